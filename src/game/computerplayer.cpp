@@ -1,0 +1,54 @@
+// The computer player's move: the board in the mover's frame, evaluated, and the chosen piece moved.
+#include "game/game.h"
+
+#include <algorithm>
+
+namespace tavo {
+
+namespace {
+
+constexpr int kOpponentGoalRow = 1000; // any value above 40 means "in its goal row"
+
+// Position of a piece of colour `k` as seen by mover `c`.
+constexpr int ToFrame(int c, int k, int v) {
+    if (IsTrackField(v))
+        return v > 10 * c ? v - 10 * c : v - 10 * c + 40;
+    if (v == 0)
+        return 0;
+    if (k == c && IsGoalField(c, v))
+        return 400 + v % 100;
+    return kOpponentGoalRow;
+}
+
+} // namespace
+
+CMoveEvaluator CGame::Evaluate(int c) const {
+    std::array<CMoveEvaluator::Four, 4> frame{};
+    for (int n = 0; n < 4; ++n) {
+        const int k = (c + n) % kColours;
+        for (int i = 0; i < 4; ++i)
+            frame[n][i] = ToFrame(c, k, m_cells.Piece(k, i));
+    }
+    CMoveEvaluator evaluator;
+    evaluator.Init(m_cells.Die(c), frame[0], frame[1], frame[2], frame[3]);
+    return evaluator;
+}
+
+bool CGame::ComputerMove(int c) {
+    ComputeMovable(c, m_cells.Die(c));
+    return ComputerMoveWithStates(c);
+}
+
+bool CGame::ComputerMoveWithStates(int c) {
+    // A single movable piece is what the first rule names; the full evaluation would only confirm it.
+    const auto& states = m_state.g_movable;
+    const int piece = std::count(states.begin(), states.end(), 1) == 1
+                          ? static_cast<int>(std::find(states.begin(), states.end(), 1) - states.begin()) + 1
+                          : Evaluate(c).Decide();
+    if (piece == 0)
+        return false;
+    Move(c, m_cells.Piece(c, piece - 1));
+    return true;
+}
+
+} // namespace tavo

@@ -1,0 +1,85 @@
+// One game: the cells, the shared variables and the operations of turn flow, moves and computer player.
+#pragma once
+
+#include "game/board.h"
+#include "game/cells.h"
+#include "game/die.h"
+#include "game/gameeffects.h"
+#include "game/gamestate.h"
+#include "game/moveevaluator.h"
+
+#include <array>
+
+namespace tavo {
+
+// Owns no window: every visible or networked effect goes to the IGameEffects it was given.
+// Any number of games may exist side by side; none shares state with another.
+class CGame {
+public:
+    explicit CGame(IGameEffects& effects, DieSource die = CRandomDie());
+    CGame(const CGame&) = delete;
+    CGame& operator=(const CGame&) = delete;
+
+    CCellStore& Cells() { return m_cells; }
+    const CCellStore& Cells() const { return m_cells; }
+    GameState& State() { return m_state; }
+    const GameState& State() const { return m_state; }
+    void SetDieSource(DieSource die) { m_die = std::move(die); }
+
+    // Die buttons 1050..1053.
+    bool OnDiceRed() { return ThrowDice(kRed); }
+    bool OnDiceBlue() { return ThrowDice(kBlue); }
+    bool OnDiceYellow() { return ThrowDice(kYellow); }
+    bool OnDiceGreen() { return ThrowDice(kGreen); }
+    bool OnDice(int colour) { return ThrowDice(colour); }
+
+    // The whole throw of a colour; false when refused.
+    bool ThrowDice(int colour);
+    void RollDie(int dieCellId, int colour);
+    void ComputeMovable(int colour, int die);
+    // False when every colour has finished.
+    bool PassTurn(int colour);
+    void ResetGame();
+    // What "Neu" does once the player has confirmed it.
+    void OnGameNewConfirmed();
+    // One tick of the computer-move timer (ID 2): at most one throw.
+    void OnComputerTimer();
+
+    // Move requests for the piece of the colour on field `from`; true when executed.
+    bool MoveRed(int from) { return Move(kRed, from); }
+    bool MoveBlue(int from) { return Move(kBlue, from); }
+    bool MoveYellow(int from) { return Move(kYellow, from); }
+    bool MoveGreen(int from) { return Move(kGreen, from); }
+    bool Move(int colour, int from);
+    // The target cell has already been written; `local` is false when replaying another copy's move.
+    void ExecuteMove(int from, int to, int colour, bool local);
+    // Left button released at a client-area point; false leaves the click to the default handling.
+    bool OnLButtonUp(Point point);
+
+    // Choose and request a move with the die in the colour's cell; false when no piece was chosen.
+    bool ComputerMoveRed() { return ComputerMove(kRed); }
+    bool ComputerMoveBlue() { return ComputerMove(kBlue); }
+    bool ComputerMoveYellow() { return ComputerMove(kYellow); }
+    bool ComputerMoveGreen() { return ComputerMove(kGreen); }
+    bool ComputerMove(int colour);
+    // The computer player's view of the board for the colour, with the die in its cell.
+    CMoveEvaluator Evaluate(int colour) const;
+
+    // The idle face of a colour's die button.
+    int IdleFace(int colour) const;
+
+private:
+    // The movability states without storing them in g_movable.
+    std::array<std::uint16_t, 4> Movability(int colour, int die) const;
+    // ComputerMove once g_movable holds the colour's states for the die in its cell.
+    bool ComputerMoveWithStates(int colour);
+    bool AllFinished() const;
+    void ShowLastDieFace(int colour);
+
+    IGameEffects& m_effects;
+    DieSource m_die;
+    CCellStore m_cells;
+    GameState m_state;
+};
+
+} // namespace tavo

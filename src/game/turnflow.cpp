@@ -1,0 +1,192 @@
+// Turn flow: throwing the die, passing the turn, new games and the computer-move timer.
+#include "game/game.h"
+#include "game/imageids.h"
+
+#include <algorithm>
+
+namespace tavo {
+
+CGame::CGame(IGameEffects& effects, DieSource die) : m_effects(effects), m_die(std::move(die)) {}
+
+std::array<std::uint16_t, 4> CGame::Movability(int c, int die) const {
+    std::array<int, 4> own{};
+    for (int i = 0; i < 4; ++i)
+        own[i] = m_cells.Piece(c, i);
+    const auto holdsOwn = [&own](int field) {
+        return own[0] == field || own[1] == field || own[2] == field || own[3] == field;
+    };
+    std::array<std::uint16_t, 4> states{};
+    for (int i = 0; i < 4; ++i) {
+        const int v = own[i];
+        const bool parked = v == GoalField(c, 4) || (v == GoalField(c, 3) && holdsOwn(GoalField(c, 4))) ||
+                            (v == GoalField(c, 2) && holdsOwn(GoalField(c, 3)) && holdsOwn(GoalField(c, 4)));
+        if (v == 0 || parked) {
+            states[i] = 2;
+            continue;
+        }
+        const auto to = Advance(c, v, die);
+        states[i] = to && !holdsOwn(*to) ? 1 : 0;
+    }
+    return states;
+}
+
+void CGame::ComputeMovable(int c, int die) { m_state.g_movable = Movability(c, die); }
+
+void CGame::RollDie(int dieCellId, int c) {
+    const int d = m_die();
+    m_cells.Set(dieCellId, d);
+    m_effects.SetDieFace(c, (m_state.g_computer[c] ? ico::kComputerThrown : ico::kPersonThrown) + d);
+    if (m_state.g_onlineGame) {
+        if (m_state.IsServer())
+            m_effects.SendToClients(3, c, 'D', {}, -1);
+        else
+            m_effects.SendToServer(c, 'D', {});
+    }
+    m_state.g_lastDie[c] = static_cast<std::uint16_t>(d);
+}
+
+bool CGame::ThrowDice(int c) {
+    auto& s = m_state;
+    if (!s.g_turn[c])
+        return false;
+    if (s.g_firstThrowPending)
+        PassTurn(PreviousColour(c));
+    // A die that can still be used must be used first.
+    const bool diePending = m_cells.Die(c) != 0 && s.g_tries != 0;
+    if (diePending || s.g_finished[c]) // otherwise the states are recomputed below before anyone reads them
+        ComputeMovable(c, m_cells.Die(c));
+    if (diePending && std::count(s.g_movable.begin(), s.g_movable.end(), 1) > 0)
+        return false;
+    if (s.g_finished[c]) {
+        PassTurn(c);
+        return false;
+    }
+    std::array<int, 4> before{};
+    for (int i = 0; i < 4; ++i)
+        before[i] = m_cells.Piece(c, i);
+    for (int k = 0; k < kColours; ++k)
+        m_cells.SetDie(k, 0);
+    ++s.g_tries;
+    RollDie(g_dieCellId[c], c);
+    const int d = m_cells.Die(c);
+    ++s.g_diceStats[c][d - 1];
+    ++s.g_throwCount[c];
+    ComputeMovable(c, d);
+
+    const bool allHome = std::all_of(s.g_movable.begin(), s.g_movable.end(), [](auto v) { return v == 2; });
+    const bool anyMovable = std::count(s.g_movable.begin(), s.g_movable.end(), 1) > 0;
+    if (allHome ? (s.g_tries == 3 && d != 6) : (!anyMovable && d < 6))
+        PassTurn(c);
+
+    if (d == 6) {
+        const auto inHouse = std::find(before.begin(), before.end(), 0);
+        const bool startFree = std::find(before.begin(), before.end(), StartField(c)) == before.end();
+        if (inHouse != before.end() && startFree) {
+            const int i = static_cast<int>(inHouse - before.begin());
+            m_cells.SetPiece(c, i, StartField(c));
+            ExecuteMove(HouseSlot(c, i), StartField(c), c, true);
+            return true;
+        }
+    }
+    // Without a movable piece the computer names none, and after a pass its request would be refused.
+    if (s.g_computer[c] && s.g_turn[c] && std::count(s.g_movable.begin(), s.g_movable.end(), 1) > 0)
+        ComputerMoveWithStates(c);
+    return true;
+}
+
+void CGame::ShowLastDieFace(int c) {
+    const int d = m_state.g_lastDie[c];
+    if (d == 0)
+        return;
+    const bool computerFace = m_state.g_computer[c] && !m_state.IsOnlineClient();
+    m_effects.SetDieFace(c, (computerFace ? ico::kComputerLastDie : ico::kPersonLastDie) + d);
+}
+
+bool CGame::PassTurn(int c) {
+    auto& s = m_state;
+    s.g_tries = 0;
+    m_cells.SetDie(c, 0);
+    if (s.g_onlineGame)
+        m_effects.FocusChatInput();
+    int next = NextColour(c);
+    s.g_turn.fill(false);
+    s.g_firstThrowPending = false;
+    ShowLastDieFace(c);
+    if (!s.IsOnlineClient()) {
+        for (int k = 0; k < kColours && s.g_finished[next]; ++k)
+            next = NextColour(next);
+        if (s.g_finished[next]) {
+            if (s.g_onlineGame) {
+                m_effects.AppendLine("Alle Figuren wurden sicher ins Ziel gezogen!", s.g_systemColour, true);
+                m_effects.SendToClients(3, 0, 'E', {}, -1);
+            }
+            return false;
+        }
+        m_effects.SetDieFace(next, s.g_computer[next] ? ico::kComputerActive : ico::kPersonActive);
+    }
+    if (!s.g_onlineGame) {
+        s.g_turn[next] = true;
+        return true;
+    }
+    if (s.IsServer()) {
+        m_effects.SendToClients(3, c, 'R', {}, next);
+        if (next < 3 && s.g_remotePlays[next]) {
+            m_effects.SendToClients(next, c, 'T', {}, -1);
+            s.g_remoteTurnColour = next;
+        } else {
+            s.g_turn[next] = true;
+            s.g_remoteTurnColour = -1;
+        }
+        return true;
+    }
+    m_effects.SendToServer(c, 'T', {});
+    return true;
+}
+
+void CGame::ResetGame() {
+    auto& s = m_state;
+    s.g_movable.fill(0);
+    s.g_tries = 0;
+    s.g_throwCount.fill(0);
+    s.g_lastDie.fill(0);
+    s.g_finished.fill(false);
+    s.g_turn.fill(true);
+    for (auto& faces : s.g_diceStats)
+        faces.fill(0);
+    m_cells.Clear();
+    s.g_firstThrowPending = true;
+    m_effects.RestartComputerTimer(s.g_computerSpeedMs);
+    m_effects.RedrawBoard();
+}
+
+int CGame::IdleFace(int c) const { return m_state.g_computer[c] ? ico::kComputerIdle : ico::kPersonIdle; }
+
+void CGame::OnGameNewConfirmed() {
+    if (!m_state.g_onlineGame)
+        ResetGame();
+    for (int c = 0; c < kColours; ++c)
+        m_effects.SetDieFace(c, IdleFace(c));
+}
+
+bool CGame::AllFinished() const {
+    return std::all_of(m_state.g_finished.begin(), m_state.g_finished.end(), [](bool f) { return f; });
+}
+
+void CGame::OnComputerTimer() {
+    const auto& s = m_state;
+    if (AllFinished()) {
+        m_effects.StopComputerTimer();
+        return;
+    }
+    // Each colour acts only while the colour after it does not also hold the turn (the opening).
+    static constexpr std::array<int, 4> kOrder{kGreen, kYellow, kBlue, kRed};
+    for (int c : kOrder) {
+        if (s.g_turn[c] && !s.g_turn[NextColour(c)] && !s.g_finished[c]) {
+            if (s.g_computer[c])
+                ThrowDice(c);
+            return;
+        }
+    }
+}
+
+} // namespace tavo
