@@ -19,10 +19,9 @@ void BM_CompleteGame(benchmark::State& state) {
         benchmark::DoNotOptimize(result);
         ++seed;
     }
-    state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
-    state.counters["throws/game"] =
-        static_cast<double>(throws) / static_cast<double>(state.iterations());
+    state.counters["games/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["throws/game"] = static_cast<double>(throws) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CompleteGame);
 
@@ -55,8 +54,8 @@ void BM_MoveDecision(benchmark::State& state) {
         game.Cells().SetDie(n % 4, b[16]);
         benchmark::DoNotOptimize(game.Evaluate(static_cast<int>(n % 4)).Decide());
     }
-    state.counters["decisions/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    state.counters["decisions/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MoveDecision);
 

@@ -18,7 +18,9 @@ struct Options {
     bool seeded = false;
 };
 
-void Usage() { std::fprintf(stderr, "usage: tavo-sim [--games N] [--seed S]\n"); }
+void Usage() {
+    std::fprintf(stderr, "usage: tavo-sim [--games N] [--seed S]\n");
+}
 
 bool ParseNumber(const char* text, unsigned long long& out) {
     char* end = nullptr;
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
     if (!options.seeded)
         options.seed = std::random_device{}();
 
-    static const char* const kNames[] = {"Rot", "Blau", "Gelb", "Grün"};
+    static const char* const kNames[] = {"Rot: ", "Blau:", "Gelb:", "Grün:"};
     std::array<long, 4> wins{};
     long throws = 0;
     long stalled = 0;
@@ -96,8 +98,9 @@ int main(int argc, char** argv) {
     for (int c = 0; c < 4; ++c) {
         double low = 0, high = 0;
         Interval(wins[c], completed, low, high);
-        std::printf("%-5s wins %6.2f %%  (95 %% interval %.2f .. %.2f %%)\n", kNames[c],
-                    100.0 * static_cast<double>(wins[c]) / static_cast<double>(completed), 100 * low, 100 * high);
+        std::printf("%s wins %6.2f %%  (95 %% interval %.2f .. %.2f %%)\n", kNames[c],
+                    100.0 * static_cast<double>(wins[c]) / static_cast<double>(completed), 100 * low,
+                    100 * high);
     }
     return stalled == 0 ? 0 : 1;
 }

@@ -12,19 +12,37 @@ inline constexpr int kColours = 4;
 inline constexpr int kPiecesPerColour = 4;
 inline constexpr int kTrackFields = 40;
 
-constexpr int NextColour(int c) { return (c + 1) % kColours; }
-constexpr int PreviousColour(int c) { return (c + kColours - 1) % kColours; }
+constexpr int NextColour(int c) {
+    return (c + 1) % kColours;
+}
+constexpr int PreviousColour(int c) {
+    return (c + kColours - 1) % kColours;
+}
 
 // Hundreds digit of a colour's house slots and goal fields: 4 for red, else the index.
-constexpr int BlockNumber(int c) { return c == kRed ? 4 : c; }
-constexpr int StartField(int c) { return 10 * c + 1; }
-constexpr int HouseSlot(int c, int piece) { return BlockNumber(c) * 100 + piece + 1; }
+constexpr int BlockNumber(int c) {
+    return c == kRed ? 4 : c;
+}
+constexpr int StartField(int c) {
+    return 10 * c + 1;
+}
+constexpr int HouseSlot(int c, int piece) {
+    return BlockNumber(c) * 100 + piece + 1;
+}
 // Goal field k = 1 (entry) .. 4 (innermost).
-constexpr int GoalField(int c, int k) { return BlockNumber(c) * 100 + 10 * k; }
-constexpr int FinishedMarker(int c) { return 1000 + BlockNumber(c); }
+constexpr int GoalField(int c, int k) {
+    return BlockNumber(c) * 100 + 10 * k;
+}
+constexpr int FinishedMarker(int c) {
+    return 1000 + BlockNumber(c);
+}
 
-constexpr bool IsTrackField(int v) { return v >= 1 && v <= kTrackFields; }
-constexpr bool IsStartField(int v) { return v == 1 || v == 11 || v == 21 || v == 31; }
+constexpr bool IsTrackField(int v) {
+    return v >= 1 && v <= kTrackFields;
+}
+constexpr bool IsStartField(int v) {
+    return v == 1 || v == 11 || v == 21 || v == 31;
+}
 constexpr bool IsGoalField(int c, int v) {
     const int b = BlockNumber(c) * 100;
     return v >= b + 10 && v <= b + 40 && v % 10 == 0;

@@ -17,8 +17,8 @@ struct Rgb {
 enum NetRole : std::uint16_t { kNotNetworked = 0, kServer = 1, kClient = 2 };
 
 inline constexpr std::size_t kMaxPlayerName = 19;
-inline constexpr std::array<const char*, 5> kDefaultPlayerName{"Spieler1", "Spieler2", "Spieler3",
-                                                               "Spieler4", "System"};
+inline constexpr std::array<const char*, 5> kDefaultPlayerName{"Spieler1", "Spieler2", "Spieler3", "Spieler4",
+                                                               "System"};
 
 struct GameState {
     std::array<bool, 4> g_turn{true, true, true, true};

@@ -7,8 +7,12 @@ namespace tavo {
 
 namespace {
 
-constexpr bool OnTrack(int p) { return p >= 1 && p <= 40; }
-constexpr bool InOwnGoal(int p) { return p >= 410 && p <= 440; }
+constexpr bool OnTrack(int p) {
+    return p >= 1 && p <= 40;
+}
+constexpr bool InOwnGoal(int p) {
+    return p >= 410 && p <= 440;
+}
 
 // Progress of a frame position for the opponent whose start is `start` (11, 21 or 31).
 constexpr int OpponentProgress(int p, int start) {
@@ -63,7 +67,9 @@ void CMoveEvaluator::Init(int die, const Four& ownPos, const Four& a, const Four
     }
 }
 
-int CMoveEvaluator::ThreatCount(int q) const { return OnTrack(q) ? m_threat[q] : 0; }
+int CMoveEvaluator::ThreatCount(int q) const {
+    return OnTrack(q) ? m_threat[q] : 0;
+}
 
 // For every track field, how many opponent pieces could land there with their next throw.
 void CMoveEvaluator::CountThreats() {
@@ -78,8 +84,8 @@ void CMoveEvaluator::CountThreats() {
             if (!OnTrack((*pos)[i]))
                 continue;
             const int steps = std::min(reach, 40 - (*progress)[i]);
-            for (int t = 1; t <= steps; ++t)
-                ++m_threat[((*pos)[i] + t - 1) % 40 + 1];
+            for (int t = 1, q = (*pos)[i] + 1; t <= steps; ++t, ++q)
+                ++m_threat[q > 40 ? q - 40 : q];
         }
         if (m_houseOccupied[x])
             ++m_threat[10 * (x + 1) + 1];
@@ -88,8 +94,7 @@ void CMoveEvaluator::CountThreats() {
 
 // The piece with the greatest key among those `eligible`, the lowest piece number on equal keys.
 // The rules' nested searches (levels from high to low, first piece on each) reduce to this.
-template <typename Eligible, typename Key>
-int CMoveEvaluator::Best(Eligible eligible, Key key) const {
+template <typename Eligible, typename Key> int CMoveEvaluator::Best(Eligible eligible, Key key) const {
     int best = 0;
     for (int i = 0; i < 4; ++i)
         if (eligible(i) && (best == 0 || key(i) > key(best - 1)))
@@ -107,7 +112,8 @@ int CMoveEvaluator::PickOnlyMovable() const {
 int CMoveEvaluator::PickGoalEntry() const {
     return Best(
         [this](int i) {
-            return movable[i] && OnTrack(own[i]) && InOwnGoal(target[i]) && threatNow[i] >= 0 && threatNow[i] <= 6;
+            return movable[i] && OnTrack(own[i]) && InOwnGoal(target[i]) && threatNow[i] >= 0 &&
+                   threatNow[i] <= 6;
         },
         [this](int i) { return std::pair(threatNow[i], target[i]); });
 }
@@ -144,7 +150,8 @@ int CMoveEvaluator::PickEscape() const {
     const auto leastGain = [](int t) { return t >= 26 ? 0 : t >= 21 ? 1 : t >= 11 ? 2 : 3; };
     return Best(
         [&](int i) {
-            return movable[i] && target[i] >= 2 && target[i] <= 40 && gain[i] <= 6 && gain[i] >= leastGain(target[i]);
+            return movable[i] && target[i] >= 2 && target[i] <= 40 && gain[i] <= 6 &&
+                   gain[i] >= leastGain(target[i]);
         },
         [this](int i) { return std::pair(target[i], gain[i]); });
 }
@@ -156,13 +163,16 @@ int CMoveEvaluator::PickClearStart() const {
 }
 
 int CMoveEvaluator::PickGoalAdvance() const {
-    return Best([this](int i) { return movable[i] && InOwnGoal(own[i]); }, [this](int i) { return target[i]; });
+    return Best([this](int i) { return movable[i] && InOwnGoal(own[i]); },
+                [this](int i) { return target[i]; });
 }
 
 int CMoveEvaluator::PickFallback() const {
     // Gain 6 down to 1, on each gain the target 40 down to 11.
     if (const int piece = Best(
-            [this](int i) { return movable[i] && gain[i] >= 1 && gain[i] <= 6 && target[i] >= 11 && target[i] <= 40; },
+            [this](int i) {
+                return movable[i] && gain[i] >= 1 && gain[i] <= 6 && target[i] >= 11 && target[i] <= 40;
+            },
             [this](int i) { return std::pair(gain[i], target[i]); }))
         return piece;
     int best = 0;
@@ -175,8 +185,9 @@ int CMoveEvaluator::PickFallback() const {
 int CMoveEvaluator::Decide() const {
     using Rule = int (CMoveEvaluator::*)() const;
     static constexpr std::array<Rule, 7> kRules{
-        &CMoveEvaluator::PickOnlyMovable, &CMoveEvaluator::PickGoalEntry, &CMoveEvaluator::PickLastPieceCapture,
-        &CMoveEvaluator::PickEscape,      &CMoveEvaluator::PickClearStart, &CMoveEvaluator::PickGoalAdvance,
+        &CMoveEvaluator::PickOnlyMovable,      &CMoveEvaluator::PickGoalEntry,
+        &CMoveEvaluator::PickLastPieceCapture, &CMoveEvaluator::PickEscape,
+        &CMoveEvaluator::PickClearStart,       &CMoveEvaluator::PickGoalAdvance,
         &CMoveEvaluator::PickFallback};
     for (Rule rule : kRules)
         if (const int piece = (this->*rule)())

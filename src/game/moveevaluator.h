@@ -47,10 +47,9 @@ public:
 
 private:
     void CountThreats();
-    std::array<bool, 3> m_houseOccupied{}; // A, B, C have a piece at home
+    std::array<bool, 3> m_houseOccupied{};   // A, B, C have a piece at home
     std::array<std::uint8_t, 41> m_threat{}; // by track field 1..40
-    template <typename Eligible, typename Key>
-    int Best(Eligible eligible, Key key) const;
+    template <typename Eligible, typename Key> int Best(Eligible eligible, Key key) const;
 };
 
 } // namespace tavo

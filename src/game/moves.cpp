@@ -90,7 +90,8 @@ void CGame::ExecuteMove(int from, int to, int c, bool local) {
             m_effects.AppendLine(s.g_playerName[c], s.g_textColour[c], true);
             if (s.g_noWinnerYet) {
                 s.g_noWinnerYet = false;
-                m_effects.AppendLine(" hat das Spiel gewonnen! Herzlichen Glückwunsch!", s.g_systemColour, false);
+                m_effects.AppendLine(" hat das Spiel gewonnen! Herzlichen Glückwunsch!", s.g_systemColour,
+                                     false);
             } else {
                 s.g_finishPoints -= 10;
                 m_effects.AppendLine(" hat alle Figuren nach Hause gebracht!", s.g_systemColour, false);

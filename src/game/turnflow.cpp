@@ -30,7 +30,9 @@ std::array<std::uint16_t, 4> CGame::Movability(int c, int die) const {
     return states;
 }
 
-void CGame::ComputeMovable(int c, int die) { m_state.g_movable = Movability(c, die); }
+void CGame::ComputeMovable(int c, int die) {
+    m_state.g_movable = Movability(c, die);
+}
 
 void CGame::RollDie(int dieCellId, int c) {
     const int d = m_die();
@@ -159,7 +161,9 @@ void CGame::ResetGame() {
     m_effects.RedrawBoard();
 }
 
-int CGame::IdleFace(int c) const { return m_state.g_computer[c] ? ico::kComputerIdle : ico::kPersonIdle; }
+int CGame::IdleFace(int c) const {
+    return m_state.g_computer[c] ? ico::kComputerIdle : ico::kPersonIdle;
+}
 
 void CGame::OnGameNewConfirmed() {
     if (!m_state.g_onlineGame)

@@ -19,8 +19,8 @@ struct SentPacket {
     char type = 0;
     int extra = 0;
     int tries = 0;
-    int die = 0;                    // die cell of the colour in `value`, at the time of sending
-    std::array<int, 4> pieces{};    // piece cells of that colour
+    int die = 0;                 // die cell of the colour in `value`, at the time of sending
+    std::array<int, 4> pieces{}; // piece cells of that colour
     bool finished = false;
 };
 

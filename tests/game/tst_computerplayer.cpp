@@ -48,8 +48,7 @@ void TestComputerPlayer::threatCount_data() {
     QTest::newRow("across field 40") << Four{38, G, G, G} << none << none << 2 << 1;
     QTest::newRow("goal row is safe") << Four{38, G, G, G} << none << none << 420 << 0;
     QTest::newRow("B's start and A's chaser") << Four{17, G, G, G} << Four{0, 0, G, G} << none << 21 << 2;
-    QTest::newRow("B short of its goal entry on its start")
-        << none << Four{17, 0, G, G} << none << 21 << 1;
+    QTest::newRow("B short of its goal entry on its start") << none << Four{17, 0, G, G} << none << 21 << 1;
 }
 
 void TestComputerPlayer::threatCount() {
@@ -80,8 +79,8 @@ void TestComputerPlayer::decidingRule_data() {
     QTest::newRow("goal entry") << 3 << Four{10, 38, 0, 0} << home << home << home << 2 << 2;
     QTest::newRow("goal entry, higher threat first")
         << 2 << Four{39, 40, 0, 0} << Four{34, 0, 0, 0} << home << home << 1 << 2;
-    QTest::newRow("goal entry not taken above threat 6")
-        << 3 << Four{38, 10, 0, 0} << Four{33, 34, 35, 36} << Four{37, 32, G, G} << Four{35, G, G, G} << 1 << 7;
+    QTest::newRow("goal entry not taken above threat 6") << 3 << Four{38, 10, 0, 0} << Four{33, 34, 35, 36}
+                                                         << Four{37, 32, G, G} << Four{35, G, G, G} << 1 << 7;
     QTest::newRow("capture of a last piece past progress 20")
         << 3 << Four{5, 32, 0, 0} << Four{35, G, G, G} << home << home << 2 << 3;
     QTest::newRow("last piece at progress 20 is not hunted")
@@ -108,7 +107,7 @@ void TestComputerPlayer::decidingRule() {
     QFETCH(int, rule);
     CMoveEvaluator e;
     e.Init(die, own, a, b, c);
-    const std::array<int, 7> picks{e.PickOnlyMovable(), e.PickGoalEntry(), e.PickLastPieceCapture(),
+    const std::array<int, 7> picks{e.PickOnlyMovable(), e.PickGoalEntry(),  e.PickLastPieceCapture(),
                                    e.PickEscape(),      e.PickClearStart(), e.PickGoalAdvance(),
                                    e.PickFallback()};
     for (int r = 1; r < rule; ++r)
@@ -199,8 +198,8 @@ void TestComputerPlayer::refusedRequestAfterPassChangesNothing() {
     f.game.State().g_computer[kRed] = true;
     f.Place(kRed, {5, 0, 0, 0});
     f.Thrown(kRed, 3);
-    f.game.State().g_turn[kRed] = false; // the throw already ended the turn
-    QVERIFY(f.game.ComputerMoveRed());   // a piece was named ...
+    f.game.State().g_turn[kRed] = false;          // the throw already ended the turn
+    QVERIFY(f.game.ComputerMoveRed());            // a piece was named ...
     QCOMPARE(f.Pieces(kRed), (Four{5, 0, 0, 0})); // ... and its request refused
     QVERIFY(f.effects.drawn.empty());
 }

@@ -21,7 +21,11 @@ QString BrokenInvariant(const CGame& game) {
         for (int i = 0; i < 4; ++i) {
             const int v = game.Cells().Piece(c, i);
             if (s.g_finished[c] != (v == FinishedMarker(c)))
-                return QString("colour %1 piece %2 holds %3, finished %4").arg(c).arg(i).arg(v).arg(s.g_finished[c]);
+                return QString("colour %1 piece %2 holds %3, finished %4")
+                    .arg(c)
+                    .arg(i)
+                    .arg(v)
+                    .arg(s.g_finished[c]);
             if (v == 0 || v == FinishedMarker(c))
                 continue;
             if (!IsTrackField(v) && !IsGoalField(c, v))
@@ -73,7 +77,8 @@ void TestFullGame::seededGameKeepsInvariants() {
     });
     QVERIFY2(broken.isEmpty(), qPrintable(broken));
     QVERIFY(result.completed);
-    QCOMPARE(std::set<int>(result.finishOrder.begin(), result.finishOrder.end()), (std::set<int>{0, 1, 2, 3}));
+    QCOMPARE(std::set<int>(result.finishOrder.begin(), result.finishOrder.end()),
+             (std::set<int>{0, 1, 2, 3}));
     QVERIFY(result.throws > 100);
     QCOMPARE(result.throws, ticks + 1); // the opening press, then one throw per tick
     for (int c = 0; c < 4; ++c) {
@@ -110,7 +115,8 @@ void TestFullGame::gamesSideBySideShareNothing() {
     first.OnDice(2);
     second.OnDice(0);
     const auto& done = first.State().g_finished;
-    for (int tick = 0; tick < 100000 && !std::all_of(done.begin(), done.end(), [](bool f) { return f; }); ++tick) {
+    for (int tick = 0; tick < 100000 && !std::all_of(done.begin(), done.end(), [](bool f) { return f; });
+         ++tick) {
         first.OnComputerTimer();
         second.OnComputerTimer();
     }

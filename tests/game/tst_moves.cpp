@@ -254,7 +254,7 @@ void TestMoves::replayedMoveOnlyCapturesAndDraws() {
     f.game.ExecuteMove(3, 5, kBlue, false);
     QCOMPARE(f.Pieces(kGreen), (Four{0, 0, 0, 0}));
     QVERIFY(f.effects.packets.empty());
-    QVERIFY(s.g_turn[kBlue]);      // the turn is the sender's to pass
+    QVERIFY(s.g_turn[kBlue]);     // the turn is the sender's to pass
     QVERIFY(!s.g_finished[kRed]); // nor is the finish checked on a replay
     QCOMPARE(f.effects.drawn.size(), std::size_t(3));
 }
@@ -274,7 +274,8 @@ void TestMoves::clickPicksAPiece_data() {
     QTest::newRow("track field with blue's die") << 60 << 170 << int(kBlue) << 12 << true << 15 << false;
     QTest::newRow("track field edge is outside") << 51 << 170 << int(kBlue) << 12 << false << 12 << false;
     QTest::newRow("track field without any die") << 60 << 170 << -1 << 0 << false << 0 << false;
-    QTest::newRow("first colour with a die has no piece there") << 60 << 170 << int(kRed) << 5 << true << 5 << false;
+    QTest::newRow("first colour with a die has no piece there")
+        << 60 << 170 << int(kRed) << 5 << true << 5 << false;
     QTest::newRow("blue goal field 1") << 60 << 200 << int(kBlue) << 110 << true << 140 << false;
     QTest::newRow("red goal field 1") << 200 << 345 << int(kRed) << 410 << true << 440 << false;
     QTest::newRow("innermost goal is not tested") << 155 << 205 << int(kBlue) << 12 << false << 12 << false;

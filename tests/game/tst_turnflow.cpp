@@ -51,8 +51,8 @@ void TestTurnFlow::movability_data() {
     QTest::newRow("goal 2 behind 3 and 4 parked") << 1 << Four{120, 130, 140, 0} << 1 << Four{2, 2, 2, 2};
     QTest::newRow("goal 2 with gap jumps") << 1 << Four{120, 140, 0, 0} << 1 << Four{1, 2, 2, 2};
     QTest::newRow("goal 2 jumps to innermost") << 2 << Four{220, 230, 0, 0} << 2 << Four{1, 0, 2, 2};
-    QTest::newRow("goal 1 behind full row is not parked") << 3 << Four{310, 320, 330, 340} << 1
-                                                          << Four{0, 2, 2, 2};
+    QTest::newRow("goal 1 behind full row is not parked")
+        << 3 << Four{310, 320, 330, 340} << 1 << Four{0, 2, 2, 2};
     QTest::newRow("finished marker") << 3 << Four{1003, 1003, 1003, 1003} << 4 << Four{0, 0, 0, 0};
     QTest::newRow("no die") << 0 << Four{5, 0, 0, 0} << 0 << Four{0, 2, 2, 2};
 }
@@ -254,7 +254,7 @@ void TestTurnFlow::resetAndNewGame() {
     QCOMPARE(int(s.g_diceStats[kRed][2]), 0);
     QVERIFY(s.g_firstThrowPending);
     QCOMPARE(int(s.g_tries), 0);
-    QVERIFY(!s.g_noWinnerYet);     // left alone
+    QVERIFY(!s.g_noWinnerYet);      // left alone
     QVERIFY(s.g_computer[kYellow]); // left alone
     QCOMPARE(f.effects.timer, std::vector<int>{750});
     QCOMPARE(f.effects.redraws, 1);
