@@ -5,6 +5,9 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++          # build
   qt6-base-dev                   # Qt Core, Gui, Widgets, Test
+  qt6-multimedia-dev             # shouts
+  qt6-translations-l10n          # German texts of standard buttons and keys
+  fonts-dejavu-core              # the fonts that stand in for Verdana and Times New Roman
   libbenchmark-dev               # benchmarks
 )
 

@@ -1,0 +1,33 @@
+// Reading the settings from tavo.conf and the environment.
+#include "platform/settings.h"
+
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace tavo {
+
+QString CSettings::DefaultFile() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath("tavo.conf");
+}
+
+CSettings CSettings::Load(const QString& file) {
+    CSettings settings;
+    QSettings ini(file.isEmpty() ? DefaultFile() : file, QSettings::IniFormat);
+    for (const QString& key : ini.allKeys())
+        settings.m_values[key] = ini.value(key).toString();
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : environment.keys()) {
+        if (name.startsWith("TAVO_") && name.size() > 5)
+            settings.m_values[name.mid(5).toLower()] = environment.value(name);
+    }
+    return settings;
+}
+
+QString CSettings::Value(const char* key) const {
+    const auto found = m_values.find(QString::fromLatin1(key));
+    return found == m_values.end() ? QString() : found->second.trimmed();
+}
+
+} // namespace tavo

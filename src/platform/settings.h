@@ -1,0 +1,36 @@
+// The program's settings: addresses of the web service and its pages, read once at start.
+#pragma once
+
+#include <QString>
+
+#include <map>
+
+namespace tavo {
+
+// Keys of tavo.conf; the environment variable TAVO_<KEY in capitals> overrides each.
+// None has a built-in value: a feature whose address is missing fails with its own message.
+namespace setting {
+inline constexpr const char* kHomePage = "home_page";
+inline constexpr const char* kHelpPage = "help_page";
+inline constexpr const char* kRegistrationPage = "registration_page";
+inline constexpr const char* kSoundDownloadPage = "sound_download_page";
+inline constexpr const char* kContactEmail = "contact_email";
+inline constexpr const char* kCreditLine = "credit_line";
+} // namespace setting
+
+class CSettings {
+public:
+    // From `file` (INI) when given, else tavo.conf in the user's configuration directory; then the
+    // environment.
+    static CSettings Load(const QString& file = {});
+    // Where Load() looks when no file is given.
+    static QString DefaultFile();
+
+    QString Value(const char* key) const;
+    void Set(const char* key, const QString& value) { m_values[key] = value; }
+
+private:
+    std::map<QString, QString> m_values;
+};
+
+} // namespace tavo

@@ -1,0 +1,68 @@
+// A user interface for tests: records every box, dialog, address and sound, and answers from a script.
+#pragma once
+
+#include "platform/userinterface.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+namespace tavo::test {
+
+struct AskedBox {
+    QString caption;
+    QString text;
+    MsgIcon icon;
+    MsgButtons buttons;
+};
+
+class CScriptedUserInterface : public IUserInterface {
+public:
+    // Answers for Yes/No boxes, in order; when none is left, No.
+    std::deque<MsgAnswer> answers;
+    // Paths handed out by OpenFileName, in order; when none is left, cancel.
+    std::deque<QString> files;
+    // Result of PlaySound for a file that exists; a missing file always gives FileMissing.
+    SoundResult soundResult = SoundResult::Playing;
+    bool openUrlResult = true;
+
+    std::vector<AskedBox> boxes;
+    QStringList fileFilters;
+    std::vector<QUrl> urls;
+    QStringList sounds;
+
+    MsgAnswer MessageBox(QWidget*, const QString& caption, const QString& text, MsgIcon icon,
+                         MsgButtons buttons) override {
+        boxes.push_back({caption, text, icon, buttons});
+        if (buttons == MsgButtons::Ok)
+            return MsgAnswer::Ok;
+        if (answers.empty())
+            return MsgAnswer::No;
+        const MsgAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    QString OpenFileName(QWidget*, const QString& filter) override {
+        fileFilters << filter;
+        if (files.empty())
+            return {};
+        const QString file = files.front();
+        files.pop_front();
+        return file;
+    }
+    bool OpenUrl(const QUrl& url) override {
+        urls.push_back(url);
+        return openUrlResult;
+    }
+    SoundResult PlaySound(const QString& path) override;
+};
+
+} // namespace tavo::test
+
+#include <QFileInfo>
+
+inline tavo::SoundResult tavo::test::CScriptedUserInterface::PlaySound(const QString& path) {
+    sounds << path;
+    return QFileInfo::exists(path) ? soundResult : SoundResult::FileMissing;
+}
