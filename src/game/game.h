@@ -67,6 +67,8 @@ public:
 
     // The idle face of a colour's die button.
     int IdleFace(int colour) const;
+    // The face that shows a colour's state now, after its player or computer flag may have changed.
+    int CurrentFace(int colour) const;
 
 private:
     // The movability states without storing them in g_movable.

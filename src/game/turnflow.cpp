@@ -165,6 +165,21 @@ int CGame::IdleFace(int c) const {
     return m_state.g_computer[c] ? ico::kComputerIdle : ico::kPersonIdle;
 }
 
+int CGame::CurrentFace(int c) const {
+    const auto& s = m_state;
+    const int last = s.g_lastDie[c];
+    const bool thrown = last != 0 && m_cells.Die(c) != 0;
+    const bool onTurn = s.g_turn[c] && !s.g_firstThrowPending;
+    if (s.g_computer[c]) {
+        if (onTurn)
+            return thrown ? ico::kComputerThrown + last : ico::kComputerActive;
+        return last != 0 ? ico::kComputerLastDie + last : ico::kComputerIdle;
+    }
+    if (onTurn || s.g_remoteTurnColour == c)
+        return thrown ? ico::kPersonThrown + last : ico::kPersonActive;
+    return last != 0 ? ico::kPersonLastDie + last : ico::kPersonIdle;
+}
+
 void CGame::OnGameNewConfirmed() {
     if (!m_state.g_onlineGame)
         ResetGame();

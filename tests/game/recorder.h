@@ -51,6 +51,8 @@ public:
     void SendToServer(int value, char type, std::string_view) override {
         packets.push_back(Snapshot(false, 0, value, type, -1));
     }
+    void SendShoutToClients(int value, int shout) override { shouts.push_back({value, shout}); }
+    void SendShoutToServer(int shout) override { shouts.push_back({-1, shout}); }
     void RestartComputerTimer(unsigned ms) override { timer.push_back(static_cast<int>(ms)); }
     void StopComputerTimer() override { timer.push_back(-1); }
     void FocusChatInput() override { ++chatFocus; }
@@ -74,6 +76,7 @@ public:
         faces.fill(0);
         chat.clear();
         packets.clear();
+        shouts.clear();
         timer.clear();
         chatFocus = 0;
         statsOpened = 0;
@@ -86,6 +89,7 @@ public:
     std::array<int, 4> faces{0, 0, 0, 0};
     std::vector<ChatRun> chat;
     std::vector<SentPacket> packets;
+    std::vector<std::pair<int, int>> shouts; // value (-1 to the server), shout number
     std::vector<int> timer; // restart intervals, -1 for a stop
     int chatFocus = 0;
     int statsOpened = 0;

@@ -1,0 +1,79 @@
+// Drawing the board with image and mask, as on a plain bitmap surface.
+#include "shell/boardpainter.h"
+
+#include "game/board.h"
+#include "game/imageids.h"
+#include "resources/resourceids.h"
+
+#include <QPainter>
+
+namespace tavo {
+
+void CBoardPainter::SetScale(int scale) {
+    if (scale != m_scale)
+        m_images.clear();
+    m_scale = scale;
+}
+
+const QPixmap& CBoardPainter::Image(int id) {
+    auto found = m_images.find(id);
+    if (found == m_images.end())
+        found = m_images.emplace(id, QPixmap(res::ResourcePath(id, m_scale))).first;
+    return found->second;
+}
+
+void CBoardPainter::Blit(QPainter& painter, QPoint at, int image, int mask, QRect source) {
+    const QPixmap& maskImage = Image(mask);
+    const QPixmap& picture = Image(image);
+    const QRectF target(at, source.size());
+    const QRectF deviceSource(source.topLeft() * m_scale, source.size() * m_scale);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    painter.drawPixmap(target, maskImage, deviceSource);
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.drawPixmap(target, picture, deviceSource);
+    painter.restore();
+}
+
+void CBoardPainter::DrawField(QPainter& painter, int field, int image, int mask) {
+    const auto corner = g_fieldXY[field];
+    if (!corner)
+        return;
+    const int size = mask == bmp::kTrackMask ? kTrackImageSize : kSmallImageSize;
+    Blit(painter, {corner->x, corner->y}, image, mask, QRect(0, 0, size, size));
+}
+
+void CBoardPainter::DrawCentre(QPainter& painter) {
+    Blit(painter, {182, 188}, bmp::kCentre, bmp::kCentreMask, QRect(0, 0, 50, 50));
+}
+
+void CBoardPainter::DrawBoard(QPainter& painter, const CCellStore& cells, const std::array<bool, 4>& finished) {
+    for (int n = 1; n <= kTrackFields; ++n)
+        DrawField(painter, n, bmp::kEmptyTrack, bmp::kTrackMask);
+    for (int c = 0; c < kColours; ++c)
+        DrawField(painter, StartField(c), bmp::kStartField + c, bmp::kTrackMask);
+    static constexpr std::array<int, 4> kOrder{kRed, kGreen, kYellow, kBlue};
+    for (int c : kOrder)
+        for (int k = 0; k < 4; ++k)
+            DrawField(painter, HouseSlot(c, k), bmp::kEmptyHouse + c, bmp::kSmallMask);
+    for (int c : kOrder)
+        for (int k = 1; k <= 4; ++k)
+            DrawField(painter, GoalField(c, k), bmp::kEmptyHouse + c, bmp::kSmallMask);
+    for (int c = 0; c < kColours; ++c) {
+        for (int k = 0; k < 4; ++k) {
+            const int p = cells.Piece(c, k);
+            if (p == 0)
+                DrawField(painter, HouseSlot(c, k), bmp::kHousePiece + c, bmp::kSmallMask);
+            else if (IsGoalField(c, p))
+                DrawField(painter, p, bmp::kHousePiece + c, bmp::kSmallMask);
+            else if (IsTrackField(p))
+                DrawField(painter, p, bmp::kTrackPiece + c, bmp::kTrackMask);
+            if (finished[static_cast<std::size_t>(c)])
+                for (int g = 1; g <= 4; ++g)
+                    DrawField(painter, GoalField(c, g), bmp::kHousePiece + c, bmp::kSmallMask);
+        }
+    }
+}
+
+} // namespace tavo

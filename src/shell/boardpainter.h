@@ -1,0 +1,37 @@
+// Drawing the board: fields and pieces through their masks, the centre picture, the background.
+#pragma once
+
+#include "game/cells.h"
+
+#include <QPixmap>
+
+#include <array>
+#include <map>
+
+class QPainter;
+
+namespace tavo {
+
+class CBoardPainter {
+public:
+    // `scale` 2 takes the double-size images, for screens with a device pixel ratio above 1.
+    explicit CBoardPainter(int scale = 1) : m_scale(scale) {}
+
+    // The image through its mask at the field's position: the mask by AND, then the image by XOR.
+    void DrawField(QPainter& painter, int field, int image, int mask);
+    // Every field, then every piece, from the cells; a finished colour fills its goal row.
+    void DrawBoard(QPainter& painter, const CCellStore& cells, const std::array<bool, 4>& finished);
+    // The centre picture at (182, 188); only its left 50 columns.
+    void DrawCentre(QPainter& painter);
+
+    void SetScale(int scale);
+
+private:
+    const QPixmap& Image(int id);
+    void Blit(QPainter& painter, QPoint at, int image, int mask, QRect source);
+
+    int m_scale;
+    std::map<int, QPixmap> m_images;
+};
+
+} // namespace tavo

@@ -1,0 +1,118 @@
+// The chat view: runs of text, emoticon pictures, scrolling to the end.
+#include "shell/chatview.h"
+
+#include "resources/resourceids.h"
+
+#include <QImage>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextImageFormat>
+
+#include <vector>
+
+namespace tavo {
+
+const std::array<Emoticon, 11> kEmoticons{{
+    {":rolleyes:", res::kBitmapEmoticonRollEyes, 15, 15},
+    {":cool:", res::kBitmapEmoticonCool, 15, 15},
+    {":eek:", res::kBitmapEmoticonEek, 15, 15},
+    {":rot:", res::kBitmapEmoticonRed, 15, 15},
+    {":)", res::kBitmapEmoticonSmile, 15, 15},
+    {":(", res::kBitmapEmoticonSad, 15, 15},
+    {";)", res::kBitmapEmoticonWink, 15, 15},
+    {":P", res::kBitmapEmoticonTongue, 15, 15},
+    {":D", res::kBitmapEmoticonGrin, 15, 15},
+    {":?", res::kBitmapEmoticonPuzzled, 15, 22},
+    {":X", res::kBitmapEmoticonSealed, 17, 21},
+}};
+
+namespace {
+
+QUrl EmoticonUrl(int bitmap) { return QUrl(QStringLiteral("emoticon:%1").arg(bitmap)); }
+
+// One run split into text and pictures: a picture takes one character, as in the document.
+struct Piece {
+    QString text;
+    int emoticon = -1;
+};
+
+std::vector<Piece> SplitRun(const QString& run) {
+    // Work on a copy in which every replaced code is one placeholder character, so that later
+    // codes are searched in the text as it stands after the earlier replacements.
+    QString text = run;
+    std::vector<int> pictureAt(static_cast<std::size_t>(run.size()), -1);
+    for (int e = 0; e < static_cast<int>(kEmoticons.size()); ++e) {
+        const QString code = QString::fromLatin1(kEmoticons[e].code);
+        for (qsizetype at = text.indexOf(code, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(code, at + 1, Qt::CaseInsensitive)) {
+            text.replace(at, code.size(), QChar::ObjectReplacementCharacter);
+            pictureAt.erase(pictureAt.begin() + at + 1, pictureAt.begin() + at + code.size());
+            pictureAt[static_cast<std::size_t>(at)] = e;
+        }
+    }
+    std::vector<Piece> pieces;
+    QString pending;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int e = pictureAt[static_cast<std::size_t>(i)];
+        if (e < 0) {
+            pending += text[i];
+            continue;
+        }
+        if (!pending.isEmpty())
+            pieces.push_back({pending});
+        pending.clear();
+        pieces.push_back({{}, e});
+    }
+    if (!pending.isEmpty())
+        pieces.push_back({pending});
+    return pieces;
+}
+
+} // namespace
+
+CChatView::CChatView(QWidget* parent) : QTextEdit(parent) {
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setUndoRedoEnabled(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    const qreal ratio = devicePixelRatioF() > 1 ? 2 : 1;
+    for (const Emoticon& e : kEmoticons) {
+        QImage image(res::ResourcePath(e.bitmap, static_cast<int>(ratio)));
+        document()->addResource(QTextDocument::ImageResource, EmoticonUrl(e.bitmap), image);
+    }
+}
+
+QTextCharFormat CChatView::RunFormat(const QColor& colour) const {
+    QTextCharFormat format;
+    format.setFontWeight(QFont::Bold);
+    format.setForeground(colour);
+    format.setFontFamilies({m_faceName, QStringLiteral("DejaVu Sans")});
+    format.setFontPointSize(m_faceHeight / 20.0);
+    return format;
+}
+
+void CChatView::AppendLine(const QString& text, const QColor& colour, bool newLine) {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    const bool empty = document()->isEmpty();
+    const QTextCharFormat format = RunFormat(colour);
+    if (newLine && !empty)
+        cursor.insertBlock(cursor.blockFormat(), format);
+    for (const Piece& piece : SplitRun(text)) {
+        if (piece.emoticon < 0) {
+            cursor.insertText(piece.text, format);
+            continue;
+        }
+        const Emoticon& e = kEmoticons[static_cast<std::size_t>(piece.emoticon)];
+        QTextImageFormat image;
+        image.merge(format);
+        image.setName(EmoticonUrl(e.bitmap).toString());
+        image.setWidth(e.width);
+        image.setHeight(e.height);
+        cursor.insertImage(image);
+    }
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+} // namespace tavo

@@ -1,0 +1,23 @@
+// The area below the menu bar: the board is painted here and clicked on; the controls sit on it.
+#pragma once
+
+#include <QWidget>
+
+namespace tavo {
+
+class CGameDlg;
+
+class CClientArea : public QWidget {
+    Q_OBJECT
+public:
+    explicit CClientArea(CGameDlg& owner);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    CGameDlg& m_owner;
+};
+
+} // namespace tavo

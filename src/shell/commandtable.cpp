@@ -1,0 +1,91 @@
+// The command table of the main window, in menu order.
+#include "shell/commandtable.h"
+
+#include "shell/commandids.h"
+#include "shell/gamedlg.h"
+
+#include <array>
+
+namespace tavo {
+
+namespace {
+
+using C = Command;
+constexpr unsigned kGreyTicked = C::kGrey | C::kCheckable | C::kTicked;
+
+// clang-format off
+const std::array kCommands{
+    C{cmd::kGameNew, "Spiel", "Neu", "Alt+N", C::kNone, &CGameDlg::OnGameNew},
+    C{0, "Spiel", nullptr, nullptr, C::kNone, nullptr},
+    C{cmd::kLeave, "Spiel", "Beenden", "Alt+X", C::kNone, &CGameDlg::OnLeave},
+
+    C{cmd::kPlayerStats, "Einstellungen", "Spieler/Statistik...", "Alt+S", C::kNone, &CGameDlg::OnPlayerStats},
+    C{cmd::kBackground, "Einstellungen", "Hintergrundbild...", "Alt+H", C::kNone, &CGameDlg::OnBackground},
+    C{0, "Einstellungen", nullptr, nullptr, C::kNone, nullptr},
+    C{cmd::kConsole, "Einstellungen", "Netzwerkkonsole", "Alt+K", C::kCheckable | C::kTicked, &CGameDlg::OnConsole},
+
+    C{cmd::kOpenPrivateServer, "Netzwerk", "Server öffnen [privat]", "Alt+O", C::kNone, nullptr},
+    C{cmd::kOpenPublicServer, "Netzwerk", "Server öffnen [öffentlich]", "Alt+P", C::kNone, nullptr},
+    C{cmd::kCloseServer, "Netzwerk", "Server schließen", "Alt+Q", C::kGrey, nullptr},
+    C{cmd::kServerNick, "Netzwerk/Serverbefehle", "Nickname ändern", "Alt+G", C::kGrey | C::kKeyHidden, nullptr},
+    C{0, "Netzwerk/Serverbefehle", nullptr, nullptr, C::kNone, nullptr},
+    C{cmd::kStartWithRed, "Netzwerk/Serverbefehle/Spiel starten mit", "Rot", "Ctrl+1", C::kGrey, nullptr},
+    C{cmd::kStartWithBlue, "Netzwerk/Serverbefehle/Spiel starten mit", "Blau", "Ctrl+2", C::kGrey, nullptr},
+    C{cmd::kStartWithYellow, "Netzwerk/Serverbefehle/Spiel starten mit", "Gelb", "Ctrl+3", C::kGrey, nullptr},
+    C{cmd::kStartWithGreen, "Netzwerk/Serverbefehle/Spiel starten mit", "Grün", "Ctrl+4", C::kGrey, nullptr},
+    C{cmd::kAllowPlayRed, "Netzwerk/Serverbefehle/Spielen erlauben", "Rot", "F5", kGreyTicked, nullptr},
+    C{cmd::kAllowPlayBlue, "Netzwerk/Serverbefehle/Spielen erlauben", "Blau", "F6", kGreyTicked, nullptr},
+    C{cmd::kAllowPlayYellow, "Netzwerk/Serverbefehle/Spielen erlauben", "Gelb", "F7", kGreyTicked, nullptr},
+    C{cmd::kKickRed, "Netzwerk/Serverbefehle/Client kicken", "Rot", "F9", C::kGrey, nullptr},
+    C{cmd::kKickBlue, "Netzwerk/Serverbefehle/Client kicken", "Blau", "F10", C::kGrey, nullptr},
+    C{cmd::kKickYellow, "Netzwerk/Serverbefehle/Client kicken", "Gelb", "F11", C::kGrey, nullptr},
+    C{0, "Netzwerk/Serverbefehle", nullptr, nullptr, C::kNone, nullptr},
+    C{cmd::kLockAll, "Netzwerk/Serverbefehle/Spiel absperren", "Für alle Spieler", "Alt+B", C::kGrey | C::kCheckable, nullptr},
+    C{cmd::kLockAnonymous, "Netzwerk/Serverbefehle/Spiel absperren", "Für anonyme Spieler", "Alt+Y", C::kGrey | C::kCheckable, nullptr},
+    C{0, "Netzwerk/Serverbefehle", nullptr, nullptr, C::kNone, nullptr},
+    C{cmd::kClientAddresses, "Netzwerk/Serverbefehle", "Client-Adressen", "Alt+W", C::kGrey, nullptr},
+    C{0, "Netzwerk", nullptr, nullptr, C::kNone, nullptr},
+    C{cmd::kConnect, "Netzwerk", "Verbinden mit Server...", "Alt+V", C::kNone, nullptr},
+    C{cmd::kDisconnect, "Netzwerk", "Verbindung trennen", "Alt+D", C::kGrey, nullptr},
+    C{cmd::kClientNick, "Netzwerk/Clientbefehle", "Nickname ändern", "Alt+E", C::kGrey | C::kKeyHidden, nullptr},
+    C{0, "Netzwerk", nullptr, nullptr, C::kNone, nullptr},
+    C{cmd::kClearChat, "Netzwerk", "Chatfenster löschen", "Alt+C", C::kNone, &CGameDlg::OnClearChat},
+
+    C{40050, "Sounds/Freude", nullptr, nullptr, C::kShout, nullptr},
+    C{40055, "Sounds/Freude", nullptr, nullptr, C::kShout, nullptr},
+    C{40056, "Sounds/Freude", nullptr, nullptr, C::kShout, nullptr},
+    C{40046, "Sounds/Glückwünsche", nullptr, nullptr, C::kShout, nullptr},
+    C{40053, "Sounds/Glückwünsche", nullptr, nullptr, C::kShout, nullptr},
+    C{40059, "Sounds/Glückwünsche", nullptr, nullptr, C::kShout, nullptr},
+    C{40057, "Sounds/Lachen", nullptr, nullptr, C::kShout, nullptr},
+    C{40058, "Sounds/Lachen", nullptr, nullptr, C::kShout, nullptr},
+    C{40061, "Sounds/Lachen", nullptr, nullptr, C::kShout, nullptr},
+    C{0, "Sounds", nullptr, nullptr, C::kNone, nullptr},
+    C{40051, "Sounds", nullptr, nullptr, C::kShout, nullptr},
+    C{40048, "Sounds", nullptr, nullptr, C::kShout, nullptr},
+    C{40047, "Sounds", nullptr, nullptr, C::kShout, nullptr},
+    C{40052, "Sounds", nullptr, nullptr, C::kShout, nullptr},
+    C{40049, "Sounds", nullptr, nullptr, C::kShout, nullptr},
+    C{40060, "Sounds", nullptr, nullptr, C::kShout, nullptr},
+    C{40063, "Sounds", nullptr, nullptr, C::kShout, nullptr},
+    C{40065, "Sounds", nullptr, nullptr, C::kShout, nullptr},
+    C{0, "Sounds", nullptr, nullptr, C::kNone, nullptr},
+    C{cmd::kSoundsOn, "Sounds", "Sounds aktiviert", "", C::kCheckable | C::kTicked, &CGameDlg::OnSoundsOn},
+
+    C{cmd::kUpdateCheck, "Update", "Suchen", "", C::kNone, nullptr},
+    C{cmd::kHelp, "", "Hilfe", "", C::kNone, &CGameDlg::OnHelp},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const Command> CommandTable() { return kCommands; }
+
+const Command* FindCommand(int id) {
+    for (const Command& command : kCommands)
+        if (command.id == id && id != 0)
+            return &command;
+    return nullptr;
+}
+
+} // namespace tavo

@@ -1,0 +1,30 @@
+// The one table of the main window's commands: it builds the menu, the keys and the dispatch.
+#pragma once
+
+#include <span>
+
+namespace tavo {
+
+class CGameDlg;
+
+struct Command {
+    enum Flags : unsigned {
+        kNone = 0,
+        kGrey = 1,      // disabled at start
+        kCheckable = 2, // shows a check mark when ticked
+        kTicked = 4,    // ticked at start
+        kKeyHidden = 8, // the key works but is not shown in the menu
+        kShout = 16,    // text and key come from the shout table
+    };
+    int id;           // 0 for a separator
+    const char* menu; // menu path, levels joined by '/'; empty for an entry on the menu bar itself
+    const char* text;
+    const char* key; // in QKeySequence's portable form; empty for none
+    unsigned flags;
+    void (CGameDlg::*handler)(); // nullptr: handled by id (shouts), or by the network parts
+};
+
+std::span<const Command> CommandTable();
+const Command* FindCommand(int id);
+
+} // namespace tavo

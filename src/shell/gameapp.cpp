@@ -1,0 +1,42 @@
+// Starting the application.
+#include "shell/gameapp.h"
+
+#include "platform/settings.h"
+#include "platform/userinterface.h"
+#include "shell/gamedlg.h"
+#include "shell/singleinstance.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace tavo {
+
+CGameApp::CGameApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("TAVO"));
+    setApplicationVersion(QStringLiteral("0.98"));
+    setDesktopFileName(QStringLiteral("tavo"));
+}
+
+void CGameApp::LoadTranslations() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+}
+
+int CGameApp::Run() {
+    CSingleInstance instance;
+    if (!instance.Claim())
+        return 0;
+    LoadTranslations();
+    CQtUserInterface ui;
+    CGameDlg window(ui, CSettings::Load(), QDir::currentPath());
+    instance.SetWindow(&window);
+    window.show();
+    return exec();
+}
+
+} // namespace tavo

@@ -1,0 +1,536 @@
+// The main window: start-up, controls, menu and keys, timers, layout, painting, leaving.
+#include "shell/gamedlg.h"
+
+#include "game/imageids.h"
+#include "platform/dialogstyle.h"
+#include "platform/userinterface.h"
+#include "resources/resourceids.h"
+#include "shell/chatview.h"
+#include "shell/clientarea.h"
+#include "shell/commandids.h"
+#include "shell/commandtable.h"
+#include "shell/playerlist.h"
+#include "shell/shouts.h"
+#include "shell/statsdialog.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <functional>
+
+namespace tavo {
+
+namespace {
+
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QIcon ResourceIcon(int id) {
+    QIcon icon;
+    icon.addFile(res::ResourcePath(id));
+    icon.addFile(res::ResourcePath(id, 2));
+    return icon;
+}
+
+constexpr std::array<QPoint, 4> kDieButtonAt{{{100, 282}, {100, 102}, {280, 102}, {280, 282}}};
+constexpr std::array<const char*, 4> kDieButtonCaption{"WR", "WB", "WY", "WG"};
+constexpr int kDieButtonSize = 38;
+
+} // namespace
+
+CClientArea::CClientArea(CGameDlg& owner) : QWidget(&owner), m_owner(owner) { setMouseTracking(false); }
+
+void CClientArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    m_owner.Paint(painter);
+}
+
+void CClientArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        m_owner.m_game.OnLButtonUp({at.x(), at.y()});
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWidget* parent)
+    : QMainWindow(parent), m_ui(ui), m_settings(std::move(settings)), m_startDir(std::move(startDir)),
+      m_game(*this), m_painter(devicePixelRatio() > 1 ? 2 : 1) {
+    setWindowTitle(QStringLiteral("TAVO 0.98"));
+    setWindowIcon(ResourceIcon(res::kIconApplication));
+    ApplyDialogColours(this);
+    setFont(NamedFont(QStringLiteral("Verdana"), 11));
+    BuildControls();
+    BuildMenu();
+
+    for (int id : {timer::kComputer, timer::kConnectProgress, timer::kFlash, timer::kAdmissionSeat0,
+                   timer::kAdmissionSeat0 + 1, timer::kAdmissionSeat0 + 2, timer::kGuestbook}) {
+        auto* t = new QTimer(this);
+        connect(t, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+        m_timers[id] = t;
+    }
+    m_timers[timer::kComputer]->start(static_cast<int>(m_game.State().g_computerSpeedMs));
+
+    for (int c = 0; c < kColours; ++c)
+        SetDieFace(c, ico::kPersonIdle);
+    m_game.Cells().Clear();
+
+    PlaceAtStart();
+}
+
+// Centred on the screen, then 100 pixels to the left, 850 x 470 with the frame.
+void CGameDlg::PlaceAtStart() {
+    ResizeOuter(kStartWidth, kHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect free = screen->availableGeometry();
+        move(free.center() - QPoint(kStartWidth / 2, kHeight / 2) - QPoint(100, 0));
+    }
+    LayoutPanel(OuterSize());
+}
+
+void CGameDlg::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The frame is known only once the window is shown.
+    if (frameGeometry().size() != size())
+        PlaceAtStart();
+}
+
+CGameDlg::~CGameDlg() = default;
+
+QWidget* CGameDlg::ClientArea() const { return m_client; }
+
+QAction* CGameDlg::Action(int id) const {
+    const auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+QTimer* CGameDlg::Timer(int id) const {
+    const auto found = m_timers.find(id);
+    return found == m_timers.end() ? nullptr : found->second;
+}
+
+void CGameDlg::BuildControls() {
+    m_client = new CClientArea(*this);
+    setCentralWidget(m_client);
+    for (int c = 0; c < kColours; ++c) {
+        auto* button = new QPushButton(m_client);
+        button->setObjectName(QString::number(ctl::kDiceRed + c));
+        button->setAccessibleName(QString::fromLatin1(kDieButtonCaption[static_cast<std::size_t>(c)]));
+        button->setGeometry(QRect(kDieButtonAt[static_cast<std::size_t>(c)], QSize(kDieButtonSize, kDieButtonSize)));
+        button->setIconSize(QSize(32, 32));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QPushButton::clicked, this, [this, c] { m_game.OnDice(c); });
+        m_dieButton[static_cast<std::size_t>(c)] = button;
+    }
+    m_console = new QListWidget(m_client);
+    m_console->setObjectName(QStringLiteral("1018"));
+    m_console->setSelectionMode(QAbstractItemView::NoSelection);
+    m_console->setFocusPolicy(Qt::NoFocus);
+    m_players = new CPlayerList(m_client);
+    m_players->setObjectName(QStringLiteral("1019"));
+    m_chat = new CChatView(m_client);
+    m_chat->setObjectName(QStringLiteral("1034"));
+    m_chatInput = new QLineEdit(m_client);
+    m_chatInput->setObjectName(QString::number(ctl::kChatInput));
+    m_chatInput->setMaxLength(200);
+    connect(m_chatInput, &QLineEdit::returnPressed, this, &CGameDlg::OnChatEnter);
+}
+
+void CGameDlg::BuildMenu() {
+    std::map<QString, QMenu*> menus;
+    // A menu appears where its first entry stands in the table.
+    std::function<QMenu*(const QString&)> menuFor = [&](const QString& path) {
+        if (const auto found = menus.find(path); found != menus.end())
+            return found->second;
+        const qsizetype cut = path.lastIndexOf('/');
+        const QString title = path.mid(cut + 1);
+        QMenu* menu = cut < 0 ? menuBar()->addMenu(title) : menuFor(path.left(cut))->addMenu(title);
+        menus[path] = menu;
+        return menu;
+    };
+    for (const Command& command : CommandTable()) {
+        const QString path = QString::fromUtf8(command.menu);
+        if (command.id == 0) {
+            menuFor(path)->addSeparator();
+            continue;
+        }
+        const Shout* shout = command.flags & Command::kShout ? FindShoutByCommand(command.id) : nullptr;
+        const QString text = QString::fromUtf8(shout ? shout->menuText : command.text);
+        const QKeySequence key(QString::fromLatin1(shout ? shout->key : command.key));
+        QAction* action = path.isEmpty() ? menuBar()->addAction(text) : menuFor(path)->addAction(text);
+        action->setEnabled(!(command.flags & Command::kGrey));
+        action->setCheckable(command.flags & Command::kCheckable);
+        action->setChecked(command.flags & Command::kTicked);
+        connect(action, &QAction::triggered, this, [this, id = command.id] { OnCommand(id); });
+        if (command.flags & Command::kKeyHidden) {
+            // Works while the menu entry is enabled, but the menu does not show it.
+            auto* hidden = new QAction(this);
+            hidden->setShortcut(key);
+            hidden->setEnabled(action->isEnabled());
+            addAction(hidden);
+            connect(action, &QAction::changed, hidden, [action, hidden] { hidden->setEnabled(action->isEnabled()); });
+            connect(hidden, &QAction::triggered, this, [this, id = command.id] { OnCommand(id); });
+        } else {
+            action->setShortcut(key);
+        }
+        m_actions[command.id] = action;
+    }
+    // Esc leaves, as the close box and "Beenden" do.
+    auto* escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    addAction(escape);
+    connect(escape, &QAction::triggered, this, [this] { OnCommand(cmd::kLeave); });
+}
+
+void CGameDlg::OnCommand(int id) {
+    const Command* command = FindCommand(id);
+    if (!command)
+        return;
+    if (command->flags & Command::kShout)
+        OnShoutCommand(id);
+    else if (command->handler)
+        (this->*command->handler)();
+}
+
+// --- layout -------------------------------------------------------------------------------------
+
+QSize CGameDlg::OuterSize() const { return frameGeometry().size(); }
+
+void CGameDlg::ResizeOuter(int width, int height) {
+    const QSize frame = frameGeometry().size() - size();
+    resize(width - frame.width(), height - frame.height());
+}
+
+void CGameDlg::LayoutPanel(QSize outer) {
+    const int w = outer.width();
+    const int h = outer.height();
+    const int q = (w - 406) / 3;
+    const auto place = [](QWidget* control, int x, int y, int width, int height) {
+        control->setVisible(width > 0 && height > 0);
+        if (width > 0 && height > 0)
+            control->setGeometry(x, y, width, height);
+    };
+    place(m_chat, 426, 71, w - 444, h - 162);
+    place(m_chatInput, 426, h - 82, w - 444, 20);
+    place(m_console, 426, 8, 2 * q - 32, 54);
+    place(m_players, 2 * q + 401, 8, w - 2 * q - 420, 54);
+}
+
+void CGameDlg::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayoutPanel(OuterSize());
+    ReloadBackground();
+}
+
+void CGameDlg::OnConsole() {
+    const QPoint topLeft = pos();
+    m_consoleVisible = !m_consoleVisible;
+    Action(cmd::kConsole)->setChecked(m_consoleVisible);
+    ResizeOuter(m_consoleVisible ? kConsoleWidth : kBoardOnlyWidth, kHeight);
+    move(topLeft);
+}
+
+void CGameDlg::OnClearChat() {
+    m_chat->clear();
+    m_chatInput->clear();
+}
+
+// --- painting and the background ------------------------------------------------------------------
+
+void CGameDlg::Paint(QPainter& painter) {
+    m_painter.SetScale(painter.device()->devicePixelRatio() > 1 ? 2 : 1);
+    if (m_bgLoaded)
+        painter.drawPixmap(0, 0, m_bgBitmap);
+    m_painter.DrawCentre(painter);
+    m_painter.DrawBoard(painter, m_game.Cells(), m_game.State().g_finished);
+    m_timers[timer::kFlash]->stop();
+}
+
+void CGameDlg::DrawField(int field, int, int mask) {
+    // Every paint draws the board from the cells, which already hold the move.
+    if (const auto corner = g_fieldXY[field]) {
+        const int size = mask == bmp::kTrackMask ? kTrackImageSize : kSmallImageSize;
+        m_client->update(corner->x, corner->y, size, size);
+    }
+}
+
+void CGameDlg::RedrawBoard() { m_client->update(); }
+
+QString CGameDlg::StartDirFile(const QString& name) const {
+    return QDir::toNativeSeparators(QDir(m_startDir).filePath(name));
+}
+
+void CGameDlg::OnBackground() {
+    const QString path = m_ui.OpenFileName(this, QStringLiteral("Bitmaps (*.bmp *.dib)"));
+    if (path.isEmpty())
+        return;
+    QImageReader reader(path, "bmp");
+    const QImage image = reader.read();
+    if (!image.isNull()) {
+        m_bgBitmap = QPixmap::fromImage(image.scaled(OuterSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_bgLoaded = true;
+        const QString copy = StartDirFile(QStringLiteral("bg.bmp"));
+        if (QFileInfo(path).absoluteFilePath() != QFileInfo(copy).absoluteFilePath()) {
+            QFile::remove(copy);
+            QFile::copy(path, copy);
+        }
+    } else {
+        m_ui.MessageBox(this, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                        QStringLiteral("Fehler beim Laden des Hintergrund-Bitmaps"), MsgIcon::Stop, MsgButtons::Ok);
+        m_bgLoaded = false;
+        m_bgBitmap = QPixmap();
+    }
+    m_client->update();
+}
+
+void CGameDlg::ReloadBackground() {
+    QImageReader reader(StartDirFile(QStringLiteral("bg.bmp")), "bmp");
+    const QImage image = reader.read();
+    m_bgLoaded = !image.isNull();
+    if (m_bgLoaded)
+        m_bgBitmap = QPixmap::fromImage(image.scaled(OuterSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_client->update();
+}
+
+// --- timers -------------------------------------------------------------------------------------
+
+void CGameDlg::OnTimer(int id) {
+    switch (id) {
+    case timer::kComputer:
+        m_game.OnComputerTimer();
+        break;
+    case timer::kFlash:
+        QApplication::alert(this);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameDlg::RestartComputerTimer(unsigned intervalMs) {
+    m_timers[timer::kComputer]->start(static_cast<int>(intervalMs));
+}
+
+void CGameDlg::StopComputerTimer() { m_timers[timer::kComputer]->stop(); }
+
+// --- what the rules cause -----------------------------------------------------------------------
+
+void CGameDlg::SetDieFace(int colour, int icon) {
+    m_dieFace[static_cast<std::size_t>(colour)] = icon;
+    m_dieButton[static_cast<std::size_t>(colour)]->setIcon(ResourceIcon(icon));
+}
+
+void CGameDlg::AppendLine(std::string_view text, Rgb colour, bool newLine) {
+    m_chat->AppendLine(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), ToQColor(colour),
+                       newLine);
+}
+
+void CGameDlg::SendToClients(int dest, int value, char type, std::string_view text, int extra) {
+    if (m_packets)
+        m_packets->SendToClients(dest, value, type, text, extra);
+}
+
+void CGameDlg::SendToServer(int value, char type, std::string_view text) {
+    if (m_packets)
+        m_packets->SendToServer(value, type, text);
+}
+
+void CGameDlg::SendShoutToClients(int value, int shout) {
+    if (m_packets)
+        m_packets->SendShoutToClients(value, shout);
+}
+
+void CGameDlg::SendShoutToServer(int shout) {
+    if (m_packets)
+        m_packets->SendShoutToServer(shout);
+}
+
+void CGameDlg::FocusChatInput() { m_chatInput->setFocus(); }
+
+// Points are reported only in public games, which the online services run.
+void CGameDlg::StartCapturePoints(int) {}
+void CGameDlg::StartFinishPoints(int, int) {}
+
+// --- commands -----------------------------------------------------------------------------------
+
+void CGameDlg::OnGameNew() {
+    if (m_ui.MessageBox(this, kCaption, QStringLiteral("Aktuelles Spiel wirklich beenden?"), MsgIcon::Question,
+                        MsgButtons::YesNo) == MsgAnswer::Yes)
+        m_game.OnGameNewConfirmed();
+}
+
+void CGameDlg::OnPlayerStats() {
+    GameState& s = m_game.State();
+    if (s.IsOnlineClient())
+        return;
+    const bool greenWasComputer = s.g_computer[kGreen];
+    StopComputerTimer();
+    CStatsDlg dialog(s, m_ui, this);
+    if (s.g_onlineGame)
+        for (int c = 0; c < 3; ++c)
+            dialog.m_locked[static_cast<std::size_t>(c)] = s.g_publicGame || s.g_remotePlays[static_cast<std::size_t>(c)];
+    // Escape keeps the checkbox changes, so it is followed up as OK is: otherwise new computer
+    // colours would stand idle until the timer is started again.
+    dialog.exec();
+
+    if (s.g_onlineGame && s.g_computer[kGreen] != greenWasComputer) {
+        const QColor green = ToQColor(s.g_textColour[kGreen]);
+        const QColor system = ToQColor(s.g_systemColour);
+        const QString host = QString::fromUtf8(s.g_playerName[kGreen]);
+        const bool anyClientPlays = s.g_remotePlays[0] || s.g_remotePlays[1] || s.g_remotePlays[2];
+        if (!s.g_computer[kGreen]) {
+            SendToClients(3, 1, 'I', {}, -1);
+            m_chat->AppendLine(host, green, true);
+            m_chat->AppendLine(QStringLiteral(" spielt jetzt wieder mit."), system, false);
+        } else if (anyClientPlays || !s.g_publicGame) {
+            SendToClients(3, 0, 'I', {}, -1);
+            m_chat->AppendLine(host, green, true);
+            m_chat->AppendLine(QStringLiteral(" macht eine kurze Pause."), system, false);
+        } else {
+            m_ui.MessageBox(this, QStringLiteral("TAVO [KI]"),
+                            QStringLiteral("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
+                                           "fahren zu lassen."),
+                            MsgIcon::Exclamation, MsgButtons::Ok);
+            s.g_computer[kGreen] = false;
+        }
+    }
+    for (int c = 0; c < kColours; ++c)
+        SetDieFace(c, m_game.CurrentFace(c));
+    if (s.g_publicGame && s.g_onlineGame && s.g_computerSpeedMs < 500) {
+        m_ui.MessageBox(this, QStringLiteral("TAVO [Computergeschwindigkeit]"),
+                        QStringLiteral("Für öffentliche Onlinespiele beträgt die maximal erlaubte\nGeschwindigkeit "
+                                       "der Computerspieler 500ms/Zug.\n\nDie Geschwindigkeit wurde auf 500ms pro Zug "
+                                       "gesetzt."),
+                        MsgIcon::Exclamation, MsgButtons::Ok);
+        s.g_computerSpeedMs = 500;
+    }
+    RestartComputerTimer(s.g_computerSpeedMs);
+}
+
+void CGameDlg::OnSoundsOn() {
+    m_soundsOn = !m_soundsOn;
+    Action(cmd::kSoundsOn)->setChecked(m_soundsOn);
+}
+
+void CGameDlg::OnShoutCommand(int command) {
+    const Shout* shout = FindShoutByCommand(command);
+    if (!shout)
+        return;
+    if (!m_soundsOn)
+        m_ui.MessageBox(this, QStringLiteral("TAVO [Sounds]"),
+                        QStringLiteral("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds "
+                                       "aktiviert anklicken)"),
+                        MsgIcon::Exclamation, MsgButtons::Ok);
+    SendShout(shout->number);
+}
+
+void CGameDlg::SendShout(int number) {
+    switch (m_game.State().g_netRole) {
+    case kClient:
+        // It comes back from the server like everyone else's.
+        SendShoutToServer(number);
+        break;
+    case kServer:
+        SendShoutToClients(kGreen, number);
+        PlayShout(number, kGreen);
+        break;
+    default:
+        PlayShout(number, -1);
+        break;
+    }
+}
+
+void CGameDlg::PlayShout(int number, int colour) {
+    const GameState& s = m_game.State();
+    if (colour >= 0 && colour < kColours) {
+        const QColor own = ToQColor(s.g_textColour[static_cast<std::size_t>(colour)]);
+        m_chat->AppendLine(QStringLiteral("("), own, true);
+        m_chat->AppendLine(QString::fromUtf8(s.g_playerName[static_cast<std::size_t>(colour)]), own, false);
+        m_chat->AppendLine(QStringLiteral(")"), own, false);
+    }
+    const Shout* shout = FindShout(number);
+    if (!shout)
+        return;
+    if (colour >= 0 && colour < kColours)
+        m_chat->AppendLine(QString::fromUtf8(shout->chatText), ToQColor(s.g_systemColour), false);
+    if (!m_soundsOn)
+        return;
+    if (m_ui.PlaySound(StartDirFile(QString::fromLatin1(shout->file))) != SoundResult::FileMissing)
+        return;
+    const QString folder = StartDirFile(QStringLiteral("sounds"));
+    const QString question = QStringLiteral("Die Sounddatei(en) wurde(n) nicht im Ordner\n\n") + folder +
+                             QStringLiteral("\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");
+    const QString caption = QStringLiteral("TAVO [Sound Download]");
+    if (m_ui.MessageBox(this, caption, question, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::No) {
+        m_soundsOn = false;
+        Action(cmd::kSoundsOn)->setChecked(false);
+        return;
+    }
+    const QString address = m_settings.Value(setting::kSoundDownloadPage);
+    if (address.isEmpty())
+        m_ui.MessageBox(this, caption,
+                        QStringLiteral("Für den Download der Sounds ist keine Adresse eingestellt (%1 in tavo.conf).")
+                            .arg(QLatin1String(setting::kSoundDownloadPage)),
+                        MsgIcon::Exclamation, MsgButtons::Ok);
+    else
+        m_ui.OpenUrl(QUrl(address));
+}
+
+void CGameDlg::OnHelp() {}
+
+void CGameDlg::OnChatEnter() {
+    const QString line = m_chatInput->text();
+    if (line == QStringLiteral("/help") || line == QStringLiteral("/?")) {
+        const QColor system = ToQColor(m_game.State().g_systemColour);
+        m_chat->AppendLine(QString(), system, true);
+        m_chat->AppendLine(QString(29, QChar(' ')) + m_settings.Value(setting::kHomePage), QColor(51, 102, 153),
+                           true);
+        m_chat->AppendLine(QString(), system, true);
+        m_chatInput->clear();
+        return;
+    }
+    if (m_game.State().g_netRole == kNotNetworked)
+        m_ui.MessageBox(this, kErrorCaption,
+                        QStringLiteral("Du bist an keinem Netzwerkspiel beteiligt.\n\nBestimmte Befehle sowie Chatten "
+                                       "sind nur im Server- oder Client-Modus möglich."),
+                        MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
+// --- leaving ------------------------------------------------------------------------------------
+
+bool CGameDlg::Leave() {
+    if (m_ui.MessageBox(this, kCaption, QStringLiteral("Spiel wirklich verlasssen?"), MsgIcon::Question,
+                        MsgButtons::YesNo) != MsgAnswer::Yes)
+        return false;
+    m_game.State().g_publicGame = false;
+    m_leaving = true;
+    return true;
+}
+
+void CGameDlg::OnLeave() {
+    if (Leave())
+        close();
+}
+
+void CGameDlg::closeEvent(QCloseEvent* event) {
+    if (m_leaving || Leave()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+} // namespace tavo

@@ -1,0 +1,142 @@
+// The main window: board, die buttons, console, player list, chat, menu, keys and timers.
+#pragma once
+
+#include "game/game.h"
+#include "platform/settings.h"
+#include "shell/boardpainter.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+
+#include <array>
+#include <map>
+
+class QAction;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace tavo {
+
+class CChatView;
+class CPlayerList;
+class CClientArea;
+class IUserInterface;
+
+// The window owns the game; it implements what the rules cause on screen, and hands packets on
+// to the network layer once one is attached.
+class CGameDlg : public QMainWindow, public IGameEffects {
+    Q_OBJECT
+public:
+    static constexpr int kStartWidth = 850;
+    static constexpr int kHeight = 470;
+    static constexpr int kConsoleWidth = 832;
+    static constexpr int kBoardOnlyWidth = 425;
+
+    CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWidget* parent = nullptr);
+    ~CGameDlg() override;
+
+    CGame& Game() { return m_game; }
+    void SetPacketPort(IPacketPort* port) { m_packets = port; }
+
+    // The command table's dispatch; unknown numbers do nothing.
+    void OnCommand(int id);
+    QAction* Action(int id) const;
+    // The icon number last put on a colour's die button.
+    int DieFace(int colour) const { return m_dieFace[static_cast<std::size_t>(colour)]; }
+    QPushButton* DieButton(int colour) const { return m_dieButton[static_cast<std::size_t>(colour)]; }
+    QWidget* ClientArea() const;
+    CChatView* ChatView() const { return m_chat; }
+    CPlayerList* PlayerList() const { return m_players; }
+    QListWidget* Console() const { return m_console; }
+    QLineEdit* ChatInput() const { return m_chatInput; }
+    QTimer* Timer(int id) const;
+    bool BackgroundLoaded() const { return m_bgLoaded; }
+    bool SoundsOn() const { return m_soundsOn; }
+
+    // Outer size of the window, frame included: what the layout formulas call W and H.
+    QSize OuterSize() const;
+    void ResizeOuter(int width, int height);
+    // Places the right-hand panel for an outer size.
+    void LayoutPanel(QSize outer);
+
+    // Commands.
+    void OnGameNew();
+    void OnLeave();
+    void OnPlayerStats();
+    void OnBackground();
+    void OnConsole();
+    void OnClearChat();
+    void OnSoundsOn();
+    void OnShoutCommand(int command);
+    void OnHelp();
+    void OnChatEnter();
+
+    void SendShout(int number);
+    // colour -1: only the sound, nothing in the chat.
+    void PlayShout(int number, int colour);
+
+    // IGameEffects
+    void DrawField(int field, int image, int mask) override;
+    void RedrawBoard() override;
+    void SetDieFace(int colour, int icon) override;
+    void AppendLine(std::string_view text, Rgb colour, bool newLine) override;
+    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override;
+    void SendToServer(int value, char type, std::string_view text) override;
+    void SendShoutToClients(int value, int shout) override;
+    void SendShoutToServer(int shout) override;
+    void RestartComputerTimer(unsigned intervalMs) override;
+    void StopComputerTimer() override;
+    void FocusChatInput() override;
+    void OpenPlayerStats() override { OnPlayerStats(); }
+    void StartCapturePoints(int colour) override;
+    void StartFinishPoints(int colour, int points) override;
+
+    // Caption of message boxes: string 1, or string 2 for errors.
+    static inline const QString kCaption = QStringLiteral("TAVO [Version 0.98]");
+    static inline const QString kErrorCaption = QStringLiteral("TAVO [Fehler]");
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    friend class CClientArea;
+    void BuildControls();
+    void BuildMenu();
+    void PlaceAtStart();
+    void Paint(QPainter& painter);
+    void ReloadBackground();
+    void UpdateFacesAfterStats();
+    void OnTimer(int id);
+    QString StartDirFile(const QString& name) const;
+    bool Leave();
+
+    IUserInterface& m_ui;
+    CSettings m_settings;
+    QString m_startDir;
+    CGame m_game;
+    IPacketPort* m_packets = nullptr;
+    CBoardPainter m_painter;
+
+    CClientArea* m_client = nullptr;
+    std::array<QPushButton*, 4> m_dieButton{};
+    std::array<int, 4> m_dieFace{};
+    QListWidget* m_console = nullptr;
+    CPlayerList* m_players = nullptr;
+    CChatView* m_chat = nullptr;
+    QLineEdit* m_chatInput = nullptr;
+    std::map<int, QAction*> m_actions;
+    std::map<int, QTimer*> m_timers;
+
+    QPixmap m_bgBitmap;
+    bool m_bgLoaded = false;
+    bool m_soundsOn = true;
+    bool m_consoleVisible = true;
+    bool m_leaving = false;
+    bool m_shown = false;
+};
+
+} // namespace tavo

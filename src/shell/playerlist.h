@@ -1,0 +1,22 @@
+// The player list: one row per player, each drawn in the colour stored with it.
+#pragma once
+
+#include <QListWidget>
+
+namespace tavo {
+
+class CPlayerList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit CPlayerList(QWidget* parent = nullptr);
+
+    // Inserts a row at `index` (-1 appends) in the colour; an invalid colour means the default.
+    // Returns the row's index, or -1 when the index lies beyond the rows.
+    int InsertColoured(int index, const QString& text, const QColor& colour);
+    // The colour stored with a row; invalid when the row has none.
+    QColor RowColour(int index) const;
+
+    static inline const QColor kSelectedBackground{220, 220, 220};
+};
+
+} // namespace tavo

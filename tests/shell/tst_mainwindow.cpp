@@ -1,0 +1,578 @@
+// The main window: menu and keys, die buttons and board clicks, layout, console, background, stats,
+// shouts and leaving.
+#include "../game/recorder.h"
+#include "../support/scripteduserinterface.h"
+#include "shell/chatview.h"
+#include "shell/commandids.h"
+#include "shell/gamedlg.h"
+#include "shell/statsdialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <memory>
+
+using namespace tavo;
+using namespace tavo::test;
+
+namespace {
+
+// Each entry as "path/text<TAB>key", with " (grey)" and " (ticked)"; separators as "path/-".
+QStringList DumpMenu(const QList<QAction*>& actions, const QString& path) {
+    QStringList lines;
+    for (QAction* action : actions) {
+        const QString at = path.isEmpty() ? action->text() : path + '/' + action->text();
+        if (action->isSeparator()) {
+            lines << path + "/-";
+        } else if (action->menu()) {
+            lines << DumpMenu(action->menu()->actions(), at);
+        } else {
+            QString line = at;
+            if (!action->shortcut().isEmpty())
+                line += '\t' + action->shortcut().toString(QKeySequence::NativeText);
+            if (!action->isEnabled())
+                line += " (grey)";
+            if (action->isChecked())
+                line += " (ticked)";
+            lines << line;
+        }
+    }
+    return lines;
+}
+
+// Runs `step` on the modal dialog as soon as it is shown.
+template <typename Dialog, typename Step>
+void WhenModal(Step step) {
+    QTimer::singleShot(0, [step] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        step(dialog);
+    });
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuAndKeys();
+    void hiddenKeysWorkButAreNotShown();
+    void dieButtonThrowsAndClickMoves();
+    void computerPlaysOnTimer();
+    void layout_data();
+    void layout();
+    void consoleToggle();
+    void clearChat();
+    void backgroundChoiceCopyAndReload();
+    void backgroundInRootStartDir();
+    void newGameAsks();
+    void statsSpeedValidation_data();
+    void statsSpeedValidation();
+    void statsEffects();
+    void statsOnlineGreenBreak();
+    void shoutRoles();
+    void shoutMissingFileAndSoundsOff();
+    void leavingAsks_data();
+    void leavingAsks();
+    void enterNeverCloses();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CScriptedUserInterface> m_ui;
+    std::unique_ptr<CRecorder> m_port;
+    std::unique_ptr<CGameDlg> m_window;
+};
+
+void TestMainWindow::initTestCase() {
+    auto* translator = new QTranslator(qApp);
+    QVERIFY(translator->load(QLocale(QLocale::German), "qtbase", "_",
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    qApp->installTranslator(translator);
+}
+
+void TestMainWindow::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_ui = std::make_unique<CScriptedUserInterface>();
+    m_port = std::make_unique<CRecorder>();
+    CSettings settings;
+    settings.Set(setting::kHomePage, "https://tavo.example/");
+    settings.Set(setting::kSoundDownloadPage, "https://tavo.example/sounds.zip");
+    m_window = std::make_unique<CGameDlg>(*m_ui, settings, m_dir->path());
+    m_window->SetPacketPort(m_port.get());
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestMainWindow::cleanup() {
+    m_window.reset();
+    m_ui.reset();
+}
+
+void TestMainWindow::menuAndKeys() {
+    const QStringList expected{
+        "Spiel/Neu\tAlt+N",
+        "Spiel/-",
+        "Spiel/Beenden\tAlt+X",
+        "Einstellungen/Spieler/Statistik...\tAlt+S",
+        "Einstellungen/Hintergrundbild...\tAlt+H",
+        "Einstellungen/-",
+        "Einstellungen/Netzwerkkonsole\tAlt+K (ticked)",
+        "Netzwerk/Server öffnen [privat]\tAlt+O",
+        "Netzwerk/Server öffnen [öffentlich]\tAlt+P",
+        "Netzwerk/Server schließen\tAlt+Q (grey)",
+        "Netzwerk/Serverbefehle/Nickname ändern (grey)",
+        "Netzwerk/Serverbefehle/-",
+        "Netzwerk/Serverbefehle/Spiel starten mit/Rot\tStrg+1 (grey)",
+        "Netzwerk/Serverbefehle/Spiel starten mit/Blau\tStrg+2 (grey)",
+        "Netzwerk/Serverbefehle/Spiel starten mit/Gelb\tStrg+3 (grey)",
+        "Netzwerk/Serverbefehle/Spiel starten mit/Grün\tStrg+4 (grey)",
+        "Netzwerk/Serverbefehle/Spielen erlauben/Rot\tF5 (grey) (ticked)",
+        "Netzwerk/Serverbefehle/Spielen erlauben/Blau\tF6 (grey) (ticked)",
+        "Netzwerk/Serverbefehle/Spielen erlauben/Gelb\tF7 (grey) (ticked)",
+        "Netzwerk/Serverbefehle/Client kicken/Rot\tF9 (grey)",
+        "Netzwerk/Serverbefehle/Client kicken/Blau\tF10 (grey)",
+        "Netzwerk/Serverbefehle/Client kicken/Gelb\tF11 (grey)",
+        "Netzwerk/Serverbefehle/-",
+        "Netzwerk/Serverbefehle/Spiel absperren/Für alle Spieler\tAlt+B (grey)",
+        "Netzwerk/Serverbefehle/Spiel absperren/Für anonyme Spieler\tAlt+Y (grey)",
+        "Netzwerk/Serverbefehle/-",
+        "Netzwerk/Serverbefehle/Client-Adressen\tAlt+W (grey)",
+        "Netzwerk/-",
+        "Netzwerk/Verbinden mit Server...\tAlt+V",
+        "Netzwerk/Verbindung trennen\tAlt+D (grey)",
+        "Netzwerk/Clientbefehle/Nickname ändern (grey)",
+        "Netzwerk/-",
+        "Netzwerk/Chatfenster löschen\tAlt+C",
+        "Sounds/Freude/*Höhö*\tStrg+Q",
+        "Sounds/Freude/*Yehaw*\tStrg+Y",
+        "Sounds/Freude/*Woohoo*\tStrg+W",
+        "Sounds/Glückwünsche/*Applaus*\tStrg+A",
+        "Sounds/Glückwünsche/*Gratulation!*\tStrg+G",
+        "Sounds/Glückwünsche/*Wow*\tStrg+E",
+        "Sounds/Lachen/*Hihihi*\tStrg+I",
+        "Sounds/Lachen/*Hahahe*\tStrg+R",
+        "Sounds/Lachen/*LOL*\tStrg+L",
+        "Sounds/-",
+        "Sounds/*Ätsch*\tStrg+T",
+        "Sounds/*Heul*\tStrg+H",
+        "Sounds/*KlopfKlopf*\tStrg+P",
+        "Sounds/*Verfolg*\tStrg+F",
+        "Sounds/*Ooooh*\tStrg+O",
+        "Sounds/*Knurr*\tStrg+K",
+        "Sounds/*Nohoo*\tStrg+N",
+        "Sounds/*Klopause*\tStrg+S",
+        "Sounds/-",
+        "Sounds/Sounds aktiviert (ticked)",
+        "Update/Suchen",
+        "Hilfe",
+    };
+    const QStringList actual = DumpMenu(m_window->menuBar()->actions(), {});
+    for (int n = 0; n < std::min(expected.size(), actual.size()); ++n)
+        QCOMPARE(actual[n], expected[n]);
+    QCOMPARE(actual.size(), expected.size());
+    QVERIFY(m_window->menuBar()->actions().last()->menu() == nullptr); // "Hilfe" is a command
+}
+
+void TestMainWindow::hiddenKeysWorkButAreNotShown() {
+    for (int id : {cmd::kServerNick, cmd::kClientNick}) {
+        QAction* entry = m_window->Action(id);
+        QVERIFY(entry->shortcut().isEmpty());
+        const QKeySequence key(id == cmd::kServerNick ? "Alt+G" : "Alt+E");
+        QAction* hidden = nullptr;
+        for (QAction* a : m_window->actions())
+            if (a->shortcut() == key)
+                hidden = a;
+        QVERIFY(hidden);
+        QVERIFY(!hidden->isEnabled()); // follows the grey menu entry
+        entry->setEnabled(true);
+        QVERIFY(hidden->isEnabled());
+    }
+    // Ctrl+E is the shout "*Wow*", while Alt+E stays the client's nickname key.
+    QTest::keyClick(m_window.get(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(m_ui->sounds.size(), 1);
+    QVERIFY(m_ui->sounds[0].endsWith("wow.wav"));
+}
+
+void TestMainWindow::dieButtonThrowsAndClickMoves() {
+    CScriptedDie die;
+    m_window->Game().SetDieSource([&die] { return die.Next(); });
+    die.Push({6, 3});
+    QTest::mouseClick(m_window->DieButton(kBlue), Qt::LeftButton);
+    CCellStore& cells = m_window->Game().Cells();
+    QCOMPARE(cells.Piece(kBlue, 0), 11); // the six brought a piece out
+    QCOMPARE(m_window->DieFace(kBlue), 265);
+    QTest::mouseClick(m_window->DieButton(kBlue), Qt::LeftButton);
+    QCOMPARE(m_window->DieFace(kBlue), 262);
+    // Field 11's corner is (16, 159); a click inside it moves blue's piece three fields on.
+    QTest::mouseClick(m_window->ClientArea(), Qt::LeftButton, {}, QPoint(30, 170));
+    QCOMPARE(cells.Piece(kBlue, 0), 14);
+    QCOMPARE(m_window->DieFace(kBlue), 242);
+    QCOMPARE(m_window->DieFace(kYellow), 135);
+    // The centre opens the statistics dialog.
+    WhenModal<CStatsDlg>([](CStatsDlg* dialog) { dialog->reject(); });
+    QTest::mouseClick(m_window->ClientArea(), Qt::LeftButton, {}, QPoint(200, 210));
+}
+
+void TestMainWindow::computerPlaysOnTimer() {
+    auto& s = m_window->Game().State();
+    s.g_computer.fill(true);
+    s.g_computerSpeedMs = 1;
+    m_window->RestartComputerTimer(1);
+    QTest::mouseClick(m_window->DieButton(kRed), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(s.g_finished.begin(), s.g_finished.end(), [](bool f) { return f; }),
+                             20000);
+    QTRY_VERIFY(!m_window->Timer(timer::kComputer)->isActive());
+}
+
+void TestMainWindow::layout_data() {
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QRect>("chat");
+    QTest::addColumn<QRect>("input");
+    QTest::addColumn<QRect>("console");
+    QTest::addColumn<QRect>("players");
+    QTest::newRow("start") << QSize(850, 470) << QRect(426, 71, 406, 308) << QRect(426, 388, 406, 20)
+                           << QRect(426, 8, 264, 54) << QRect(697, 8, 134, 54);
+    QTest::newRow("console shown again") << QSize(832, 470) << QRect(426, 71, 388, 308) << QRect(426, 388, 388, 20)
+                                         << QRect(426, 8, 252, 54) << QRect(685, 8, 128, 54);
+    QTest::newRow("large") << QSize(1200, 800) << QRect(426, 71, 756, 638) << QRect(426, 718, 756, 20)
+                           << QRect(426, 8, 496, 54) << QRect(929, 8, 252, 54);
+    QTest::newRow("chat a pixel wide") << QSize(445, 470) << QRect(426, 71, 1, 308) << QRect(426, 388, 1, 20)
+                                       << QRect() << QRect();
+    QTest::newRow("board only") << QSize(425, 470) << QRect() << QRect() << QRect() << QRect();
+}
+
+void TestMainWindow::layout() {
+    QFETCH(QSize, outer);
+    QFETCH(QRect, chat);
+    QFETCH(QRect, input);
+    QFETCH(QRect, console);
+    QFETCH(QRect, players);
+    m_window->LayoutPanel(outer);
+    const auto check = [](QWidget* control, QRect expected) {
+        QCOMPARE(control->isVisibleTo(control->parentWidget()), expected.isValid());
+        if (expected.isValid())
+            QCOMPARE(control->geometry(), expected);
+    };
+    check(m_window->ChatView(), chat);
+    check(m_window->ChatInput(), input);
+    check(m_window->Console(), console);
+    check(reinterpret_cast<QWidget*>(m_window->PlayerList()), players);
+}
+
+void TestMainWindow::consoleToggle() {
+    QCOMPARE(m_window->OuterSize(), QSize(850, 470));
+    m_window->OnCommand(cmd::kConsole);
+    QCOMPARE(m_window->OuterSize(), QSize(425, 470));
+    QVERIFY(!m_window->Action(cmd::kConsole)->isChecked());
+    QVERIFY(!m_window->ChatView()->isVisibleTo(m_window.get()));
+    QTest::keyClick(m_window.get(), Qt::Key_K, Qt::AltModifier);
+    QCOMPARE(m_window->OuterSize(), QSize(832, 470));
+    QVERIFY(m_window->Action(cmd::kConsole)->isChecked());
+    QVERIFY(m_window->ChatView()->isVisibleTo(m_window.get()));
+}
+
+void TestMainWindow::clearChat() {
+    m_window->ChatView()->AppendLine("Hallo", Qt::red, true);
+    m_window->ChatInput()->setText("halb getippt");
+    QTest::keyClick(m_window.get(), Qt::Key_C, Qt::AltModifier);
+    QVERIFY(m_window->ChatView()->document()->isEmpty());
+    QVERIFY(m_window->ChatInput()->text().isEmpty());
+}
+
+void TestMainWindow::backgroundChoiceCopyAndReload() {
+    const QString picture = m_dir->filePath("wiese.bmp");
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    QVERIFY(image.save(picture, "BMP"));
+    m_ui->files.push_back(picture);
+    QTest::keyClick(m_window.get(), Qt::Key_H, Qt::AltModifier);
+    QCOMPARE(m_ui->fileFilters, QStringList{"Bitmaps (*.bmp *.dib)"});
+    QVERIFY(m_window->BackgroundLoaded());
+    QVERIFY(QFile::exists(m_dir->filePath("bg.bmp")));
+    // Drawn under the board, stretched over the whole window.
+    const QImage shot = m_window->ClientArea()->grab().toImage();
+    QCOMPARE(shot.pixelColor(420, 100), QColor(10, 200, 30));
+
+    // A file that is no bitmap: the message names it, and the board loses its background ...
+    const QString text = m_dir->filePath("notiz.bmp");
+    QFile file(text);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("kein Bild");
+    file.close();
+    m_ui->files.push_back(text);
+    m_window->OnCommand(cmd::kBackground);
+    QCOMPARE(m_ui->boxes.size(), std::size_t(1));
+    QCOMPARE(m_ui->boxes[0].caption, QDir::toNativeSeparators(text));
+    QCOMPARE(m_ui->boxes[0].text, QString("Fehler beim Laden des Hintergrund-Bitmaps"));
+    QCOMPARE(m_ui->boxes[0].icon, MsgIcon::Stop);
+    QVERIFY(!m_window->BackgroundLoaded());
+    // ... until the next size change brings back the copy of the earlier choice.
+    m_window->ResizeOuter(900, 500);
+    QTRY_VERIFY(m_window->BackgroundLoaded());
+    // Cancel changes nothing.
+    m_window->OnCommand(cmd::kBackground);
+    QVERIFY(m_window->BackgroundLoaded());
+}
+
+void TestMainWindow::backgroundInRootStartDir() {
+    // A start directory that is the root gets no doubled separator; it is unwritable here, so the
+    // copy fails silently and the picture stays for this run.
+    CSettings settings;
+    CScriptedUserInterface ui;
+    CGameDlg window(ui, settings, "/");
+    const QString picture = m_dir->filePath("wiese.bmp");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(picture, "BMP"));
+    ui.files.push_back(picture);
+    window.OnCommand(cmd::kBackground);
+    QVERIFY(window.BackgroundLoaded());
+    QVERIFY(ui.boxes.empty());
+}
+
+void TestMainWindow::newGameAsks() {
+    auto& cells = m_window->Game().Cells();
+    cells.SetPiece(kRed, 0, 17);
+    m_ui->answers = {MsgAnswer::No, MsgAnswer::Yes};
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(cells.Piece(kRed, 0), 17);
+    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::AltModifier);
+    QCOMPARE(cells.Piece(kRed, 0), 0);
+    QCOMPARE(m_ui->boxes.size(), std::size_t(2));
+    QCOMPARE(m_ui->boxes[0].caption, QString("TAVO [Version 0.98]"));
+    QCOMPARE(m_ui->boxes[0].text, QString("Aktuelles Spiel wirklich beenden?"));
+    QCOMPARE(m_ui->boxes[0].icon, MsgIcon::Question);
+    QCOMPARE(m_ui->boxes[0].buttons, MsgButtons::YesNo);
+}
+
+void TestMainWindow::statsSpeedValidation_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("60000") << "60000" << true;
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("60001") << "60001" << false;
+    QTest::newRow("70000") << "70000" << false;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("negative") << "-5" << false;
+    QTest::newRow("text") << "schnell" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestMainWindow::statsSpeedValidation() {
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    bool stayedOpen = false;
+    WhenModal<CStatsDlg>([&](CStatsDlg* dialog) {
+        auto* speed = dialog->findChild<QLineEdit*>(QString::number(CStatsDlg::kSpeedField));
+        speed->setText(typed);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("1"), Qt::LeftButton);
+        stayedOpen = dialog->isVisible();
+        if (stayedOpen)
+            dialog->reject();
+    });
+    m_window->OnCommand(cmd::kPlayerStats);
+    QCOMPARE(stayedOpen, !accepted);
+    const unsigned speed = m_window->Game().State().g_computerSpeedMs;
+    QCOMPARE(speed, accepted ? typed.toUInt() : 1000u);
+    QCOMPARE(m_window->Timer(timer::kComputer)->interval(), int(speed));
+    QVERIFY(m_window->Timer(timer::kComputer)->isActive());
+    if (!accepted) {
+        QCOMPARE(m_ui->boxes.size(), std::size_t(1));
+        QCOMPARE(m_ui->boxes[0].text, QString("Die Computergeschwindigkeit muß zwischen 1 und 60000 ms / Zug liegen!"));
+        QCOMPARE(m_ui->boxes[0].icon, MsgIcon::Stop);
+    }
+}
+
+void TestMainWindow::statsEffects() {
+    auto& s = m_window->Game().State();
+    s.g_diceStats[kBlue] = {1, 2, 3, 4, 5, 6};
+    s.g_throwCount[kBlue] = 21;
+    s.g_turn = {false, true, false, false};
+    s.g_firstThrowPending = false;
+    s.g_lastDie[kBlue] = 4;
+    m_window->Game().Cells().SetDie(kBlue, 4);
+    QStringList shown;
+    bool checkedAtOnce = false;
+    WhenModal<CStatsDlg>([&](CStatsDlg* dialog) {
+        for (int f = 1; f <= 6; ++f)
+            shown << dialog->findChild<QLabel*>(QString::number(CStatsDlg::CountField(kBlue, f)))->text();
+        shown << dialog->findChild<QLabel*>(QString::number(CStatsDlg::TotalField(kBlue)))->text();
+        QTest::mouseClick(dialog->findChild<QCheckBox*>("1057"), Qt::LeftButton); // blue
+        checkedAtOnce = m_window->Game().State().g_computer[kBlue];
+        dialog->reject(); // Escape: the changes still take effect
+    });
+    m_window->OnCommand(cmd::kPlayerStats);
+    QCOMPARE(shown, (QStringList{"1", "2", "3", "4", "5", "6", "21"}));
+    QVERIFY(checkedAtOnce);
+    QCOMPARE(m_window->DieFace(kBlue), 273); // computer face with the pending die
+    QCOMPARE(m_window->DieFace(kRed), 139);
+    QVERIFY(m_window->Timer(timer::kComputer)->isActive());
+}
+
+void TestMainWindow::statsOnlineGreenBreak() {
+    auto& s = m_window->Game().State();
+    s.g_netRole = kServer;
+    s.g_onlineGame = true;
+    s.g_remotePlays = {false, true, false};
+    s.g_playerName[kGreen] = "Gastgeber";
+    bool blueLocked = false;
+    bool redLocked = true;
+    WhenModal<CStatsDlg>([&](CStatsDlg* dialog) {
+        blueLocked = !dialog->findChild<QCheckBox*>("1057")->isEnabled();
+        redLocked = !dialog->findChild<QCheckBox*>("1056")->isEnabled();
+        QTest::mouseClick(dialog->findChild<QCheckBox*>("1059"), Qt::LeftButton); // green
+        QTest::mouseClick(dialog->findChild<QPushButton*>("1"), Qt::LeftButton);
+    });
+    m_window->OnCommand(cmd::kPlayerStats);
+    QVERIFY(blueLocked);
+    QVERIFY(!redLocked);
+    QCOMPARE(m_port->Trace(), std::string("I0>3"));
+    QCOMPARE(m_window->ChatView()->toPlainText(), QString("Gastgeber macht eine kurze Pause."));
+
+    // A public game without any client cannot be left to the computer.
+    s.g_publicGame = true;
+    s.g_remotePlays = {false, false, false};
+    s.g_computer[kGreen] = false;
+    s.g_computerSpeedMs = 100;
+    WhenModal<CStatsDlg>([](CStatsDlg* dialog) {
+        QVERIFY(!dialog->findChild<QCheckBox*>("1056")->isEnabled());
+        QTest::mouseClick(dialog->findChild<QCheckBox*>("1059"), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("1"), Qt::LeftButton);
+    });
+    m_window->OnCommand(cmd::kPlayerStats);
+    QVERIFY(!s.g_computer[kGreen]);
+    QCOMPARE(m_ui->boxes.size(), std::size_t(2));
+    QCOMPARE(m_ui->boxes[0].caption, QString("TAVO [KI]"));
+    QCOMPARE(m_ui->boxes[1].caption, QString("TAVO [Computergeschwindigkeit]"));
+    QCOMPARE(s.g_computerSpeedMs, 500u);
+    QCOMPARE(m_window->Timer(timer::kComputer)->interval(), 500);
+}
+
+void TestMainWindow::shoutRoles() {
+    QDir(m_dir->path()).mkdir("sounds");
+    QFile wave(m_dir->filePath("sounds/applaus.wav"));
+    QVERIFY(wave.open(QIODevice::WriteOnly));
+    wave.close();
+    auto& s = m_window->Game().State();
+
+    // Alone: only the sound.
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_ui->sounds, QStringList{QDir::toNativeSeparators(m_dir->filePath("sounds/applaus.wav"))});
+    QVERIFY(m_window->ChatView()->document()->isEmpty());
+
+    // Server: to all seats as green, and shown here.
+    s.g_netRole = kServer;
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_port->shouts, (std::vector<std::pair<int, int>>{{3, 1}}));
+    QCOMPARE(m_window->ChatView()->toPlainText(), QString("(Spieler4) *applaus*"));
+
+    // Client: to the server only; it comes back as the server relays it.
+    s.g_netRole = kClient;
+    m_window->OnClearChat();
+    QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(m_port->shouts.back(), (std::pair<int, int>{-1, 1}));
+    QVERIFY(m_window->ChatView()->document()->isEmpty());
+    m_window->PlayShout(1, kBlue);
+    QCOMPARE(m_window->ChatView()->toPlainText(), QString("(Spieler2) *applaus*"));
+
+    // A number outside the table shows the name only and plays nothing.
+    const int sounds = m_ui->sounds.size();
+    m_window->PlayShout(18, kRed);
+    QCOMPARE(m_ui->sounds.size(), sounds);
+    QVERIFY(m_window->ChatView()->toPlainText().endsWith("\n(Spieler1)"));
+}
+
+void TestMainWindow::shoutMissingFileAndSoundsOff() {
+    m_ui->answers = {MsgAnswer::Yes, MsgAnswer::No};
+    QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(m_ui->boxes.size(), std::size_t(1));
+    QCOMPARE(m_ui->boxes[0].caption, QString("TAVO [Sound Download]"));
+    QCOMPARE(m_ui->boxes[0].text, "Die Sounddatei(en) wurde(n) nicht im Ordner\n\n" +
+                                      QDir::toNativeSeparators(m_dir->filePath("sounds")) +
+                                      "\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");
+    QCOMPARE(m_ui->urls, std::vector<QUrl>{QUrl("https://tavo.example/sounds.zip")});
+    QVERIFY(m_window->SoundsOn());
+
+    QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier); // answered No
+    QVERIFY(!m_window->SoundsOn());
+    QVERIFY(!m_window->Action(cmd::kSoundsOn)->isChecked());
+
+    // Switched off: a reminder, and the shout still goes out without a sound.
+    m_window->Game().State().g_netRole = kServer;
+    const int sounds = m_ui->sounds.size();
+    QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(m_ui->boxes.back().caption, QString("TAVO [Sounds]"));
+    QCOMPARE(m_ui->boxes.back().text,
+             QString("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds aktiviert anklicken)"));
+    QCOMPARE(m_port->shouts, (std::vector<std::pair<int, int>>{{3, 16}}));
+    QCOMPARE(m_ui->sounds.size(), sounds);
+    QVERIFY(m_window->ChatView()->toPlainText().endsWith("(Spieler4) *LOL*"));
+}
+
+void TestMainWindow::leavingAsks_data() {
+    QTest::addColumn<int>("way"); // 0 Esc in the chat input, 1 Alt+X, 2 "Beenden", 3 the close box
+    QTest::newRow("Esc in the chat input") << 0;
+    QTest::newRow("Alt+X") << 1;
+    QTest::newRow("Beenden") << 2;
+    QTest::newRow("close box") << 3;
+}
+
+void TestMainWindow::leavingAsks() {
+    QFETCH(int, way);
+    const auto leave = [&] {
+        switch (way) {
+        case 0:
+            m_window->ChatInput()->setFocus();
+            QTest::keyClick(m_window->ChatInput(), Qt::Key_Escape);
+            break;
+        case 1:
+            QTest::keyClick(m_window.get(), Qt::Key_X, Qt::AltModifier);
+            break;
+        case 2:
+            m_window->Action(cmd::kLeave)->trigger();
+            break;
+        default:
+            m_window->close();
+        }
+    };
+    m_ui->answers = {MsgAnswer::No, MsgAnswer::Yes};
+    leave();
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_ui->boxes.size(), std::size_t(1));
+    QCOMPARE(m_ui->boxes[0].text, QString("Spiel wirklich verlasssen?"));
+    QCOMPARE(m_ui->boxes[0].caption, QString("TAVO [Version 0.98]"));
+    leave();
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestMainWindow::enterNeverCloses() {
+    m_window->ChatInput()->setFocus();
+    QTest::keyClicks(m_window->ChatInput(), "hallo");
+    QTest::keyClick(m_window->ChatInput(), Qt::Key_Return);
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_ui->boxes.size(), std::size_t(1));
+    QCOMPARE(m_ui->boxes[0].caption, QString("TAVO [Fehler]"));
+    QCOMPARE(m_window->ChatInput()->text(), QString("hallo")); // kept
+    m_window->ChatInput()->setText("/help");
+    QTest::keyClick(m_window->ChatInput(), Qt::Key_Return);
+    // The first empty run of an empty view adds no line break, so the address line comes first.
+    QCOMPARE(m_window->ChatView()->toPlainText(), QString(29, ' ') + "https://tavo.example/\n");
+    QVERIFY(m_window->ChatInput()->text().isEmpty());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
