@@ -9,7 +9,8 @@
 namespace tavo {
 
 QString CSettings::DefaultFile() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath("tavo.conf");
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath("tavo.conf");
 }
 
 CSettings CSettings::Load(const QString& file) {

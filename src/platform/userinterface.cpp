@@ -13,13 +13,14 @@ CQtUserInterface::CQtUserInterface() = default;
 
 CQtUserInterface::~CQtUserInterface() = default;
 
-MsgAnswer CQtUserInterface::MessageBox(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
-                                       MsgButtons buttons) {
+MsgAnswer CQtUserInterface::MessageBox(QWidget* parent, const QString& caption, const QString& text,
+                                       MsgIcon icon, MsgButtons buttons) {
     static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                                    QMessageBox::Warning, QMessageBox::Question,
                                                    QMessageBox::Critical};
     QMessageBox box(kIcons[static_cast<int>(icon)], caption, text,
-                    buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+                    buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    parent);
     box.setTextFormat(Qt::PlainText);
     const int answer = box.exec();
     if (buttons == MsgButtons::Ok)
@@ -32,7 +33,9 @@ QString CQtUserInterface::OpenFileName(QWidget* parent, const QString& filter) {
                                         QFileDialog::DontUseNativeDialog);
 }
 
-bool CQtUserInterface::OpenUrl(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }
+bool CQtUserInterface::OpenUrl(const QUrl& url) {
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
 
 SoundResult CQtUserInterface::PlaySound(const QString& path) {
     if (!QFileInfo::exists(path))

@@ -48,7 +48,8 @@ void CBoardPainter::DrawCentre(QPainter& painter) {
     Blit(painter, {182, 188}, bmp::kCentre, bmp::kCentreMask, QRect(0, 0, 50, 50));
 }
 
-void CBoardPainter::DrawBoard(QPainter& painter, const CCellStore& cells, const std::array<bool, 4>& finished) {
+void CBoardPainter::DrawBoard(QPainter& painter, const CCellStore& cells,
+                              const std::array<bool, 4>& finished) {
     for (int n = 1; n <= kTrackFields; ++n)
         DrawField(painter, n, bmp::kEmptyTrack, bmp::kTrackMask);
     for (int c = 0; c < kColours; ++c)

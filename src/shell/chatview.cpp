@@ -28,7 +28,9 @@ const std::array<Emoticon, 11> kEmoticons{{
 
 namespace {
 
-QUrl EmoticonUrl(int bitmap) { return QUrl(QStringLiteral("emoticon:%1").arg(bitmap)); }
+QUrl EmoticonUrl(int bitmap) {
+    return QUrl(QStringLiteral("emoticon:%1").arg(bitmap));
+}
 
 // One run split into text and pictures: a picture takes one character, as in the document.
 struct Piece {

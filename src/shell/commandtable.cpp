@@ -79,7 +79,9 @@ const std::array kCommands{
 
 } // namespace
 
-std::span<const Command> CommandTable() { return kCommands; }
+std::span<const Command> CommandTable() {
+    return kCommands;
+}
 
 const Command* FindCommand(int id) {
     for (const Command& command : kCommands)

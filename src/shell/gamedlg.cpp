@@ -2,6 +2,7 @@
 #include "shell/gamedlg.h"
 
 #include "game/imageids.h"
+#include "lobby/aboutdialog.h"
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
 #include "resources/resourceids.h"
@@ -33,7 +34,9 @@ namespace tavo {
 
 namespace {
 
-QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+QColor ToQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 QIcon ResourceIcon(int id) {
     QIcon icon;
@@ -48,7 +51,9 @@ constexpr int kDieButtonSize = 38;
 
 } // namespace
 
-CClientArea::CClientArea(CGameDlg& owner) : QWidget(&owner), m_owner(owner) { setMouseTracking(false); }
+CClientArea::CClientArea(CGameDlg& owner) : QWidget(&owner), m_owner(owner) {
+    setMouseTracking(false);
+}
 
 void CClientArea::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -110,7 +115,9 @@ void CGameDlg::showEvent(QShowEvent* event) {
 
 CGameDlg::~CGameDlg() = default;
 
-QWidget* CGameDlg::ClientArea() const { return m_client; }
+QWidget* CGameDlg::ClientArea() const {
+    return m_client;
+}
 
 QAction* CGameDlg::Action(int id) const {
     const auto found = m_actions.find(id);
@@ -129,7 +136,8 @@ void CGameDlg::BuildControls() {
         auto* button = new QPushButton(m_client);
         button->setObjectName(QString::number(ctl::kDiceRed + c));
         button->setAccessibleName(QString::fromLatin1(kDieButtonCaption[static_cast<std::size_t>(c)]));
-        button->setGeometry(QRect(kDieButtonAt[static_cast<std::size_t>(c)], QSize(kDieButtonSize, kDieButtonSize)));
+        button->setGeometry(
+            QRect(kDieButtonAt[static_cast<std::size_t>(c)], QSize(kDieButtonSize, kDieButtonSize)));
         button->setIconSize(QSize(32, 32));
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, c] { m_game.OnDice(c); });
@@ -181,7 +189,8 @@ void CGameDlg::BuildMenu() {
             hidden->setShortcut(key);
             hidden->setEnabled(action->isEnabled());
             addAction(hidden);
-            connect(action, &QAction::changed, hidden, [action, hidden] { hidden->setEnabled(action->isEnabled()); });
+            connect(action, &QAction::changed, hidden,
+                    [action, hidden] { hidden->setEnabled(action->isEnabled()); });
             connect(hidden, &QAction::triggered, this, [this, id = command.id] { OnCommand(id); });
         } else {
             action->setShortcut(key);
@@ -207,7 +216,9 @@ void CGameDlg::OnCommand(int id) {
 
 // --- layout -------------------------------------------------------------------------------------
 
-QSize CGameDlg::OuterSize() const { return frameGeometry().size(); }
+QSize CGameDlg::OuterSize() const {
+    return frameGeometry().size();
+}
 
 void CGameDlg::ResizeOuter(int width, int height) {
     const QSize frame = frameGeometry().size() - size();
@@ -267,7 +278,9 @@ void CGameDlg::DrawField(int field, int, int mask) {
     }
 }
 
-void CGameDlg::RedrawBoard() { m_client->update(); }
+void CGameDlg::RedrawBoard() {
+    m_client->update();
+}
 
 QString CGameDlg::StartDirFile(const QString& name) const {
     return QDir::toNativeSeparators(QDir(m_startDir).filePath(name));
@@ -280,7 +293,8 @@ void CGameDlg::OnBackground() {
     QImageReader reader(path, "bmp");
     const QImage image = reader.read();
     if (!image.isNull()) {
-        m_bgBitmap = QPixmap::fromImage(image.scaled(OuterSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_bgBitmap =
+            QPixmap::fromImage(image.scaled(OuterSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         m_bgLoaded = true;
         const QString copy = StartDirFile(QStringLiteral("bg.bmp"));
         if (QFileInfo(path).absoluteFilePath() != QFileInfo(copy).absoluteFilePath()) {
@@ -289,7 +303,8 @@ void CGameDlg::OnBackground() {
         }
     } else {
         m_ui.MessageBox(this, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                        QStringLiteral("Fehler beim Laden des Hintergrund-Bitmaps"), MsgIcon::Stop, MsgButtons::Ok);
+                        QStringLiteral("Fehler beim Laden des Hintergrund-Bitmaps"), MsgIcon::Stop,
+                        MsgButtons::Ok);
         m_bgLoaded = false;
         m_bgBitmap = QPixmap();
     }
@@ -301,7 +316,8 @@ void CGameDlg::ReloadBackground() {
     const QImage image = reader.read();
     m_bgLoaded = !image.isNull();
     if (m_bgLoaded)
-        m_bgBitmap = QPixmap::fromImage(image.scaled(OuterSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        m_bgBitmap =
+            QPixmap::fromImage(image.scaled(OuterSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     m_client->update();
 }
 
@@ -324,7 +340,9 @@ void CGameDlg::RestartComputerTimer(unsigned intervalMs) {
     m_timers[timer::kComputer]->start(static_cast<int>(intervalMs));
 }
 
-void CGameDlg::StopComputerTimer() { m_timers[timer::kComputer]->stop(); }
+void CGameDlg::StopComputerTimer() {
+    m_timers[timer::kComputer]->stop();
+}
 
 // --- what the rules cause -----------------------------------------------------------------------
 
@@ -358,7 +376,9 @@ void CGameDlg::SendShoutToServer(int shout) {
         m_packets->SendShoutToServer(shout);
 }
 
-void CGameDlg::FocusChatInput() { m_chatInput->setFocus(); }
+void CGameDlg::FocusChatInput() {
+    m_chatInput->setFocus();
+}
 
 // Points are reported only in public games, which the online services run.
 void CGameDlg::StartCapturePoints(int) {}
@@ -367,8 +387,8 @@ void CGameDlg::StartFinishPoints(int, int) {}
 // --- commands -----------------------------------------------------------------------------------
 
 void CGameDlg::OnGameNew() {
-    if (m_ui.MessageBox(this, kCaption, QStringLiteral("Aktuelles Spiel wirklich beenden?"), MsgIcon::Question,
-                        MsgButtons::YesNo) == MsgAnswer::Yes)
+    if (m_ui.MessageBox(this, kCaption, QStringLiteral("Aktuelles Spiel wirklich beenden?"),
+                        MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
         m_game.OnGameNewConfirmed();
 }
 
@@ -381,7 +401,8 @@ void CGameDlg::OnPlayerStats() {
     CStatsDlg dialog(s, m_ui, this);
     if (s.g_onlineGame)
         for (int c = 0; c < 3; ++c)
-            dialog.m_locked[static_cast<std::size_t>(c)] = s.g_publicGame || s.g_remotePlays[static_cast<std::size_t>(c)];
+            dialog.m_locked[static_cast<std::size_t>(c)] =
+                s.g_publicGame || s.g_remotePlays[static_cast<std::size_t>(c)];
     // Escape keeps the checkbox changes, so it is followed up as OK is: otherwise new computer
     // colours would stand idle until the timer is started again.
     dialog.exec();
@@ -400,21 +421,23 @@ void CGameDlg::OnPlayerStats() {
             m_chat->AppendLine(host, green, true);
             m_chat->AppendLine(QStringLiteral(" macht eine kurze Pause."), system, false);
         } else {
-            m_ui.MessageBox(this, QStringLiteral("TAVO [KI]"),
-                            QStringLiteral("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
-                                           "fahren zu lassen."),
-                            MsgIcon::Exclamation, MsgButtons::Ok);
+            m_ui.MessageBox(
+                this, QStringLiteral("TAVO [KI]"),
+                QStringLiteral("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
+                               "fahren zu lassen."),
+                MsgIcon::Exclamation, MsgButtons::Ok);
             s.g_computer[kGreen] = false;
         }
     }
     for (int c = 0; c < kColours; ++c)
         SetDieFace(c, m_game.CurrentFace(c));
     if (s.g_publicGame && s.g_onlineGame && s.g_computerSpeedMs < 500) {
-        m_ui.MessageBox(this, QStringLiteral("TAVO [Computergeschwindigkeit]"),
-                        QStringLiteral("Für öffentliche Onlinespiele beträgt die maximal erlaubte\nGeschwindigkeit "
-                                       "der Computerspieler 500ms/Zug.\n\nDie Geschwindigkeit wurde auf 500ms pro Zug "
-                                       "gesetzt."),
-                        MsgIcon::Exclamation, MsgButtons::Ok);
+        m_ui.MessageBox(
+            this, QStringLiteral("TAVO [Computergeschwindigkeit]"),
+            QStringLiteral("Für öffentliche Onlinespiele beträgt die maximal erlaubte\nGeschwindigkeit "
+                           "der Computerspieler 500ms/Zug.\n\nDie Geschwindigkeit wurde auf 500ms pro Zug "
+                           "gesetzt."),
+            MsgIcon::Exclamation, MsgButtons::Ok);
         s.g_computerSpeedMs = 500;
     }
     RestartComputerTimer(s.g_computerSpeedMs);
@@ -430,10 +453,11 @@ void CGameDlg::OnShoutCommand(int command) {
     if (!shout)
         return;
     if (!m_soundsOn)
-        m_ui.MessageBox(this, QStringLiteral("TAVO [Sounds]"),
-                        QStringLiteral("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds "
-                                       "aktiviert anklicken)"),
-                        MsgIcon::Exclamation, MsgButtons::Ok);
+        m_ui.MessageBox(
+            this, QStringLiteral("TAVO [Sounds]"),
+            QStringLiteral("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds "
+                           "aktiviert anklicken)"),
+            MsgIcon::Exclamation, MsgButtons::Ok);
     SendShout(shout->number);
 }
 
@@ -471,8 +495,9 @@ void CGameDlg::PlayShout(int number, int colour) {
     if (m_ui.PlaySound(StartDirFile(QString::fromLatin1(shout->file))) != SoundResult::FileMissing)
         return;
     const QString folder = StartDirFile(QStringLiteral("sounds"));
-    const QString question = QStringLiteral("Die Sounddatei(en) wurde(n) nicht im Ordner\n\n") + folder +
-                             QStringLiteral("\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");
+    const QString question =
+        QStringLiteral("Die Sounddatei(en) wurde(n) nicht im Ordner\n\n") + folder +
+        QStringLiteral("\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");
     const QString caption = QStringLiteral("TAVO [Sound Download]");
     if (m_ui.MessageBox(this, caption, question, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::No) {
         m_soundsOn = false;
@@ -481,32 +506,37 @@ void CGameDlg::PlayShout(int number, int colour) {
     }
     const QString address = m_settings.Value(setting::kSoundDownloadPage);
     if (address.isEmpty())
-        m_ui.MessageBox(this, caption,
-                        QStringLiteral("Für den Download der Sounds ist keine Adresse eingestellt (%1 in tavo.conf).")
-                            .arg(QLatin1String(setting::kSoundDownloadPage)),
-                        MsgIcon::Exclamation, MsgButtons::Ok);
+        m_ui.MessageBox(
+            this, caption,
+            QStringLiteral("Für den Download der Sounds ist keine Adresse eingestellt (%1 in tavo.conf).")
+                .arg(QLatin1String(setting::kSoundDownloadPage)),
+            MsgIcon::Exclamation, MsgButtons::Ok);
     else
         m_ui.OpenUrl(QUrl(address));
 }
 
-void CGameDlg::OnHelp() {}
+void CGameDlg::OnHelp() {
+    CAboutDlg about(m_ui, m_settings, this);
+    about.exec();
+}
 
 void CGameDlg::OnChatEnter() {
     const QString line = m_chatInput->text();
     if (line == QStringLiteral("/help") || line == QStringLiteral("/?")) {
         const QColor system = ToQColor(m_game.State().g_systemColour);
         m_chat->AppendLine(QString(), system, true);
-        m_chat->AppendLine(QString(29, QChar(' ')) + m_settings.Value(setting::kHomePage), QColor(51, 102, 153),
-                           true);
+        m_chat->AppendLine(QString(29, QChar(' ')) + m_settings.Value(setting::kHomePage),
+                           QColor(51, 102, 153), true);
         m_chat->AppendLine(QString(), system, true);
         m_chatInput->clear();
         return;
     }
     if (m_game.State().g_netRole == kNotNetworked)
-        m_ui.MessageBox(this, kErrorCaption,
-                        QStringLiteral("Du bist an keinem Netzwerkspiel beteiligt.\n\nBestimmte Befehle sowie Chatten "
-                                       "sind nur im Server- oder Client-Modus möglich."),
-                        MsgIcon::Exclamation, MsgButtons::Ok);
+        m_ui.MessageBox(
+            this, kErrorCaption,
+            QStringLiteral("Du bist an keinem Netzwerkspiel beteiligt.\n\nBestimmte Befehle sowie Chatten "
+                           "sind nur im Server- oder Client-Modus möglich."),
+            MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 // --- leaving ------------------------------------------------------------------------------------

@@ -13,7 +13,9 @@ namespace tavo {
 
 namespace {
 
-QByteArray ProbeMessage() { return QByteArray::number(CSingleInstance::kProbe) + '\n'; }
+QByteArray ProbeMessage() {
+    return QByteArray::number(CSingleInstance::kProbe) + '\n';
+}
 
 } // namespace
 

@@ -42,7 +42,8 @@ CStatsDlg::CStatsDlg(GameState& state, IUserInterface& ui, QWidget* parent)
         int colour, y;
         const char* name;
     };
-    static constexpr std::array<Row, 4> kRows{{{1, 31, "Blau"}, {0, 45, "Rot"}, {2, 59, "Gelb"}, {3, 73, "Grün"}}};
+    static constexpr std::array<Row, 4> kRows{
+        {{1, 31, "Blau"}, {0, 45, "Rot"}, {2, 59, "Gelb"}, {3, 73, "Grün"}}};
     for (const Row& row : kRows) {
         Label(this, QString::fromUtf8(row.name), FromDialogUnits(13, row.y, 28, 8));
         for (int f = 1; f <= 6; ++f) {
@@ -72,7 +73,8 @@ CStatsDlg::CStatsDlg(GameState& state, IUserInterface& ui, QWidget* parent)
         auto* check = new QCheckBox(QString::fromUtf8(box.text), this);
         check->setObjectName(QString::number(kFirstCheckbox + box.colour));
         check->setGeometry(box.where.adjusted(0, 0, 12, 0));
-        connect(check, &QCheckBox::clicked, this, [this, colour = box.colour](bool on) { OnComputer(colour, on); });
+        connect(check, &QCheckBox::clicked, this,
+                [this, colour = box.colour](bool on) { OnComputer(colour, on); });
         m_checkbox[static_cast<std::size_t>(box.colour)] = check;
     }
 
@@ -98,15 +100,18 @@ void CStatsDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void CStatsDlg::OnComputer(int colour, bool checked) { m_state.g_computer[static_cast<std::size_t>(colour)] = checked; }
+void CStatsDlg::OnComputer(int colour, bool checked) {
+    m_state.g_computer[static_cast<std::size_t>(colour)] = checked;
+}
 
 void CStatsDlg::accept() {
     bool numeric = false;
     const int speed = m_speed->text().trimmed().toInt(&numeric);
     if (!numeric || speed < 1 || speed > 60000) {
-        m_ui.MessageBox(this, QStringLiteral("TAVO"),
-                        QStringLiteral("Die Computergeschwindigkeit muß zwischen 1 und 60000 ms / Zug liegen!"),
-                        MsgIcon::Stop, MsgButtons::Ok);
+        m_ui.MessageBox(
+            this, QStringLiteral("TAVO"),
+            QStringLiteral("Die Computergeschwindigkeit muß zwischen 1 und 60000 ms / Zug liegen!"),
+            MsgIcon::Stop, MsgButtons::Ok);
         return;
     }
     m_state.g_computerSpeedMs = static_cast<std::uint32_t>(speed);

@@ -51,8 +51,7 @@ QStringList DumpMenu(const QList<QAction*>& actions, const QString& path) {
 }
 
 // Runs `step` on the modal dialog as soon as it is shown.
-template <typename Dialog, typename Step>
-void WhenModal(Step step) {
+template <typename Dialog, typename Step> void WhenModal(Step step) {
     QTimer::singleShot(0, [step] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         QVERIFY(dialog);
@@ -246,12 +245,13 @@ void TestMainWindow::layout_data() {
     QTest::addColumn<QRect>("players");
     QTest::newRow("start") << QSize(850, 470) << QRect(426, 71, 406, 308) << QRect(426, 388, 406, 20)
                            << QRect(426, 8, 264, 54) << QRect(697, 8, 134, 54);
-    QTest::newRow("console shown again") << QSize(832, 470) << QRect(426, 71, 388, 308) << QRect(426, 388, 388, 20)
-                                         << QRect(426, 8, 252, 54) << QRect(685, 8, 128, 54);
+    QTest::newRow("console shown again")
+        << QSize(832, 470) << QRect(426, 71, 388, 308) << QRect(426, 388, 388, 20) << QRect(426, 8, 252, 54)
+        << QRect(685, 8, 128, 54);
     QTest::newRow("large") << QSize(1200, 800) << QRect(426, 71, 756, 638) << QRect(426, 718, 756, 20)
                            << QRect(426, 8, 496, 54) << QRect(929, 8, 252, 54);
-    QTest::newRow("chat a pixel wide") << QSize(445, 470) << QRect(426, 71, 1, 308) << QRect(426, 388, 1, 20)
-                                       << QRect() << QRect();
+    QTest::newRow("chat a pixel wide")
+        << QSize(445, 470) << QRect(426, 71, 1, 308) << QRect(426, 388, 1, 20) << QRect() << QRect();
     QTest::newRow("board only") << QSize(425, 470) << QRect() << QRect() << QRect() << QRect();
 }
 
@@ -392,7 +392,8 @@ void TestMainWindow::statsSpeedValidation() {
     QVERIFY(m_window->Timer(timer::kComputer)->isActive());
     if (!accepted) {
         QCOMPARE(m_ui->boxes.size(), std::size_t(1));
-        QCOMPARE(m_ui->boxes[0].text, QString("Die Computergeschwindigkeit muß zwischen 1 und 60000 ms / Zug liegen!"));
+        QCOMPARE(m_ui->boxes[0].text,
+                 QString("Die Computergeschwindigkeit muß zwischen 1 und 60000 ms / Zug liegen!"));
         QCOMPARE(m_ui->boxes[0].icon, MsgIcon::Stop);
     }
 }
@@ -501,9 +502,10 @@ void TestMainWindow::shoutMissingFileAndSoundsOff() {
     QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(m_ui->boxes.size(), std::size_t(1));
     QCOMPARE(m_ui->boxes[0].caption, QString("TAVO [Sound Download]"));
-    QCOMPARE(m_ui->boxes[0].text, "Die Sounddatei(en) wurde(n) nicht im Ordner\n\n" +
-                                      QDir::toNativeSeparators(m_dir->filePath("sounds")) +
-                                      "\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");
+    QCOMPARE(m_ui->boxes[0].text,
+             "Die Sounddatei(en) wurde(n) nicht im Ordner\n\n" +
+                 QDir::toNativeSeparators(m_dir->filePath("sounds")) +
+                 "\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");
     QCOMPARE(m_ui->urls, std::vector<QUrl>{QUrl("https://tavo.example/sounds.zip")});
     QVERIFY(m_window->SoundsOn());
 
@@ -516,8 +518,10 @@ void TestMainWindow::shoutMissingFileAndSoundsOff() {
     const int sounds = m_ui->sounds.size();
     QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(m_ui->boxes.back().caption, QString("TAVO [Sounds]"));
-    QCOMPARE(m_ui->boxes.back().text,
-             QString("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds aktiviert anklicken)"));
+    QCOMPARE(
+        m_ui->boxes.back().text,
+        QString(
+            "Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds aktiviert anklicken)"));
     QCOMPARE(m_port->shouts, (std::vector<std::pair<int, int>>{{3, 16}}));
     QCOMPARE(m_ui->sounds.size(), sounds);
     QVERIFY(m_window->ChatView()->toPlainText().endsWith("(Spieler4) *LOL*"));

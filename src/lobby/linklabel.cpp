@@ -1,0 +1,52 @@
+// Clickable statics, their targets, the resource images and the hand cursor.
+#include "lobby/linklabel.h"
+
+#include "resources/resourceids.h"
+
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace tavo {
+
+CLinkLabel::CLinkLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setText(text);
+}
+
+void CLinkLabel::mousePressEvent(QMouseEvent* event) {
+    // Accepting the press is what makes the release come here rather than to the dialog.
+    if (event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QLabel::mousePressEvent(event);
+}
+
+void CLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QLabel::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+QUrl LinkTarget(const QString& address) {
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return {};
+    return url;
+}
+
+QPixmap ResourcePixmap(int id, const QWidget* widget) {
+    // The @2x file carries a device pixel ratio of 2 by its name, so it draws in the 1x size.
+    return QPixmap(res::ResourcePath(id, widget->devicePixelRatioF() > 1.0 ? 2 : 1));
+}
+
+QCursor HandCursor(const QWidget* widget) {
+    // The hot spot is in device-independent pixels, so it holds for both images.
+    return QCursor(ResourcePixmap(res::kCursorHand, widget), res::kCursorHandHotX, res::kCursorHandHotY);
+}
+
+} // namespace tavo
