@@ -8,6 +8,7 @@ packages=(
   qt6-multimedia-dev             # shouts
   qt6-translations-l10n          # German texts of standard buttons and keys
   fonts-dejavu-core              # the fonts that stand in for Verdana and Times New Roman
+  xvfb xauth                     # screenshot and start-up measurement in a real window
   libbenchmark-dev               # benchmarks
 )
 

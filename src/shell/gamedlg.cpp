@@ -10,12 +10,14 @@
 #include "shell/clientarea.h"
 #include "shell/commandids.h"
 #include "shell/commandtable.h"
+#include "shell/logging.h"
 #include "shell/playerlist.h"
 #include "shell/shouts.h"
 #include "shell/statsdialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -29,6 +31,8 @@
 #include <QTimer>
 
 #include <functional>
+
+Q_LOGGING_CATEGORY(lcShell, "tavo.shell", QtWarningMsg)
 
 namespace tavo {
 
@@ -268,6 +272,11 @@ void CGameDlg::Paint(QPainter& painter) {
     m_painter.DrawCentre(painter);
     m_painter.DrawBoard(painter, m_game.Cells(), m_game.State().g_finished);
     m_timers[timer::kFlash]->stop();
+    if (!m_painted) {
+        m_painted = true;
+        // Wall-clock milliseconds, so that a start-up measurement can compare it with its own clock.
+        qCInfo(lcShell, "first paint at %lld", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+    }
 }
 
 void CGameDlg::DrawField(int field, int, int mask) {

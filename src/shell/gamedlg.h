@@ -137,6 +137,7 @@ private:
     bool m_consoleVisible = true;
     bool m_leaving = false;
     bool m_shown = false;
+    bool m_painted = false;
 };
 
 } // namespace tavo

@@ -1,0 +1,6 @@
+// The shell's status lines for developers; enable with QT_LOGGING_RULES="tavo.shell.info=true".
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)

@@ -1,0 +1,64 @@
+// tavo-screenshot: plays a seeded game with the computer on every colour for a while and saves
+// the window as a picture, for the README.
+#include "game/die.h"
+#include "platform/userinterface.h"
+#include "shell/gamedlg.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// Nobody is asked anything while the picture is taken.
+class CSilentUserInterface : public tavo::IUserInterface {
+public:
+    tavo::MsgAnswer MessageBox(QWidget*, const QString&, const QString&, tavo::MsgIcon, tavo::MsgButtons) override {
+        return tavo::MsgAnswer::No;
+    }
+    QString OpenFileName(QWidget*, const QString&) override { return {}; }
+    bool OpenUrl(const QUrl&) override { return false; }
+    tavo::SoundResult PlaySound(const QString&) override { return tavo::SoundResult::Failed; }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        qWarning("usage: tavo-screenshot OUTPUT.png [THROWS]");
+        return 2;
+    }
+    const int throws = args.size() > 2 ? args[2].toInt() : 160;
+    QTemporaryDir startDir;
+    CSilentUserInterface ui;
+    tavo::CGameDlg window(ui, tavo::CSettings{}, startDir.path());
+    window.Game().SetDieSource(tavo::CRandomDie(20261218));
+    auto& state = window.Game().State();
+    state.g_computer = {true, true, true, false};
+    window.show();
+    QTimer::singleShot(300, [&] {
+        window.StopComputerTimer();
+        auto& s = window.Game().State();
+        window.Game().OnDiceRed();
+        for (int n = 0; n < throws; ++n) {
+            // Green is a person here; let the computer play its turns too, but stop on one of them
+            // with a die thrown, as a person sees the board while choosing a piece.
+            s.g_computer[3] = n < throws - 8;
+            window.Game().OnComputerTimer();
+        }
+        for (int n = 0; n < 12 && !(s.g_turn[3] && window.Game().Cells().Die(3) != 0); ++n) {
+            if (s.g_turn[3])
+                window.Game().OnDiceGreen();
+            else
+                window.Game().OnComputerTimer();
+        }
+        window.RedrawBoard();
+        QTimer::singleShot(300, [&] {
+            const bool saved = window.grab().save(args[1]);
+            app.exit(saved ? 0 : 1);
+        });
+    });
+    return app.exec();
+}
