@@ -25,6 +25,8 @@ public:
     GameState& State() { return m_state; }
     const GameState& State() const { return m_state; }
     void SetDieSource(DieSource die) { m_die = std::move(die); }
+    // Where this game's effects go; the network replays use it as the rules do.
+    IGameEffects& Effects() { return m_effects; }
 
     // Die buttons 1050..1053.
     bool OnDiceRed() { return ThrowDice(kRed); }

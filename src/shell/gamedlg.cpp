@@ -120,7 +120,7 @@ void CGameDlg::showEvent(QShowEvent* event) {
 CGameDlg::~CGameDlg() = default;
 
 QWidget* CGameDlg::ClientArea() const {
-    return m_client;
+    return m_area;
 }
 
 QAction* CGameDlg::Action(int id) const {
@@ -134,10 +134,10 @@ QTimer* CGameDlg::Timer(int id) const {
 }
 
 void CGameDlg::BuildControls() {
-    m_client = new CClientArea(*this);
-    setCentralWidget(m_client);
+    m_area = new CClientArea(*this);
+    setCentralWidget(m_area);
     for (int c = 0; c < kColours; ++c) {
-        auto* button = new QPushButton(m_client);
+        auto* button = new QPushButton(m_area);
         button->setObjectName(QString::number(ctl::kDiceRed + c));
         button->setAccessibleName(QString::fromLatin1(kDieButtonCaption[static_cast<std::size_t>(c)]));
         button->setGeometry(
@@ -147,15 +147,15 @@ void CGameDlg::BuildControls() {
         connect(button, &QPushButton::clicked, this, [this, c] { m_game.OnDice(c); });
         m_dieButton[static_cast<std::size_t>(c)] = button;
     }
-    m_console = new QListWidget(m_client);
+    m_console = new QListWidget(m_area);
     m_console->setObjectName(QStringLiteral("1018"));
     m_console->setSelectionMode(QAbstractItemView::NoSelection);
     m_console->setFocusPolicy(Qt::NoFocus);
-    m_players = new CPlayerList(m_client);
+    m_players = new CPlayerList(m_area);
     m_players->setObjectName(QStringLiteral("1019"));
-    m_chat = new CChatView(m_client);
+    m_chat = new CChatView(m_area);
     m_chat->setObjectName(QStringLiteral("1034"));
-    m_chatInput = new QLineEdit(m_client);
+    m_chatInput = new QLineEdit(m_area);
     m_chatInput->setObjectName(QString::number(ctl::kChatInput));
     m_chatInput->setMaxLength(200);
     connect(m_chatInput, &QLineEdit::returnPressed, this, &CGameDlg::OnChatEnter);
@@ -283,12 +283,12 @@ void CGameDlg::DrawField(int field, int, int mask) {
     // Every paint draws the board from the cells, which already hold the move.
     if (const auto corner = g_fieldXY[field]) {
         const int size = mask == bmp::kTrackMask ? kTrackImageSize : kSmallImageSize;
-        m_client->update(corner->x, corner->y, size, size);
+        m_area->update(corner->x, corner->y, size, size);
     }
 }
 
 void CGameDlg::RedrawBoard() {
-    m_client->update();
+    m_area->update();
 }
 
 QString CGameDlg::StartDirFile(const QString& name) const {
@@ -317,7 +317,7 @@ void CGameDlg::OnBackground() {
         m_bgLoaded = false;
         m_bgBitmap = QPixmap();
     }
-    m_client->update();
+    m_area->update();
 }
 
 void CGameDlg::ReloadBackground() {
@@ -327,7 +327,7 @@ void CGameDlg::ReloadBackground() {
     if (m_bgLoaded)
         m_bgBitmap =
             QPixmap::fromImage(image.scaled(OuterSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    m_client->update();
+    m_area->update();
 }
 
 // --- timers -------------------------------------------------------------------------------------
@@ -368,21 +368,178 @@ void CGameDlg::AppendLine(std::string_view text, Rgb colour, bool newLine) {
 void CGameDlg::SendToClients(int dest, int value, char type, std::string_view text, int extra) {
     if (m_packets)
         m_packets->SendToClients(dest, value, type, text, extra);
+    else if (m_server)
+        m_server->SendToClients(dest, value, type, text, extra);
 }
 
 void CGameDlg::SendToServer(int value, char type, std::string_view text) {
     if (m_packets)
         m_packets->SendToServer(value, type, text);
+    else if (m_client)
+        m_client->SendToServer(value, type, text);
 }
 
 void CGameDlg::SendShoutToClients(int value, int shout) {
     if (m_packets)
         m_packets->SendShoutToClients(value, shout);
+    else if (m_server)
+        m_server->SendToClients(3, value, 'G', {}, -1, shout);
 }
 
 void CGameDlg::SendShoutToServer(int shout) {
     if (m_packets)
         m_packets->SendShoutToServer(shout);
+    else if (m_client)
+        m_client->SendToServer(3, 'G', {}, shout);
+}
+
+// --- network play -------------------------------------------------------------------------------
+
+bool CGameDlg::OpenServer(net::ServerOptions options) {
+    if (m_game.State().g_netRole != kNotNetworked)
+        return false;
+    if (options.homePage.isEmpty())
+        options.homePage = m_settings.Value(setting::kHomePage);
+    m_server = std::make_unique<net::CGameServer>(m_game, *this, m_ui, *m_lookup, options);
+    if (m_server->OpenServer())
+        return true;
+    m_server.reset();
+    return false;
+}
+
+void CGameDlg::ConnectTo(const QHostAddress& address, quint16 port) {
+    m_client = std::make_unique<net::CGameClient>(m_game, *this);
+    m_client->ConnectTo(address, port);
+}
+
+void CGameDlg::ClearChatInput() {
+    m_chatInput->clear();
+}
+
+void CGameDlg::ClearPlayerList() {
+    m_players->clear();
+}
+
+void CGameDlg::AppendPlayer(std::string_view name, Rgb colour) {
+    m_players->InsertColoured(-1, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                              ToQColor(colour));
+}
+
+int CGameDlg::FindPlayer(std::string_view name) const {
+    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    for (int row = 0; row < m_players->count(); ++row)
+        if (m_players->item(row)->text() == wanted)
+            return row;
+    return -1;
+}
+
+bool CGameDlg::PlayerRowStartsWith(std::string_view prefix) const {
+    const QString wanted = QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size()));
+    for (int row = 0; row < m_players->count(); ++row)
+        if (m_players->item(row)->text().startsWith(wanted, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+int CGameDlg::PlayerRows() const {
+    return m_players->count();
+}
+
+std::string CGameDlg::PlayerRow(int row) const {
+    return m_players->item(row)->text().toStdString();
+}
+
+void CGameDlg::ReplacePlayer(int row, std::string_view name, Rgb colour) {
+    delete m_players->takeItem(row);
+    m_players->InsertColoured(row, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                              ToQColor(colour));
+}
+
+void CGameDlg::RemovePlayer(int row) {
+    delete m_players->takeItem(row);
+}
+
+void CGameDlg::ClearConsole() {
+    m_console->clear();
+}
+
+void CGameDlg::SetConsoleLine(int index, std::string_view text) {
+    while (m_console->count() <= index)
+        m_console->addItem(QString());
+    m_console->item(index)->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CGameDlg::StartFlashing() {
+    m_timers[timer::kFlash]->start(timer::kFlashMs);
+}
+
+namespace {
+constexpr std::array<int, 3> kKickCommand{cmd::kKickRed, cmd::kKickBlue, cmd::kKickYellow};
+constexpr std::array<int, 3> kAllowPlayCommand{cmd::kAllowPlayRed, cmd::kAllowPlayBlue,
+                                               cmd::kAllowPlayYellow};
+constexpr std::array<int, 4> kStartCommand{cmd::kStartWithRed, cmd::kStartWithBlue, cmd::kStartWithYellow,
+                                           cmd::kStartWithGreen};
+} // namespace
+
+void CGameDlg::EnableCommands(std::initializer_list<int> ids, bool enabled) {
+    for (int id : ids)
+        if (QAction* action = Action(id))
+            action->setEnabled(enabled);
+}
+
+void CGameDlg::OnServerOpened() {
+    EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer}, false);
+    EnableCommands(
+        {cmd::kCloseServer, cmd::kServerNick, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous},
+        true);
+    for (int id : kStartCommand)
+        EnableCommands({id}, true);
+}
+
+void CGameDlg::OnServerClosed() {
+    EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kGameNew}, true);
+    EnableCommands(
+        {cmd::kCloseServer, cmd::kServerNick, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous},
+        false);
+    for (int id : kStartCommand)
+        EnableCommands({id}, false);
+    for (int s = 0; s < 3; ++s)
+        OnSeatFreed(s);
+    Action(cmd::kLockAll)->setChecked(false);
+    Action(cmd::kLockAnonymous)->setChecked(false);
+}
+
+void CGameDlg::OnSeatAdmitted(int seat, bool allowPlayTicked) {
+    EnableCommands(
+        {kKickCommand[static_cast<std::size_t>(seat)], kAllowPlayCommand[static_cast<std::size_t>(seat)]},
+        true);
+    Action(kAllowPlayCommand[static_cast<std::size_t>(seat)])->setChecked(allowPlayTicked);
+}
+
+void CGameDlg::OnSeatFreed(int seat) {
+    EnableCommands(
+        {kKickCommand[static_cast<std::size_t>(seat)], kAllowPlayCommand[static_cast<std::size_t>(seat)]},
+        false);
+}
+
+void CGameDlg::OnServerGameStarted() {
+    EnableCommands({cmd::kGameNew}, false);
+}
+
+void CGameDlg::OnClientConnected() {
+    EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer}, false);
+    EnableCommands({cmd::kClientNick, cmd::kDisconnect}, true);
+}
+
+void CGameDlg::OnClientDisconnected() {
+    EnableCommands(
+        {cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kGameNew, cmd::kPlayerStats},
+        true);
+    EnableCommands({cmd::kClientNick, cmd::kDisconnect}, false);
+}
+
+void CGameDlg::OnClientGameStarted() {
+    EnableCommands({cmd::kGameNew, cmd::kPlayerStats}, false);
 }
 
 void CGameDlg::FocusChatInput() {
@@ -554,6 +711,9 @@ bool CGameDlg::Leave() {
     if (m_ui.MessageBox(this, kCaption, QStringLiteral("Spiel wirklich verlasssen?"), MsgIcon::Question,
                         MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
+    m_packets = nullptr;
+    m_server.reset();
+    m_client.reset();
     m_game.State().g_publicGame = false;
     m_leaving = true;
     return true;

@@ -2,6 +2,10 @@
 #pragma once
 
 #include "game/game.h"
+#include "net/client.h"
+#include "net/hostlookup.h"
+#include "net/netwindow.h"
+#include "net/server.h"
 #include "platform/settings.h"
 #include "shell/boardpainter.h"
 
@@ -10,6 +14,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 
 class QAction;
 class QLineEdit;
@@ -26,7 +31,7 @@ class IUserInterface;
 
 // The window owns the game; it implements what the rules cause on screen, and hands packets on
 // to the network layer once one is attached.
-class CGameDlg : public QMainWindow, public IGameEffects {
+class CGameDlg : public QMainWindow, public IGameEffects, public net::INetWindow {
     Q_OBJECT
 public:
     static constexpr int kStartWidth = 850;
@@ -38,7 +43,15 @@ public:
     ~CGameDlg() override;
 
     CGame& Game() { return m_game; }
+    // Packets go to this port instead of the server or client; for tests.
     void SetPacketPort(IPacketPort* port) { m_packets = port; }
+
+    // Network play: the server of this copy, or its connection to another copy's server.
+    bool OpenServer(net::ServerOptions options = {});
+    void ConnectTo(const QHostAddress& address, quint16 port);
+    net::CGameServer* Server() const { return m_server.get(); }
+    net::CGameClient* Client() const { return m_client.get(); }
+    void SetHostLookup(net::IHostLookup* lookup) { m_lookup = lookup; }
 
     // The command table's dispatch; unknown numbers do nothing.
     void OnCommand(int id);
@@ -75,7 +88,7 @@ public:
 
     void SendShout(int number);
     // colour -1: only the sound, nothing in the chat.
-    void PlayShout(int number, int colour);
+    void PlayShout(int number, int colour) override;
 
     // IGameEffects
     void DrawField(int field, int image, int mask) override;
@@ -93,6 +106,30 @@ public:
     void StartCapturePoints(int colour) override;
     void StartFinishPoints(int colour, int points) override;
 
+    // INetWindow (AppendLine above serves both)
+    void ClearChat() override { OnClearChat(); }
+    void ClearChatInput() override;
+    void ClearPlayerList() override;
+    void AppendPlayer(std::string_view name, Rgb colour) override;
+    int FindPlayer(std::string_view name) const override;
+    bool PlayerRowStartsWith(std::string_view prefix) const override;
+    int PlayerRows() const override;
+    std::string PlayerRow(int row) const override;
+    void ReplacePlayer(int row, std::string_view name, Rgb colour) override;
+    void RemovePlayer(int row) override;
+    void ClearConsole() override;
+    void SetConsoleLine(int index, std::string_view text) override;
+    bool IsMinimized() const override { return isMinimized(); }
+    void StartFlashing() override;
+    void OnServerOpened() override;
+    void OnServerClosed() override;
+    void OnSeatAdmitted(int seat, bool allowPlayTicked) override;
+    void OnSeatFreed(int seat) override;
+    void OnServerGameStarted() override;
+    void OnClientConnected() override;
+    void OnClientDisconnected() override;
+    void OnClientGameStarted() override;
+
     // Caption of message boxes: string 1, or string 2 for errors.
     static inline const QString kCaption = QStringLiteral("TAVO [Version 0.98]");
     static inline const QString kErrorCaption = QStringLiteral("TAVO [Fehler]");
@@ -106,6 +143,7 @@ private:
     friend class CClientArea;
     void BuildControls();
     void BuildMenu();
+    void EnableCommands(std::initializer_list<int> ids, bool enabled);
     void PlaceAtStart();
     void Paint(QPainter& painter);
     void ReloadBackground();
@@ -119,9 +157,13 @@ private:
     QString m_startDir;
     CGame m_game;
     IPacketPort* m_packets = nullptr;
+    net::CQtHostLookup m_qtLookup;
+    net::IHostLookup* m_lookup = &m_qtLookup;
+    std::unique_ptr<net::CGameServer> m_server;
+    std::unique_ptr<net::CGameClient> m_client;
     CBoardPainter m_painter;
 
-    CClientArea* m_client = nullptr;
+    CClientArea* m_area = nullptr;
     std::array<QPushButton*, 4> m_dieButton{};
     std::array<int, 4> m_dieFace{};
     QListWidget* m_console = nullptr;

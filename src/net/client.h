@@ -1,0 +1,65 @@
+// The game client: joins a server, answers its seat offer and mirrors its game.
+#pragma once
+
+#include "game/game.h"
+#include "net/wire.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+
+class QTcpSocket;
+
+namespace tavo::net {
+
+class INetWindow;
+
+class CGameClient : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Closed, Connecting, Joining, Connected };
+
+    CGameClient(CGame& game, INetWindow& window, QObject* parent = nullptr);
+    ~CGameClient() override;
+
+    // The own nickname and token, and whether to play without them; set before connecting.
+    bool m_anonymous = true;
+    std::string m_nickname;
+    std::string m_authToken;
+
+    // Takes over a connection to a server's game port (connected or still connecting).
+    void Attach(QTcpSocket* socket);
+    // Connects straight to a game port.
+    void ConnectTo(const QHostAddress& address, quint16 port);
+    // Leaves the server as the user does: the connection is closed and the closed steps follow.
+    void Disconnect();
+    State GetState() const { return m_state; }
+
+    void SendToServer(int value, char type, std::string_view text, int shout = 0);
+
+    static constexpr qint64 kReadSlice = 4096;
+
+signals:
+    void Closed();
+
+private:
+    void Read();
+    void OnHeader(const PacketHeader& header);
+    void OnBlock(const TextBlock& block);
+    void OnPieces(const PacketHeader& header);
+    void OnGameStart(const PacketHeader& header);
+    void OnOwnTurn(const PacketHeader& header);
+    void OnWelcome(const PacketHeader& header);
+    void ConnectionClosed();
+    void Line(int colour, std::string_view rest);
+    void RemoveRow(int colour);
+    void ResetName(int colour);
+
+    CGame& m_game;
+    INetWindow& m_window;
+    QPointer<QTcpSocket> m_socket;
+    CReassembler m_reassembler;
+    State m_state = State::Closed;
+};
+
+} // namespace tavo::net

@@ -1,0 +1,152 @@
+// The game server: the host's side of network play, with its seat table, admission and relays.
+#pragma once
+
+#include "game/game.h"
+#include "net/wire.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+namespace tavo {
+class IUserInterface;
+}
+
+namespace tavo::net {
+
+class IHostLookup;
+class INetWindow;
+
+// What the online services add to a server: the public listing and the nickname checks.
+class IServerServices {
+public:
+    virtual ~IServerServices() = default;
+    // Enters the address in the public list: 1 listed, 2 not reachable from the internet, 0 failed.
+    virtual void InsertListing(const QString& address, std::function<void(int answer)> done) = 0;
+    // Checks the seat's pending name and token; ends in CompleteAdmission or RemoveClient.
+    virtual void StartJoinCheck(int seat) = 0;
+    // Checks a rename request; ends in AcceptRename or RemoveClient.
+    virtual void StartRenameCheck(int seat) = 0;
+};
+
+struct ServerOptions {
+    QHostAddress bind = QHostAddress::AnyIPv4;
+    quint16 gamePort = kGamePort;
+    quint16 infoPort = kInfoPort;
+    QString homePage; // named in the version notice
+    int joinTimeoutMs = 6000;
+};
+
+class CGameServer : public QObject {
+    Q_OBJECT
+public:
+    enum class SeatState { Free, Offered, Authenticating, Admitted };
+
+    CGameServer(CGame& game, INetWindow& window, IUserInterface& ui, IHostLookup& lookup,
+                ServerOptions options = {}, QObject* parent = nullptr);
+    ~CGameServer() override;
+
+    void SetServices(IServerServices* services) { m_services = services; }
+
+    // Opens the game and info ports and enters the server role; false with its message on failure.
+    bool OpenServer();
+    // Closes every socket and resets the seat table and the role.
+    void Close();
+    bool IsOpen() const;
+
+    void SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout = 0);
+    // Starts the online game with colour c beginning; a running game starts over.
+    void StartGameWith(int colour);
+    void RemoveClient(int seat, bool announce, int kicker);
+    void CompleteAdmission(int seat, const std::string& name);
+    void AcceptRename(int seat, const std::string& name);
+
+    // The seat table.
+    SeatState State(int seat) const { return m_seats[Index(seat)].state; }
+    bool SeatUsed(int seat) const { return m_seats[Index(seat)].state != SeatState::Free; }
+    bool Moderator(int seat) const { return m_seats[Index(seat)].moderator; }
+    void SetModerator(int seat, bool moderator) { m_seats[Index(seat)].moderator = moderator; }
+    const std::string& PendingName(int seat) const { return m_seats[Index(seat)].pendingName; }
+    const std::string& PendingToken(int seat) const { return m_seats[Index(seat)].pendingToken; }
+    const std::string& SeatAddress(int seat) const { return m_seats[Index(seat)].address; }
+    int ClientCount() const;
+    int NextSeat() const { return m_nextSeat; }
+    bool LockedForAll() const { return m_lockedForAll; }
+    bool LockedForAnonymous() const { return m_lockedForAnonymous; }
+    void SetLockedForAll(bool locked) { m_lockedForAll = locked; }
+    void SetLockedForAnonymous(bool locked) { m_lockedForAnonymous = locked; }
+    const QString& PublicAddress() const { return m_publicAddress; }
+    quint16 GamePort() const;
+    quint16 InfoPort() const;
+
+    // Bytes that one seat's connection may hand over per turn of the event loop.
+    static constexpr qint64 kReadSlice = 4096;
+
+signals:
+    // Timer 1000 (the guestbook check) is due to start: a public server is listed.
+    void Listed();
+
+private:
+    struct Seat {
+        SeatState state = SeatState::Free;
+        QPointer<QTcpSocket> socket;
+        CReassembler reassembler;
+        std::string address;
+        int lookupId = -1;
+        bool moderator = false;
+        std::string pendingName;
+        std::string pendingToken;
+        QTimer* joinTimer = nullptr;
+    };
+    static std::size_t Index(int seat) { return static_cast<std::size_t>(seat); }
+    ServerView View() const;
+    void Write(QTcpSocket* socket, const WirePacket& packet);
+    void RefuseWith(QTcpSocket* socket, char type);
+    void CloseWhenSent(QTcpSocket* socket);
+
+    void AcceptClient();
+    void AnswerInfoRequest();
+    void ReadSeat(int seat);
+    void OnHeader(int seat, const PacketHeader& header);
+    void OnBlock(int seat, const TextBlock& block);
+    void OnJoinAnswer(int seat, const std::string& name, const std::string& token);
+    void OnRenameRequest(int seat, const std::string& name, const std::string& token);
+    void OnDice(int seat, const PacketHeader& header);
+    void OnPieces(int seat, const PacketHeader& header);
+    void OnTurnOver(int seat, const PacketHeader& header);
+    bool HoldsTurn(int seat, int colour) const;
+    void SeatClosed(int seat);
+    void FreeSeat(int seat);
+    void HandBackGreen();
+    void ComputerTakesOver(int seat);
+    void JoinTimeout(int seat);
+    void RecountSeats();
+    void OnOwnAddresses(bool ok, const QStringList& addresses);
+    void TryListing(const QStringList& addresses, int k, int lastAnswer);
+    void Line(int colour, std::string_view rest);
+
+    CGame& m_game;
+    INetWindow& m_window;
+    IUserInterface& m_ui;
+    IHostLookup& m_lookup;
+    ServerOptions m_options;
+    IServerServices* m_services = nullptr;
+    QTcpServer* m_listen = nullptr;
+    QTcpServer* m_info = nullptr;
+    std::array<Seat, 3> m_seats;
+    int m_nextSeat = 1;
+    bool m_lockedForAll = false;
+    bool m_lockedForAnonymous = false;
+    QString m_publicAddress;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // guards late answers
+};
+
+} // namespace tavo::net

@@ -1,0 +1,230 @@
+// Copies of the game for network tests: a game with its fake window, as server or client, and a
+// raw peer that speaks bytes. Everything runs on 127.0.0.1.
+#pragma once
+
+#include "../support/scripteduserinterface.h"
+#include "game/game.h"
+#include "net/client.h"
+#include "net/hostlookup.h"
+#include "net/netwindow.h"
+#include "net/server.h"
+
+#include <QTcpSocket>
+#include <QTest>
+
+#include <deque>
+#include <memory>
+
+namespace tavo::test {
+
+// Answers lookups at once, without asking any name service.
+class CFakeLookup : public net::IHostLookup {
+public:
+    QStringList ownAddresses{"127.0.0.1"};
+    bool ownOk = true;
+    int LookUpAddress(const QString& address, ReverseAnswer answer) override {
+        const int id = ++m_next;
+        pending.push_back({id, address, std::move(answer)});
+        return id;
+    }
+    bool LookUpOwnAddresses(OwnAnswer answer) override {
+        answer(ownOk, ownAddresses);
+        return true;
+    }
+    // Answers the oldest pending reverse lookup.
+    void AnswerReverse(const QString& host) {
+        auto p = std::move(pending.front());
+        pending.pop_front();
+        p.answer(p.id, true, host);
+    }
+    struct Pending {
+        int id;
+        QString address;
+        ReverseAnswer answer;
+    };
+    std::deque<Pending> pending;
+
+private:
+    int m_next = 0;
+};
+
+struct Run {
+    std::string text;
+    Rgb colour;
+    bool newLine;
+};
+
+// One copy of the program: its game, and a window that records what it is told.
+class CCopy : public IGameEffects, public net::INetWindow {
+public:
+    CScriptedUserInterface ui;
+    CFakeLookup lookup;
+    CGame game{*this, CRandomDie(1)};
+    std::unique_ptr<net::CGameServer> server;
+    std::unique_ptr<net::CGameClient> client;
+
+    std::vector<Run> chat;
+    std::vector<std::pair<std::string, Rgb>> players;
+    std::vector<std::string> console;
+    std::array<int, 4> faces{};
+    int computerRestarts = 0;
+
+    bool OpenServer(net::ServerOptions options = {}) {
+        options.bind = QHostAddress::LocalHost;
+        if (options.gamePort == net::kGamePort)
+            options.gamePort = 0;
+        if (options.infoPort == net::kInfoPort)
+            options.infoPort = 0;
+        server = std::make_unique<net::CGameServer>(game, *this, ui, lookup, options);
+        return server->OpenServer();
+    }
+    void Join(const CCopy& host) {
+        client = std::make_unique<net::CGameClient>(game, *this);
+        client->ConnectTo(QHostAddress::LocalHost, host.server->GamePort());
+    }
+    // The whole chat as text, lines joined by '\n'.
+    std::string ChatText() const {
+        std::string text;
+        for (const Run& run : chat)
+            text += (run.newLine && !text.empty() ? "\n" : "") + run.text;
+        return text;
+    }
+    std::array<int, 16> Cells() const {
+        std::array<int, 16> cells{};
+        for (int n = 0; n < 16; ++n)
+            cells[static_cast<std::size_t>(n)] = game.Cells().Piece(n / 4, n % 4);
+        return cells;
+    }
+
+    // IGameEffects
+    void DrawField(int, int, int) override {}
+    void RedrawBoard() override {}
+    void SetDieFace(int colour, int icon) override { faces[static_cast<std::size_t>(colour)] = icon; }
+    void AppendLine(std::string_view text, Rgb colour, bool newLine) override {
+        chat.push_back({std::string(text), colour, newLine});
+    }
+    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override {
+        if (server)
+            server->SendToClients(dest, value, type, text, extra);
+    }
+    void SendToServer(int value, char type, std::string_view text) override {
+        if (client)
+            client->SendToServer(value, type, text);
+    }
+    void SendShoutToClients(int value, int shout) override {
+        if (server)
+            server->SendToClients(3, value, 'G', {}, -1, shout);
+    }
+    void SendShoutToServer(int shout) override {
+        if (client)
+            client->SendToServer(3, 'G', {}, shout);
+    }
+    void RestartComputerTimer(unsigned) override { ++computerRestarts; }
+    void StopComputerTimer() override {}
+    void FocusChatInput() override {}
+    void OpenPlayerStats() override {}
+    void StartCapturePoints(int) override {}
+    void StartFinishPoints(int, int) override {}
+
+    // INetWindow
+    void ClearChat() override { chat.clear(); }
+    void ClearChatInput() override {}
+    void ClearPlayerList() override { players.clear(); }
+    void AppendPlayer(std::string_view name, Rgb colour) override {
+        players.push_back({std::string(name), colour});
+    }
+    int FindPlayer(std::string_view name) const override {
+        for (std::size_t row = 0; row < players.size(); ++row)
+            if (players[row].first == name)
+                return static_cast<int>(row);
+        return -1;
+    }
+    bool PlayerRowStartsWith(std::string_view prefix) const override {
+        const QString wanted = QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size()));
+        for (const auto& row : players)
+            if (QString::fromStdString(row.first).startsWith(wanted, Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+    int PlayerRows() const override { return static_cast<int>(players.size()); }
+    std::string PlayerRow(int row) const override { return players[static_cast<std::size_t>(row)].first; }
+    void ReplacePlayer(int row, std::string_view name, Rgb colour) override {
+        players[static_cast<std::size_t>(row)] = {std::string(name), colour};
+    }
+    void RemovePlayer(int row) override { players.erase(players.begin() + row); }
+    void ClearConsole() override { console.clear(); }
+    void SetConsoleLine(int index, std::string_view text) override {
+        if (console.size() <= static_cast<std::size_t>(index))
+            console.resize(static_cast<std::size_t>(index) + 1);
+        console[static_cast<std::size_t>(index)] = std::string(text);
+    }
+    void PlayShout(int number, int colour) override { shouts.push_back({number, colour}); }
+    bool IsMinimized() const override { return false; }
+    void StartFlashing() override {}
+    void OnServerOpened() override { menu.push_back("opened"); }
+    void OnServerClosed() override { menu.push_back("closed"); }
+    void OnSeatAdmitted(int seat, bool ticked) override {
+        menu.push_back("admitted " + std::to_string(seat) + (ticked ? " ticked" : ""));
+    }
+    void OnSeatFreed(int seat) override { menu.push_back("freed " + std::to_string(seat)); }
+    void OnServerGameStarted() override { menu.push_back("server game"); }
+    void OnClientConnected() override { menu.push_back("connected"); }
+    void OnClientDisconnected() override { menu.push_back("disconnected"); }
+    void OnClientGameStarted() override { menu.push_back("client game"); }
+
+    std::vector<std::pair<int, int>> shouts;
+    std::vector<std::string> menu;
+};
+
+// A peer that speaks raw bytes and records every record it receives.
+class CRawPeer {
+public:
+    explicit CRawPeer(quint16 port) {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
+            const QByteArray data = socket.readAll();
+            reassembler.Feed(
+                std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.constData()),
+                                              static_cast<std::size_t>(data.size())),
+                [this](const net::PacketHeader& h) {
+                    records.push_back(std::string(1, h.type));
+                    headers.push_back(h);
+                },
+                [this](const net::TextBlock& b) {
+                    records.push_back("M" + std::to_string(b.kind));
+                    blocks.push_back(b);
+                });
+        });
+    }
+    void Send(const net::WirePacket& packet) {
+        socket.write(reinterpret_cast<const char*>(packet.bytes.data()),
+                     static_cast<qint64>(packet.bytes.size()));
+    }
+    void SendHeader(char type, std::array<std::uint16_t, 5> words = {}) {
+        const auto bytes = net::EncodeHeader({type, words});
+        socket.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    void SendBlock(std::uint8_t kind, const std::string& text, const std::string& name) {
+        SendHeader('M');
+        net::TextBlock block;
+        block.kind = kind;
+        block.text = text;
+        block.SetName(name);
+        const auto bytes = net::EncodeBlock(block);
+        socket.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    }
+    std::string Records() const {
+        std::string out;
+        for (const auto& r : records)
+            out += (out.empty() ? "" : " ") + r;
+        return out;
+    }
+
+    QTcpSocket socket;
+    net::CReassembler reassembler;
+    std::vector<std::string> records;
+    std::vector<net::PacketHeader> headers;
+    std::vector<net::TextBlock> blocks;
+};
+
+} // namespace tavo::test

@@ -1,0 +1,483 @@
+// A server and its clients in one process over 127.0.0.1: admission, refusals, relays, turns,
+// hostile peers, seats leaving, and a whole game played over the sockets.
+#include "netpeers.h"
+
+#include <QTcpServer>
+
+using namespace tavo;
+using namespace tavo::test;
+
+namespace {
+
+constexpr int kWait = 5000;
+
+// The cells as every copy must agree on them. A client that brings its colour home marks it
+// finished in its own cells; the others keep the goal fields the last move showed.
+std::array<int, 16> Board(const CCopy& copy) {
+    auto cells = copy.Cells();
+    for (int c = 0; c < 4; ++c)
+        if (copy.game.State().g_finished[static_cast<std::size_t>(c)])
+            for (int i = 0; i < 4; ++i)
+                cells[static_cast<std::size_t>(4 * c + i)] = FinishedMarker(c);
+    return cells;
+}
+
+bool AllFinished(const CCopy& copy) {
+    const auto& f = copy.game.State().g_finished;
+    return std::all_of(f.begin(), f.end(), [](bool v) { return v; });
+}
+
+} // namespace
+
+class TestNetPlay : public QObject {
+    Q_OBJECT
+private slots:
+    void openFailsWhenThePortIsTaken();
+    void seatsFillBlueRedYellowAndAreReused();
+    void fullAndLockedServersRefuse();
+    void anonymousLock();
+    void unusableNamesAreRemovedSilently_data();
+    void unusableNamesAreRemovedSilently();
+    void joinTimeoutSendsTheVersionNotice();
+    void welcomeLinesAndPlayerList();
+    void clientJoiningARunningGameGetsTheState();
+    void chatIsRelayedWithSeatAndCurrentName();
+    void renameAndShoutRelay();
+    void infoAnswer();
+    void hostileClientChangesNothing_data();
+    void hostileClientChangesNothing();
+    void leavingWhileHoldingTheTurn();
+    void floodingPeerLeavesOthersServed();
+    void wholeGameOverTheSockets();
+};
+
+void TestNetPlay::openFailsWhenThePortIsTaken() {
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    CCopy host;
+    net::ServerOptions options;
+    options.gamePort = taken.serverPort();
+    QVERIFY(!host.OpenServer(options));
+    QCOMPARE(host.ui.boxes.size(), std::size_t(1));
+    QCOMPARE(host.ui.boxes[0].caption, QString("TAVO [Fehler]"));
+    QCOMPARE(host.ui.boxes[0].text,
+             QString("Die Socketinitialisierung ist fehlgeschlagen.\n\nPro Computer kann immer "
+                     "nur ein Server geöffnet werden."));
+    QCOMPARE(int(host.game.State().g_netRole), int(kNotNetworked));
+}
+
+void TestNetPlay::seatsFillBlueRedYellowAndAreReused() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    QCOMPARE(host.console[0], std::string("STATUS: SERVER -> MODUS: [privat]"));
+    QCOMPARE(host.console[2], std::string(" -> IP#1   [Unknown]:    127.0.0.1"));
+    QCOMPARE(host.players.size(), std::size_t(1));
+
+    std::array<CCopy, 3> guests;
+    const std::array<int, 3> expectedSeat{1, 0, 2};
+    for (int n = 0; n < 3; ++n) {
+        guests[n].Join(host);
+        QTRY_COMPARE_WITH_TIMEOUT(guests[n].client->GetState(), net::CGameClient::State::Connected, kWait);
+        QCOMPARE(host.server->State(expectedSeat[n]), net::CGameServer::SeatState::Admitted);
+    }
+    QCOMPARE(host.players.size(), std::size_t(4));
+    QCOMPARE(host.players[1].first, std::string("Spieler2"));
+    QCOMPARE(host.players[2].first, std::string("Spieler1"));
+    QVERIFY(host.game.State().g_remotePlays[1]);
+
+    // Blue leaves; the next newcomer gets blue again.
+    guests[0].client->Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(host.server->ClientCount(), 2, kWait);
+    QCOMPARE(host.server->NextSeat(), 1);
+    QVERIFY(host.ChatText().find("Spieler2 hat das Spiel verlassen.") != std::string::npos);
+    QTRY_VERIFY(guests[1].ChatText().find("Spieler2 hat das Spiel verlassen.") != std::string::npos);
+    CCopy again;
+    again.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(again.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QCOMPARE(host.server->State(1), net::CGameServer::SeatState::Admitted);
+
+    // When the last client has left, the next one gets blue.
+    again.client->Disconnect();
+    guests[1].client->Disconnect();
+    guests[2].client->Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(host.server->ClientCount(), 0, kWait);
+    QCOMPARE(host.server->NextSeat(), 1);
+    QCOMPARE(host.players.size(), std::size_t(1));
+}
+
+void TestNetPlay::fullAndLockedServersRefuse() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    std::array<CCopy, 3> guests;
+    for (auto& guest : guests) {
+        guest.Join(host);
+        QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    }
+    host.server->SetLockedForAll(true); // full and locked: full wins
+    CCopy fourth;
+    fourth.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(fourth.client->GetState(), net::CGameClient::State::Closed, kWait);
+    QCOMPARE(fourth.ChatText(),
+             std::string("Die max. Anzahl Spieler ist erreicht! Sorry.\nDer Server hat das Spiel "
+                         "beendet."));
+
+    guests[2].client->Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(host.server->ClientCount(), 2, kWait);
+    CCopy locked;
+    locked.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(locked.client->GetState(), net::CGameClient::State::Closed, kWait);
+    QCOMPARE(locked.ChatText(),
+             std::string("Dieser Server wurde abgesperrt.\r\nVersuche es später nochmal.\nDer "
+                         "Server hat das Spiel beendet."));
+    QCOMPARE(host.server->ClientCount(), 2);
+}
+
+void TestNetPlay::anonymousLock() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    host.server->SetLockedForAnonymous(true);
+    CCopy anonymous;
+    anonymous.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(anonymous.client->GetState(), net::CGameClient::State::Closed, kWait);
+    QCOMPARE(anonymous.ChatText(),
+             std::string(
+                 "Dieser Server wurde für anonyme Spieler abgesperrt.\nDer Server hat das Spiel beendet."));
+    CCopy named;
+    named.client = std::make_unique<net::CGameClient>(named.game, named);
+    named.client->m_anonymous = false;
+    named.client->m_nickname = "Anna";
+    named.client->ConnectTo(QHostAddress::LocalHost, host.server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(named.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QCOMPARE(host.game.State().g_playerName[1], std::string("Anna"));
+}
+
+void TestNetPlay::unusableNamesAreRemovedSilently_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one character") << "A";
+    QTest::newRow("begins a listed name, any case") << "spiel";
+    QTest::newRow("semicolon") << "Anna;Bert";
+    QTest::newRow("blank") << "Anna Bert";
+    QTest::newRow("umlaut") << "Jürgen";
+}
+
+void TestNetPlay::unusableNamesAreRemovedSilently() {
+    QFETCH(QString, name);
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    CCopy watcher;
+    watcher.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(watcher.client->GetState(), net::CGameClient::State::Connected, kWait);
+    const std::size_t chatBefore = watcher.chat.size();
+
+    CRawPeer peer(host.server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(peer.Records(), std::string("J"), kWait);
+    peer.SendBlock(20, "", net::Utf8ToCp1252(name.toStdString()));
+    QTRY_COMPARE_WITH_TIMEOUT(peer.socket.state(), QAbstractSocket::UnconnectedState, kWait);
+    QTest::qWait(50);
+    QCOMPARE(watcher.chat.size(), chatBefore);
+    QCOMPARE(host.server->ClientCount(), 1);
+    QCOMPARE(host.players.size(), std::size_t(2));
+}
+
+void TestNetPlay::joinTimeoutSendsTheVersionNotice() {
+    CCopy host;
+    net::ServerOptions options;
+    options.joinTimeoutMs = 100;
+    options.homePage = "https://tavo.example/";
+    QVERIFY(host.OpenServer(options));
+    CRawPeer silent(host.server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(silent.socket.state(), QAbstractSocket::UnconnectedState, kWait);
+    QCOMPARE(silent.Records(), std::string("J M4"));
+    QCOMPARE(silent.blocks[0].Name(), std::string("Server"));
+    QCOMPARE(silent.blocks[0].text,
+             std::string("Deine Version ist veraltet! Unter https://tavo.example/ kannst Du dir "
+                         "die aktuellste Version herunterladen."));
+    QCOMPARE(host.server->ClientCount(), 0);
+    QVERIFY(host.chat.empty());
+}
+
+void TestNetPlay::welcomeLinesAndPlayerList() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    CCopy first;
+    first.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(first.client->GetState(), net::CGameClient::State::Connected, kWait);
+    CCopy second;
+    second.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(second.client->GetState(), net::CGameClient::State::Connected, kWait);
+
+    QCOMPARE(second.players.size(), std::size_t(3)); // from PlayerList, and its own row last
+    QCOMPARE(second.players[0].first, std::string("Spieler2"));
+    QCOMPARE(second.players[1].first, std::string("Spieler4"));
+    QCOMPARE(second.players[2].first, std::string("Spieler1"));
+    QCOMPARE(second.ChatText(), std::string("           Verbunden mit TAVO-Server 'UNKNOWN'\n\n") + " " +
+                                    std::string(25, ' ') + "Willkommen Spieler1 !\n");
+    QCOMPARE(second.console, (std::vector<std::string>{"STATUS: VERBUNDEN -> NAME: NONAME", " ",
+                                                       "Es wurde noch kein Online-Spiel gestartet.",
+                                                       "Du kannst jetzt mit allen Spielern chatten."}));
+    QCOMPARE(int(second.game.State().g_netRole), int(kClient));
+    QTRY_VERIFY(first.ChatText().find("Spieler1 hat das Spiel betreten.") != std::string::npos);
+    QCOMPARE(first.players.back().first, std::string("Spieler1"));
+}
+
+void TestNetPlay::clientJoiningARunningGameGetsTheState() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    host.server->StartGameWith(kGreen);
+    host.game.Cells().SetPiece(kRed, 0, 17);
+    CRawPeer late(host.server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(late.Records(), std::string("J"), kWait);
+    late.SendBlock(20, "", "Spieler2");
+    QTRY_VERIFY_WITH_TIMEOUT(!late.records.empty() && late.records.back() == "W", kWait);
+    QCOMPARE(late.Records(), std::string("J M10 S P D R P D R P D R P D R W"));
+    QCOMPARE(late.headers[1].word[0], 4);         // GameStart with 4
+    QCOMPARE(late.headers[2].word[1], 17);        // red's first piece
+    QCOMPARE(late.headers[13].word[0], 3);        // green holds the turn
+    QCOMPARE(late.headers[4].word[0], 5);         // red does not
+    QCOMPARE(late.headers.back().word[1], 1);     // a game is running
+    QVERIFY(!host.game.State().g_remotePlays[1]); // it only chats until allowed
+}
+
+void TestNetPlay::chatIsRelayedWithSeatAndCurrentName() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    std::array<CCopy, 2> guests;
+    for (auto& guest : guests) {
+        guest.Join(host);
+        QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    }
+    guests[1].client->SendToServer(0, 'M', "Hallo :) <b>ihr</b>");
+    const std::string line = "(Spieler1) Hallo :) <b>ihr</b>";
+    for (auto& guest : guests) {
+        QTRY_VERIFY_WITH_TIMEOUT(!guest.chat.empty() && guest.chat.back().text == line, kWait);
+        QCOMPARE(guest.chat.back().colour, host.game.State().g_textColour[0]);
+    }
+    QCOMPARE(host.chat.back().text, line);
+}
+
+void TestNetPlay::renameAndShoutRelay() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    CCopy guest;
+    guest.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    guest.client->SendToServer(0, 'N', "Bert");
+    QTRY_COMPARE_WITH_TIMEOUT(guest.game.State().g_playerName[1], std::string("Bert"), kWait);
+    QCOMPARE(host.game.State().g_playerName[1], std::string("Bert"));
+    QCOMPARE(host.players[1].first, std::string("Bert"));
+    QVERIFY(guest.ChatText().find("Spieler2 heißt jetzt Bert") != std::string::npos);
+
+    guest.client->SendToServer(3, 'G', {}, 14);
+    QTRY_COMPARE_WITH_TIMEOUT(guest.shouts.size(), std::size_t(1), kWait);
+    QCOMPARE(guest.shouts[0], (std::pair<int, int>{14, 1})); // comes back in its own colour
+    QCOMPARE(host.shouts, (std::vector<std::pair<int, int>>{{14, 1}}));
+
+    // A rename to one character is a kick with its announcement.
+    guest.client->SendToServer(0, 'N', "B");
+    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Closed, kWait);
+    QVERIFY(host.ChatText().find("Bert wurde vom Server gekickt.") != std::string::npos);
+}
+
+void TestNetPlay::infoAnswer() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    host.game.State().g_playerName[3] = "Gastgeber";
+    CCopy guest;
+    guest.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    host.server->SetLockedForAnonymous(true);
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, host.server->InfoPort());
+    QTRY_COMPARE_WITH_TIMEOUT(probe.state(), QAbstractSocket::UnconnectedState, kWait);
+    const QByteArray answer = probe.readAll();
+    QCOMPARE(answer.size(), 100);
+    QCOMPARE(QByteArray(answer.constData()), QByteArray("Gastgeber  Spieler2#"));
+}
+
+void TestNetPlay::hostileClientChangesNothing_data() {
+    QTest::addColumn<QByteArray>("what");
+    QTest::newRow("dice without the turn") << QByteArray("dice-offturn");
+    QTest::newRow("dice for another colour") << QByteArray("dice-other");
+    QTest::newRow("die out of range") << QByteArray("dice-7");
+    QTest::newRow("pieces without the turn") << QByteArray("pieces-offturn");
+    QTest::newRow("pieces with a foreign field") << QByteArray("pieces-foreign");
+    QTest::newRow("turn over without the turn") << QByteArray("turn-offturn");
+    QTest::newRow("shout out of range") << QByteArray("shout-99");
+    QTest::newRow("kick by a non-moderator") << QByteArray("kick");
+    QTest::newRow("colour out of range") << QByteArray("dice-colour-9");
+}
+
+void TestNetPlay::hostileClientChangesNothing() {
+    QFETCH(QByteArray, what);
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    CCopy honest;
+    honest.Join(host); // seat 1
+    QTRY_COMPARE_WITH_TIMEOUT(honest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    CRawPeer hostile(host.server->GamePort()); // seat 0
+    QTRY_COMPARE_WITH_TIMEOUT(hostile.Records(), std::string("J"), kWait);
+    hostile.SendBlock(20, "", "Spieler1");
+    QTRY_VERIFY_WITH_TIMEOUT(!hostile.records.empty() && hostile.records.back() == "W", kWait);
+
+    QTRY_VERIFY_WITH_TIMEOUT(honest.ChatText().find("Spieler1 hat das Spiel betreten.") != std::string::npos,
+                             kWait);
+    // Blue's client holds the turn.
+    host.server->StartGameWith(kBlue);
+    QTRY_VERIFY_WITH_TIMEOUT(honest.game.State().g_onlineGame && honest.game.State().g_turn[kBlue], kWait);
+    QVERIFY(honest.ChatText().find("Spieler2 beginnt.") != std::string::npos);
+    const auto cellsBefore = host.Cells();
+    const GameState before = host.game.State();
+    const std::size_t chatBefore = honest.chat.size();
+
+    using W = std::array<std::uint16_t, 5>;
+    if (what == "dice-offturn")
+        hostile.SendHeader('D', W{0, 6, 1});
+    else if (what == "dice-other")
+        hostile.SendHeader('D', W{1, 6, 1});
+    else if (what == "dice-7")
+        hostile.SendHeader('D', W{0, 7, 1});
+    else if (what == "dice-colour-9")
+        hostile.SendHeader('D', W{9, 6, 1});
+    else if (what == "pieces-offturn")
+        hostile.SendHeader('P', W{0, 1, 0, 0, 0});
+    else if (what == "pieces-foreign")
+        hostile.SendHeader('P', W{0, 110, 0, 0, 0});
+    else if (what == "turn-offturn")
+        hostile.SendHeader('T', W{2});
+    else if (what == "shout-99")
+        hostile.SendHeader('G', W{99});
+    else if (what == "kick")
+        hostile.SendHeader('k', W{1});
+    // A chat line after it shows that everything before has been handled.
+    hostile.SendBlock(0, "fertig", "");
+    QTRY_VERIFY_WITH_TIMEOUT(!host.chat.empty() && host.chat.back().text == "(Spieler1) fertig", kWait);
+
+    QCOMPARE(host.Cells(), cellsBefore);
+    const GameState& after = host.game.State();
+    QCOMPARE(after.g_turn, before.g_turn);
+    QCOMPARE(after.g_lastDie, before.g_lastDie);
+    QCOMPARE(after.g_remoteTurnColour, before.g_remoteTurnColour);
+    QCOMPARE(int(after.g_tries), int(before.g_tries));
+    QCOMPARE(after.g_finished, before.g_finished);
+    QVERIFY(host.shouts.empty());
+    QCOMPARE(host.server->State(1), net::CGameServer::SeatState::Admitted);
+    QTRY_COMPARE_WITH_TIMEOUT(honest.chat.size(), chatBefore + 1, kWait); // only the chat line reached blue
+}
+
+void TestNetPlay::leavingWhileHoldingTheTurn() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    CCopy guest;
+    guest.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    host.server->StartGameWith(kBlue);
+    QTRY_VERIFY_WITH_TIMEOUT(guest.game.State().g_onlineGame && guest.game.State().g_turn[kBlue], kWait);
+    // Blue has a piece out and throws a 3; then its player leaves before moving.
+    guest.game.Cells().SetPiece(kBlue, 0, 11);
+    host.game.Cells().SetPiece(kBlue, 0, 11);
+    guest.game.SetDieSource([] { return 3; });
+    QVERIFY(guest.game.OnDiceBlue());
+    QTRY_COMPARE_WITH_TIMEOUT(host.game.Cells().Die(kBlue), 3, kWait);
+    guest.client->Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(host.server->ClientCount(), 0, kWait);
+    // The computer takes over blue and finishes that turn at once.
+    QVERIFY(host.game.State().g_computer[kBlue]);
+    QCOMPARE(host.game.Cells().Piece(kBlue, 0), 14);
+    QCOMPARE(host.game.State().g_remoteTurnColour, -1);
+    QVERIFY(host.game.State().g_turn[kYellow]);
+    QVERIFY(host.ChatText().find("Spieler2 hat das Spiel verlassen.") != std::string::npos);
+    QCOMPARE(host.game.State().g_playerName[1], std::string("Spieler2"));
+}
+
+void TestNetPlay::floodingPeerLeavesOthersServed() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    CCopy guest;
+    guest.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    CRawPeer flood(host.server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(flood.Records(), std::string("J"), kWait);
+    flood.SendBlock(20, "", "Spieler1");
+    QTRY_VERIFY_WITH_TIMEOUT(!flood.records.empty() && flood.records.back() == "W", kWait);
+    // Two megabytes of unknown headers, then a chat line.
+    QByteArray junk(2 * 1024 * 1024 / 12 * 12, 'q');
+    flood.socket.write(junk);
+    flood.SendBlock(0, "nach der Flut", "");
+    guest.client->SendToServer(0, 'M', "noch da");
+    QTRY_VERIFY_WITH_TIMEOUT(guest.ChatText().find("(Spieler2) noch da") != std::string::npos, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(guest.ChatText().find("(Spieler1) nach der Flut") != std::string::npos, 20000);
+    QCOMPARE(host.server->State(0), net::CGameServer::SeatState::Admitted);
+}
+
+// Three clients play their colours by the computer, the host's green too; after every settled move
+// every copy holds the same cells.
+void TestNetPlay::wholeGameOverTheSockets() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    std::array<CCopy, 3> guests;
+    for (int n = 0; n < 3; ++n) {
+        guests[n].game.SetDieSource(CRandomDie(100 + n));
+        guests[n].Join(host);
+        QTRY_COMPARE_WITH_TIMEOUT(guests[n].client->GetState(), net::CGameClient::State::Connected, kWait);
+    }
+    host.game.SetDieSource(CRandomDie(99));
+    host.server->StartGameWith(kRed);
+    host.game.State().g_computer[kGreen] = true;
+    // Once the game has started there, each client lets the computer play its own colour; they
+    // took blue, red, yellow.
+    const std::array<int, 3> seatOf{1, 0, 2};
+    for (int n = 0; n < 3; ++n) {
+        QTRY_VERIFY_WITH_TIMEOUT(guests[n].game.State().g_onlineGame, kWait);
+        guests[n].game.State().g_computer[seatOf[n]] = true;
+    }
+
+    const auto settled = [&] {
+        const auto cells = Board(host);
+        int holders = 0;
+        for (const auto& g : guests) {
+            if (Board(g) != cells)
+                return false;
+            holders += std::count(g.game.State().g_turn.begin(), g.game.State().g_turn.end(), true);
+        }
+        holders += std::count(host.game.State().g_turn.begin(), host.game.State().g_turn.end(), true);
+        return holders == 1 || AllFinished(host);
+    };
+    int moves = 0;
+    for (int step = 0; step < 5000 && !AllFinished(host); ++step) {
+        QTest::qWaitFor(settled, kWait);
+        if (!settled()) {
+            auto dump = [](const char* who, const CCopy& c) {
+                QString cells;
+                for (int v : c.Cells())
+                    cells += QString::number(v) + " ";
+                const auto& st = c.game.State();
+                qDebug() << who << cells << "turn" << st.g_turn[0] << st.g_turn[1] << st.g_turn[2]
+                         << st.g_turn[3] << "fin" << st.g_finished[0] << st.g_finished[1] << st.g_finished[2]
+                         << st.g_finished[3] << "remote" << st.g_remoteTurnColour;
+            };
+            qDebug() << "step" << step;
+            dump("host", host);
+            for (const auto& g : guests)
+                dump("guest", g);
+            QFAIL("not settled");
+        }
+        CCopy* mover = &host;
+        for (auto& g : guests)
+            if (std::count(g.game.State().g_turn.begin(), g.game.State().g_turn.end(), true) > 0)
+                mover = &g;
+        const auto before = mover->Cells();
+        mover->game.OnComputerTimer();
+        moves += mover->Cells() != before;
+    }
+    QVERIFY(AllFinished(host));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::all_of(guests.begin(), guests.end(), [](const CCopy& g) { return AllFinished(g); }), kWait);
+    for (const auto& g : guests)
+        QCOMPARE(Board(g), Board(host));
+    QVERIFY(moves > 50);
+    QVERIFY(host.ChatText().find(" hat das Spiel gewonnen! Herzlichen Glückwunsch!") != std::string::npos);
+    QVERIFY(guests[0].ChatText().find("Alle Figuren wurden sicher ins Ziel gezogen!") != std::string::npos);
+}
+
+QTEST_GUILESS_MAIN(TestNetPlay)
+#include "tst_netplay.moc"
