@@ -2,6 +2,7 @@
 // hostile peers, seats leaving, and a whole game played over the sockets.
 #include "netpeers.h"
 
+#include <QSignalSpy>
 #include <QTcpServer>
 
 using namespace tavo;
@@ -49,7 +50,33 @@ private slots:
     void leavingWhileHoldingTheTurn();
     void floodingPeerLeavesOthersServed();
     void wholeGameOverTheSockets();
+    void publicListingTriesEachAddress_data();
+    void publicListingTriesEachAddress();
+    void lateReverseLookupChangesNothing();
+    void disconnectBeforeAnswering();
+    void leavingBeforeThrowingHandsOverToTheComputer();
 };
+
+namespace {
+
+// Lists the addresses with the answers it was given, in order.
+class CFakeServices : public net::IServerServices {
+public:
+    std::deque<int> answers;
+    QStringList tried;
+    std::vector<int> joinChecks;
+    void InsertListing(const QString& address, std::function<void(int)> done) override {
+        tried << address;
+        const int answer = answers.empty() ? 0 : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        done(answer);
+    }
+    void StartJoinCheck(int seat) override { joinChecks.push_back(seat); }
+    void StartRenameCheck(int) override {}
+};
+
+} // namespace
 
 void TestNetPlay::openFailsWhenThePortIsTaken() {
     QTcpServer taken;
@@ -444,8 +471,7 @@ void TestNetPlay::wholeGameOverTheSockets() {
     };
     int moves = 0;
     for (int step = 0; step < 5000 && !AllFinished(host); ++step) {
-        QTest::qWaitFor(settled, kWait);
-        if (!settled()) {
+        if (!QTest::qWaitFor(settled, kWait)) {
             auto dump = [](const char* who, const CCopy& c) {
                 QString cells;
                 for (int v : c.Cells())
@@ -477,6 +503,131 @@ void TestNetPlay::wholeGameOverTheSockets() {
     QVERIFY(moves > 50);
     QVERIFY(host.ChatText().find(" hat das Spiel gewonnen! Herzlichen Glückwunsch!") != std::string::npos);
     QVERIFY(guests[0].ChatText().find("Alle Figuren wurden sicher ins Ziel gezogen!") != std::string::npos);
+}
+
+void TestNetPlay::publicListingTriesEachAddress_data() {
+    QTest::addColumn<QStringList>("addresses");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("console");
+    QTest::addColumn<QString>("box"); // "" for none
+    QTest::addColumn<QString>("publicAddress");
+
+    QTest::newRow("second address listed, on the internet")
+        << QStringList{"192.168.1.10", "172.20.1.1"} << QList<int>{0, 1}
+        << QStringList{"STATUS: SERVER -> MODUS: [öffentlich]", " ", " -> IP#1   [Lokal]:     192.168.1.10",
+                       " -> IP#2   [Internet]: 172.20.1.1"}
+        << "" << "172.20.1.1";
+    QTest::newRow("listed behind a router")
+        << QStringList{"192.168.1.10", "10.0.0.2"} << QList<int>{1}
+        << QStringList{"STATUS: SERVER -> MODUS: [öffentlich]", " ", " -> IP#1   [Router]:   192.168.1.10",
+                       " -> IP#2   [Lokal]:     10.0.0.2"}
+        << "" << "192.168.1.10";
+    QTest::newRow("172.160 counts as private") << QStringList{"172.160.0.1"} << QList<int>{1}
+                                              << QStringList{"STATUS: SERVER -> MODUS: [öffentlich]", " ",
+                                                             " -> IP#1   [Router]:   172.160.0.1"}
+                                              << "" << "172.160.0.1";
+    QTest::newRow("not reachable: the router message")
+        << QStringList{"192.168.1.10"} << QList<int>{2}
+        << QStringList{"STATUS: SERVER -> MODUS: [privat]", " ", " -> IP#1   [Lokal]:     192.168.1.10"}
+        << "Du befindest dich wahrscheinlich hinter einem Router.\n\nUm einen Server hinter Routern betreiben zu "
+           "können,\nmüssen an diesem einige Einstellungen vorgenommen werden.\nHilfe zu diesem Thema findest Du "
+           "unter https://tavo.example/\n\nDer Server läuft jetzt nur im privaten Modus."
+        << "";
+    QTest::newRow("failed: no internet")
+        << QStringList{"192.168.1.10", "10.1.1.1"} << QList<int>{2, 0}
+        << QStringList{"STATUS: SERVER -> MODUS: [privat]", " ", " -> IP#1   [Lokal]:     192.168.1.10",
+                       " -> IP#2   [Lokal]:     10.1.1.1"}
+        << "Keine direkte Verbindung zum Internet vorhanden.\nOder Fehler beim Eintragen in die Serverliste.\n\nDer "
+           "Server läuft jetzt im privaten Modus."
+        << "";
+}
+
+void TestNetPlay::publicListingTriesEachAddress() {
+    QFETCH(QStringList, addresses);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, console);
+    QFETCH(QString, box);
+    QFETCH(QString, publicAddress);
+    CCopy host;
+    CFakeServices services;
+    services.answers.assign(answers.begin(), answers.end());
+    host.lookup.ownAddresses = addresses;
+    host.game.State().g_publicGame = true;
+    net::ServerOptions options;
+    options.homePage = "https://tavo.example/";
+    options.bind = QHostAddress::LocalHost;
+    options.gamePort = 0;
+    options.infoPort = 0;
+    host.server = std::make_unique<net::CGameServer>(host.game, host, host.ui, host.lookup, options);
+    host.server->SetServices(&services);
+    QSignalSpy listed(host.server.get(), &net::CGameServer::Listed);
+    QVERIFY(host.server->OpenServer());
+    QStringList shown;
+    for (const auto& line : host.console)
+        shown << QString::fromStdString(line);
+    QCOMPARE(shown, console);
+    QCOMPARE(host.server->PublicAddress(), publicAddress);
+    QCOMPARE(host.game.State().g_publicGame, !publicAddress.isEmpty());
+    QCOMPARE(listed.count(), publicAddress.isEmpty() ? 0 : 1);
+    if (box.isEmpty()) {
+        QVERIFY(host.ui.boxes.empty());
+        QVERIFY(host.server->InfoPort() != 0);
+    } else {
+        QCOMPARE(host.ui.boxes.size(), std::size_t(1));
+        QCOMPARE(host.ui.boxes[0].caption, QString("TAVO-Connect"));
+        QCOMPARE(host.ui.boxes[0].text, box);
+        QCOMPARE(host.server->InfoPort(), quint16(0)); // the info port is closed
+    }
+}
+
+void TestNetPlay::lateReverseLookupChangesNothing() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    CCopy first;
+    first.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(first.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QCOMPARE(host.server->SeatAddress(1), std::string("127.0.0.1"));
+    first.client->Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(host.server->ClientCount(), 0, kWait);
+    CCopy second; // takes blue again, with a lookup of its own
+    second.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(second.client->GetState(), net::CGameClient::State::Connected, kWait);
+    host.lookup.AnswerReverse("alt.example"); // the first client's, late
+    QCOMPARE(host.server->SeatAddress(1), std::string("127.0.0.1"));
+    host.lookup.AnswerReverse("neu.example");
+    QCOMPARE(host.server->SeatAddress(1), std::string("127.0.0.1 - neu.example"));
+}
+
+void TestNetPlay::disconnectBeforeAnswering() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    {
+        CRawPeer offered(host.server->GamePort());
+        QTRY_COMPARE_WITH_TIMEOUT(offered.Records(), std::string("J"), kWait);
+        QCOMPARE(host.server->State(1), net::CGameServer::SeatState::Offered);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(host.server->ClientCount(), 0, kWait);
+    QCOMPARE(host.server->NextSeat(), 1);
+    QCOMPARE(host.game.State().g_playerName[1], std::string("Spieler2"));
+}
+
+void TestNetPlay::leavingBeforeThrowingHandsOverToTheComputer() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    CCopy guest;
+    guest.Join(host);
+    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    host.server->StartGameWith(kBlue);
+    QTRY_VERIFY_WITH_TIMEOUT(guest.game.State().g_onlineGame && guest.game.State().g_turn[kBlue], kWait);
+    guest.client->Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(host.server->ClientCount(), 0, kWait);
+    const auto& s = host.game.State();
+    QVERIFY(s.g_computer[kBlue]);
+    QVERIFY(s.g_turn[kBlue]); // the computer-move timer throws for it next
+    QCOMPARE(s.g_remoteTurnColour, -1);
+    host.game.SetDieSource([] { return 2; });
+    host.game.OnComputerTimer();
+    QCOMPARE(int(s.g_throwCount[kBlue]), 1);
 }
 
 QTEST_GUILESS_MAIN(TestNetPlay)
