@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core              # the fonts that stand in for Verdana and Times New Roman
   xvfb xauth                     # screenshot and start-up measurement in a real window
   libbenchmark-dev               # benchmarks
+  clang libclang-rt-dev          # libFuzzer targets
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, once optimised and once under the sanitizers.
+# Builds everything and runs every test, once optimised and once under the sanitizers, then gives
+# each fuzz target a short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -10,3 +11,5 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+echo "== fuzz =="
+bash scripts/fuzz.sh "${TAVO_FUZZ_SECONDS:-20}"

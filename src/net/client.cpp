@@ -96,6 +96,12 @@ void CGameClient::Read() {
         QMetaObject::invokeMethod(this, &CGameClient::Read, Qt::QueuedConnection);
 }
 
+void CGameClient::Feed(std::span<const std::uint8_t> bytes) {
+    m_reassembler.Feed(
+        bytes, [this](const PacketHeader& header) { OnHeader(header); },
+        [this](const TextBlock& block) { OnBlock(block); });
+}
+
 void CGameClient::Line(int colour, std::string_view rest) {
     const GameState& s = m_game.State();
     m_window.AppendLine(s.g_playerName[Index(colour)], s.g_textColour[Index(colour)], true);

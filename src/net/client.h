@@ -36,6 +36,8 @@ public:
     State GetState() const { return m_state; }
 
     void SendToServer(int value, char type, std::string_view text, int shout = 0);
+    // Bytes from the server's connection, however they arrive; the socket's reads come here.
+    void Feed(std::span<const std::uint8_t> bytes);
 
     static constexpr qint64 kReadSlice = 4096;
 

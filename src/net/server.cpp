@@ -302,10 +302,7 @@ void CGameServer::ReadSeat(int s) {
     const qint64 got = socket->read(reinterpret_cast<char*>(buffer.data()), kReadSlice);
     if (got <= 0)
         return;
-    m_seats[Index(s)].reassembler.Feed(
-        std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(got)),
-        [this, s](const PacketHeader& header) { OnHeader(s, header); },
-        [this, s](const TextBlock& block) { OnBlock(s, block); });
+    FeedSeat(s, std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(got)));
     // Let the window and the other seats have their turn before the rest.
     if (m_seats[Index(s)].socket == socket && socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(
@@ -315,6 +312,14 @@ void CGameServer::ReadSeat(int s) {
                     ReadSeat(s);
             },
             Qt::QueuedConnection);
+}
+
+void CGameServer::FeedSeat(int s, std::span<const std::uint8_t> bytes) {
+    if (!IsSeat(s))
+        return;
+    m_seats[Index(s)].reassembler.Feed(
+        bytes, [this, s](const PacketHeader& header) { OnHeader(s, header); },
+        [this, s](const TextBlock& block) { OnBlock(s, block); });
 }
 
 void CGameServer::OnHeader(int s, const PacketHeader& h) {

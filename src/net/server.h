@@ -63,6 +63,8 @@ public:
     bool IsOpen() const;
 
     void SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout = 0);
+    // Bytes from a seat's connection, however they arrive; the socket's reads come here.
+    void FeedSeat(int seat, std::span<const std::uint8_t> bytes);
     // Starts the online game with colour c beginning; a running game starts over.
     void StartGameWith(int colour);
     void RemoveClient(int seat, bool announce, int kicker);

@@ -33,7 +33,7 @@ struct PacketHeader {
 
 // 231 bytes behind a header of type 'M'. Texts are Windows-1252 bytes as on the wire.
 struct TextBlock {
-    std::string text;                       // up to its NUL, at most 209 bytes
+    std::string text; // up to its NUL, at most 209 bytes
     std::uint8_t kind = 0;
     std::array<std::uint8_t, kNameField> name{}; // raw: a NUL-terminated name, or seat bytes (kinds 10, 30)
     // The name field read up to its NUL or its width.
@@ -86,8 +86,8 @@ WirePacket BuildClientPacket(const CCellStore& cells, const GameState& state, in
 // The 100-byte answer of the info port: host name, "  " + name per seat in use, then "@" when
 // locked for all or "#" when locked for anonymous players; NUL-terminated, cut to fit.
 std::array<std::uint8_t, kInfoAnswerSize> BuildInfoAnswer(const GameState& state,
-                                                          const std::array<bool, 3>& seatUsed, bool lockedForAll,
-                                                          bool lockedForAnonymous);
+                                                          const std::array<bool, 3>& seatUsed,
+                                                          bool lockedForAll, bool lockedForAnonymous);
 
 // Collects records from a byte stream, per connection: headers of 12 bytes, and after an 'M'
 // header the 231-byte block. Holds at most one incomplete record.
@@ -98,7 +98,8 @@ public:
 
     // Hands every complete record to its handler in stream order; 'M' headers are not handed on.
     // A handler may call Reset() (its connection closed): the rest of that call's bytes is dropped.
-    void Feed(std::span<const std::uint8_t> bytes, const HeaderHandler& onHeader, const BlockHandler& onBlock);
+    void Feed(std::span<const std::uint8_t> bytes, const HeaderHandler& onHeader,
+              const BlockHandler& onBlock);
     void Reset();
     bool InBlock() const { return m_inBlock; }
 

@@ -1,0 +1,81 @@
+// Two main windows in one process play a network game over 127.0.0.1, driven by their own timers.
+#include "../net/netpeers.h"
+#include "shell/chatview.h"
+#include "shell/gamedlg.h"
+#include "shell/playerlist.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+
+using namespace tavo;
+using namespace tavo::test;
+
+class TestTwoWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void hostAndGuestPlayToTheEnd();
+};
+
+void TestTwoWindows::hostAndGuestPlayToTheEnd() {
+    CSettings settings;
+    CScriptedUserInterface hostUi, guestUi;
+    CFakeLookup lookup;
+    CGameDlg host(hostUi, settings, QDir::tempPath());
+    CGameDlg guest(guestUi, settings, QDir::tempPath());
+    host.SetHostLookup(&lookup);
+    host.Game().SetDieSource(CRandomDie(5));
+    guest.Game().SetDieSource(CRandomDie(6));
+    host.Game().State().g_playerName[kGreen] = "Gastgeber";
+
+    net::ServerOptions options;
+    options.bind = QHostAddress::LocalHost;
+    options.gamePort = 0;
+    options.infoPort = 0;
+    QVERIFY(host.OpenServer(options));
+    QVERIFY(host.Action(40016)->isEnabled()); // "Server schließen"
+    QCOMPARE(host.Console()->item(0)->text(), QString("STATUS: SERVER -> MODUS: [privat]"));
+    guest.ConnectTo(QHostAddress::LocalHost, host.Server()->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(guest.Client()->GetState(), net::CGameClient::State::Connected, 5000);
+    QVERIFY(guest.Action(40031)->isEnabled()); // "Verbindung trennen"
+    QVERIFY(!guest.Action(40011)->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(host.PlayerList()->count(), 2, 5000);
+    QCOMPARE(guest.PlayerList()->count(), 2);
+    QVERIFY(host.Action(40022)->isEnabled()); // kick blue
+    QVERIFY(host.Action(40036)->isChecked()); // blue plays
+
+    // Both let the computer play, quickly; the host starts with blue, the guest's colour.
+    host.Game().State().g_computerSpeedMs = 1;
+    guest.Game().State().g_computerSpeedMs = 1;
+    host.Server()->StartGameWith(kBlue);
+    host.Game().State().g_computer[kGreen] = true;
+    QTRY_VERIFY_WITH_TIMEOUT(guest.Game().State().g_onlineGame, 5000);
+    guest.Game().State().g_computer[kBlue] = true;
+    guest.RestartComputerTimer(1);
+    QVERIFY(!guest.Action(40001)->isEnabled()); // "Neu" during the online game
+
+    const auto finished = [](CGameDlg& w) {
+        const auto& f = w.Game().State().g_finished;
+        return std::all_of(f.begin(), f.end(), [](bool v) { return v; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(finished(host) && finished(guest), 60000);
+    QVERIFY(host.ChatView()->toPlainText().contains(" hat das Spiel gewonnen! Herzlichen Glückwunsch!"));
+    QVERIFY(guest.ChatView()->toPlainText().contains("Alle Figuren wurden sicher ins Ziel gezogen!"));
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < 4; ++i) {
+            const int h = host.Game().Cells().Piece(c, i);
+            const int g = guest.Game().Cells().Piece(c, i);
+            QVERIFY2(h == g || (h >= 100 && g >= 100), "both show the piece home");
+        }
+
+    // The host leaves; the guest sees the server end the game.
+    hostUi.answers = {MsgAnswer::Yes};
+    host.close();
+    QTRY_COMPARE_WITH_TIMEOUT(guest.Client()->GetState(), net::CGameClient::State::Closed, 5000);
+    QVERIFY(guest.ChatView()->toPlainText().endsWith("Der Server hat das Spiel beendet."));
+    QCOMPARE(guest.Game().State().g_playerName[kGreen], std::string("Spieler4"));
+    QVERIFY(guest.Action(40011)->isEnabled());
+}
+
+QTEST_MAIN(TestTwoWindows)
+#include "tst_twowindows.moc"
