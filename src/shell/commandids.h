@@ -40,12 +40,10 @@ namespace tavo::timer {
 inline constexpr int kComputer = 2;
 inline constexpr int kConnectProgress = 110;
 inline constexpr int kFlash = 123;
-inline constexpr int kAdmissionSeat0 = 200; // + seat
 inline constexpr int kGuestbook = 1000;
 
 inline constexpr int kConnectProgressMs = 100;
 inline constexpr int kFlashMs = 500;
-inline constexpr int kAdmissionMs = 6000;
 inline constexpr int kGuestbookMs = 100000;
 
 } // namespace tavo::timer

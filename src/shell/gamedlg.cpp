@@ -82,8 +82,8 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
     BuildControls();
     BuildMenu();
 
-    for (int id : {timer::kComputer, timer::kConnectProgress, timer::kFlash, timer::kAdmissionSeat0,
-                   timer::kAdmissionSeat0 + 1, timer::kAdmissionSeat0 + 2, timer::kGuestbook}) {
+    // The admission time-outs of the seats (200..202) are the server's own.
+    for (int id : {timer::kComputer, timer::kConnectProgress, timer::kFlash, timer::kGuestbook}) {
         auto* t = new QTimer(this);
         connect(t, &QTimer::timeout, this, [this, id] { OnTimer(id); });
         m_timers[id] = t;
