@@ -490,12 +490,12 @@ void CGameServer::OnJoinAnswer(int s, const std::string& name, const std::string
     if (st.g_publicGame && !anonymous) {
         seat.pendingName = name;
         seat.pendingToken = token;
-        if (!m_services) {
+        if (!m_checks) {
             RemoveClient(s, false, -1); // no check can be made: nobody enters unchecked
             return;
         }
         seat.state = SeatState::Authenticating;
-        m_services->StartJoinCheck(s);
+        m_checks->StartJoinCheck(s);
         return;
     }
     CompleteAdmission(s, name);
@@ -537,8 +537,8 @@ void CGameServer::OnRenameRequest(int s, const std::string& name, const std::str
         Seat& seat = m_seats[Index(s)];
         seat.pendingName = name;
         seat.pendingToken = token;
-        if (m_services)
-            m_services->StartRenameCheck(s);
+        if (m_checks)
+            m_checks->StartRenameCheck(s);
         return;
     }
     AcceptRename(s, name);
@@ -675,7 +675,7 @@ void CGameServer::TryListing(const QStringList& addresses, int k, int lastAnswer
     for (; k <= addresses.size(); ++k) {
         const std::string address = addresses[k - 1].toStdString();
         const std::string number = std::to_string(k);
-        if (!st.g_publicGame || !m_services) {
+        if (!st.g_publicGame || !m_listing) {
             const char* kind = st.g_publicGame ? "   [Lokal]:     " : "   [Unknown]:    ";
             m_window.SetConsoleLine(k + 1, " -> IP#" + number + kind + address);
             continue;
@@ -683,7 +683,7 @@ void CGameServer::TryListing(const QStringList& addresses, int k, int lastAnswer
         m_window.SetConsoleLine(k + 1, " -> IP#" + number + "   [Lokal]:     " + address);
         m_publicAddress = addresses[k - 1];
         const std::weak_ptr<bool> alive = m_alive;
-        m_services->InsertListing(m_publicAddress, [this, alive, addresses, k, address, number](int answer) {
+        m_listing->InsertListing(m_publicAddress, [this, alive, addresses, k, address, number](int answer) {
             if (alive.expired() || !IsOpen())
                 return;
             if (answer != 1) {

@@ -25,12 +25,18 @@ namespace tavo::net {
 class IHostLookup;
 class INetWindow;
 
-// What the online services add to a server: the public listing and the nickname checks.
-class IServerServices {
+// The public server list, as the online services keep it.
+class IListing {
 public:
-    virtual ~IServerServices() = default;
+    virtual ~IListing() = default;
     // Enters the address in the public list: 1 listed, 2 not reachable from the internet, 0 failed.
     virtual void InsertListing(const QString& address, std::function<void(int answer)> done) = 0;
+};
+
+// The nickname checks of a public server, as the online services make them.
+class INickChecks {
+public:
+    virtual ~INickChecks() = default;
     // Checks the seat's pending name and token; ends in CompleteAdmission or RemoveClient.
     virtual void StartJoinCheck(int seat) = 0;
     // Checks a rename request; ends in AcceptRename or RemoveClient.
@@ -54,7 +60,10 @@ public:
                 ServerOptions options = {}, QObject* parent = nullptr);
     ~CGameServer() override;
 
-    void SetServices(IServerServices* services) { m_services = services; }
+    // Without a listing a public server goes on as a private one; without nickname checks a
+    // named client of a public server is not let in.
+    void SetListing(IListing* listing) { m_listing = listing; }
+    void SetNickChecks(INickChecks* checks) { m_checks = checks; }
 
     // Opens the game and info ports and enters the server role; false with its message on failure.
     bool OpenServer();
@@ -140,7 +149,8 @@ private:
     IUserInterface& m_ui;
     IHostLookup& m_lookup;
     ServerOptions m_options;
-    IServerServices* m_services = nullptr;
+    IListing* m_listing = nullptr;
+    INickChecks* m_checks = nullptr;
     QTcpServer* m_listen = nullptr;
     QTcpServer* m_info = nullptr;
     std::array<Seat, 3> m_seats;

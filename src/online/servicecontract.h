@@ -35,9 +35,10 @@ inline constexpr std::string_view kVersion = "version.php";
 inline constexpr std::string_view kGuestbookPage = "tavo_showgb.php";
 
 // Answers of tavo_server.php.
-inline constexpr std::string_view kInsertListed = "0";      // begins with "0": listed
-inline constexpr std::string_view kInsertUnreachable = "66"; // begins with "66": not reachable from the internet
-inline constexpr std::string_view kShowEmpty = "3";          // begins with "3": no server listed
+inline constexpr std::string_view kInsertListed = "0"; // begins with "0": listed
+inline constexpr std::string_view kInsertUnreachable =
+    "66";                                           // begins with "66": not reachable from the internet
+inline constexpr std::string_view kShowEmpty = "3"; // begins with "3": no server listed
 
 // Whether a check value fits an address: it is (k * multiplier + second group) for a k in range.
 constexpr bool CheckValueFits(std::uint64_t value, std::uint32_t secondGroup) {

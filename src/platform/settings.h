@@ -16,6 +16,12 @@ inline constexpr const char* kRegistrationPage = "registration_page";
 inline constexpr const char* kSoundDownloadPage = "sound_download_page";
 inline constexpr const char* kContactEmail = "contact_email";
 inline constexpr const char* kCreditLine = "credit_line";
+inline constexpr const char* kServiceBase = "service_base";     // https address of the scripts, ending in "/"
+inline constexpr const char* kGuestbookPage = "guestbook_page"; // http address of the guestbook page's folder
+inline constexpr const char* kDownloadPage = "download_page";
+inline constexpr const char* kSupportEmail = "support_email";
+inline constexpr const char* kCaCertificate = "ca_certificate"; // PEM file of a self-hosted service's authority
+inline constexpr const char* kRequestTimeoutMs = "request_timeout_ms"; // 20000 when not set
 } // namespace setting
 
 class CSettings {

@@ -72,7 +72,7 @@ const std::array kCommands{
     C{0, "Sounds", nullptr, nullptr, C::kNone, nullptr},
     C{cmd::kSoundsOn, "Sounds", "Sounds aktiviert", "", C::kCheckable | C::kTicked, &CGameDlg::OnSoundsOn},
 
-    C{cmd::kUpdateCheck, "Update", "Suchen", "", C::kNone, nullptr},
+    C{cmd::kUpdateCheck, "Update", "Suchen", "", C::kNone, &CGameDlg::OnUpdateCheck},
     C{cmd::kHelp, "", "Hilfe", "", C::kNone, &CGameDlg::OnHelp},
 };
 // clang-format on

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -79,6 +80,8 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
     setWindowIcon(ResourceIcon(res::kIconApplication));
     ApplyDialogColours(this);
     setFont(NamedFont(QStringLiteral("Verdana"), 11));
+    m_fetcher = std::make_unique<online::CFetcher>(m_settings, this);
+    m_online = std::make_unique<online::COnlineServices>(m_game, *this, m_ui, *m_fetcher, m_settings);
     BuildControls();
     BuildMenu();
 
@@ -159,6 +162,11 @@ void CGameDlg::BuildControls() {
     m_chatInput->setObjectName(QString::number(ctl::kChatInput));
     m_chatInput->setMaxLength(200);
     connect(m_chatInput, &QLineEdit::returnPressed, this, &CGameDlg::OnChatEnter);
+    connect(m_players, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = m_players->selectedItems();
+        if (!m_game.State().g_publicGame || !selected.isEmpty())
+            m_online->OpenGuestbookPage(selected.isEmpty() ? std::string() : selected.front()->text().toStdString());
+    });
 }
 
 void CGameDlg::BuildMenu() {
@@ -340,6 +348,9 @@ void CGameDlg::OnTimer(int id) {
     case timer::kFlash:
         QApplication::alert(this);
         break;
+    case timer::kGuestbook:
+        m_online->OnGuestbookTimer();
+        break;
     default:
         break;
     }
@@ -401,6 +412,9 @@ bool CGameDlg::OpenServer(net::ServerOptions options) {
     if (options.homePage.isEmpty())
         options.homePage = m_settings.Value(setting::kHomePage);
     m_server = std::make_unique<net::CGameServer>(m_game, *this, m_ui, *m_lookup, options);
+    m_server->SetListing(m_online.get());
+    connect(m_server.get(), &net::CGameServer::Listed, this,
+            [this] { m_timers[timer::kGuestbook]->start(timer::kGuestbookMs); });
     if (m_server->OpenServer())
         return true;
     m_server.reset();
@@ -546,9 +560,10 @@ void CGameDlg::FocusChatInput() {
     m_chatInput->setFocus();
 }
 
-// Points are reported only in public games, which the online services run.
-void CGameDlg::StartCapturePoints(int) {}
-void CGameDlg::StartFinishPoints(int, int) {}
+void CGameDlg::StartCapturePoints(int colour) { m_online->StartCapturePoints(colour); }
+void CGameDlg::StartFinishPoints(int colour, int points) { m_online->StartFinishPoints(colour, points); }
+
+void CGameDlg::OnUpdateCheck() { m_online->StartUpdateCheck(); }
 
 // --- commands -----------------------------------------------------------------------------------
 
@@ -712,8 +727,23 @@ bool CGameDlg::Leave() {
                         MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
     m_packets = nullptr;
+    const bool listed = m_game.State().g_publicGame && m_game.State().g_netRole == kServer;
     m_server.reset();
     m_client.reset();
+    if (listed) {
+        // The listing goes before the program; the request's own time limit bounds the wait.
+        ClearConsole();
+        SetConsoleLine(0, "Server wird geschlossen. Bitte warten...");
+        m_console->repaint();
+        QEventLoop wait;
+        bool removed = false;
+        m_online->DeleteListing([&] {
+            removed = true;
+            wait.quit();
+        });
+        if (!removed)
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     m_game.State().g_publicGame = false;
     m_leaving = true;
     return true;

@@ -6,6 +6,8 @@
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
 #include "net/server.h"
+#include "online/fetch.h"
+#include "online/onlineservices.h"
 #include "platform/settings.h"
 #include "shell/boardpainter.h"
 
@@ -50,6 +52,7 @@ public:
     bool OpenServer(net::ServerOptions options = {});
     void ConnectTo(const QHostAddress& address, quint16 port);
     net::CGameServer* Server() const { return m_server.get(); }
+    online::COnlineServices& Online() { return *m_online; }
     net::CGameClient* Client() const { return m_client.get(); }
     void SetHostLookup(net::IHostLookup* lookup) { m_lookup = lookup; }
 
@@ -85,6 +88,7 @@ public:
     void OnShoutCommand(int command);
     void OnHelp();
     void OnChatEnter();
+    void OnUpdateCheck();
 
     void SendShout(int number);
     // colour -1: only the sound, nothing in the chat.
@@ -161,6 +165,8 @@ private:
     net::IHostLookup* m_lookup = &m_qtLookup;
     std::unique_ptr<net::CGameServer> m_server;
     std::unique_ptr<net::CGameClient> m_client;
+    std::unique_ptr<online::CFetcher> m_fetcher;
+    std::unique_ptr<online::COnlineServices> m_online;
     CBoardPainter m_painter;
 
     CClientArea* m_area = nullptr;

@@ -60,11 +60,10 @@ private slots:
 namespace {
 
 // Lists the addresses with the answers it was given, in order.
-class CFakeServices : public net::IServerServices {
+class CFakeServices : public net::IListing {
 public:
     std::deque<int> answers;
     QStringList tried;
-    std::vector<int> joinChecks;
     void InsertListing(const QString& address, std::function<void(int)> done) override {
         tried << address;
         const int answer = answers.empty() ? 0 : answers.front();
@@ -72,8 +71,6 @@ public:
             answers.pop_front();
         done(answer);
     }
-    void StartJoinCheck(int seat) override { joinChecks.push_back(seat); }
-    void StartRenameCheck(int) override {}
 };
 
 } // namespace
@@ -559,7 +556,7 @@ void TestNetPlay::publicListingTriesEachAddress() {
     options.gamePort = 0;
     options.infoPort = 0;
     host.server = std::make_unique<net::CGameServer>(host.game, host, host.ui, host.lookup, options);
-    host.server->SetServices(&services);
+    host.server->SetListing(&services);
     QSignalSpy listed(host.server.get(), &net::CGameServer::Listed);
     QVERIFY(host.server->OpenServer());
     QStringList shown;

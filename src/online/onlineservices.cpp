@@ -1,0 +1,153 @@
+// Update check, points, guestbook and the public listing, each an asynchronous request whose
+// effects are applied when it answers.
+#include "online/onlineservices.h"
+
+#include "net/netwindow.h"
+#include "online/servicecontract.h"
+#include "platform/userinterface.h"
+
+namespace tavo::online {
+
+namespace {
+
+std::string Script(std::string_view name) {
+    return std::string(name);
+}
+
+} // namespace
+
+COnlineServices::COnlineServices(CGame& game, net::INetWindow& window, IUserInterface& ui, CFetcher& fetcher,
+                                 const CSettings& settings, QObject* parent)
+    : QObject(parent), m_game(game), m_window(window), m_ui(ui), m_fetcher(fetcher),
+      m_downloadPage(settings.Value(setting::kDownloadPage)),
+      m_guestbookPage(settings.Value(setting::kGuestbookPage)) {}
+
+QString COnlineServices::CheckValue() const {
+    return QString::number(MakeCheckValue(m_publicAddress.toStdString(), TimeSeed()));
+}
+
+void COnlineServices::InsertListing(const QString& address, std::function<void(int)> done) {
+    m_publicAddress = address;
+    const std::string request =
+        BuildRequest(service::kServerList, {{"action", "insert"},
+                                            {"ip", address.toStdString()},
+                                            {"name", m_publicServerName.toStdString()},
+                                            {"pass", CheckValue().toStdString()}});
+    m_fetcher.FetchService(request, [this, done](bool ok, const QByteArray& answer) {
+        const int result = ok ? ReadInsert(answer.toStdString()) : 0;
+        if (result != 1)
+            m_publicAddress.clear();
+        done(result);
+    });
+}
+
+void COnlineServices::DeleteListing(std::function<void()> done) {
+    const std::string request = BuildRequest(
+        service::kServerList,
+        {{"action", "delete"}, {"ip", m_publicAddress.toStdString()}, {"pass", CheckValue().toStdString()}});
+    m_fetcher.FetchService(request, [done](bool, const QByteArray&) { done(); });
+}
+
+void COnlineServices::StartUpdateCheck() {
+    m_fetcher.FetchService(Script(service::kVersion), [this](bool ok, const QByteArray& answer) {
+        const VersionAnswer version = ReadVersion(ok ? answer.toStdString() : std::string());
+        const QString caption = QStringLiteral("Update-Check");
+        if (!version.reachable) {
+            m_ui.MessageBox(
+                nullptr, caption,
+                QStringLiteral("Der Versions-Server ist momentan nicht erreichbar.\n\nBitte prüfe nach, ob "
+                               "Du mit dem Internet verbunden bist."),
+                MsgIcon::Exclamation, MsgButtons::Ok);
+            return;
+        }
+        if (!version.newer) {
+            m_ui.MessageBox(nullptr, caption, QStringLiteral("Es wurde keine aktuellere Version gefunden."),
+                            MsgIcon::Information, MsgButtons::Ok);
+            return;
+        }
+        const QString text = QStringLiteral("Es wurde eine aktuellere Version gefunden:\n\n\t  ") +
+                             QString::fromLatin1(version.version.c_str()) +
+                             QStringLiteral("\n\nSoll die TAVO-Homepage geöffnet werden?");
+        if (m_ui.MessageBox(nullptr, caption, text, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes &&
+            !m_downloadPage.isEmpty())
+            m_ui.OpenUrl(QUrl(m_downloadPage));
+    });
+}
+
+void COnlineServices::ReportPoints(int colour, int points) {
+    const GameState& s = m_game.State();
+    const std::string name = s.g_playerName[static_cast<std::size_t>(colour)];
+    if (AnonymousForPoints(name))
+        return;
+    if (!s.g_remotePlays[0] && !s.g_remotePlays[1] && !s.g_remotePlays[2])
+        return; // alone against the computer, even the host earns nothing
+    const std::string request = BuildRequest(service::kPoints, {{"name", name},
+                                                                {"count", std::to_string(points)},
+                                                                {"ip", m_publicAddress.toStdString()},
+                                                                {"pass", CheckValue().toStdString()}});
+    m_fetcher.FetchService(request, [](bool, const QByteArray&) {});
+}
+
+void COnlineServices::StartCapturePoints(int colour) {
+    ReportPoints(colour, 2);
+}
+
+void COnlineServices::StartFinishPoints(int colour, int points) {
+    ReportPoints(colour, points);
+}
+
+void COnlineServices::OnGuestbookTimer() {
+    const GameState& s = m_game.State();
+    bool allDefault = true;
+    for (int c = 0; c < 4; ++c)
+        allDefault = allDefault && s.g_playerName[static_cast<std::size_t>(c)] ==
+                                       kDefaultPlayerName[static_cast<std::size_t>(c)];
+    if (allDefault)
+        return;
+    Query query;
+    for (int c = 0; c < 4; ++c)
+        query.push_back({"name" + std::to_string(c), s.g_playerName[static_cast<std::size_t>(c)]});
+    m_fetcher.FetchService(
+        BuildRequest(service::kGuestbookCheck, query), [this](bool ok, const QByteArray& answer) {
+            if (!ok)
+                return;
+            const auto flags = ReadGuestbookFlags(answer.toStdString());
+            for (int i = 0; i < 4; ++i) {
+                if (!flags[static_cast<std::size_t>(i)])
+                    continue;
+                if (i == kGreen)
+                    m_window.AppendLine("•Du hast eine neue Nachricht in deinem Gästebuch•",
+                                        m_game.State().g_systemColour, true);
+                else
+                    m_game.Effects().SendToClients(i, -1, 'V', {}, -1);
+            }
+        });
+}
+
+void COnlineServices::OpenGuestbookPage(const std::string& name) {
+    const QString caption = QStringLiteral("TAVO [Gästebuch]");
+    if (!m_game.State().g_publicGame) {
+        m_ui.MessageBox(
+            nullptr, caption,
+            QStringLiteral("Der Server befindet sich im privaten Modus.\n\nDas Gästebuch dieses Spielers "
+                           "kann nicht aufgerufen werden."),
+            MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    if (name.empty())
+        return;
+    if (AnonymousForGuestbook(name)) {
+        m_ui.MessageBox(
+            nullptr, caption,
+            QStringLiteral("Das Gästebuch dieses Spielers kann nicht aufgerufen werden.\n\nEs handelt sich "
+                           "um keinen registrierten Nicknamen."),
+            MsgIcon::Information, MsgButtons::Ok);
+        return;
+    }
+    if (m_guestbookPage.isEmpty())
+        return;
+    m_ui.OpenUrl(
+        QUrl(m_guestbookPage + QString::fromLatin1(BuildRequest(service::kGuestbookPage, {{"name", name}}))));
+}
+
+} // namespace tavo::online

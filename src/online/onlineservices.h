@@ -1,0 +1,56 @@
+// The online services of a game: update check, points, guestbook, and the public listing.
+#pragma once
+
+#include "game/game.h"
+#include "net/server.h"
+#include "online/fetch.h"
+#include "platform/settings.h"
+
+#include <QObject>
+
+namespace tavo {
+class IUserInterface;
+}
+namespace tavo::net {
+class INetWindow;
+}
+
+namespace tavo::online {
+
+class COnlineServices : public QObject, public net::IListing {
+    Q_OBJECT
+public:
+    COnlineServices(CGame& game, net::INetWindow& window, IUserInterface& ui, CFetcher& fetcher,
+                    const CSettings& settings, QObject* parent = nullptr);
+
+    // The name under which the own server is listed; letters and digits.
+    QString m_publicServerName;
+    // The address the own server is listed under; set while a listing is tried or holds.
+    QString m_publicAddress;
+
+    // net::IListing
+    void InsertListing(const QString& address, std::function<void(int answer)> done) override;
+    // Removes the own listing; `done` runs when the request has answered, failed or timed out.
+    void DeleteListing(std::function<void()> done);
+
+    void StartUpdateCheck();
+    void StartCapturePoints(int colour);
+    void StartFinishPoints(int colour, int points);
+    // Timer 1000.
+    void OnGuestbookTimer();
+    // A player-list row was selected; `name` is its text.
+    void OpenGuestbookPage(const std::string& name);
+
+private:
+    void ReportPoints(int colour, int points);
+    QString CheckValue() const;
+
+    CGame& m_game;
+    net::INetWindow& m_window;
+    IUserInterface& m_ui;
+    CFetcher& m_fetcher;
+    QString m_downloadPage;
+    QString m_guestbookPage;
+};
+
+} // namespace tavo::online
