@@ -3,6 +3,7 @@
 
 #include "game/imageids.h"
 #include "net/netwindow.h"
+#include "net/socketio.h"
 
 #include <QTcpSocket>
 
@@ -71,13 +72,7 @@ void CGameClient::SendToServer(int value, char type, std::string_view text, int 
         return;
     const WirePacket packet =
         BuildClientPacket(m_game.Cells(), m_game.State(), value, type, text, m_authToken, shout);
-    if (packet.bytes.empty())
-        return;
-    const auto* data = reinterpret_cast<const char*>(packet.bytes.data());
-    if (m_socket->write(data, static_cast<qint64>(kHeaderSize)) != static_cast<qint64>(kHeaderSize))
-        return;
-    if (packet.HasBlock())
-        m_socket->write(data + kHeaderSize, static_cast<qint64>(kBlockSize));
+    WritePacket(m_socket, packet);
 }
 
 void CGameClient::Read() {

@@ -4,6 +4,7 @@
 #include "game/imageids.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
+#include "net/socketio.h"
 #include "platform/userinterface.h"
 
 #include <QTcpServer>
@@ -65,6 +66,17 @@ ServerView CGameServer::View() const {
     view.lockedForAnonymous = m_lockedForAnonymous;
     view.homePage = m_options.homePage.toStdString();
     return view;
+}
+
+void EnforcePublicSpeed(GameState& state, IUserInterface& ui) {
+    if (state.g_computerSpeedMs >= 500)
+        return;
+    ui.MessageBox(
+        nullptr, QStringLiteral("TAVO [Computergeschwindigkeit]"),
+        QStringLiteral("Für öffentliche Onlinespiele beträgt die maximal erlaubte\nGeschwindigkeit der "
+                       "Computerspieler 500ms/Zug.\n\nDie Geschwindigkeit wurde auf 500ms pro Zug gesetzt."),
+        MsgIcon::Exclamation, MsgButtons::Ok);
+    state.g_computerSpeedMs = 500;
 }
 
 // --- opening and closing ------------------------------------------------------------------------
@@ -182,23 +194,12 @@ void CGameServer::StartGameWith(int c) {
 
 // --- writing ------------------------------------------------------------------------------------
 
-void CGameServer::Write(QTcpSocket* socket, const WirePacket& packet) {
-    if (!socket || packet.bytes.empty())
-        return;
-    // QTcpSocket writes each record whole from its buffer; a failed header means a broken
-    // connection, whose close event cleans up, so no block can follow it on its own.
-    const auto* data = reinterpret_cast<const char*>(packet.bytes.data());
-    if (socket->write(data, static_cast<qint64>(kHeaderSize)) != static_cast<qint64>(kHeaderSize))
-        return;
-    if (packet.HasBlock())
-        socket->write(data + kHeaderSize, static_cast<qint64>(kBlockSize));
-}
-
 void CGameServer::SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout) {
     const ServerView view = View();
     for (int seat : Recipients(view, dest, type, value, extra)) {
         // Each seat's copy is built when it is written, as the builder reads the state of the moment.
-        Write(m_seats[Index(seat)].socket, BuildServerPacket(View(), seat, value, type, text, extra, shout));
+        WritePacket(m_seats[Index(seat)].socket,
+                    BuildServerPacket(View(), seat, value, type, text, extra, shout));
     }
 }
 

@@ -43,6 +43,9 @@ public:
     virtual void StartRenameCheck(int seat) = 0;
 };
 
+// Public games let the computer move no faster than 500 ms a move; says so when it lowers the pace.
+void EnforcePublicSpeed(GameState& state, IUserInterface& ui);
+
 struct ServerOptions {
     QHostAddress bind = QHostAddress::AnyIPv4;
     quint16 gamePort = kGamePort;
@@ -119,7 +122,6 @@ private:
     };
     static std::size_t Index(int seat) { return static_cast<std::size_t>(seat); }
     ServerView View() const;
-    void Write(QTcpSocket* socket, const WirePacket& packet);
     void RefuseWith(QTcpSocket* socket, char type);
     void CloseWhenSent(QTcpSocket* socket);
 

@@ -18,8 +18,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
@@ -165,7 +165,8 @@ void CGameDlg::BuildControls() {
     connect(m_players, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> selected = m_players->selectedItems();
         if (!m_game.State().g_publicGame || !selected.isEmpty())
-            m_online->OpenGuestbookPage(selected.isEmpty() ? std::string() : selected.front()->text().toStdString());
+            m_online->OpenGuestbookPage(selected.isEmpty() ? std::string()
+                                                           : selected.front()->text().toStdString());
     });
 }
 
@@ -560,10 +561,16 @@ void CGameDlg::FocusChatInput() {
     m_chatInput->setFocus();
 }
 
-void CGameDlg::StartCapturePoints(int colour) { m_online->StartCapturePoints(colour); }
-void CGameDlg::StartFinishPoints(int colour, int points) { m_online->StartFinishPoints(colour, points); }
+void CGameDlg::StartCapturePoints(int colour) {
+    m_online->StartCapturePoints(colour);
+}
+void CGameDlg::StartFinishPoints(int colour, int points) {
+    m_online->StartFinishPoints(colour, points);
+}
 
-void CGameDlg::OnUpdateCheck() { m_online->StartUpdateCheck(); }
+void CGameDlg::OnUpdateCheck() {
+    m_online->StartUpdateCheck();
+}
 
 // --- commands -----------------------------------------------------------------------------------
 
@@ -612,15 +619,8 @@ void CGameDlg::OnPlayerStats() {
     }
     for (int c = 0; c < kColours; ++c)
         SetDieFace(c, m_game.CurrentFace(c));
-    if (s.g_publicGame && s.g_onlineGame && s.g_computerSpeedMs < 500) {
-        m_ui.MessageBox(
-            this, QStringLiteral("TAVO [Computergeschwindigkeit]"),
-            QStringLiteral("Für öffentliche Onlinespiele beträgt die maximal erlaubte\nGeschwindigkeit "
-                           "der Computerspieler 500ms/Zug.\n\nDie Geschwindigkeit wurde auf 500ms pro Zug "
-                           "gesetzt."),
-            MsgIcon::Exclamation, MsgButtons::Ok);
-        s.g_computerSpeedMs = 500;
-    }
+    if (s.g_publicGame && s.g_onlineGame)
+        net::EnforcePublicSpeed(s, m_ui);
     RestartComputerTimer(s.g_computerSpeedMs);
 }
 

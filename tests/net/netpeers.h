@@ -82,6 +82,12 @@ public:
         client = std::make_unique<net::CGameClient>(game, *this);
         client->ConnectTo(QHostAddress::LocalHost, host.server->GamePort());
     }
+    // Joins and waits for the welcome.
+    [[nodiscard]] bool JoinAndWait(const CCopy& host) {
+        Join(host);
+        return QTest::qWaitFor([this] { return client->GetState() == net::CGameClient::State::Connected; },
+                               5000);
+    }
     // The whole chat as text, lines joined by '\n'.
     std::string ChatText() const {
         std::string text;

@@ -100,8 +100,7 @@ void TestNetPlay::seatsFillBlueRedYellowAndAreReused() {
     std::array<CCopy, 3> guests;
     const std::array<int, 3> expectedSeat{1, 0, 2};
     for (int n = 0; n < 3; ++n) {
-        guests[n].Join(host);
-        QTRY_COMPARE_WITH_TIMEOUT(guests[n].client->GetState(), net::CGameClient::State::Connected, kWait);
+        QVERIFY(guests[n].JoinAndWait(host));
         QCOMPARE(host.server->State(expectedSeat[n]), net::CGameServer::SeatState::Admitted);
     }
     QCOMPARE(host.players.size(), std::size_t(4));
@@ -116,8 +115,7 @@ void TestNetPlay::seatsFillBlueRedYellowAndAreReused() {
     QVERIFY(host.ChatText().find("Spieler2 hat das Spiel verlassen.") != std::string::npos);
     QTRY_VERIFY(guests[1].ChatText().find("Spieler2 hat das Spiel verlassen.") != std::string::npos);
     CCopy again;
-    again.Join(host);
-    QTRY_COMPARE_WITH_TIMEOUT(again.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QVERIFY(again.JoinAndWait(host));
     QCOMPARE(host.server->State(1), net::CGameServer::SeatState::Admitted);
 
     // When the last client has left, the next one gets blue.
@@ -134,8 +132,7 @@ void TestNetPlay::fullAndLockedServersRefuse() {
     QVERIFY(host.OpenServer());
     std::array<CCopy, 3> guests;
     for (auto& guest : guests) {
-        guest.Join(host);
-        QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+        QVERIFY(guest.JoinAndWait(host));
     }
     host.server->SetLockedForAll(true); // full and locked: full wins
     CCopy fourth;
@@ -189,8 +186,7 @@ void TestNetPlay::unusableNamesAreRemovedSilently() {
     CCopy host;
     QVERIFY(host.OpenServer());
     CCopy watcher;
-    watcher.Join(host);
-    QTRY_COMPARE_WITH_TIMEOUT(watcher.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QVERIFY(watcher.JoinAndWait(host));
     const std::size_t chatBefore = watcher.chat.size();
 
     CRawPeer peer(host.server->GamePort());
@@ -224,11 +220,9 @@ void TestNetPlay::welcomeLinesAndPlayerList() {
     CCopy host;
     QVERIFY(host.OpenServer());
     CCopy first;
-    first.Join(host);
-    QTRY_COMPARE_WITH_TIMEOUT(first.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QVERIFY(first.JoinAndWait(host));
     CCopy second;
-    second.Join(host);
-    QTRY_COMPARE_WITH_TIMEOUT(second.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QVERIFY(second.JoinAndWait(host));
 
     QCOMPARE(second.players.size(), std::size_t(3)); // from PlayerList, and its own row last
     QCOMPARE(second.players[0].first, std::string("Spieler2"));
@@ -267,8 +261,7 @@ void TestNetPlay::chatIsRelayedWithSeatAndCurrentName() {
     QVERIFY(host.OpenServer());
     std::array<CCopy, 2> guests;
     for (auto& guest : guests) {
-        guest.Join(host);
-        QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+        QVERIFY(guest.JoinAndWait(host));
     }
     guests[1].client->SendToServer(0, 'M', "Hallo :) <b>ihr</b>");
     const std::string line = "(Spieler1) Hallo :) <b>ihr</b>";
@@ -283,8 +276,7 @@ void TestNetPlay::renameAndShoutRelay() {
     CCopy host;
     QVERIFY(host.OpenServer());
     CCopy guest;
-    guest.Join(host);
-    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QVERIFY(guest.JoinAndWait(host));
     guest.client->SendToServer(0, 'N', "Bert");
     QTRY_COMPARE_WITH_TIMEOUT(guest.game.State().g_playerName[1], std::string("Bert"), kWait);
     QCOMPARE(host.game.State().g_playerName[1], std::string("Bert"));
@@ -307,8 +299,7 @@ void TestNetPlay::infoAnswer() {
     QVERIFY(host.OpenServer());
     host.game.State().g_playerName[3] = "Gastgeber";
     CCopy guest;
-    guest.Join(host);
-    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QVERIFY(guest.JoinAndWait(host));
     host.server->SetLockedForAnonymous(true);
     QTcpSocket probe;
     probe.connectToHost(QHostAddress::LocalHost, host.server->InfoPort());
@@ -392,8 +383,7 @@ void TestNetPlay::leavingWhileHoldingTheTurn() {
     CCopy host;
     QVERIFY(host.OpenServer());
     CCopy guest;
-    guest.Join(host);
-    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QVERIFY(guest.JoinAndWait(host));
     host.server->StartGameWith(kBlue);
     QTRY_VERIFY_WITH_TIMEOUT(guest.game.State().g_onlineGame && guest.game.State().g_turn[kBlue], kWait);
     // Blue has a piece out and throws a 3; then its player leaves before moving.
@@ -417,8 +407,7 @@ void TestNetPlay::floodingPeerLeavesOthersServed() {
     CCopy host;
     QVERIFY(host.OpenServer());
     CCopy guest;
-    guest.Join(host);
-    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QVERIFY(guest.JoinAndWait(host));
     CRawPeer flood(host.server->GamePort());
     QTRY_COMPARE_WITH_TIMEOUT(flood.Records(), std::string("J"), kWait);
     flood.SendBlock(20, "", "Spieler1");
@@ -441,8 +430,7 @@ void TestNetPlay::wholeGameOverTheSockets() {
     std::array<CCopy, 3> guests;
     for (int n = 0; n < 3; ++n) {
         guests[n].game.SetDieSource(CRandomDie(100 + n));
-        guests[n].Join(host);
-        QTRY_COMPARE_WITH_TIMEOUT(guests[n].client->GetState(), net::CGameClient::State::Connected, kWait);
+        QVERIFY(guests[n].JoinAndWait(host));
     }
     host.game.SetDieSource(CRandomDie(99));
     host.server->StartGameWith(kRed);
@@ -513,28 +501,34 @@ void TestNetPlay::publicListingTriesEachAddress_data() {
         << QStringList{"192.168.1.10", "172.20.1.1"} << QList<int>{0, 1}
         << QStringList{"STATUS: SERVER -> MODUS: [öffentlich]", " ", " -> IP#1   [Lokal]:     192.168.1.10",
                        " -> IP#2   [Internet]: 172.20.1.1"}
-        << "" << "172.20.1.1";
+        << ""
+        << "172.20.1.1";
     QTest::newRow("listed behind a router")
         << QStringList{"192.168.1.10", "10.0.0.2"} << QList<int>{1}
         << QStringList{"STATUS: SERVER -> MODUS: [öffentlich]", " ", " -> IP#1   [Router]:   192.168.1.10",
                        " -> IP#2   [Lokal]:     10.0.0.2"}
-        << "" << "192.168.1.10";
-    QTest::newRow("172.160 counts as private") << QStringList{"172.160.0.1"} << QList<int>{1}
-                                              << QStringList{"STATUS: SERVER -> MODUS: [öffentlich]", " ",
-                                                             " -> IP#1   [Router]:   172.160.0.1"}
-                                              << "" << "172.160.0.1";
+        << ""
+        << "192.168.1.10";
+    QTest::newRow("172.160 counts as private")
+        << QStringList{"172.160.0.1"} << QList<int>{1}
+        << QStringList{"STATUS: SERVER -> MODUS: [öffentlich]", " ", " -> IP#1   [Router]:   172.160.0.1"}
+        << ""
+        << "172.160.0.1";
     QTest::newRow("not reachable: the router message")
         << QStringList{"192.168.1.10"} << QList<int>{2}
         << QStringList{"STATUS: SERVER -> MODUS: [privat]", " ", " -> IP#1   [Lokal]:     192.168.1.10"}
-        << "Du befindest dich wahrscheinlich hinter einem Router.\n\nUm einen Server hinter Routern betreiben zu "
-           "können,\nmüssen an diesem einige Einstellungen vorgenommen werden.\nHilfe zu diesem Thema findest Du "
+        << "Du befindest dich wahrscheinlich hinter einem Router.\n\nUm einen Server hinter Routern "
+           "betreiben zu "
+           "können,\nmüssen an diesem einige Einstellungen vorgenommen werden.\nHilfe zu diesem Thema "
+           "findest Du "
            "unter https://tavo.example/\n\nDer Server läuft jetzt nur im privaten Modus."
         << "";
     QTest::newRow("failed: no internet")
         << QStringList{"192.168.1.10", "10.1.1.1"} << QList<int>{2, 0}
         << QStringList{"STATUS: SERVER -> MODUS: [privat]", " ", " -> IP#1   [Lokal]:     192.168.1.10",
                        " -> IP#2   [Lokal]:     10.1.1.1"}
-        << "Keine direkte Verbindung zum Internet vorhanden.\nOder Fehler beim Eintragen in die Serverliste.\n\nDer "
+        << "Keine direkte Verbindung zum Internet vorhanden.\nOder Fehler beim Eintragen in die "
+           "Serverliste.\n\nDer "
            "Server läuft jetzt im privaten Modus."
         << "";
 }
@@ -581,14 +575,12 @@ void TestNetPlay::lateReverseLookupChangesNothing() {
     CCopy host;
     QVERIFY(host.OpenServer());
     CCopy first;
-    first.Join(host);
-    QTRY_COMPARE_WITH_TIMEOUT(first.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QVERIFY(first.JoinAndWait(host));
     QCOMPARE(host.server->SeatAddress(1), std::string("127.0.0.1"));
     first.client->Disconnect();
     QTRY_COMPARE_WITH_TIMEOUT(host.server->ClientCount(), 0, kWait);
     CCopy second; // takes blue again, with a lookup of its own
-    second.Join(host);
-    QTRY_COMPARE_WITH_TIMEOUT(second.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QVERIFY(second.JoinAndWait(host));
     host.lookup.AnswerReverse("alt.example"); // the first client's, late
     QCOMPARE(host.server->SeatAddress(1), std::string("127.0.0.1"));
     host.lookup.AnswerReverse("neu.example");
@@ -612,8 +604,7 @@ void TestNetPlay::leavingBeforeThrowingHandsOverToTheComputer() {
     CCopy host;
     QVERIFY(host.OpenServer());
     CCopy guest;
-    guest.Join(host);
-    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    QVERIFY(guest.JoinAndWait(host));
     host.server->StartGameWith(kBlue);
     QTRY_VERIFY_WITH_TIMEOUT(guest.game.State().g_onlineGame && guest.game.State().g_turn[kBlue], kWait);
     guest.client->Disconnect();
