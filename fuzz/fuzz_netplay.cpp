@@ -68,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             world.guest->client->Feed(chunk);
         at += length;
     }
-    // Whatever was relayed reaches the client before the next input.
+    // Whatever was relayed reaches the client before the next input; the record of the fake
+    // windows is not needed across inputs.
     world.Pump(1);
+    world.host.chat.clear();
+    world.guest->chat.clear();
     return 0;
 }
