@@ -110,6 +110,7 @@ public:
         chat.push_back({std::string(text), colour, newLine});
     }
     void SendToClients(int dest, int value, char type, std::string_view text, int extra) override {
+        sent.push_back({dest, type});
         if (server)
             server->SendToClients(dest, value, type, text, extra);
     }
@@ -180,6 +181,7 @@ public:
 
     std::vector<std::pair<int, int>> shouts;
     std::vector<std::string> menu;
+    std::vector<std::pair<int, char>> sent; // dest and type of every SendToClients
 };
 
 // A peer that speaks raw bytes and records every record it receives.

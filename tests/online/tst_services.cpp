@@ -1,0 +1,352 @@
+// The online services against a local HTTPS responder: the requests as sent, the answers as read,
+// and what the player sees. Only 127.0.0.1 is ever asked.
+#include "../net/netpeers.h"
+#include "../support/testtls.h"
+#include "online/onlineservices.h"
+#include "online/servicecontract.h"
+
+#include <QFile>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <map>
+
+using namespace tavo;
+using namespace tavo::test;
+
+namespace {
+
+// Answers GET requests by their script name with fixed bodies, and records what was asked.
+class CResponder : public QObject {
+public:
+    std::map<QString, QByteArray> bodies; // by script name
+    bool silent = false;                  // accept but never answer
+    QStringList paths;
+    QStringList agents;
+
+    bool Listen(const TestTls& tls) {
+        QFile cert(tls.certificate), key(tls.key);
+        if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+            return false;
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(QSslCertificate(&cert, QSsl::Pem));
+        config.setPrivateKey(QSslKey(&key, QSsl::Rsa, QSsl::Pem));
+        m_server.setSslConfiguration(config);
+        connect(&m_server, &QSslServer::pendingConnectionAvailable, this, [this] {
+            while (auto* socket = static_cast<QSslSocket*>(m_server.nextPendingConnection()))
+                Serve(socket);
+        });
+        return m_server.listen(QHostAddress::LocalHost, 0);
+    }
+    QString Base() const { return QStringLiteral("https://127.0.0.1:%1/").arg(m_server.serverPort()); }
+
+private:
+    void Serve(QSslSocket* socket) {
+        auto* request = new QByteArray;
+        connect(socket, &QSslSocket::disconnected, socket, [socket, request] {
+            delete request;
+            socket->deleteLater();
+        });
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket, request] {
+            *request += socket->readAll();
+            if (!request->contains("\r\n\r\n") || silent)
+                return;
+            const QList<QByteArray> lines = request->split('\n');
+            const QByteArray path = lines[0].split(' ').value(1);
+            paths << QString::fromLatin1(path);
+            for (const QByteArray& line : lines)
+                if (line.toLower().startsWith("user-agent:"))
+                    agents << QString::fromLatin1(line.mid(11).trimmed());
+            const QString script = QString::fromLatin1(path.mid(1)).section('?', 0, 0);
+            const auto body = bodies.find(script);
+            const QByteArray content = body == bodies.end() ? QByteArray("nicht gefunden") : body->second;
+            socket->write((body == bodies.end() ? QByteArray("HTTP/1.1 404 Not Found\r\n")
+                                                : QByteArray("HTTP/1.1 200 OK\r\n")) +
+                          "Content-Length: " + QByteArray::number(content.size()) +
+                          "\r\nConnection: close\r\n\r\n" + content);
+            socket->disconnectFromHost();
+        });
+    }
+    QSslServer m_server;
+};
+
+QUrlQuery QueryOf(const QString& path) {
+    return QUrlQuery(path.section('?', 1));
+}
+
+} // namespace
+
+class TestServices : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void requestCarriesTheAgentAndEncodedQuery();
+    void untrustedServiceIsNoAnswer();
+    void timeLimitEndsARequest();
+    void updateCheck_data();
+    void updateCheck();
+    void pointsOnlyForRegisteredPlayersWithAClient_data();
+    void pointsOnlyForRegisteredPlayersWithAClient();
+    void guestbookCheck_data();
+    void guestbookCheck();
+    void guestbookPage_data();
+    void guestbookPage();
+    void listingInsertAndDelete_data();
+    void listingInsertAndDelete();
+
+private:
+    CSettings Settings(bool trusted = true) const;
+    QTemporaryDir m_dir;
+    TestTls m_tls;
+    std::unique_ptr<CResponder> m_responder;
+    std::unique_ptr<CCopy> m_copy;
+    std::unique_ptr<online::CFetcher> m_fetcher;
+    std::unique_ptr<online::COnlineServices> m_services;
+};
+
+void TestServices::initTestCase() {
+    m_tls = MakeTestTls(m_dir.path());
+    QVERIFY2(m_tls.ok, "openssl could not make the test certificates");
+}
+
+CSettings TestServices::Settings(bool trusted) const {
+    CSettings settings;
+    settings.Set(setting::kServiceBase, m_responder->Base());
+    settings.Set(setting::kGuestbookPage, "http://127.0.0.1:1/");
+    settings.Set(setting::kDownloadPage, "https://tavo.example/download");
+    if (trusted)
+        settings.Set(setting::kCaCertificate, m_tls.caCertificate);
+    settings.Set(setting::kRequestTimeoutMs, "3000");
+    return settings;
+}
+
+void TestServices::init() {
+    m_responder = std::make_unique<CResponder>();
+    QVERIFY(m_responder->Listen(m_tls));
+    m_copy = std::make_unique<CCopy>();
+    m_fetcher = std::make_unique<online::CFetcher>(Settings());
+    m_services =
+        std::make_unique<online::COnlineServices>(m_copy->game, *m_copy, m_copy->ui, *m_fetcher, Settings());
+}
+
+void TestServices::cleanup() {
+    m_services.reset();
+    m_fetcher.reset();
+    m_copy.reset();
+    m_responder.reset();
+}
+
+void TestServices::requestCarriesTheAgentAndEncodedQuery() {
+    bool answered = false;
+    QByteArray body;
+    m_responder->bodies["authuser.php"] = "x";
+    m_fetcher->FetchService(online::BuildRequest(service::kAuthUser, {{"name", "Anna"}, {"pass", "a&b #"}}),
+                            [&](bool ok, const QByteArray& answer) {
+                                answered = ok;
+                                body = answer;
+                            });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 5000);
+    QCOMPARE(body, QByteArray("x"));
+    QCOMPARE(m_responder->paths, QStringList{"/authuser.php?name=Anna&pass=a%26b%20%23"});
+    QCOMPARE(m_responder->agents, QStringList{QString::fromLatin1(service::kClientId.data(), 29)});
+}
+
+void TestServices::untrustedServiceIsNoAnswer() {
+    online::CFetcher untrusting(Settings(false));
+    m_responder->bodies["version.php"] = "TAVO098 #0001";
+    bool done = false, ok = true;
+    untrusting.FetchService("version.php", [&](bool answeredOk, const QByteArray&) {
+        ok = answeredOk;
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+    QVERIFY(!ok);
+}
+
+void TestServices::timeLimitEndsARequest() {
+    m_responder->silent = true;
+    CSettings settings = Settings();
+    settings.Set(setting::kRequestTimeoutMs, "300");
+    online::CFetcher impatient(settings);
+    bool done = false, ok = true;
+    impatient.FetchService("version.php", [&](bool answeredOk, const QByteArray&) {
+        ok = answeredOk;
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+    QVERIFY(!ok);
+}
+
+void TestServices::updateCheck_data() {
+    QTest::addColumn<QByteArray>("answer"); // empty: the script is missing
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("opensDownload");
+    QTest::newRow("same version") << QByteArray("TAVO098 #0001")
+                                  << "Es wurde keine aktuellere Version gefunden." << false;
+    QTest::newRow("newer version") << QByteArray("TAVO099 #0002")
+                                   << "Es wurde eine aktuellere Version gefunden:\n\n\t  TAVO099 \n\nSoll "
+                                      "die TAVO-Homepage geöffnet werden?"
+                                   << true;
+    QTest::newRow("unreachable") << QByteArray()
+                                 << "Der Versions-Server ist momentan nicht erreichbar.\n\nBitte prüfe nach, "
+                                    "ob Du mit dem Internet verbunden bist."
+                                 << false;
+}
+
+void TestServices::updateCheck() {
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, text);
+    QFETCH(bool, opensDownload);
+    if (!answer.isEmpty())
+        m_responder->bodies["version.php"] = answer;
+    m_copy->ui.answers = {MsgAnswer::Yes};
+    m_services->StartUpdateCheck();
+    QTRY_COMPARE_WITH_TIMEOUT(m_copy->ui.boxes.size(), std::size_t(1), 5000);
+    QCOMPARE(m_copy->ui.boxes[0].caption, QString("Update-Check"));
+    QCOMPARE(m_copy->ui.boxes[0].text, text);
+    QCOMPARE(m_copy->ui.urls.size(), std::size_t(opensDownload ? 1 : 0));
+    if (opensDownload)
+        QCOMPARE(m_copy->ui.urls[0], QUrl("https://tavo.example/download"));
+}
+
+void TestServices::pointsOnlyForRegisteredPlayersWithAClient_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("clientPlays");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("registered, a client plays") << "Anna" << true << true;
+    QTest::newRow("anonymous name") << "Spieler10" << true << false;
+    QTest::newRow("alone against the computer") << "Anna" << false << false;
+}
+
+void TestServices::pointsOnlyForRegisteredPlayersWithAClient() {
+    QFETCH(QString, name);
+    QFETCH(bool, clientPlays);
+    QFETCH(bool, reported);
+    auto& s = m_copy->game.State();
+    s.g_playerName[kGreen] = name.toStdString();
+    s.g_remotePlays[1] = clientPlays;
+    m_services->m_publicAddress = "84.123.4.5";
+    m_responder->bodies["tavo_points.php"] = "ok";
+    m_services->StartFinishPoints(kGreen, 30);
+    m_services->StartCapturePoints(kGreen);
+    if (!reported) {
+        QTest::qWait(300);
+        QVERIFY(m_responder->paths.isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_responder->paths.size(), 2, 5000);
+    std::vector<QString> counts;
+    for (const QString& path : m_responder->paths) {
+        const QUrlQuery query = QueryOf(path);
+        QCOMPARE(query.queryItemValue("name"), name);
+        QCOMPARE(query.queryItemValue("ip"), QString("84.123.4.5"));
+        QVERIFY(service::CheckValueFits(query.queryItemValue("pass").toULongLong(), 123));
+        counts.push_back(query.queryItemValue("count"));
+    }
+    std::sort(counts.begin(), counts.end());
+    QCOMPARE(counts, (std::vector<QString>{"2", "30"}));
+}
+
+void TestServices::guestbookCheck_data() {
+    QTest::addColumn<QString>("redName");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("hostLine");
+    QTest::addColumn<int>("noticeTo"); // -1: none
+    QTest::newRow("all default names: not asked") << "Spieler1" << QByteArray("1111") << false << false << -1;
+    QTest::newRow("host has a new entry") << "Anna" << QByteArray("0001") << true << true << -1;
+    QTest::newRow("red has a new entry") << "Anna" << QByteArray("1") << true << false << 0;
+}
+
+void TestServices::guestbookCheck() {
+    QFETCH(QString, redName);
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, hostLine);
+    QFETCH(int, noticeTo);
+    m_copy->game.State().g_playerName[kRed] = redName.toStdString();
+    m_responder->bodies["tavo_gbcheck.php"] = answer;
+    m_services->OnGuestbookTimer();
+    if (!asked) {
+        QTest::qWait(300);
+        QVERIFY(m_responder->paths.isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_responder->paths.size(), 1, 5000);
+    QCOMPARE(m_responder->paths[0],
+             "/tavo_gbcheck.php?name0=" + redName + "&name1=Spieler2&name2=Spieler3&name3=Spieler4");
+    QTRY_VERIFY_WITH_TIMEOUT(hostLine ? !m_copy->chat.empty() : (noticeTo < 0 || !m_copy->sent.empty()),
+                             5000);
+    if (hostLine)
+        QCOMPARE(m_copy->chat.back().text, std::string("•Du hast eine neue Nachricht in deinem Gästebuch•"));
+    if (noticeTo >= 0)
+        QCOMPARE(m_copy->sent, (std::vector<std::pair<int, char>>{{noticeTo, 'V'}}));
+}
+
+void TestServices::guestbookPage_data() {
+    QTest::addColumn<bool>("publicGame");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message"); // empty: the page opens
+    QTest::newRow("private game") << false << "Anna"
+                                  << "Der Server befindet sich im privaten Modus.\n\nDas Gästebuch "
+                                     "dieses Spielers kann nicht aufgerufen werden.";
+    QTest::newRow("anonymous name") << true << "Spieler2"
+                                    << "Das Gästebuch dieses Spielers kann nicht aufgerufen "
+                                       "werden.\n\nEs handelt sich um keinen registrierten "
+                                       "Nicknamen.";
+    QTest::newRow("registered name") << true << "Spieler10"
+                                     << "";
+}
+
+void TestServices::guestbookPage() {
+    QFETCH(bool, publicGame);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    m_copy->game.State().g_publicGame = publicGame;
+    m_services->OpenGuestbookPage(name.toStdString());
+    if (message.isEmpty()) {
+        QCOMPARE(m_copy->ui.urls, std::vector<QUrl>{QUrl("http://127.0.0.1:1/tavo_showgb.php?name=" + name)});
+        return;
+    }
+    QCOMPARE(m_copy->ui.boxes.size(), std::size_t(1));
+    QCOMPARE(m_copy->ui.boxes[0].caption, QString("TAVO [Gästebuch]"));
+    QCOMPARE(m_copy->ui.boxes[0].text, message);
+    QVERIFY(m_copy->ui.urls.empty());
+}
+
+void TestServices::listingInsertAndDelete_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("result");
+    QTest::newRow("listed") << QByteArray("0") << 1;
+    QTest::newRow("not reachable") << QByteArray("66") << 2;
+    QTest::newRow("failed") << QByteArray("1") << 0;
+}
+
+void TestServices::listingInsertAndDelete() {
+    QFETCH(QByteArray, answer);
+    QFETCH(int, result);
+    m_responder->bodies["tavo_server.php"] = answer;
+    m_services->m_publicServerName = "Wohnzimmer";
+    int got = -1;
+    m_services->InsertListing("127.0.0.1", [&](int r) { got = r; });
+    QTRY_COMPARE_WITH_TIMEOUT(got, result, 5000);
+    const QUrlQuery query = QueryOf(m_responder->paths[0]);
+    QCOMPARE(query.queryItemValue("action"), QString("insert"));
+    QCOMPARE(query.queryItemValue("name"), QString("Wohnzimmer"));
+    QVERIFY(service::CheckValueFits(query.queryItemValue("pass").toULongLong(), 0));
+    QCOMPARE(m_services->m_publicAddress, result == 1 ? QString("127.0.0.1") : QString());
+    bool removed = false;
+    m_services->DeleteListing([&] { removed = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(removed, 5000);
+    QVERIFY(m_responder->paths.last().startsWith("/tavo_server.php?action=delete&ip="));
+}
+
+QTEST_GUILESS_MAIN(TestServices)
+#include "tst_services.moc"
