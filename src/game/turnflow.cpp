@@ -75,8 +75,9 @@ bool CGame::ThrowDice(int c) {
     ++s.g_throwCount[c];
     ComputeMovable(c, d);
 
-    const bool allHome = std::all_of(s.g_movable.begin(), s.g_movable.end(), [](auto v) { return v == 2; });
-    const bool anyMovable = std::count(s.g_movable.begin(), s.g_movable.end(), 1) > 0;
+    const auto& m = s.g_movable;
+    const bool allHome = m[0] == 2 && m[1] == 2 && m[2] == 2 && m[3] == 2;
+    const bool anyMovable = m[0] == 1 || m[1] == 1 || m[2] == 1 || m[3] == 1;
     if (allHome ? (s.g_tries == 3 && d != 6) : (!anyMovable && d < 6))
         PassTurn(c);
 
@@ -91,7 +92,7 @@ bool CGame::ThrowDice(int c) {
         }
     }
     // Without a movable piece the computer names none, and after a pass its request would be refused.
-    if (s.g_computer[c] && s.g_turn[c] && std::count(s.g_movable.begin(), s.g_movable.end(), 1) > 0)
+    if (s.g_computer[c] && s.g_turn[c] && anyMovable)
         ComputerMoveWithStates(c);
     return true;
 }
