@@ -11,6 +11,7 @@ packages=(
   xvfb xauth                     # screenshot and start-up measurement in a real window
   libbenchmark-dev               # benchmarks
   clang libclang-rt-dev          # libFuzzer targets
+  qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite openssl   # the reference web service
 )
 
 missing=()

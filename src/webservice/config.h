@@ -1,0 +1,39 @@
+// The service's settings: read from an INI file, each overridable on the command line.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QCommandLineParser;
+
+namespace tavo::webservice {
+
+struct Config {
+    QString listenAddress = QStringLiteral("127.0.0.1");
+    int httpsPort = 8443; // 0 picks a free port
+    int httpPort = 8080;  // the guestbook page only; -1 switches it off
+    QString certificateFile;
+    QString keyFile;
+    QString databaseFile;
+    QString versionToken;    // empty: the game's own version token
+    QString basePath = QStringLiteral("/"); // prefix of every script and page, begins and ends with "/"
+    bool registrationOpen = true;
+    int probePort = 50774; // the game server's info port, dialled to test reachability
+    int probeTimeoutMs = 2000;
+    int listingHours = 24; // a listing that was never deleted disappears after this time
+    int tokenHours = 168;
+    int pbkdf2Iterations = 120000;
+    QString logFile; // empty: standard error
+};
+
+// Loads `file` (when not empty) and applies the options of `parser` that were set.
+// Gives nothing and sets `error` when a value is out of range.
+std::optional<Config> LoadConfig(const QString& file, const QCommandLineParser* parser, QString* error);
+
+// Registers the options that LoadConfig reads back.
+void AddConfigOptions(QCommandLineParser& parser);
+
+inline constexpr int kMinPbkdf2Iterations = 100000;
+
+} // namespace tavo::webservice

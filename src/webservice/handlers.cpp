@@ -1,0 +1,182 @@
+// Each script reads exactly its query keys and answers in the form the game interprets.
+#include "webservice/handlers.h"
+
+#include "online/servicecontract.h"
+#include "webservice/accounts.h"
+#include "webservice/guestbook.h"
+#include "webservice/listings.h"
+#include "webservice/log.h"
+#include "webservice/reachability.h"
+#include "webservice/rules.h"
+
+#include <QHttpServerRequest>
+#include <QThreadPool>
+#include <QUrlQuery>
+#include <QtConcurrent>
+
+namespace tavo::webservice {
+
+namespace {
+
+// Beyond these the service answers "busy" rather than queue without bound.
+constexpr int kMaxPendingLogins = 64;
+constexpr qsizetype kMaxProbes = 64;
+constexpr qsizetype kMaxSecretLength = 64;
+
+const QByteArray kAccepted = "0";
+const QByteArray kRefused = "1";
+// Any answer that is not a marker means "not accepted" to the game.
+const QByteArray kDenied = "DENIED";
+
+QString Key(const char* key) {
+    return QString::fromLatin1(key);
+}
+
+bool IsGameName(const QString& name) {
+    return IsPlainName(name, 1, kNickFieldMax);
+}
+
+} // namespace
+
+QString PeerIPv4(const QHttpServerRequest& request) {
+    bool ok = false;
+    const quint32 v4 = request.remoteAddress().toIPv4Address(&ok); // also reads a v4-mapped IPv6 peer
+    return ok ? QHostAddress(v4).toString() : QString();
+}
+
+CScripts::CScripts(Stores stores, const Config& config, IReachabilityProbe& probe, QThreadPool& pool)
+    : m_stores(stores), m_config(config), m_probe(probe), m_pool(pool) {}
+
+void CScripts::AuthUser(const QHttpServerRequest& request, const ReplyPtr& reply) {
+    const auto fields = ParseQuery(request, {Key("name"), Key("pass")});
+    if (!fields || !IsGameName(fields->value("name")) || fields->value("pass").size() > kMaxSecretLength)
+        return reply->Error(Status::BadRequest);
+    if (m_pendingLogins >= kMaxPendingLogins)
+        return reply->Error(Status::ServiceUnavailable);
+    const QString name = fields->value("name");
+    const QString password = fields->value("pass");
+    const PasswordHash stored = m_stores.accounts.StoredHash(name);
+    ++m_pendingLogins;
+    QtConcurrent::run(&m_pool, [password, stored] { return PasswordMatches(password, stored); })
+        .then(this, [this, reply, name](bool matches) {
+            --m_pendingLogins;
+            if (!matches)
+                return reply->Text(kDenied);
+            const QString token = m_stores.accounts.IssueToken(name);
+            if (token.isEmpty())
+                return reply->Error(Status::InternalServerError);
+            reply->Text(Bytes(service::kLoginMarker) + token.toLatin1());
+        });
+}
+
+void CScripts::AuthClient(const QHttpServerRequest& request, const ReplyPtr& reply) {
+    const auto fields = ParseQuery(request, {Key("name"), Key("auth_id")});
+    if (!fields || !IsGameName(fields->value("name")) || fields->value("auth_id").size() > kMaxSecretLength)
+        return reply->Error(Status::BadRequest);
+    switch (m_stores.accounts.CheckToken(fields->value("name"), fields->value("auth_id"))) {
+    case CAccounts::TokenCheck::Invalid:
+        return reply->Text(kDenied);
+    case CAccounts::TokenCheck::Player:
+        return reply->Text(Bytes(service::kTokenMarker));
+    case CAccounts::TokenCheck::Moderator:
+        return reply->Text(Bytes(service::kTokenMarker) + Bytes(service::kModeratorMarker));
+    }
+}
+
+void CScripts::ServerList(const QHttpServerRequest& request, const ReplyPtr& reply) {
+    const QString action = QUrlQuery(request.url()).queryItemValue(Key("action"));
+    if (action == QLatin1String("insert"))
+        return Insert(request, reply);
+    if (action == QLatin1String("delete"))
+        return Delete(request, reply);
+    if (action == QLatin1String("show"))
+        return Show(request, reply);
+    reply->Error(Status::BadRequest);
+}
+
+void CScripts::Insert(const QHttpServerRequest& request, const ReplyPtr& reply) {
+    const auto fields = ParseQuery(request, {Key("action"), Key("ip"), Key("name"), Key("pass")});
+    if (!fields || !SecondGroupOf(fields->value("ip")) ||
+        !IsPlainName(fields->value("name"), kServerNameMin, kServerNameMax))
+        return reply->Error(Status::BadRequest);
+    const QString ip = fields->value("ip");
+    // The probe below dials the named address, so it must be the asker's own.
+    if (PeerIPv4(request) != ip)
+        return reply->Error(Status::Forbidden);
+    if (!CheckValueFitsAddress(fields->value("pass"), ip))
+        return reply->Text(kRefused);
+    if (m_probing.contains(ip) || m_probing.size() >= kMaxProbes)
+        return reply->Error(Status::ServiceUnavailable);
+    m_probing.insert(ip);
+    const QString name = fields->value("name");
+    m_probe.Probe(QHostAddress(ip), [this, reply, ip, name](bool reachable) {
+        m_probing.remove(ip);
+        if (!reachable)
+            return reply->Text(Bytes(service::kInsertUnreachable));
+        if (!m_stores.listings.Insert(ip, name))
+            return reply->Error(Status::InternalServerError);
+        qCInfo(lcService).noquote() << "listed" << ip;
+        reply->Text(Bytes(service::kInsertListed));
+    });
+}
+
+void CScripts::Delete(const QHttpServerRequest& request, const ReplyPtr& reply) {
+    const auto fields = ParseQuery(request, {Key("action"), Key("ip"), Key("pass")});
+    if (!fields || !SecondGroupOf(fields->value("ip")))
+        return reply->Error(Status::BadRequest);
+    const QString ip = fields->value("ip");
+    if (PeerIPv4(request) != ip)
+        return reply->Error(Status::Forbidden);
+    if (!CheckValueFitsAddress(fields->value("pass"), ip) || !m_stores.listings.Remove(ip))
+        return reply->Text(kRefused);
+    reply->Text(kAccepted);
+}
+
+void CScripts::Show(const QHttpServerRequest& request, const ReplyPtr& reply) {
+    if (!ParseQuery(request, {Key("action")}))
+        return reply->Error(Status::BadRequest);
+    reply->Text(m_stores.listings.Show());
+}
+
+void CScripts::Points(const QHttpServerRequest& request, const ReplyPtr& reply) {
+    const auto fields = ParseQuery(request, {Key("name"), Key("count"), Key("ip"), Key("pass")});
+    if (!fields || !IsGameName(fields->value("name")) || !SecondGroupOf(fields->value("ip")))
+        return reply->Error(Status::BadRequest);
+    const QString ip = fields->value("ip");
+    if (PeerIPv4(request) != ip)
+        return reply->Error(Status::Forbidden);
+    // Only a listed game server hands out points.
+    if (!IsAllowedPointCount(fields->value("count")) || !CheckValueFitsAddress(fields->value("pass"), ip) ||
+        !m_stores.listings.IsListed(ip) ||
+        !m_stores.accounts.AddPoints(fields->value("name"), fields->value("count").toInt()))
+        return reply->Text(kRefused);
+    reply->Text(kAccepted);
+}
+
+void CScripts::GuestbookCheck(const QHttpServerRequest& request, const ReplyPtr& reply) {
+    const QStringList keys = {Key("name0"), Key("name1"), Key("name2"), Key("name3")};
+    const auto fields = ParseQuery(request, keys);
+    if (!fields)
+        return reply->Error(Status::BadRequest);
+    for (const QString& key : keys)
+        if (!IsGameName(fields->value(key)))
+            return reply->Error(Status::BadRequest);
+    // Asking marks entries as announced, so only a listed game server may ask.
+    if (!m_stores.listings.IsListed(PeerIPv4(request)))
+        return reply->Error(Status::Forbidden);
+    QByteArray flags;
+    for (const QString& key : keys) {
+        const QString name = fields->value(key);
+        const bool fresh = m_stores.accounts.IsRegistered(name) && m_stores.guestbook.TakeUnreported(name);
+        flags += fresh ? '1' : '0';
+    }
+    reply->Text(flags);
+}
+
+void CScripts::Version(const QHttpServerRequest& request, const ReplyPtr& reply) {
+    if (!ParseQuery(request, {}))
+        return reply->Error(Status::BadRequest);
+    reply->Text(m_config.versionToken.toLatin1());
+}
+
+} // namespace tavo::webservice

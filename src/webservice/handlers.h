@@ -1,0 +1,58 @@
+// The game's scripts: login, token check, server list, points, guestbook check and version.
+#pragma once
+
+#include "webservice/config.h"
+#include "webservice/reply.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <memory>
+
+class QHttpServerRequest;
+class QThreadPool;
+
+namespace tavo::webservice {
+
+class CAccounts;
+class CGuestbook;
+class CListings;
+class IReachabilityProbe;
+
+struct Stores {
+    CAccounts& accounts;
+    CListings& listings;
+    CGuestbook& guestbook;
+};
+
+using ReplyPtr = std::shared_ptr<CReply>;
+
+class CScripts : public QObject {
+    Q_OBJECT
+public:
+    CScripts(Stores stores, const Config& config, IReachabilityProbe& probe, QThreadPool& pool);
+
+    void AuthUser(const QHttpServerRequest& request, const ReplyPtr& reply);
+    void AuthClient(const QHttpServerRequest& request, const ReplyPtr& reply);
+    void ServerList(const QHttpServerRequest& request, const ReplyPtr& reply);
+    void Points(const QHttpServerRequest& request, const ReplyPtr& reply);
+    void GuestbookCheck(const QHttpServerRequest& request, const ReplyPtr& reply);
+    void Version(const QHttpServerRequest& request, const ReplyPtr& reply);
+
+private:
+    void Insert(const QHttpServerRequest& request, const ReplyPtr& reply);
+    void Delete(const QHttpServerRequest& request, const ReplyPtr& reply);
+    void Show(const QHttpServerRequest& request, const ReplyPtr& reply);
+
+    Stores m_stores;
+    const Config& m_config;
+    IReachabilityProbe& m_probe;
+    QThreadPool& m_pool;
+    QSet<QString> m_probing; // addresses with a probe under way
+    int m_pendingLogins = 0;
+};
+
+// The requesting peer's IPv4 address in dotted form; empty for any other kind of peer.
+QString PeerIPv4(const QHttpServerRequest& request);
+
+} // namespace tavo::webservice

@@ -1,0 +1,93 @@
+// HTML of the guestbook and registration pages.
+#include "webservice/pages.h"
+
+#include "webservice/rules.h"
+
+#include <QUrl>
+
+namespace tavo::webservice {
+
+namespace {
+
+QByteArray Document(const QString& title, const QString& body) {
+    static const QString style = QStringLiteral(
+        "body{font-family:Verdana,sans-serif;background:#f4f1e8;color:#1e2a3a;max-width:40em;margin:2em auto;"
+        "padding:0 1em}h1{color:#942850}.entry{background:#fff;border:1px solid #ccc;border-radius:4px;"
+        "padding:.6em;margin:.6em 0}.meta{color:#666;font-size:.85em}.notice{font-weight:bold}"
+        "label{display:block;margin-top:.6em}input,textarea{width:100%;box-sizing:border-box}");
+    return (QStringLiteral("<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\"><title>") +
+            EscapeHtml(title) + QStringLiteral("</title><style>") + style + QStringLiteral("</style></head><body>") +
+            body + QStringLiteral("</body></html>\n"))
+        .toUtf8();
+}
+
+QString Notice(const QString& notice) {
+    if (notice.isEmpty())
+        return {};
+    return QStringLiteral("<p class=\"notice\">") + EscapeHtml(notice) + QStringLiteral("</p>");
+}
+
+QString EntryHtml(const CGuestbook::Entry& entry) {
+    QString text = EscapeHtml(entry.text);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return QStringLiteral("<div class=\"entry\"><div class=\"meta\">") + EscapeHtml(entry.author) +
+           QStringLiteral(" &middot; ") + entry.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")) +
+           QStringLiteral(" UTC</div><div>") + text + QStringLiteral("</div></div>");
+}
+
+} // namespace
+
+QString EscapeHtml(const QString& text) {
+    return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
+}
+
+QByteArray GuestbookPage(const QString& owner, const QList<CGuestbook::Entry>& entries, const QString& notice) {
+    const QString title = QStringLiteral("Gästebuch von ") + owner;
+    QString body = QStringLiteral("<h1>") + EscapeHtml(title) + QStringLiteral("</h1>") + Notice(notice);
+    if (entries.isEmpty())
+        body += QStringLiteral("<p>Noch keine Einträge.</p>");
+    for (const CGuestbook::Entry& entry : entries)
+        body += EntryHtml(entry);
+    const QString action = QStringLiteral("tavo_showgb.php?name=") +
+                           QString::fromLatin1(QUrl::toPercentEncoding(owner));
+    body += QStringLiteral("<h2>Eintragen</h2><form method=\"post\" action=\"") + EscapeHtml(action) +
+            QStringLiteral("\"><label>Dein Name <input name=\"author\" required maxlength=\"%1\"></label>"
+                           "<label>Nachricht <textarea name=\"text\" rows=\"5\" required maxlength=\"%2\">"
+                           "</textarea></label><p><button type=\"submit\">Eintragen</button></p></form>")
+                .arg(kAuthorMax)
+                .arg(kEntryMax);
+    return Document(title, body);
+}
+
+QByteArray UnknownPlayerPage() {
+    return Document(QStringLiteral("Gästebuch"),
+                    QStringLiteral("<h1>Gästebuch</h1><p>Diesen registrierten Nicknamen gibt es nicht.</p>"));
+}
+
+QByteArray RegistrationPage(const QString& notice, bool done) {
+    QString body = QStringLiteral("<h1>TAVO-Registrierung</h1>") + Notice(notice);
+    if (!done)
+        body += QStringLiteral(
+                    "<p>Der Nickname besteht aus %1 bis %2 Buchstaben (A-Z, a-z) und Ziffern; das Kennwort hat "
+                    "%3 bis %4 Zeichen. Groß- und Kleinschreibung zählen beim Anmelden.</p>"
+                    "<form method=\"post\" action=\"register\">"
+                    "<label>Nickname <input name=\"name\" required minlength=\"%1\" maxlength=\"%2\" "
+                    "pattern=\"[A-Za-z0-9]+\"></label>"
+                    "<label>Kennwort <input type=\"password\" name=\"pass\" required minlength=\"%3\" "
+                    "maxlength=\"%4\"></label>"
+                    "<label>Kennwort wiederholen <input type=\"password\" name=\"pass2\" required "
+                    "minlength=\"%3\" maxlength=\"%4\"></label>"
+                    "<p><button type=\"submit\">Registrieren</button></p></form>")
+                    .arg(kNickMin)
+                    .arg(kNickMax)
+                    .arg(kPasswordMin)
+                    .arg(kPasswordMax);
+    return Document(QStringLiteral("TAVO-Registrierung"), body);
+}
+
+QByteArray RegistrationClosedPage() {
+    return Document(QStringLiteral("TAVO-Registrierung"),
+                    QStringLiteral("<h1>TAVO-Registrierung</h1><p>Die Registrierung ist geschlossen.</p>"));
+}
+
+} // namespace tavo::webservice

@@ -1,0 +1,90 @@
+// Query and form parsing, and the answers with their headers.
+#include "webservice/reply.h"
+
+#include "webservice/log.h"
+
+#include <QHttpServerRequest>
+#include <QUrlQuery>
+
+namespace tavo::webservice {
+
+namespace {
+
+std::optional<Fields> ParseEncoded(const QByteArray& raw, qsizetype maxBytes, const QStringList& keys,
+                                   bool plusIsSpace) {
+    if (raw.size() > maxBytes)
+        return std::nullopt;
+    QByteArray text = raw;
+    if (plusIsSpace)
+        text.replace('+', ' ');
+    Fields fields;
+    const QUrlQuery query(QString::fromLatin1(text));
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (!keys.contains(key) || fields.contains(key))
+            return std::nullopt;
+        fields.insert(key, value);
+    }
+    if (fields.size() != keys.size())
+        return std::nullopt;
+    return fields;
+}
+
+const QByteArray kSecurityPolicy =
+    "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'";
+
+} // namespace
+
+std::optional<Fields> ParseQuery(const QHttpServerRequest& request, const QStringList& keys) {
+    return ParseEncoded(request.url().query(QUrl::FullyEncoded).toLatin1(), kMaxQueryBytes, keys, false);
+}
+
+std::optional<Fields> ParseForm(const QHttpServerRequest& request, const QStringList& keys) {
+    return ParseEncoded(request.body(), kMaxFormBytes, keys, true);
+}
+
+QByteArray Bytes(std::string_view text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+CReply::CReply(QHttpServerResponder&& responder, QString what)
+    : m_socket(responder.socket()), m_responder(std::move(responder)), m_what(std::move(what)) {}
+
+bool CReply::Usable(Status status) {
+    if (m_sent)
+        return false;
+    m_sent = true;
+    if (!m_socket) {
+        qCInfo(lcService).noquote() << m_what << "gone before the answer";
+        return false;
+    }
+    qCInfo(lcService).noquote() << m_what << static_cast<int>(status);
+    return true;
+}
+
+void CReply::Text(const QByteArray& body, Status status) {
+    if (Usable(status))
+        m_responder.write(body, {{"Content-Type", "text/plain"}, {"Cache-Control", "no-store"}}, status);
+}
+
+void CReply::Html(const QByteArray& body, Status status) {
+    if (Usable(status))
+        m_responder.write(body,
+                          {{"Content-Type", "text/html; charset=utf-8"},
+                           {"Cache-Control", "no-store"},
+                           {"Content-Security-Policy", kSecurityPolicy},
+                           {"X-Content-Type-Options", "nosniff"}},
+                          status);
+}
+
+void CReply::Redirect(const QByteArray& location) {
+    if (Usable(Status::SeeOther))
+        m_responder.write(QByteArray(), {{"Location", location}, {"Content-Type", "text/plain"}}, Status::SeeOther);
+}
+
+void CReply::Error(Status status) {
+    // The text begins with none of the characters the game reads as success.
+    static const QByteArray body = "Error";
+    Text(body, status);
+}
+
+} // namespace tavo::webservice

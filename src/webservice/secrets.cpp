@@ -1,0 +1,57 @@
+// PBKDF2 hashing and secure random tokens.
+#include "webservice/secrets.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+
+namespace tavo::webservice {
+
+namespace {
+
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+
+QByteArray Derive(const QString& password, const QByteArray& salt, int iterations) {
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
+                                              kHashBytes);
+}
+
+} // namespace
+
+PasswordHash HashPassword(const QString& password, int iterations) {
+    QByteArray salt(kSaltBytes, Qt::Uninitialized);
+    for (char& byte : salt)
+        byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
+    return {salt, Derive(password, salt, iterations), iterations};
+}
+
+bool PasswordMatches(const QString& password, const PasswordHash& stored) {
+    if (stored.iterations <= 0 || stored.salt.isEmpty())
+        return false;
+    return ConstantTimeEqual(Derive(password, stored.salt, stored.iterations), stored.hash);
+}
+
+bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return difference == 0;
+}
+
+QString RandomToken(int length) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr int kAlphabetSize = sizeof(kAlphabet) - 1;
+    QString token(length, Qt::Uninitialized);
+    for (QChar& c : token)
+        c = QLatin1Char(kAlphabet[QRandomGenerator::system()->bounded(kAlphabetSize)]);
+    return token;
+}
+
+QByteArray TokenDigest(const QString& token) {
+    return QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256);
+}
+
+} // namespace tavo::webservice

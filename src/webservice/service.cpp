@@ -1,0 +1,167 @@
+// Starting the listeners and sending each request to its script or page.
+#include "webservice/service.h"
+
+#include "online/servicecontract.h"
+#include "webservice/forms.h"
+#include "webservice/handlers.h"
+#include "webservice/log.h"
+#include "webservice/reachability.h"
+
+#include <QFile>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+
+#include <functional>
+
+namespace tavo::webservice {
+
+namespace {
+
+using Handler = std::function<void(const QHttpServerRequest&, const ReplyPtr&)>;
+
+struct Route {
+    QString name;
+    bool acceptsPost;
+    Handler handler;
+};
+
+QString Name(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString Describe(const QHttpServerRequest& request) {
+    const char* method = request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET";
+    // The path only: queries carry passwords and tokens.
+    return QStringLiteral("%1 %2 from %3")
+        .arg(QLatin1String(method), request.url().path(), request.remoteAddress().toString());
+}
+
+void Dispatch(const QString& basePath, const QList<Route>& routes, const QHttpServerRequest& request,
+              QHttpServerResponder&& responder) {
+    auto reply = std::make_shared<CReply>(std::move(responder), Describe(request));
+    const QString path = request.url().path();
+    if (request.url().query(QUrl::FullyEncoded).size() > kMaxQueryBytes)
+        return reply->Error(Status::UriTooLong);
+    const bool isGet = request.method() == QHttpServerRequest::Method::Get;
+    const bool isPost = request.method() == QHttpServerRequest::Method::Post;
+    if (isPost && request.body().size() > kMaxFormBytes)
+        return reply->Error(Status::PayloadTooLarge);
+    if (path.startsWith(basePath)) {
+        const QString name = path.mid(basePath.size());
+        for (const Route& route : routes) {
+            if (route.name != name)
+                continue;
+            if (!isGet && !(isPost && route.acceptsPost))
+                return reply->Error(Status::MethodNotAllowed);
+            return route.handler(request, reply);
+        }
+    }
+    reply->Error(Status::NotFound);
+}
+
+std::optional<QSslConfiguration> LoadTls(const Config& config, QString* error) {
+    const QList<QSslCertificate> chain = QSslCertificate::fromPath(config.certificateFile, QSsl::Pem);
+    QFile keyFile(config.keyFile);
+    if (chain.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read certificate %1 or key %2").arg(config.certificateFile, config.keyFile);
+        return std::nullopt;
+    }
+    const QByteArray pem = keyFile.readAll();
+    QSslKey key(pem, QSsl::Rsa, QSsl::Pem);
+    if (key.isNull())
+        key = QSslKey(pem, QSsl::Ec, QSsl::Pem);
+    if (key.isNull()) {
+        *error = QStringLiteral("the key %1 is neither an RSA nor an EC key in PEM form").arg(config.keyFile);
+        return std::nullopt;
+    }
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificateChain(chain);
+    tls.setPrivateKey(key);
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    return tls;
+}
+
+} // namespace
+
+CService::CService(Config config, std::unique_ptr<IReachabilityProbe> probe, QObject* parent)
+    : QObject(parent), m_config(std::move(config)), m_accounts(m_db, m_config.pbkdf2Iterations, m_config.tokenHours),
+      m_listings(m_db, m_config.listingHours), m_guestbook(m_db), m_probe(std::move(probe)) {
+    if (!m_probe)
+        m_probe = std::make_unique<CTcpReachabilityProbe>(static_cast<quint16>(m_config.probePort),
+                                                          m_config.probeTimeoutMs);
+    const Stores stores{m_accounts, m_listings, m_guestbook};
+    m_scripts = std::make_unique<CScripts>(stores, m_config, *m_probe, m_pool);
+    m_forms = std::make_unique<CForms>(stores, m_config, m_pool);
+}
+
+CService::~CService() {
+    m_pool.waitForDone();
+}
+
+bool CService::Start(QString* error) {
+    if (m_config.databaseFile.isEmpty()) {
+        *error = QStringLiteral("no database file configured");
+        return false;
+    }
+    return m_db.Open(m_config.databaseFile, error) && StartHttps(error) && StartHttp(error);
+}
+
+bool CService::StartHttps(QString* error) {
+    const auto tls = LoadTls(m_config, error);
+    if (!tls)
+        return false;
+    using namespace std::placeholders;
+    CScripts* s = m_scripts.get();
+    CForms* f = m_forms.get();
+    const QList<Route> routes = {
+        {Name(service::kAuthUser), false, std::bind(&CScripts::AuthUser, s, _1, _2)},
+        {Name(service::kAuthClient), false, std::bind(&CScripts::AuthClient, s, _1, _2)},
+        {Name(service::kServerList), false, std::bind(&CScripts::ServerList, s, _1, _2)},
+        {Name(service::kPoints), false, std::bind(&CScripts::Points, s, _1, _2)},
+        {Name(service::kGuestbookCheck), false, std::bind(&CScripts::GuestbookCheck, s, _1, _2)},
+        {Name(service::kVersion), false, std::bind(&CScripts::Version, s, _1, _2)},
+        {Name(service::kGuestbookPage), true, std::bind(&CForms::Guestbook, f, _1, _2)},
+        {QStringLiteral("register"), true, std::bind(&CForms::Registration, f, _1, _2)},
+        {QStringLiteral("register.html"), true, std::bind(&CForms::Registration, f, _1, _2)},
+    };
+    m_https = std::make_unique<QHttpServer>();
+    m_https->setMissingHandler([base = m_config.basePath, routes](const QHttpServerRequest& request,
+                                                                  QHttpServerResponder&& responder) {
+        Dispatch(base, routes, request, std::move(responder));
+    });
+    m_https->sslSetup(*tls);
+    m_httpsPort = m_https->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpsPort));
+    if (m_httpsPort == 0) {
+        *error = QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpsPort);
+        return false;
+    }
+    qCInfo(lcService).noquote() << "HTTPS on" << m_config.listenAddress << m_httpsPort;
+    return true;
+}
+
+bool CService::StartHttp(QString* error) {
+    if (m_config.httpPort < 0)
+        return true;
+    using namespace std::placeholders;
+    const QList<Route> routes = {
+        {Name(service::kGuestbookPage), true, std::bind(&CForms::Guestbook, m_forms.get(), _1, _2)},
+    };
+    m_http = std::make_unique<QHttpServer>();
+    m_http->setMissingHandler([base = m_config.basePath, routes](const QHttpServerRequest& request,
+                                                                 QHttpServerResponder&& responder) {
+        Dispatch(base, routes, request, std::move(responder));
+    });
+    m_httpPort = m_http->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpPort));
+    if (m_httpPort == 0) {
+        *error = QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpPort);
+        return false;
+    }
+    qCInfo(lcService).noquote() << "HTTP (guestbook page only) on" << m_config.listenAddress << m_httpPort;
+    return true;
+}
+
+} // namespace tavo::webservice

@@ -1,0 +1,58 @@
+// The whole service: its database, the HTTPS listener, and the plain HTTP one for the guestbook page.
+#pragma once
+
+#include "webservice/accounts.h"
+#include "webservice/config.h"
+#include "webservice/database.h"
+#include "webservice/guestbook.h"
+#include "webservice/listings.h"
+#include "webservice/reachability.h"
+
+#include <QObject>
+#include <QThreadPool>
+
+#include <memory>
+
+class QHttpServer;
+
+namespace tavo::webservice {
+
+class CForms;
+class CScripts;
+
+class CService : public QObject {
+    Q_OBJECT
+public:
+    // Without a probe the service dials the configured info port with its time limit.
+    explicit CService(Config config, std::unique_ptr<IReachabilityProbe> probe = nullptr,
+                      QObject* parent = nullptr);
+    ~CService() override;
+
+    // Opens the database, reads certificate and key and starts listening; false with `error` set.
+    bool Start(QString* error);
+
+    quint16 HttpsPort() const { return m_httpsPort; }
+    quint16 HttpPort() const { return m_httpPort; }
+    CAccounts& Accounts() { return m_accounts; }
+
+private:
+    bool StartHttps(QString* error);
+    bool StartHttp(QString* error);
+
+    Config m_config;
+    CDatabase m_db;
+    CAccounts m_accounts;
+    CListings m_listings;
+    CGuestbook m_guestbook;
+    std::unique_ptr<CScripts> m_scripts;
+    std::unique_ptr<CForms> m_forms;
+    // Declared after the handlers, so that it is destroyed first: no probe answer reaches a gone handler.
+    std::unique_ptr<IReachabilityProbe> m_probe;
+    std::unique_ptr<QHttpServer> m_https;
+    std::unique_ptr<QHttpServer> m_http;
+    quint16 m_httpsPort = 0;
+    quint16 m_httpPort = 0;
+    QThreadPool m_pool; // last: waits for running hashes before anything else goes
+};
+
+} // namespace tavo::webservice

@@ -1,0 +1,684 @@
+// The web service in this process over HTTPS on 127.0.0.1, trusting only the test's own authority.
+#include "online/servicecontract.h"
+#include "testpki.h"
+#include "webservice/admin.h"
+#include "webservice/reachability.h"
+#include "webservice/service.h"
+
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrlQuery>
+
+using namespace tavo;
+using namespace tavo::webservice;
+
+namespace {
+
+constexpr int kWaitMs = 60000; // hashing is slow under the sanitizers
+
+QString Text(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A check value as the game makes it for an address whose second group is `second`.
+QString CheckValue(std::uint32_t second, std::uint32_t draw = 17) {
+    return QString::number((draw % service::kCheckRangeSize + service::kCheckRangeStart) *
+                               service::kCheckMultiplier +
+                           second);
+}
+
+struct Answer {
+    int status = 0;
+    QByteArray body;
+    QByteArray location;
+};
+
+// Answers from a list and notes every address it was asked to dial.
+class CScriptedProbe : public IReachabilityProbe {
+public:
+    CScriptedProbe(QList<QHostAddress>& asked, bool reachable) : m_asked(asked), m_reachable(reachable) {}
+    void Probe(const QHostAddress& address, std::function<void(bool)> done) override {
+        m_asked.append(address);
+        QTimer::singleShot(0, [done, reachable = m_reachable] { done(reachable); });
+    }
+
+private:
+    QList<QHostAddress>& m_asked;
+    bool m_reachable;
+};
+
+// Holds the question until the test answers it.
+class CHeldProbe : public IReachabilityProbe {
+public:
+    explicit CHeldProbe(std::function<void(bool)>& pending) : m_pending(pending) {}
+    void Probe(const QHostAddress&, std::function<void(bool)> done) override { m_pending = std::move(done); }
+
+private:
+    std::function<void(bool)>& m_pending;
+};
+
+// Free loopback port: taken and given back at once.
+quint16 FreePort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+} // namespace
+
+class TestWebService : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void registrationForm_data();
+    void registrationForm();
+    void registrationRefusesNameInOtherCase();
+    void loginGivesFreshTokens();
+    void loginRefused_data();
+    void loginRefused();
+    void tokenCheck_data();
+    void tokenCheck();
+    void passwordsAndTokensStoredOnlyAsHashes();
+    void userCommands();
+    void listingCheckValue_data();
+    void listingCheckValue();
+    void listingReachability();
+    void listingOnlyForTheAsker();
+    void answerAfterTheAskerLeft();
+    void showListsEveryServer();
+    void deleteListing();
+    void points_data();
+    void points();
+    void guestbookCheckFlags();
+    void guestbookCheckOnlyForListedServers();
+    void guestbookPageEscapesMarkup();
+    void guestbookSignLimits_data();
+    void guestbookSignLimits();
+    void guestbookPageOfUnknownPlayer();
+    void plainHttpServesOnlyTheGuestbook();
+    void version();
+    void configuredVersion();
+    void badRequestsChangeNothing_data();
+    void badRequestsChangeNothing();
+
+private:
+    void Start(std::unique_ptr<IReachabilityProbe> probe = nullptr, const QString& version = {});
+    Answer Get(const QString& pathAndQuery, bool plainHttp = false);
+    Answer Post(const QString& pathAndQuery, const QList<QPair<QString, QString>>& form, bool plainHttp = false);
+    Answer Send(QNetworkReply* reply);
+    QString Login(const QString& name, const QString& password);
+    void Register(const QString& name, const QString& password, bool moderator = false);
+    void ListLoopback(const QString& name = QStringLiteral("TestServer"));
+    QStringList Snapshot();
+    qint64 PointsOf(const QString& name);
+
+    QTemporaryDir m_pkiDir;
+    test::TestPki m_pki;
+    std::unique_ptr<QTemporaryDir> m_dataDir;
+    std::unique_ptr<QNetworkAccessManager> m_net;
+    std::unique_ptr<CService> m_service;
+    std::unique_ptr<QTcpServer> m_infoPort; // stands in for a game server's info port
+    Config m_config;
+};
+
+void TestWebService::initTestCase() {
+    QLoggingCategory::setFilterRules(QStringLiteral("tavo.webservice.info=false"));
+    QVERIFY(m_pkiDir.isValid());
+    m_pki = test::TestPki::Make(QDir(m_pkiDir.path()));
+    QVERIFY2(m_pki.error.isEmpty(), qPrintable(m_pki.error));
+}
+
+void TestWebService::init() {
+    m_dataDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dataDir->isValid());
+    m_config = Config{};
+    m_config.httpsPort = 0;
+    m_config.httpPort = 0;
+    m_config.certificateFile = m_pki.certificateFile;
+    m_config.keyFile = m_pki.keyFile;
+    m_config.databaseFile = m_dataDir->filePath(QStringLiteral("tavo.sqlite"));
+    m_config.pbkdf2Iterations = kMinPbkdf2Iterations;
+    m_config.probeTimeoutMs = 1000;
+    m_config.probePort = FreePort();
+    m_infoPort = std::make_unique<QTcpServer>();
+    m_net = std::make_unique<QNetworkAccessManager>();
+}
+
+void TestWebService::cleanup() {
+    m_net.reset();
+    m_service.reset();
+    m_infoPort.reset();
+    m_dataDir.reset();
+}
+
+void TestWebService::Start(std::unique_ptr<IReachabilityProbe> probe, const QString& version) {
+    Config config = m_config;
+    config.versionToken = version.isEmpty() ? Text(service::kVersionToken) : version;
+    m_service = std::make_unique<CService>(config, std::move(probe));
+    QString error;
+    QVERIFY2(m_service->Start(&error), qPrintable(error));
+}
+
+Answer TestWebService::Send(QNetworkReply* reply) {
+    QTimer limit;
+    limit.setSingleShot(true);
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(kWaitMs);
+    if (!reply->isFinished())
+        loop.exec();
+    Answer answer;
+    if (reply->isFinished()) {
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.body = reply->readAll();
+        answer.location = reply->rawHeader("Location");
+    }
+    reply->deleteLater();
+    return answer;
+}
+
+static QNetworkRequest MakeRequest(const QUrl& url, const QSslCertificate& ca) {
+    QNetworkRequest request(url);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({ca});
+    request.setSslConfiguration(tls);
+    request.setHeader(QNetworkRequest::UserAgentHeader, Text(service::kClientId));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+Answer TestWebService::Get(const QString& pathAndQuery, bool plainHttp) {
+    const QString base = plainHttp ? QStringLiteral("http://127.0.0.1:%1/").arg(m_service->HttpPort())
+                                   : QStringLiteral("https://127.0.0.1:%1/").arg(m_service->HttpsPort());
+    return Send(m_net->get(MakeRequest(QUrl(base + pathAndQuery, QUrl::StrictMode), m_pki.ca)));
+}
+
+Answer TestWebService::Post(const QString& pathAndQuery, const QList<QPair<QString, QString>>& form,
+                            bool plainHttp) {
+    const QString base = plainHttp ? QStringLiteral("http://127.0.0.1:%1/").arg(m_service->HttpPort())
+                                   : QStringLiteral("https://127.0.0.1:%1/").arg(m_service->HttpsPort());
+    QNetworkRequest request = MakeRequest(QUrl(base + pathAndQuery, QUrl::StrictMode), m_pki.ca);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QByteArray body;
+    for (const auto& [key, value] : form)
+        body += (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+    return Send(m_net->post(request, body));
+}
+
+QString TestWebService::Login(const QString& name, const QString& password) {
+    const Answer answer = Get(QStringLiteral("authuser.php?name=%1&pass=%2")
+                                  .arg(QString::fromLatin1(QUrl::toPercentEncoding(name)),
+                                       QString::fromLatin1(QUrl::toPercentEncoding(password))));
+    if (answer.status != 200 || !answer.body.startsWith(QByteArray(service::kLoginMarker.data())))
+        return {};
+    return QString::fromLatin1(answer.body.mid(static_cast<qsizetype>(service::kLoginMarker.size())));
+}
+
+void TestWebService::Register(const QString& name, const QString& password, bool moderator) {
+    QCOMPARE(m_service->Accounts().Add(name, password, moderator), CAccounts::AddResult::Added);
+}
+
+// Lists 127.0.0.1 with an info port that answers.
+void TestWebService::ListLoopback(const QString& name) {
+    QVERIFY(m_infoPort->isListening() ||
+            m_infoPort->listen(QHostAddress::LocalHost, static_cast<quint16>(m_config.probePort)));
+    const Answer answer =
+        Get(QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=%1&pass=%2").arg(name, CheckValue(0)));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.body, QByteArray("0"));
+}
+
+// Every row of every table, read through a connection of the test's own.
+QStringList TestWebService::Snapshot() {
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("snapshot"));
+        db.setDatabaseName(m_config.databaseFile);
+        if (!db.open())
+            return {QStringLiteral("cannot open")};
+        for (const char* table : {"users", "tokens", "listings", "guestbook"}) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+            while (query.next()) {
+                QStringList fields{QLatin1String(table)};
+                for (int i = 0; i < query.record().count(); ++i)
+                    fields << query.value(i).toString();
+                rows << fields.join(QLatin1Char('|'));
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("snapshot"));
+    return rows;
+}
+
+qint64 TestWebService::PointsOf(const QString& name) {
+    for (const CAccounts::Entry& entry : m_service->Accounts().List())
+        if (entry.name == name)
+            return entry.points;
+    return -1;
+}
+
+void TestWebService::registrationForm_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pass");
+    QTest::addColumn<QString>("pass2");
+    QTest::addColumn<bool>("registered");
+    QTest::newRow("valid") << "Alice" << "secret1" << "secret1" << true;
+    QTest::newRow("shortest name and password") << "Al" << "abcd" << "abcd" << true;
+    QTest::newRow("longest name and password") << "abcdefghij123456789" << "12345678901234567890"
+                                               << "12345678901234567890" << true;
+    QTest::newRow("password with signs") << "Bob" << "a&b #c+d" << "a&b #c+d" << true;
+    QTest::newRow("one character") << "A" << "secret1" << "secret1" << false;
+    QTest::newRow("twenty characters") << "abcdefghij1234567890" << "secret1" << "secret1" << false;
+    QTest::newRow("underscore") << "Al_ice" << "secret1" << "secret1" << false;
+    QTest::newRow("umlaut") << QString::fromUtf8("Jörg") << "secret1" << "secret1" << false;
+    QTest::newRow("default name") << "Spieler1" << "secret1" << "secret1" << false;
+    QTest::newRow("short password") << "Alice" << "abc" << "abc" << false;
+    QTest::newRow("long password") << "Alice" << "123456789012345678901" << "123456789012345678901" << false;
+    QTest::newRow("passwords differ") << "Alice" << "secret1" << "secret2" << false;
+}
+
+void TestWebService::registrationForm() {
+    QFETCH(QString, name);
+    QFETCH(QString, pass);
+    QFETCH(QString, pass2);
+    QFETCH(bool, registered);
+    Start();
+    const Answer form = Get(QStringLiteral("register"));
+    QCOMPARE(form.status, 200);
+    QVERIFY(form.body.contains("<form method=\"post\""));
+    const Answer answer = Post(QStringLiteral("register"), {{"name", name}, {"pass", pass}, {"pass2", pass2}});
+    QCOMPARE(answer.status == 200, registered);
+    QCOMPARE(answer.body.contains("<html"), true);
+    QCOMPARE(!Login(name, pass).isEmpty(), registered);
+}
+
+void TestWebService::registrationRefusesNameInOtherCase() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const Answer answer =
+        Post(QStringLiteral("register.html"), {{"name", "ALICE"}, {"pass", "other12"}, {"pass2", "other12"}});
+    QCOMPARE(answer.status, 422);
+    QVERIFY(Login(QStringLiteral("ALICE"), QStringLiteral("other12")).isEmpty());
+}
+
+void TestWebService::loginGivesFreshTokens() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("a&b #c"));
+    const QString first = Login(QStringLiteral("Alice"), QStringLiteral("a&b #c"));
+    const QString second = Login(QStringLiteral("Alice"), QStringLiteral("a&b #c"));
+    const QRegularExpression token(QStringLiteral("^[A-Za-z0-9]{%1}$").arg(service::kTokenLength));
+    QVERIFY2(token.match(first).hasMatch(), qPrintable(first));
+    QVERIFY2(token.match(second).hasMatch(), qPrintable(second));
+    QVERIFY(first != second);
+}
+
+void TestWebService::loginRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pass");
+    QTest::newRow("wrong password") << "Alice" << "secret2";
+    QTest::newRow("empty password") << "Alice" << "";
+    QTest::newRow("name in other case") << "alice" << "secret1";
+    QTest::newRow("unknown name") << "Mallory" << "secret1";
+}
+
+void TestWebService::loginRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, pass);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const Answer answer = Get(QStringLiteral("authuser.php?name=%1&pass=%2").arg(name, pass));
+    QCOMPARE(answer.status, 200);
+    QVERIFY(!answer.body.startsWith(QByteArray(service::kLoginMarker.data())));
+    QVERIFY(!answer.body.isEmpty());
+}
+
+void TestWebService::tokenCheck_data() {
+    QTest::addColumn<bool>("moderator");
+    QTest::addColumn<QString>("askedName"); // the name sent with the token of "Alice"
+    QTest::addColumn<bool>("ownToken");     // false: a token nobody was given
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("player") << false << "Alice" << true << true;
+    QTest::newRow("moderator") << true << "Alice" << true << true;
+    QTest::newRow("made-up token") << false << "Alice" << false << false;
+    QTest::newRow("another player's name") << false << "Bob" << true << false;
+    QTest::newRow("name in other case") << true << "alice" << true << false;
+}
+
+void TestWebService::tokenCheck() {
+    QFETCH(bool, moderator);
+    QFETCH(QString, askedName);
+    QFETCH(bool, ownToken);
+    QFETCH(bool, valid);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"), moderator);
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    const QString token = ownToken ? Login(QStringLiteral("Alice"), QStringLiteral("secret1"))
+                                   : QStringLiteral("A").repeated(service::kTokenLength);
+    QVERIFY(!token.isEmpty());
+    const Answer answer = Get(QStringLiteral("authclient.php?name=%1&auth_id=%2").arg(askedName, token));
+    QCOMPARE(answer.status, 200);
+    const auto markerSize = static_cast<qsizetype>(service::kTokenMarker.size());
+    QCOMPARE(answer.body.left(markerSize) == QByteArray(service::kTokenMarker.data()), valid);
+    const QByteArray rights = answer.body.mid(markerSize, static_cast<qsizetype>(service::kModeratorMarker.size()));
+    QCOMPARE(rights == QByteArray(service::kModeratorMarker.data()), valid && moderator);
+}
+
+void TestWebService::passwordsAndTokensStoredOnlyAsHashes() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("SamePass9"));
+    Register(QStringLiteral("Bob"), QStringLiteral("SamePass9"));
+    const QString token = Login(QStringLiteral("Alice"), QStringLiteral("SamePass9"));
+    QVERIFY(!token.isEmpty());
+    QFile file(m_config.databaseFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.contains("SamePass9"));
+    QVERIFY(!bytes.contains(token.toLatin1()));
+    // Same password, different salts: the stored hashes differ.
+    QStringList hashes;
+    for (const QString& row : Snapshot())
+        if (row.startsWith(QLatin1String("users|")))
+            hashes << row.section(QLatin1Char('|'), 2, 3);
+    QCOMPARE(hashes.size(), 2);
+    QVERIFY(hashes[0] != hashes[1]);
+}
+
+void TestWebService::userCommands() {
+    QByteArray input = "modpass1\n";
+    QByteArray output;
+    QByteArray errors;
+    QTextStream in(&input);
+    QTextStream out(&output);
+    QTextStream err(&errors);
+    QCOMPARE(RunUserCommand(m_config, {QStringLiteral("add"), QStringLiteral("Guru")}, true, in, out, err), 0);
+    QCOMPARE(RunUserCommand(m_config, {QStringLiteral("list")}, false, in, out, err), 0);
+    QVERIFY2(output.contains("Guru\t0\tmoderator"), output.constData());
+    QVERIFY(!output.contains("modpass1"));
+    Start();
+    const QString token = Login(QStringLiteral("Guru"), QStringLiteral("modpass1"));
+    QVERIFY(!token.isEmpty());
+    const Answer answer = Get(QStringLiteral("authclient.php?name=Guru&auth_id=") + token);
+    QVERIFY(answer.body.endsWith(QByteArray(service::kModeratorMarker.data())));
+}
+
+void TestWebService::listingCheckValue_data() {
+    QTest::addColumn<QString>("pass");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("valid") << CheckValue(0) << true;
+    QTest::newRow("other draw") << CheckValue(0, 8999) << true;
+    QTest::newRow("one more") << QString::number(CheckValue(0).toUInt() + 1) << false;
+    QTest::newRow("for another second group") << CheckValue(5) << false;
+    QTest::newRow("below the range") << QString::number((service::kCheckRangeStart - 1) * service::kCheckMultiplier)
+                                     << false;
+    QTest::newRow("not a number") << "abc" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestWebService::listingCheckValue() {
+    QFETCH(QString, pass);
+    QFETCH(bool, listed);
+    QVERIFY(m_infoPort->listen(QHostAddress::LocalHost, static_cast<quint16>(m_config.probePort)));
+    Start();
+    const Answer answer = Get(
+        QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=NONAME&pass=%1").arg(pass));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.body.startsWith('0'), listed);
+    QVERIFY(!answer.body.startsWith("66"));
+    const Answer show = Get(QStringLiteral("tavo_server.php?action=show"));
+    QCOMPARE(show.body, listed ? QByteArray("NONAME-127.0.0.1_") : QByteArray("3"));
+}
+
+void TestWebService::listingReachability() {
+    Start();
+    const QString insert = QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=Reach&pass=") +
+                           CheckValue(0);
+    const Answer closed = Get(insert);
+    QCOMPARE(closed.body, QByteArray("66"));
+    QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("3"));
+
+    QVERIFY(m_infoPort->listen(QHostAddress::LocalHost, static_cast<quint16>(m_config.probePort)));
+    const Answer open = Get(insert);
+    QCOMPARE(open.body, QByteArray("0"));
+    QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("Reach-127.0.0.1_"));
+}
+
+void TestWebService::listingOnlyForTheAsker() {
+    QList<QHostAddress> asked;
+    Start(std::make_unique<CScriptedProbe>(asked, true));
+    const Answer other = Get(QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.2&name=Other&pass=") +
+                             CheckValue(0));
+    QCOMPARE(other.status, 403);
+    QVERIFY(asked.isEmpty());
+    const Answer own = Get(QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=OwnServer&pass=") +
+                           CheckValue(0));
+    QCOMPARE(own.body, QByteArray("0"));
+    QCOMPARE(asked, QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.1"))});
+}
+
+void TestWebService::answerAfterTheAskerLeft() {
+    std::function<void(bool)> pending;
+    Start(std::make_unique<CHeldProbe>(pending));
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/tavo_server.php?action=insert&ip=127.0.0.1&name=Gone&pass=%2")
+                       .arg(m_service->HttpsPort())
+                       .arg(CheckValue(0)));
+    QNetworkReply* reply = m_net->get(MakeRequest(url, m_pki.ca));
+    QTRY_VERIFY_WITH_TIMEOUT(bool(pending), kWaitMs);
+    reply->abort();
+    reply->deleteLater();
+    QTest::qWait(200); // the service sees the connection close
+    pending(true);
+    QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("Gone-127.0.0.1_"));
+}
+
+void TestWebService::showListsEveryServer() {
+    Start();
+    ListLoopback(QStringLiteral("First"));
+    ListLoopback(QStringLiteral("Renamed")); // the same address is listed once, under its newest name
+    QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("Renamed-127.0.0.1_"));
+}
+
+void TestWebService::deleteListing() {
+    Start();
+    ListLoopback();
+    const Answer foreign = Get(QStringLiteral("tavo_server.php?action=delete&ip=10.1.2.3&pass=") + CheckValue(1));
+    QCOMPARE(foreign.status, 403);
+    const Answer wrong =
+        Get(QStringLiteral("tavo_server.php?action=delete&ip=127.0.0.1&pass=") + CheckValue(3));
+    QCOMPARE(wrong.status, 200);
+    QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("TestServer-127.0.0.1_"));
+    const Answer right =
+        Get(QStringLiteral("tavo_server.php?action=delete&ip=127.0.0.1&pass=") + CheckValue(0, 4242));
+    QCOMPARE(right.status, 200);
+    QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("3"));
+}
+
+void TestWebService::points_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("pass");
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<int>("added");
+    const QString valid = CheckValue(0);
+    for (const char* count : {"2", "10", "20", "30", "40"})
+        QTest::newRow(qPrintable(QStringLiteral("count %1").arg(QLatin1String(count))))
+            << "Alice" << count << valid << true << QString::fromLatin1(count).toInt();
+    for (const char* count : {"0", "1", "41", "100", "-2"})
+        QTest::newRow(qPrintable(QStringLiteral("refused count %1").arg(QLatin1String(count))))
+            << "Alice" << count << valid << true << 0;
+    QTest::newRow("wrong check value") << "Alice" << "40" << CheckValue(9) << true << 0;
+    QTest::newRow("server not listed") << "Alice" << "40" << valid << false << 0;
+    QTest::newRow("name in other case") << "alice" << "40" << valid << true << 0;
+}
+
+void TestWebService::points() {
+    QFETCH(QString, name);
+    QFETCH(QString, count);
+    QFETCH(QString, pass);
+    QFETCH(bool, listed);
+    QFETCH(int, added);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    if (listed)
+        ListLoopback();
+    const Answer answer =
+        Get(QStringLiteral("tavo_points.php?name=%1&count=%2&ip=127.0.0.1&pass=%3").arg(name, count, pass));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(PointsOf(QStringLiteral("Alice")), added);
+}
+
+void TestWebService::guestbookCheckFlags() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Carol"), QStringLiteral("secret3"));
+    ListLoopback();
+    const QString check =
+        QStringLiteral("tavo_gbcheck.php?name0=Spieler1&name1=Alice&name2=Carol&name3=Spieler4");
+    QCOMPARE(Get(check).body, QByteArray("0000"));
+    const Answer signature =
+        Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", "Dave"}, {"text", "Gut gespielt!"}}, true);
+    QCOMPARE(signature.status, 303);
+    QCOMPARE(signature.location, QByteArray("tavo_showgb.php?name=Alice"));
+    QCOMPARE(Get(check).body, QByteArray("0100"));
+    QCOMPARE(Get(check).body, QByteArray("0000")); // reported once only
+}
+
+void TestWebService::guestbookCheckOnlyForListedServers() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    QCOMPARE(Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", "Dave"}, {"text", "Hallo"}}, true).status,
+             303);
+    const QString check = QStringLiteral("tavo_gbcheck.php?name0=Alice&name1=Spieler2&name2=Spieler3&name3=Spieler4");
+    QCOMPARE(Get(check).status, 403);
+    ListLoopback();
+    QCOMPARE(Get(check).body, QByteArray("1000")); // the refused question marked nothing
+}
+
+void TestWebService::guestbookPageEscapesMarkup() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const QString author = QStringLiteral("<script>alert(1)</script>");
+    const QString text = QStringLiteral("<b>fett</b> & \"zitiert\" 'einfach'\nzweite Zeile");
+    QCOMPARE(Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", author}, {"text", text}}, true).status,
+             303);
+    const Answer page = Get(QStringLiteral("tavo_showgb.php?name=Alice"), true);
+    QCOMPARE(page.status, 200);
+    QVERIFY(!page.body.contains("<script"));
+    QVERIFY(!page.body.contains("<b>"));
+    QVERIFY(page.body.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
+    QVERIFY(page.body.contains("&lt;b&gt;fett&lt;/b&gt; &amp; &quot;zitiert&quot; &#39;einfach&#39;<br>zweite Zeile"));
+    QVERIFY(page.body.contains("method=\"post\""));
+}
+
+void TestWebService::guestbookSignLimits_data() {
+    QTest::addColumn<QString>("author");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("longest") << QStringLiteral("a").repeated(kAuthorMax) << QStringLiteral("b").repeated(kEntryMax)
+                             << true;
+    QTest::newRow("author too long") << QStringLiteral("a").repeated(kAuthorMax + 1) << "Hallo" << false;
+    QTest::newRow("text too long") << "Dave" << QStringLiteral("b").repeated(kEntryMax + 1) << false;
+    QTest::newRow("no author") << "  " << "Hallo" << false;
+    QTest::newRow("no text") << "Dave" << "" << false;
+    QTest::newRow("control character") << "Dave" << QStringLiteral("Hal\x01lo") << false;
+}
+
+void TestWebService::guestbookSignLimits() {
+    QFETCH(QString, author);
+    QFETCH(QString, text);
+    QFETCH(bool, stored);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const Answer answer = Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", author}, {"text", text}}, true);
+    QCOMPARE(answer.status, stored ? 303 : 400);
+    const QStringList rows = Snapshot();
+    const bool hasEntry = std::any_of(rows.cbegin(), rows.cend(),
+                                      [](const QString& row) { return row.startsWith(QLatin1String("guestbook|")); });
+    QCOMPARE(hasEntry, stored);
+}
+
+void TestWebService::guestbookPageOfUnknownPlayer() {
+    Start();
+    QCOMPARE(Get(QStringLiteral("tavo_showgb.php?name=Nobody"), true).status, 404);
+    QCOMPARE(Post(QStringLiteral("tavo_showgb.php?name=Nobody"), {{"author", "a"}, {"text", "b"}}, true).status, 404);
+    QVERIFY(Snapshot().isEmpty());
+}
+
+void TestWebService::plainHttpServesOnlyTheGuestbook() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    QCOMPARE(Get(QStringLiteral("tavo_showgb.php?name=Alice"), true).status, 200);
+    for (const char* path : {"version.php", "authuser.php?name=Alice&pass=secret1", "tavo_server.php?action=show",
+                             "register"})
+        QCOMPARE(Get(QLatin1String(path), true).status, 404);
+}
+
+void TestWebService::version() {
+    Start();
+    const Answer answer = Get(QStringLiteral("version.php"));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.body, QByteArray(service::kVersionToken.data()));
+}
+
+void TestWebService::configuredVersion() {
+    Start(nullptr, QStringLiteral("TAVO099 #0002"));
+    QCOMPARE(Get(QStringLiteral("version.php")).body, QByteArray("TAVO099 #0002"));
+}
+
+void TestWebService::badRequestsChangeNothing_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("status");
+    const QString pass = CheckValue(0);
+    const QString huge = QStringLiteral("x").repeated(3000);
+    QTest::newRow("login without password") << "authuser.php?name=Alice" << 400;
+    QTest::newRow("login with a repeated key") << "authuser.php?name=Alice&name=Bob&pass=secret1" << 400;
+    QTest::newRow("login with an unknown key") << "authuser.php?name=Alice&pass=secret1&x=1" << 400;
+    QTest::newRow("login with a sign in the name") << "authuser.php?name=Al%27ice&pass=secret1" << 400;
+    QTest::newRow("oversized login") << "authuser.php?name=Alice&pass=" + huge << 414;
+    QTest::newRow("unknown action") << "tavo_server.php?action=drop" << 400;
+    QTest::newRow("insert without name") << "tavo_server.php?action=insert&ip=127.0.0.1&pass=" + pass << 400;
+    QTest::newRow("insert with a short name") << "tavo_server.php?action=insert&ip=127.0.0.1&name=abc&pass=" + pass
+                                              << 400;
+    QTest::newRow("insert with a dash in the name")
+        << "tavo_server.php?action=insert&ip=127.0.0.1&name=a-b_c&pass=" + pass << 400;
+    QTest::newRow("insert with a bad address")
+        << "tavo_server.php?action=insert&ip=127.0.0.01&name=Server&pass=" + pass << 400;
+    QTest::newRow("oversized insert")
+        << "tavo_server.php?action=insert&ip=127.0.0.1&name=Server&pass=" + pass + "&pad=" + huge << 414;
+    QTest::newRow("points with a bad address") << "tavo_points.php?name=Alice&count=2&ip=1.2.3&pass=" + pass << 400;
+    QTest::newRow("guestbook check without name3") << "tavo_gbcheck.php?name0=a&name1=b&name2=c" << 400;
+    QTest::newRow("version with a query") << "version.php?x=1" << 400;
+    QTest::newRow("unknown script") << "admin.php" << 404;
+    QTest::newRow("guestbook page without name") << "tavo_showgb.php" << 400;
+}
+
+void TestWebService::badRequestsChangeNothing() {
+    QFETCH(QString, request);
+    QFETCH(int, status);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    ListLoopback();
+    const QStringList before = Snapshot();
+    const Answer answer = Get(request);
+    QCOMPARE(answer.status, status);
+    QVERIFY(!answer.body.startsWith('0') && !answer.body.startsWith('1') && !answer.body.startsWith('3') &&
+            !answer.body.startsWith('T'));
+    QCOMPARE(Snapshot(), before);
+}
+
+QTEST_GUILESS_MAIN(TestWebService)
+#include "tst_webservice.moc"
