@@ -1,7 +1,7 @@
 // The online services against a local HTTPS responder: the requests as sent, the answers as read,
 // and what the player sees. Only 127.0.0.1 is ever asked.
 #include "../net/netpeers.h"
-#include "../support/testtls.h"
+#include "../support/testpki.h"
 #include "online/onlineservices.h"
 #include "online/servicecontract.h"
 
@@ -28,13 +28,13 @@ public:
     QStringList paths;
     QStringList agents;
 
-    bool Listen(const TestTls& tls) {
-        QFile cert(tls.certificate), key(tls.key);
+    bool Listen(const TestPki& tls) {
+        QFile cert(tls.certificateFile), key(tls.keyFile);
         if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
             return false;
         QSslConfiguration config = QSslConfiguration::defaultConfiguration();
         config.setLocalCertificate(QSslCertificate(&cert, QSsl::Pem));
-        config.setPrivateKey(QSslKey(&key, QSsl::Rsa, QSsl::Pem));
+        config.setPrivateKey(QSslKey(&key, QSsl::Ec, QSsl::Pem));
         m_server.setSslConfiguration(config);
         connect(&m_server, &QSslServer::pendingConnectionAvailable, this, [this] {
             while (auto* socket = static_cast<QSslSocket*>(m_server.nextPendingConnection()))
@@ -104,7 +104,7 @@ private slots:
 private:
     CSettings Settings(bool trusted = true) const;
     QTemporaryDir m_dir;
-    TestTls m_tls;
+    TestPki m_tls;
     std::unique_ptr<CResponder> m_responder;
     std::unique_ptr<CCopy> m_copy;
     std::unique_ptr<online::CFetcher> m_fetcher;
@@ -112,8 +112,8 @@ private:
 };
 
 void TestServices::initTestCase() {
-    m_tls = MakeTestTls(m_dir.path());
-    QVERIFY2(m_tls.ok, "openssl could not make the test certificates");
+    m_tls = TestPki::Make(QDir(m_dir.path()));
+    QVERIFY2(m_tls.error.isEmpty(), qPrintable(m_tls.error));
 }
 
 CSettings TestServices::Settings(bool trusted) const {
@@ -122,7 +122,7 @@ CSettings TestServices::Settings(bool trusted) const {
     settings.Set(setting::kGuestbookPage, "http://127.0.0.1:1/");
     settings.Set(setting::kDownloadPage, "https://tavo.example/download");
     if (trusted)
-        settings.Set(setting::kCaCertificate, m_tls.caCertificate);
+        settings.Set(setting::kCaCertificate, m_tls.caFile);
     settings.Set(setting::kRequestTimeoutMs, "3000");
     return settings;
 }

@@ -1,6 +1,6 @@
 // The web service in this process over HTTPS on 127.0.0.1, trusting only the test's own authority.
 #include "online/servicecontract.h"
-#include "testpki.h"
+#include "../support/testpki.h"
 #include "webservice/admin.h"
 #include "webservice/reachability.h"
 #include "webservice/service.h"
