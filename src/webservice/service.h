@@ -34,6 +34,7 @@ public:
     quint16 HttpsPort() const { return m_httpsPort; }
     quint16 HttpPort() const { return m_httpPort; }
     CAccounts& Accounts() { return m_accounts; }
+    CGuestbook& Guestbook() { return m_guestbook; }
 
 private:
     bool StartHttps(QString* error);
