@@ -41,14 +41,16 @@ void COnlineServices::InsertListing(const QString& address, std::function<void(i
     });
 }
 
-void COnlineServices::DeleteListing(std::function<void()> done) {
+void COnlineServices::DeleteListingWorker(std::function<void()> done) {
     const std::string request = BuildRequest(
         service::kServerList,
         {{"action", "delete"}, {"ip", m_publicAddress.toStdString()}, {"pass", CheckValue().toStdString()}});
     m_fetcher.FetchService(request, [done](bool, const QByteArray&) { done(); });
 }
 
-void COnlineServices::StartUpdateCheck() {
+void COnlineServices::StartUpdateCheck() { VersionCheckWorker(); }
+
+void COnlineServices::VersionCheckWorker() {
     m_fetcher.FetchService(Script(service::kVersion), [this](bool ok, const QByteArray& answer) {
         const VersionAnswer version = ReadVersion(ok ? answer.toStdString() : std::string());
         const QString caption = QStringLiteral("Update-Check");
@@ -88,11 +90,11 @@ void COnlineServices::ReportPoints(int colour, int points) {
     m_fetcher.FetchService(request, [](bool, const QByteArray&) {});
 }
 
-void COnlineServices::StartCapturePoints(int colour) {
+void COnlineServices::CapturePointsWorker(int colour) {
     ReportPoints(colour, 2);
 }
 
-void COnlineServices::StartFinishPoints(int colour, int points) {
+void COnlineServices::FinishPointsWorker(int colour, int points) {
     ReportPoints(colour, points);
 }
 
@@ -102,8 +104,12 @@ void COnlineServices::OnGuestbookTimer() {
     for (int c = 0; c < 4; ++c)
         allDefault = allDefault && s.g_playerName[static_cast<std::size_t>(c)] ==
                                        kDefaultPlayerName[static_cast<std::size_t>(c)];
-    if (allDefault)
-        return;
+    if (!allDefault)
+        GuestbookCheckWorker();
+}
+
+void COnlineServices::GuestbookCheckWorker() {
+    const GameState& s = m_game.State();
     Query query;
     for (int c = 0; c < 4; ++c)
         query.push_back({"name" + std::to_string(c), s.g_playerName[static_cast<std::size_t>(c)]});

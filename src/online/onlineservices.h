@@ -31,11 +31,14 @@ public:
     // net::IListing
     void InsertListing(const QString& address, std::function<void(int answer)> done) override;
     // Removes the own listing; `done` runs when the request has answered, failed or timed out.
-    void DeleteListing(std::function<void()> done);
+    void DeleteListing(std::function<void()> done) { DeleteListingWorker(std::move(done)); }
+    void DeleteListingWorker(std::function<void()> done);
 
     void StartUpdateCheck();
-    void StartCapturePoints(int colour);
-    void StartFinishPoints(int colour, int points);
+    // Points of a registered player in a public game with a playing client: 2 for a capture,
+    // the points value current at the finish.
+    void CapturePointsWorker(int colour);
+    void FinishPointsWorker(int colour, int points);
     // Timer 1000.
     void OnGuestbookTimer();
     // A player-list row was selected; `name` is its text.
@@ -43,6 +46,8 @@ public:
 
 private:
     void ReportPoints(int colour, int points);
+    void VersionCheckWorker();
+    void GuestbookCheckWorker();
     QString CheckValue() const;
 
     CGame& m_game;

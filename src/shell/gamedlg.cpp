@@ -562,10 +562,10 @@ void CGameDlg::FocusChatInput() {
 }
 
 void CGameDlg::StartCapturePoints(int colour) {
-    m_online->StartCapturePoints(colour);
+    m_online->CapturePointsWorker(colour);
 }
 void CGameDlg::StartFinishPoints(int colour, int points) {
-    m_online->StartFinishPoints(colour, points);
+    m_online->FinishPointsWorker(colour, points);
 }
 
 void CGameDlg::OnUpdateCheck() {

@@ -213,9 +213,9 @@ void TestOnline::pointsForRegisteredPlayersOnly() {
     s.g_playerName[kGreen] = "Anna";
     s.g_remotePlays[1] = true; // a client plays blue
     s.g_playerName[kBlue] = "Spieler2";
-    m_online->StartCapturePoints(kGreen);
-    m_online->StartFinishPoints(kGreen, 40);
-    m_online->StartFinishPoints(kBlue, 30); // anonymous: nothing
+    m_online->CapturePointsWorker(kGreen);
+    m_online->FinishPointsWorker(kGreen, 40);
+    m_online->FinishPointsWorker(kBlue, 30); // anonymous: nothing
     const auto points = [&] {
         for (const auto& entry : m_service->Accounts().List())
             if (entry.name == "Anna")
@@ -225,7 +225,7 @@ void TestOnline::pointsForRegisteredPlayersOnly() {
     QTRY_COMPARE_WITH_TIMEOUT(points(), qint64(42), 10000);
     // Alone against the computer, even the host earns nothing.
     s.g_remotePlays[1] = false;
-    m_online->StartCapturePoints(kGreen);
+    m_online->CapturePointsWorker(kGreen);
     QTest::qWait(500);
     QCOMPARE(points(), qint64(42));
 }

@@ -234,8 +234,8 @@ void TestServices::pointsOnlyForRegisteredPlayersWithAClient() {
     s.g_remotePlays[1] = clientPlays;
     m_services->m_publicAddress = "84.123.4.5";
     m_responder->bodies["tavo_points.php"] = "ok";
-    m_services->StartFinishPoints(kGreen, 30);
-    m_services->StartCapturePoints(kGreen);
+    m_services->FinishPointsWorker(kGreen, 30);
+    m_services->CapturePointsWorker(kGreen);
     if (!reported) {
         QTest::qWait(300);
         QVERIFY(m_responder->paths.isEmpty());
