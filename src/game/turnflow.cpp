@@ -136,6 +136,9 @@ bool CGame::PassTurn(int c) {
         if (next < 3 && s.g_remotePlays[next]) {
             m_effects.SendToClients(next, c, 'T', {}, -1);
             s.g_remoteTurnColour = next;
+            // Its client plays it from now on, also after the computer finished the turn in which
+            // the host allowed the client to play.
+            s.g_computer[next] = false;
         } else {
             s.g_turn[next] = true;
             s.g_remoteTurnColour = -1;

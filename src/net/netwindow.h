@@ -45,6 +45,9 @@ public:
     virtual void OnSeatAdmitted(int seat, bool allowPlayTicked) = 0;
     virtual void OnSeatFreed(int seat) = 0;
     virtual void OnServerGameStarted() = 0;
+    // The check marks of "Spielen erlauben" and of the two locks.
+    virtual void OnAllowPlayChanged(int seat, bool plays) = 0;
+    virtual void OnLocksChanged(bool lockedForAll, bool lockedForAnonymous) = 0;
     virtual void OnClientConnected() = 0;    // welcome received
     virtual void OnClientDisconnected() = 0; // connection to the server closed
     virtual void OnClientGameStarted() = 0;

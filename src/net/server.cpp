@@ -192,6 +192,97 @@ void CGameServer::StartGameWith(int c) {
     m_window.ClearChatInput();
 }
 
+void CGameServer::ToggleAllowPlay(int s) {
+    if (!IsSeat(s) || m_seats[Index(s)].state != SeatState::Admitted)
+        return;
+    GameState& st = m_game.State();
+    const int before = (s + 3) % 4; // the colour before s in turn order
+    if (st.g_remotePlays[Index(s)]) {
+        int playing = 0;
+        for (bool plays : st.g_remotePlays)
+            playing += plays;
+        if (playing == 1 && st.g_computer[kGreen] && st.g_publicGame && st.g_onlineGame) {
+            m_ui.MessageBox(
+                nullptr, QStringLiteral("TAVO [KI]"),
+                QStringLiteral("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
+                               "fahren zu lassen."),
+                MsgIcon::Exclamation, MsgButtons::Ok);
+            return;
+        }
+        st.g_remotePlays[Index(s)] = false;
+        m_window.OnAllowPlayChanged(s, false);
+        Line(s, " kann jetzt nur noch chatten.");
+        SendToClients(3, s, 'A', {}, -1);
+        ComputerTakesOver(s);
+        return;
+    }
+    // While the computer is inside this colour's turn, it finishes the turn: handing over now would
+    // leave the colour to nobody. The client plays from its next turn on.
+    const bool computerMidTurn = st.g_turn[Index(s)] && st.g_tries != 0;
+    if (!computerMidTurn)
+        st.g_computer[Index(s)] = false;
+    st.g_remotePlays[Index(s)] = true;
+    m_window.OnAllowPlayChanged(s, true);
+    Line(s, " spielt jetzt auch mit.");
+    SendToClients(3, s, 'A', {}, -1);
+    if (st.g_turn[Index(s)] && st.g_tries == 0) {
+        st.g_turn[Index(s)] = false;
+        st.g_remoteTurnColour = s;
+        SendToClients(s, before, 'T', {}, -1);
+    }
+}
+
+void CGameServer::ToggleLockAnonymous() {
+    const GameState& st = m_game.State();
+    m_lockedForAnonymous = !m_lockedForAnonymous;
+    m_window.AppendLine(m_lockedForAnonymous ? "Das Spiel wurde für anonyme Spieler abgesperrt."
+                                             : "Das Spiel wurde für alle Spieler aufgesperrt.",
+                        st.g_systemColour, true);
+    m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
+    SendToClients(3, 3, 'C', {}, -1);
+}
+
+void CGameServer::ToggleLockAll() {
+    const GameState& st = m_game.State();
+    m_lockedForAll = !m_lockedForAll;
+    m_window.AppendLine(m_lockedForAll ? "Der Server wurde für alle Spieler abgesperrt."
+                                       : "Der Server wurde für alle Spieler aufgesperrt.",
+                        st.g_systemColour, true);
+    m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
+    SendToClients(3, 3, 'X', {}, -1);
+}
+
+void CGameServer::ShowClientAddresses() {
+    const GameState& st = m_game.State();
+    if (ClientCount() > 0) {
+        m_window.AppendLine("Angemeldete Clients:", st.g_systemColour, true);
+        for (int s = 0; s < 3; ++s)
+            if (SeatUsed(s))
+                m_window.AppendLine(m_seats[Index(s)].address, st.g_textColour[Index(s)], true);
+    } else {
+        m_window.AppendLine("Im Moment sind keine Clients angemeldet.", st.g_systemColour, true);
+    }
+    m_window.ClearChatInput();
+}
+
+void CGameServer::CloseServer() {
+    delete m_listen;
+    m_listen = nullptr;
+    delete m_info;
+    m_info = nullptr;
+    m_window.ClearConsole();
+    m_window.SetConsoleLine(0, "Server wird geschlossen...bitte warten...");
+    GameState& st = m_game.State();
+    st.g_onlineGame = false;
+    Close();
+    for (int c = 0; c < 4; ++c)
+        st.g_playerName[Index(c)] = kDefaultPlayerName[Index(c)];
+    m_window.OnServerClosed();
+    m_lockedForAll = false;
+    m_lockedForAnonymous = false;
+    m_window.ClearChatInput();
+}
+
 // --- writing ------------------------------------------------------------------------------------
 
 void CGameServer::SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout) {

@@ -79,6 +79,13 @@ public:
     void FeedSeat(int seat, std::span<const std::uint8_t> bytes);
     // Starts the online game with colour c beginning; a running game starts over.
     void StartGameWith(int colour);
+    // The host's commands on an open server.
+    void ToggleAllowPlay(int seat);
+    void ToggleLockAll();
+    void ToggleLockAnonymous();
+    void ShowClientAddresses();
+    // Closes the server as the host does: every connection, the names, the menu.
+    void CloseServer();
     void RemoveClient(int seat, bool announce, int kicker);
     void CompleteAdmission(int seat, const std::string& name);
     void AcceptRename(int seat, const std::string& name);

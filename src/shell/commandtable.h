@@ -21,7 +21,9 @@ struct Command {
     const char* text;
     const char* key; // in QKeySequence's portable form; empty for none
     unsigned flags;
-    void (CGameDlg::*handler)(); // nullptr: handled by id (shouts), or by the network parts
+    void (CGameDlg::*handler)(); // nullptr: handled by id (shouts) or by `withArg`
+    void (CGameDlg::*withArg)(int) = nullptr;
+    int arg = 0; // the colour or seat that `withArg` gets
 };
 
 std::span<const Command> CommandTable();

@@ -3,6 +3,7 @@
 
 #include "game/imageids.h"
 #include "lobby/aboutdialog.h"
+#include "lobby/nickdialog.h"
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
 #include "resources/resourceids.h"
@@ -225,6 +226,8 @@ void CGameDlg::OnCommand(int id) {
         OnShoutCommand(id);
     else if (command->handler)
         (this->*command->handler)();
+    else if (command->withArg)
+        (this->*command->withArg)(command->arg);
 }
 
 // --- layout -------------------------------------------------------------------------------------
@@ -407,6 +410,10 @@ void CGameDlg::SendShoutToServer(int shout) {
 
 // --- network play -------------------------------------------------------------------------------
 
+bool CGameDlg::OpenServer() {
+    return OpenServer(m_serverOptions);
+}
+
 bool CGameDlg::OpenServer(net::ServerOptions options) {
     if (m_game.State().g_netRole != kNotNetworked)
         return false;
@@ -539,6 +546,111 @@ void CGameDlg::OnSeatFreed(int seat) {
 
 void CGameDlg::OnServerGameStarted() {
     EnableCommands({cmd::kGameNew}, false);
+}
+
+void CGameDlg::OnAllowPlayChanged(int seat, bool plays) {
+    Action(kAllowPlayCommand[static_cast<std::size_t>(seat)])->setChecked(plays);
+}
+
+// The two locks exclude each other: while one is on, the other is grey.
+void CGameDlg::OnLocksChanged(bool lockedForAll, bool lockedForAnonymous) {
+    Action(cmd::kLockAll)->setChecked(lockedForAll);
+    Action(cmd::kLockAnonymous)->setChecked(lockedForAnonymous);
+    Action(cmd::kLockAll)->setEnabled(!lockedForAnonymous);
+    Action(cmd::kLockAnonymous)->setEnabled(!lockedForAll);
+}
+
+// --- server administration ----------------------------------------------------------------------
+
+void CGameDlg::OpenPrivateServer() {
+    GameState& s = m_game.State();
+    if (s.g_netRole == kNotNetworked) {
+        if (!OpenServer())
+            s.g_publicGame = false;
+    } else if (s.g_netRole == kServer) {
+        m_chat->AppendLine(QStringLiteral("Ein Server wurde bereits geöffnet!"), ToQColor(s.g_systemColour),
+                           true);
+    } else {
+        m_chat->AppendLine(QStringLiteral("Ein Client kann nicht gleichzeitig Server sein!"),
+                           ToQColor(s.g_systemColour), true);
+    }
+    m_chatInput->clear();
+}
+
+void CGameDlg::OpenPublicServer() {
+    // Without a web service to list it in, a public server cannot start.
+    if (m_settings.Value(setting::kServiceBase).isEmpty()) {
+        m_ui.MessageBox(
+            this, QStringLiteral("TAVO [Server öffnen]"),
+            QStringLiteral("Fehler beim Initialisieren. Code: 100\nStarten des öffentlichen Servers "
+                           "fehlgeschlagen.\n\nBitte eMail an: ") +
+                m_settings.Value(setting::kSupportEmail),
+            MsgIcon::Stop, MsgButtons::Ok);
+        return;
+    }
+    CNickDlg dialog(m_ui, m_settings, this);
+    dialog.m_nick = QStringLiteral("NONAME");
+    dialog.m_label1 = CNickDlg::kServerNameText.toString();
+    dialog.m_title = QStringLiteral("Öffentlichen Server erstellen");
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_online->m_publicServerName = dialog.m_nick;
+    m_game.State().g_publicGame = true;
+    OpenPrivateServer();
+}
+
+void CGameDlg::CloseServer() {
+    if (!m_server)
+        return;
+    const bool listed = m_game.State().g_publicGame;
+    m_server->CloseServer();
+    m_console->repaint();
+    if (listed) {
+        m_timers[timer::kGuestbook]->stop();
+        QEventLoop wait;
+        bool removed = false;
+        m_online->DeleteListing([&] {
+            removed = true;
+            wait.quit();
+        });
+        if (!removed)
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    m_game.State().g_publicGame = false;
+    m_console->clear();
+    m_players->clear();
+    SetConsoleLine(0, "Der Server wurde geschlossen.");
+    m_server.reset();
+}
+
+void CGameDlg::StartGameWith(int colour) {
+    if (m_server)
+        m_server->StartGameWith(colour);
+}
+
+void CGameDlg::ToggleAllowPlay(int seat) {
+    if (m_server)
+        m_server->ToggleAllowPlay(seat);
+}
+
+void CGameDlg::KickClient(int seat) {
+    if (m_server)
+        m_server->RemoveClient(seat, true, -1);
+}
+
+void CGameDlg::ToggleLockAll() {
+    if (m_server)
+        m_server->ToggleLockAll();
+}
+
+void CGameDlg::ToggleLockAnonymous() {
+    if (m_server)
+        m_server->ToggleLockAnonymous();
+}
+
+void CGameDlg::ShowClientAddresses() {
+    if (m_server)
+        m_server->ShowClientAddresses();
 }
 
 void CGameDlg::OnClientConnected() {

@@ -49,12 +49,15 @@ public:
     void SetPacketPort(IPacketPort* port) { m_packets = port; }
 
     // Network play: the server of this copy, or its connection to another copy's server.
-    bool OpenServer(net::ServerOptions options = {});
+    bool OpenServer();
+    bool OpenServer(net::ServerOptions options);
     void ConnectTo(const QHostAddress& address, quint16 port);
     net::CGameServer* Server() const { return m_server.get(); }
     online::COnlineServices& Online() { return *m_online; }
     net::CGameClient* Client() const { return m_client.get(); }
     void SetHostLookup(net::IHostLookup* lookup) { m_lookup = lookup; }
+    // Ports and address the menu's server opens with; the game's own ports unless a test says else.
+    void SetServerOptions(net::ServerOptions options) { m_serverOptions = std::move(options); }
 
     // The command table's dispatch; unknown numbers do nothing.
     void OnCommand(int id);
@@ -89,6 +92,17 @@ public:
     void OnHelp();
     void OnChatEnter();
     void OnUpdateCheck();
+
+    // Server administration.
+    void OpenPrivateServer();
+    void OpenPublicServer();
+    void CloseServer();
+    void StartGameWith(int colour);
+    void ToggleAllowPlay(int seat);
+    void KickClient(int seat);
+    void ToggleLockAll();
+    void ToggleLockAnonymous();
+    void ShowClientAddresses();
 
     void SendShout(int number);
     // colour -1: only the sound, nothing in the chat.
@@ -130,6 +144,8 @@ public:
     void OnSeatAdmitted(int seat, bool allowPlayTicked) override;
     void OnSeatFreed(int seat) override;
     void OnServerGameStarted() override;
+    void OnAllowPlayChanged(int seat, bool plays) override;
+    void OnLocksChanged(bool lockedForAll, bool lockedForAnonymous) override;
     void OnClientConnected() override;
     void OnClientDisconnected() override;
     void OnClientGameStarted() override;
@@ -163,6 +179,7 @@ private:
     IPacketPort* m_packets = nullptr;
     net::CQtHostLookup m_qtLookup;
     net::IHostLookup* m_lookup = &m_qtLookup;
+    net::ServerOptions m_serverOptions;
     std::unique_ptr<net::CGameServer> m_server;
     std::unique_ptr<net::CGameClient> m_client;
     std::unique_ptr<online::CFetcher> m_fetcher;

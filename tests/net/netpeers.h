@@ -175,6 +175,12 @@ public:
     }
     void OnSeatFreed(int seat) override { menu.push_back("freed " + std::to_string(seat)); }
     void OnServerGameStarted() override { menu.push_back("server game"); }
+    void OnAllowPlayChanged(int seat, bool plays) override {
+        menu.push_back("allow " + std::to_string(seat) + (plays ? " ticked" : ""));
+    }
+    void OnLocksChanged(bool all, bool anonymous) override {
+        menu.push_back(std::string("locks") + (all ? " all" : "") + (anonymous ? " anonymous" : ""));
+    }
     void OnClientConnected() override { menu.push_back("connected"); }
     void OnClientDisconnected() override { menu.push_back("disconnected"); }
     void OnClientGameStarted() override { menu.push_back("client game"); }

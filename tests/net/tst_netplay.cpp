@@ -55,6 +55,12 @@ private slots:
     void lateReverseLookupChangesNothing();
     void disconnectBeforeAnswering();
     void leavingBeforeThrowingHandsOverToTheComputer();
+    void allowPlayRefusedWhenNobodyWouldPlay();
+    void allowPlayHandsAPendingTurnToTheClient();
+    void allowPlayLetsTheComputerFinishItsTurn();
+    void withdrawnPlayLetsTheComputerMoveAtOnce();
+    void locksAndAddresses();
+    void closeServerEndsEveryConnection();
 };
 
 namespace {
@@ -616,6 +622,132 @@ void TestNetPlay::leavingBeforeThrowingHandsOverToTheComputer() {
     host.game.SetDieSource([] { return 2; });
     host.game.OnComputerTimer();
     QCOMPARE(int(s.g_throwCount[kBlue]), 1);
+}
+
+void TestNetPlay::allowPlayRefusedWhenNobodyWouldPlay() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    CCopy guest;
+    QVERIFY(guest.JoinAndWait(host));
+    auto& s = host.game.State();
+    host.server->StartGameWith(kGreen);
+    s.g_publicGame = true;
+    s.g_computer[kGreen] = true; // the host is on a break
+    host.server->ToggleAllowPlay(1);
+    QCOMPARE(host.ui.boxes.size(), std::size_t(1));
+    QCOMPARE(host.ui.boxes[0].caption, QString("TAVO [KI]"));
+    QVERIFY(s.g_remotePlays[1]);
+    s.g_computer[kGreen] = false; // with the host playing it is allowed
+    host.server->ToggleAllowPlay(1);
+    QVERIFY(!s.g_remotePlays[1]);
+    QVERIFY(s.g_computer[1]);
+    QCOMPARE(host.menu.back(), std::string("allow 1"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        guest.ChatText().find("Spieler2 kann jetzt nur noch chatten.") != std::string::npos, kWait);
+}
+
+void TestNetPlay::allowPlayHandsAPendingTurnToTheClient() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    host.server->StartGameWith(kBlue); // no client yet: the computer has blue, its turn pending
+    CCopy guest;
+    QVERIFY(guest.JoinAndWait(host)); // arrives during the game and only chats
+    auto& s = host.game.State();
+    QVERIFY(!s.g_remotePlays[1]);
+    QVERIFY(s.g_turn[kBlue]);
+    host.server->ToggleAllowPlay(1);
+    QVERIFY(s.g_remotePlays[1]);
+    QVERIFY(!s.g_computer[1]);
+    QCOMPARE(s.g_remoteTurnColour, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(guest.game.State().g_turn[kBlue] && guest.game.State().g_onlineGame, kWait);
+    QVERIFY(guest.ChatText().find("Spieler2 spielt jetzt auch mit.") != std::string::npos);
+}
+
+// Handing the colour over in the middle of the computer's turn would leave it to nobody.
+void TestNetPlay::allowPlayLetsTheComputerFinishItsTurn() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    host.server->StartGameWith(kBlue);
+    CCopy guest;
+    QVERIFY(guest.JoinAndWait(host));
+    auto& s = host.game.State();
+    host.game.SetDieSource([] { return 2; });
+    QVERIFY(host.game.OnDiceBlue()); // the computer's first throw of three from home
+    QCOMPARE(int(s.g_tries), 1);
+    host.server->ToggleAllowPlay(1);
+    QVERIFY(s.g_remotePlays[1]);
+    QVERIFY(s.g_computer[1]); // still the computer's turn
+    QVERIFY(s.g_turn[kBlue]);
+    host.game.OnComputerTimer();
+    host.game.OnComputerTimer(); // the third throw passes the turn on
+    QVERIFY(!s.g_turn[kBlue]);
+    QVERIFY(s.g_turn[kYellow]);
+    // Round the table again, the turn goes to blue's client.
+    s.g_computer = {true, true, true, true};
+    for (int n = 0; n < 12 && s.g_remoteTurnColour != 1; ++n)
+        host.game.OnComputerTimer();
+    QCOMPARE(s.g_remoteTurnColour, 1);
+    QVERIFY(!s.g_computer[1]);
+    QTRY_VERIFY_WITH_TIMEOUT(guest.game.State().g_turn[kBlue], kWait);
+}
+
+void TestNetPlay::withdrawnPlayLetsTheComputerMoveAtOnce() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    CCopy guest;
+    QVERIFY(guest.JoinAndWait(host));
+    host.server->StartGameWith(kBlue);
+    QTRY_VERIFY_WITH_TIMEOUT(guest.game.State().g_onlineGame && guest.game.State().g_turn[kBlue], kWait);
+    guest.game.Cells().SetPiece(kBlue, 0, 11);
+    host.game.Cells().SetPiece(kBlue, 0, 11);
+    guest.game.SetDieSource([] { return 4; });
+    QVERIFY(guest.game.OnDiceBlue());
+    QTRY_COMPARE_WITH_TIMEOUT(host.game.Cells().Die(kBlue), 4, kWait);
+    host.server->ToggleAllowPlay(1);
+    QCOMPARE(host.game.Cells().Piece(kBlue, 0), 15);
+    QVERIFY(host.game.State().g_turn[kYellow]);
+}
+
+void TestNetPlay::locksAndAddresses() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    host.server->ShowClientAddresses();
+    QCOMPARE(host.chat.back().text, std::string("Im Moment sind keine Clients angemeldet."));
+    CCopy guest;
+    QVERIFY(guest.JoinAndWait(host));
+    host.server->ToggleLockAnonymous();
+    QCOMPARE(host.menu.back(), std::string("locks anonymous"));
+    QTRY_VERIFY_WITH_TIMEOUT(guest.ChatText().find("Der Server wurde für anonyme Spieler abgesperrt.") !=
+                                 std::string::npos,
+                             kWait);
+    host.server->ToggleLockAnonymous();
+    host.server->ToggleLockAll();
+    QCOMPARE(host.menu.back(), std::string("locks all"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        guest.ChatText().find("Der Server wurde für alle Spieler abgesperrt.") != std::string::npos, kWait);
+    host.server->ShowClientAddresses();
+    QCOMPARE(host.chat[host.chat.size() - 2].text, std::string("Angemeldete Clients:"));
+    QCOMPARE(host.chat.back().text, std::string("127.0.0.1"));
+}
+
+void TestNetPlay::closeServerEndsEveryConnection() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    std::array<CCopy, 3> guests;
+    for (auto& guest : guests)
+        QVERIFY(guest.JoinAndWait(host));
+    host.server->StartGameWith(kRed);
+    host.server->CloseServer();
+    for (auto& guest : guests)
+        QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Closed, kWait);
+    const auto& s = host.game.State();
+    QCOMPARE(int(s.g_netRole), int(kNotNetworked));
+    QVERIFY(!s.g_onlineGame);
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(s.g_playerName[static_cast<std::size_t>(c)],
+                 std::string(kDefaultPlayerName[static_cast<std::size_t>(c)]));
+    QCOMPARE(host.menu.back(), std::string("closed"));
+    QVERIFY(!host.server->IsOpen());
 }
 
 QTEST_GUILESS_MAIN(TestNetPlay)

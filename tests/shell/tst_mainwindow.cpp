@@ -1,6 +1,7 @@
 // The main window: menu and keys, die buttons and board clicks, layout, console, background, stats,
 // shouts and leaving.
 #include "../game/recorder.h"
+#include "../net/netpeers.h"
 #include "../support/scripteduserinterface.h"
 #include "shell/chatview.h"
 #include "shell/commandids.h"
@@ -88,6 +89,7 @@ private slots:
     void leavingAsks_data();
     void leavingAsks();
     void enterNeverCloses();
+    void serverCommandsFromTheMenu();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -576,6 +578,49 @@ void TestMainWindow::enterNeverCloses() {
     // The first empty run of an empty view adds no line break, so the address line comes first.
     QCOMPARE(m_window->ChatView()->toPlainText(), QString(29, ' ') + "https://tavo.example/\n");
     QVERIFY(m_window->ChatInput()->text().isEmpty());
+}
+
+void TestMainWindow::serverCommandsFromTheMenu() {
+    CFakeLookup lookup;
+    m_window->SetHostLookup(&lookup);
+    net::ServerOptions options;
+    options.bind = QHostAddress::LocalHost;
+    options.gamePort = 0;
+    options.infoPort = 0;
+    m_window->SetServerOptions(options);
+    m_window->SetPacketPort(nullptr);
+
+    QTest::keyClick(m_window.get(), Qt::Key_O, Qt::AltModifier);
+    QVERIFY(m_window->Server() && m_window->Server()->IsOpen());
+    QCOMPARE(m_window->Console()->item(0)->text(), QString("STATUS: SERVER -> MODUS: [privat]"));
+    for (int id :
+         {cmd::kCloseServer, cmd::kStartWithRed, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous})
+        QVERIFY(m_window->Action(id)->isEnabled());
+    for (int id : {cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kConnect})
+        QVERIFY(!m_window->Action(id)->isEnabled());
+    m_window->OnCommand(cmd::kOpenPrivateServer);
+    QVERIFY(m_window->ChatView()->toPlainText().endsWith("Ein Server wurde bereits geöffnet!"));
+
+    // The two locks exclude each other.
+    QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::AltModifier);
+    QVERIFY(m_window->Action(cmd::kLockAnonymous)->isChecked());
+    QVERIFY(!m_window->Action(cmd::kLockAll)->isEnabled());
+    QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::AltModifier);
+    QVERIFY(m_window->Action(cmd::kLockAll)->isEnabled());
+
+    QTest::keyClick(m_window.get(), Qt::Key_Q, Qt::AltModifier);
+    QVERIFY(!m_window->Server());
+    QCOMPARE(m_window->Console()->item(0)->text(), QString("Der Server wurde geschlossen."));
+    for (int id : {cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kConnect, cmd::kGameNew})
+        QVERIFY(m_window->Action(id)->isEnabled());
+    for (int id : {cmd::kCloseServer, cmd::kStartWithRed, cmd::kKickBlue, cmd::kLockAll, cmd::kLockAnonymous})
+        QVERIFY(!m_window->Action(id)->isEnabled());
+
+    // Without a web service a public server cannot start.
+    QTest::keyClick(m_window.get(), Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(m_ui->boxes.back().caption, QString("TAVO [Server öffnen]"));
+    QVERIFY(m_ui->boxes.back().text.startsWith("Fehler beim Initialisieren. Code: 100"));
+    QVERIFY(!m_window->Server());
 }
 
 QTEST_MAIN(TestMainWindow)
