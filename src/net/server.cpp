@@ -266,10 +266,6 @@ void CGameServer::ShowClientAddresses() {
 }
 
 void CGameServer::CloseServer() {
-    delete m_listen;
-    m_listen = nullptr;
-    delete m_info;
-    m_info = nullptr;
     m_window.ClearConsole();
     m_window.SetConsoleLine(0, "Server wird geschlossen...bitte warten...");
     GameState& st = m_game.State();
@@ -331,6 +327,8 @@ void CGameServer::AcceptClient() {
         }
         const int s = m_nextSeat;
         Seat& seat = m_seats[Index(s)];
+        // The seat's connection outlives the listening socket's own children.
+        socket->setParent(this);
         seat.socket = socket;
         seat.reassembler.Reset();
         seat.address = QHostAddress(socket->peerAddress().toIPv4Address()).toString().toStdString();
