@@ -17,14 +17,18 @@ bool CQtHostLookup::LookUpOwnAddresses(OwnAnswer answer) {
     const QString name = QHostInfo::localHostName();
     if (name.isEmpty())
         return false;
+    LookUpName(name, std::move(answer));
+    return true;
+}
+
+void CQtHostLookup::LookUpName(const QString& name, OwnAnswer answer) {
     QHostInfo::lookupHost(name, this, [answer](const QHostInfo& info) {
         QStringList addresses;
         for (const QHostAddress& address : info.addresses())
             if (address.protocol() == QAbstractSocket::IPv4Protocol)
                 addresses << address.toString();
-        answer(info.error() == QHostInfo::NoError, addresses);
+        answer(info.error() == QHostInfo::NoError && !addresses.isEmpty(), addresses);
     });
-    return true;
 }
 
 } // namespace tavo::net

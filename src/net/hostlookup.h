@@ -19,6 +19,8 @@ public:
     // the lookup not started.
     using OwnAnswer = std::function<void(bool ok, const QStringList& addresses)>;
     virtual bool LookUpOwnAddresses(OwnAnswer answer) = 0;
+    // The IPv4 addresses of a host name or dotted address, for connecting to a server.
+    virtual void LookUpName(const QString& name, OwnAnswer answer) = 0;
 };
 
 // On QHostInfo: asynchronous, answered on the main loop.
@@ -28,6 +30,7 @@ public:
     using QObject::QObject;
     int LookUpAddress(const QString& address, ReverseAnswer answer) override;
     bool LookUpOwnAddresses(OwnAnswer answer) override;
+    void LookUpName(const QString& name, OwnAnswer answer) override;
 };
 
 } // namespace tavo::net

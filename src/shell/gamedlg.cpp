@@ -3,7 +3,9 @@
 
 #include "game/imageids.h"
 #include "lobby/aboutdialog.h"
+#include "lobby/addresshistory.h"
 #include "lobby/nickdialog.h"
+#include "online/servicecontract.h"
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
 #include "resources/resourceids.h"
@@ -355,6 +357,9 @@ void CGameDlg::OnTimer(int id) {
     case timer::kGuestbook:
         m_online->OnGuestbookTimer();
         break;
+    case timer::kConnectProgress:
+        ConnectProgressTick();
+        break;
     default:
         break;
     }
@@ -432,6 +437,138 @@ bool CGameDlg::OpenServer(net::ServerOptions options) {
 void CGameDlg::ConnectTo(const QHostAddress& address, quint16 port) {
     m_client = std::make_unique<net::CGameClient>(m_game, *this);
     m_client->ConnectTo(address, port);
+}
+
+void CGameDlg::ConnectToServer(const QString& address) {
+    m_serverAddress = address;
+    const int attempt = ++m_attempt;
+    if (m_connecting) {
+        m_connecting->disconnect(this);
+        m_connecting->abort();
+        m_connecting->deleteLater();
+        m_connecting = nullptr;
+    }
+    if (m_anonymous)
+        return ResolveAndConnect(attempt);
+    const std::string request = online::BuildRequest(
+        service::kAuthUser, {{"name", m_nickname.toStdString()}, {"pass", m_nickPassword.toStdString()}});
+    m_fetcher->FetchService(request, [this, attempt](bool ok, const QByteArray& answer) {
+        if (attempt != m_attempt)
+            return;
+        if (!ok) {
+            m_ui.MessageBox(
+                this, QStringLiteral("Update-Check"),
+                QStringLiteral("Der User-Server ist momentan nicht erreichbar.\n\nBitte prüfen nach, ob Du "
+                               "mit dem Internet verbunden bist."),
+                MsgIcon::Exclamation, MsgButtons::Ok);
+            return ConnectFailed(attempt);
+        }
+        const auto token = online::ReadLogin(answer.toStdString());
+        if (!token) {
+            m_ui.MessageBox(
+                this, QStringLiteral("TAVO [Authentifizierung]"),
+                QStringLiteral("Der Nickname konnte nicht authentifiziert werden.\n\nBitte achte genau auf "
+                               "Groß/Kleinschreibung."),
+                MsgIcon::Exclamation, MsgButtons::Ok);
+            return ConnectFailed(attempt);
+        }
+        m_authToken = *token;
+        ResolveAndConnect(attempt);
+    });
+}
+
+void CGameDlg::ResolveAndConnect(int attempt) {
+    const QString address = m_serverAddress;
+    m_lookup->LookUpName(address, [this, attempt, address](bool ok, const QStringList& addresses) {
+        if (attempt != m_attempt)
+            return;
+        if (!ok) {
+            m_ui.MessageBox(
+                this, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
+                QStringLiteral("Der angegebene Server \"%1\"\nist nicht erreichbar oder existiert nicht.\n\n"
+                               "Bitte überprüfe deine Eingabe auf Richtigkeit.")
+                    .arg(address),
+                MsgIcon::Stop, MsgButtons::Ok);
+            return ConnectFailed(attempt);
+        }
+        SetConsoleLine(0, "Verbinde mit Server...bitte warten...");
+        m_console->repaint();
+        auto* socket = new QTcpSocket(this);
+        m_connecting = socket;
+        auto* limit = new QTimer(socket);
+        limit->setSingleShot(true);
+        const auto refused = [this, attempt, address, socket] {
+            if (attempt != m_attempt || m_connecting != socket)
+                return;
+            m_ui.MessageBox(
+                this, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
+                QStringLiteral(
+                    "Die angegebene Server-Adresse \"%1\" existiert,\nstellt jedoch keinen "
+                    "TAVO-Service zur Verfügung.\n\nBitte überprüfe deine Eingabe auf Richtigkeit.")
+                    .arg(address),
+                MsgIcon::Stop, MsgButtons::Ok);
+            ConnectFailed(attempt);
+        };
+        connect(limit, &QTimer::timeout, this, refused);
+        connect(socket, &QTcpSocket::errorOccurred, this, refused);
+        connect(socket, &QTcpSocket::connected, this, [this, attempt, address, socket, limit] {
+            if (attempt != m_attempt || m_connecting != socket)
+                return;
+            limit->stop();
+            socket->disconnect(this);
+            m_connecting = nullptr;
+            m_client = std::make_unique<net::CGameClient>(m_game, *this);
+            m_client->m_anonymous = m_anonymous;
+            m_client->m_nickname = m_nickname.toStdString();
+            m_client->m_authToken = m_authToken;
+            m_client->Attach(socket);
+            CAddressHistory(m_startDir).Add(address);
+            m_timers[timer::kConnectProgress]->stop();
+        });
+        limit->start(m_fetcher->TimeoutMs());
+        socket->connectToHost(QHostAddress(addresses.front()), m_gamePort);
+    });
+}
+
+void CGameDlg::ConnectFailed(int attempt) {
+    if (attempt != m_attempt)
+        return;
+    if (m_connecting) {
+        m_connecting->disconnect(this);
+        m_connecting->abort();
+        m_connecting->deleteLater();
+        m_connecting = nullptr;
+    }
+    ClearConsole();
+    SetConsoleLine(0, "Verbindung konnte nicht hergestellt werden.");
+    m_timers[timer::kConnectProgress]->stop();
+}
+
+// The progress line grows by one mark every tick, up to 30, and starts again.
+void CGameDlg::ConnectProgressTick() {
+    if (m_dotCount > 30) {
+        m_dotCount = 1;
+        return;
+    }
+    SetConsoleLine(2, {});
+    m_console->item(2)->setText(QStringLiteral("  ") + QString(m_dotCount, QChar(0xBB)));
+    ++m_dotCount;
+}
+
+void CGameDlg::Disconnect() {
+    m_client.reset(); // the server sees the connection close
+    m_players->clear();
+    m_console->clear();
+    GameState& s = m_game.State();
+    m_chat->AppendLine(QStringLiteral("Du hast das Spiel verlassen."), ToQColor(s.g_systemColour), true);
+    s.g_turn.fill(true);
+    s.g_firstThrowPending = true;
+    s.g_onlineGame = false;
+    s.g_netRole = kNotNetworked;
+    s.g_publicGame = false;
+    for (int c = 0; c < kColours; ++c)
+        s.g_playerName[static_cast<std::size_t>(c)] = kDefaultPlayerName[static_cast<std::size_t>(c)];
+    OnClientDisconnected();
 }
 
 void CGameDlg::ClearChatInput() {
@@ -855,8 +992,12 @@ void CGameDlg::OnChatEnter() {
         m_chat->AppendLine(QString(), system, true);
         return done();
     }
-    if (line.startsWith(QStringLiteral("/connect")) && role != kNotNetworked)
-        return; // a connection or a server is already there
+    if (line.startsWith(QStringLiteral("/connect"))) {
+        if (role != kNotNetworked)
+            return; // a connection or a server is already there
+        ConnectToServer(line.mid(9));
+        return done();
+    }
     if (role == kNotNetworked) {
         box(kErrorCaption,
             QStringLiteral(
@@ -891,8 +1032,8 @@ void CGameDlg::OnChatEnter() {
     if (line == QStringLiteral("/close")) {
         if (role == kServer)
             CloseServer();
-        else if (m_client)
-            m_client->Disconnect();
+        else
+            Disconnect();
         return done();
     }
     if (line.startsWith(QStringLiteral("/k"))) {

@@ -13,6 +13,8 @@
 
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
+#include <QTcpSocket>
 
 #include <array>
 #include <map>
@@ -52,6 +54,20 @@ public:
     bool OpenServer();
     bool OpenServer(net::ServerOptions options);
     void ConnectTo(const QHostAddress& address, quint16 port);
+    // One attempt to join the server at a host name or dotted address: login unless anonymous,
+    // lookup, connection to the game port; every failure ends with its message.
+    void ConnectToServer(const QString& address);
+    void Disconnect();
+    void ConnectProgressTick();
+    // The game port the attempts connect to; the game's own unless a test says else.
+    void SetGamePort(quint16 port) { m_gamePort = port; }
+
+    // The own login, kept between attempts.
+    QString m_serverAddress;
+    QString m_nickname;
+    QString m_nickPassword;
+    bool m_anonymous = true;
+    std::string m_authToken;
     net::CGameServer* Server() const { return m_server.get(); }
     online::COnlineServices& Online() { return *m_online; }
     net::CGameClient* Client() const { return m_client.get(); }
@@ -164,6 +180,8 @@ private:
     void BuildControls();
     void BuildMenu();
     void EnableCommands(std::initializer_list<int> ids, bool enabled);
+    void ResolveAndConnect(int attempt);
+    void ConnectFailed(int attempt);
     void PlaceAtStart();
     void Paint(QPainter& painter);
     void ReloadBackground();
@@ -180,6 +198,10 @@ private:
     net::CQtHostLookup m_qtLookup;
     net::IHostLookup* m_lookup = &m_qtLookup;
     net::ServerOptions m_serverOptions;
+    quint16 m_gamePort = net::kGamePort;
+    int m_dotCount = 1;
+    int m_attempt = 0; // a newer attempt abandons the older one
+    QPointer<QTcpSocket> m_connecting;
     std::unique_ptr<net::CGameServer> m_server;
     std::unique_ptr<net::CGameClient> m_client;
     std::unique_ptr<online::CFetcher> m_fetcher;

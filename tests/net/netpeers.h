@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <deque>
+#include <map>
 #include <memory>
 
 namespace tavo::test {
@@ -30,6 +31,15 @@ public:
     bool LookUpOwnAddresses(OwnAnswer answer) override {
         answer(ownOk, ownAddresses);
         return true;
+    }
+    // Knows dotted addresses and the names in `names`; nothing else exists.
+    std::map<QString, QString> names;
+    void LookUpName(const QString& name, OwnAnswer answer) override {
+        QHostAddress dotted;
+        if (dotted.setAddress(name) && dotted.protocol() == QAbstractSocket::IPv4Protocol)
+            return answer(true, {name});
+        const auto known = names.find(name);
+        answer(known != names.end(), known != names.end() ? QStringList{known->second} : QStringList{});
     }
     // Answers the oldest pending reverse lookup.
     void AnswerReverse(const QString& host) {
