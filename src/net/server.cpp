@@ -350,6 +350,7 @@ void CGameServer::AcceptClient() {
             });
         seat.state = SeatState::Offered;
         seat.moderator = false;
+        ++seat.serial;
         SendToClients(s, s, 'J', {}, -1);
         seat.joinTimer->start();
         RecountSeats();

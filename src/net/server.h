@@ -98,6 +98,8 @@ public:
     const std::string& PendingName(int seat) const { return m_seats[Index(seat)].pendingName; }
     const std::string& PendingToken(int seat) const { return m_seats[Index(seat)].pendingToken; }
     const std::string& SeatAddress(int seat) const { return m_seats[Index(seat)].address; }
+    // Changes with every connection a seat takes, so that a late answer can tell it is stale.
+    int SeatSerial(int seat) const { return m_seats[Index(seat)].serial; }
     int ClientCount() const;
     int NextSeat() const { return m_nextSeat; }
     bool LockedForAll() const { return m_lockedForAll; }
@@ -122,6 +124,7 @@ private:
         CReassembler reassembler;
         std::string address;
         int lookupId = -1;
+        int serial = 0;
         bool moderator = false;
         std::string pendingName;
         std::string pendingToken;

@@ -48,7 +48,9 @@ void COnlineServices::DeleteListingWorker(std::function<void()> done) {
     m_fetcher.FetchService(request, [done](bool, const QByteArray&) { done(); });
 }
 
-void COnlineServices::StartUpdateCheck() { VersionCheckWorker(); }
+void COnlineServices::StartUpdateCheck() {
+    VersionCheckWorker();
+}
 
 void COnlineServices::VersionCheckWorker() {
     m_fetcher.FetchService(Script(service::kVersion), [this](bool ok, const QByteArray& answer) {
@@ -128,6 +130,53 @@ void COnlineServices::GuestbookCheckWorker() {
                     m_game.Effects().SendToClients(i, -1, 'V', {}, -1);
             }
         });
+}
+
+void COnlineServices::CheckSeat(int seat, net::CGameServer::SeatState expected,
+                                std::function<void(const ClientCheck&)> apply) {
+    if (!m_server)
+        return;
+    const int serial = m_server->SeatSerial(seat);
+    const std::string name = m_server->PendingName(seat);
+    const std::string token = m_server->PendingToken(seat);
+    const std::string request = BuildRequest(service::kAuthClient, {{"name", name}, {"auth_id", token}});
+    m_fetcher.FetchService(request, [this, seat, serial, name, token, expected,
+                                     apply](bool ok, const QByteArray& answer) {
+        // Only for the connection, name and token the check was started for.
+        if (!m_server || m_server->SeatSerial(seat) != serial || m_server->State(seat) != expected ||
+            m_server->PendingName(seat) != name || m_server->PendingToken(seat) != token)
+            return;
+        if (!ok) {
+            m_ui.MessageBox(
+                nullptr, QStringLiteral("Update-Check"),
+                QStringLiteral("Die Datenbank ist momentan nicht erreichbar.\n\nBitte prüfe nach, ob Du mit "
+                               "dem Internet verbunden bist."),
+                MsgIcon::Exclamation, MsgButtons::Ok);
+            // A joining client is not left waiting without end for a check that cannot be made.
+            if (expected == net::CGameServer::SeatState::Authenticating)
+                m_server->RemoveClient(seat, false, -1);
+            return;
+        }
+        apply(ReadClientCheck(answer.toStdString()));
+    });
+}
+
+void COnlineServices::JoinCheckWorker(int seat) {
+    CheckSeat(seat, net::CGameServer::SeatState::Authenticating, [this, seat](const ClientCheck& check) {
+        if (!check.valid)
+            return m_server->RemoveClient(seat, false, -1);
+        m_server->CompleteAdmission(seat, m_server->PendingName(seat));
+        m_server->SetModerator(seat, check.moderator);
+    });
+}
+
+void COnlineServices::RenameCheckWorker(int seat) {
+    CheckSeat(seat, net::CGameServer::SeatState::Admitted, [this, seat](const ClientCheck& check) {
+        if (!check.valid)
+            return m_server->RemoveClient(seat, true, -1);
+        m_server->AcceptRename(seat, m_server->PendingName(seat));
+        m_server->SetModerator(seat, check.moderator);
+    });
 }
 
 void COnlineServices::OpenGuestbookPage(const std::string& name) {

@@ -17,7 +17,7 @@ class INetWindow;
 
 namespace tavo::online {
 
-class COnlineServices : public QObject, public net::IListing {
+class COnlineServices : public QObject, public net::IListing, public net::INickChecks {
     Q_OBJECT
 public:
     COnlineServices(CGame& game, net::INetWindow& window, IUserInterface& ui, CFetcher& fetcher,
@@ -27,6 +27,15 @@ public:
     QString m_publicServerName;
     // The address the own server is listed under; set while a listing is tried or holds.
     QString m_publicAddress;
+
+    // The server whose clients the nickname checks are for.
+    void SetServer(net::CGameServer* server) { m_server = server; }
+
+    // net::INickChecks: authclient.php for a seat's pending name and token.
+    void StartJoinCheck(int seat) override { JoinCheckWorker(seat); }
+    void StartRenameCheck(int seat) override { RenameCheckWorker(seat); }
+    void JoinCheckWorker(int seat);
+    void RenameCheckWorker(int seat);
 
     // net::IListing
     void InsertListing(const QString& address, std::function<void(int answer)> done) override;
@@ -46,6 +55,9 @@ public:
 
 private:
     void ReportPoints(int colour, int points);
+    // authclient.php for the seat; `apply` gets the reading unless the seat moved on meanwhile.
+    void CheckSeat(int seat, net::CGameServer::SeatState expected,
+                   std::function<void(const ClientCheck&)> apply);
     void VersionCheckWorker();
     void GuestbookCheckWorker();
     QString CheckValue() const;
@@ -54,6 +66,7 @@ private:
     net::INetWindow& m_window;
     IUserInterface& m_ui;
     CFetcher& m_fetcher;
+    net::CGameServer* m_server = nullptr;
     QString m_downloadPage;
     QString m_guestbookPage;
 };

@@ -27,7 +27,7 @@ const std::array kCommands{
     C{cmd::kOpenPrivateServer, "Netzwerk", "Server öffnen [privat]", "Alt+O", C::kNone, &CGameDlg::OpenPrivateServer},
     C{cmd::kOpenPublicServer, "Netzwerk", "Server öffnen [öffentlich]", "Alt+P", C::kNone, &CGameDlg::OpenPublicServer},
     C{cmd::kCloseServer, "Netzwerk", "Server schließen", "Alt+Q", C::kGrey, &CGameDlg::CloseServer},
-    C{cmd::kServerNick, "Netzwerk/Serverbefehle", "Nickname ändern", "Alt+G", C::kGrey | C::kKeyHidden, nullptr},
+    C{cmd::kServerNick, "Netzwerk/Serverbefehle", "Nickname ändern", "Alt+G", C::kGrey | C::kKeyHidden, &CGameDlg::ChangeHostNick},
     C{0, "Netzwerk/Serverbefehle", nullptr, nullptr, C::kNone, nullptr},
     C{cmd::kStartWithRed, "Netzwerk/Serverbefehle/Spiel starten mit", "Rot", "Ctrl+1", C::kGrey, nullptr, &CGameDlg::StartGameWith, 0},
     C{cmd::kStartWithBlue, "Netzwerk/Serverbefehle/Spiel starten mit", "Blau", "Ctrl+2", C::kGrey, nullptr, &CGameDlg::StartGameWith, 1},
@@ -47,7 +47,7 @@ const std::array kCommands{
     C{0, "Netzwerk", nullptr, nullptr, C::kNone, nullptr},
     C{cmd::kConnect, "Netzwerk", "Verbinden mit Server...", "Alt+V", C::kNone, nullptr},
     C{cmd::kDisconnect, "Netzwerk", "Verbindung trennen", "Alt+D", C::kGrey, &CGameDlg::Disconnect},
-    C{cmd::kClientNick, "Netzwerk/Clientbefehle", "Nickname ändern", "Alt+E", C::kGrey | C::kKeyHidden, nullptr},
+    C{cmd::kClientNick, "Netzwerk/Clientbefehle", "Nickname ändern", "Alt+E", C::kGrey | C::kKeyHidden, &CGameDlg::ChangeClientNick},
     C{0, "Netzwerk", nullptr, nullptr, C::kNone, nullptr},
     C{cmd::kClearChat, "Netzwerk", "Chatfenster löschen", "Alt+C", C::kNone, &CGameDlg::OnClearChat},
 

@@ -426,10 +426,13 @@ bool CGameDlg::OpenServer(net::ServerOptions options) {
         options.homePage = m_settings.Value(setting::kHomePage);
     m_server = std::make_unique<net::CGameServer>(m_game, *this, m_ui, *m_lookup, options);
     m_server->SetListing(m_online.get());
+    m_server->SetNickChecks(m_online.get());
+    m_online->SetServer(m_server.get());
     connect(m_server.get(), &net::CGameServer::Listed, this,
             [this] { m_timers[timer::kGuestbook]->start(timer::kGuestbookMs); });
     if (m_server->OpenServer())
         return true;
+    m_online->SetServer(nullptr);
     m_server.reset();
     return false;
 }
@@ -569,6 +572,108 @@ void CGameDlg::Disconnect() {
     for (int c = 0; c < kColours; ++c)
         s.g_playerName[static_cast<std::size_t>(c)] = kDefaultPlayerName[static_cast<std::size_t>(c)];
     OnClientDisconnected();
+}
+
+void CGameDlg::ChangeHostNick() {
+    ChangeNick(true);
+}
+void CGameDlg::ChangeClientNick() {
+    ChangeNick(false);
+}
+
+void CGameDlg::ChangeNick(bool host) {
+    const GameState& s = m_game.State();
+    CNickDlg dialog(m_ui, m_settings, this);
+    dialog.m_nick = m_nickname;
+    dialog.m_password = m_nickPassword;
+    if (s.g_publicGame)
+        dialog.m_label2 = CNickDlg::kPasswordText.toString();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString name = dialog.m_nick;
+    const auto refuse = [this](const QString& caption, const QString& text) {
+        m_ui.MessageBox(this, caption, text, MsgIcon::Exclamation, MsgButtons::Ok);
+    };
+    bool plain = true;
+    for (const QChar ch : name)
+        plain = plain && ch.unicode() < 128 && ch.isLetterOrNumber();
+    if (!plain)
+        return refuse(kErrorCaption, QStringLiteral("Ein Nickname darf keine Sonderzeichen enthalten."));
+    if (name.size() < 2)
+        return refuse(kCaption, host ? QStringLiteral("Ein Nickname muß mindestens 2 Zeichen lang sein.")
+                                     : QStringLiteral("Ein Nickname muss mindestens 2 Zeichen lang sein."));
+    bool taken = false;
+    for (int c = 0; c < kColours; ++c)
+        taken = taken || name == QString::fromLatin1(kDefaultPlayerName[static_cast<std::size_t>(c)]);
+    for (int row = 0; row < m_players->count(); ++row)
+        taken = taken || m_players->item(row)->text().compare(name, Qt::CaseInsensitive) == 0;
+    if (taken)
+        return refuse(kCaption,
+                      host ? QStringLiteral("Eine Änderung in schon angemeldete Nicknamen ist nicht möglich.")
+                           : QStringLiteral("Eine Änderung in schon bestehende Namen ist nicht möglich."));
+    if (s.g_publicGame) {
+        m_nickname = name;
+        m_nickPassword = dialog.m_password;
+        return NickCheckWorker();
+    }
+    if (host) {
+        RenameHost(name);
+    } else {
+        SendToServer(-1, 'N', name.toStdString());
+        m_chatInput->clear();
+    }
+}
+
+void CGameDlg::RenameHost(const QString& name) {
+    GameState& s = m_game.State();
+    const QColor green = ToQColor(s.g_textColour[kGreen]);
+    const QString old = QString::fromUtf8(s.g_playerName[kGreen]);
+    m_chat->AppendLine(old, green, true);
+    m_chat->AppendLine(QStringLiteral(" heißt jetzt "), ToQColor(s.g_systemColour), false);
+    m_chat->AppendLine(name, green, false);
+    if (s.g_publicGame)
+        m_chat->AppendLine(QStringLiteral(" [Member]"), ToQColor(s.g_systemColour), false);
+    const int row = FindPlayer(old.toStdString());
+    if (row >= 0)
+        ReplacePlayer(row, name.toStdString(), s.g_textColour[kGreen]);
+    SendToClients(3, 3, 'N', name.toStdString(), -1);
+    s.g_playerName[kGreen] = name.toStdString();
+    m_chatInput->clear();
+}
+
+void CGameDlg::NickCheckWorker() {
+    const std::string request = online::BuildRequest(
+        service::kAuthUser, {{"name", m_nickname.toStdString()}, {"pass", m_nickPassword.toStdString()}});
+    m_fetcher->FetchService(request, [this](bool ok, const QByteArray& answer) {
+        if (!ok) {
+            m_ui.MessageBox(
+                this, QStringLiteral("Update-Check"),
+                QStringLiteral("Die Datenbank ist momentan nicht erreichbar.\n\nBitte prüfe nach, ob Du mit "
+                               "dem Internet verbunden bist."),
+                MsgIcon::Exclamation, MsgButtons::Ok);
+            return;
+        }
+        const auto token = online::ReadLogin(answer.toStdString());
+        if (!token) {
+            m_ui.MessageBox(
+                this, QStringLiteral("TAVO [Authentifizierung]"),
+                QStringLiteral("Der Nickname konnte nicht authentifiziert werden.\n\nBitte achte genau auf "
+                               "Groß/Kleinschreibung!"),
+                MsgIcon::Exclamation, MsgButtons::Ok);
+            m_nickname.clear();
+            m_nickPassword.clear();
+            return;
+        }
+        const int role = m_game.State().g_netRole;
+        if (role == kServer) {
+            RenameHost(m_nickname);
+        } else if (role == kClient && m_client) {
+            m_authToken = *token;
+            m_client->m_authToken = m_authToken;
+            SendToServer(-1, 'N', m_nickname.toStdString());
+            m_chatInput->clear();
+        }
+    });
 }
 
 void CGameDlg::ClearChatInput() {
@@ -757,6 +862,7 @@ void CGameDlg::CloseServer() {
     m_console->clear();
     m_players->clear();
     SetConsoleLine(0, "Der Server wurde geschlossen.");
+    m_online->SetServer(nullptr);
     m_server.reset();
 }
 
@@ -1100,6 +1206,7 @@ bool CGameDlg::Leave() {
         return false;
     m_packets = nullptr;
     const bool listed = m_game.State().g_publicGame && m_game.State().g_netRole == kServer;
+    m_online->SetServer(nullptr);
     m_server.reset();
     m_client.reset();
     if (listed) {

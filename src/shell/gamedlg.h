@@ -120,6 +120,10 @@ public:
     void ToggleLockAnonymous();
     void ShowClientAddresses();
 
+    // Nicknames.
+    void ChangeHostNick();
+    void ChangeClientNick();
+
     void SendShout(int number);
     // colour -1: only the sound, nothing in the chat.
     void PlayShout(int number, int colour) override;
@@ -182,6 +186,9 @@ private:
     void EnableCommands(std::initializer_list<int> ids, bool enabled);
     void ResolveAndConnect(int attempt);
     void ConnectFailed(int attempt);
+    void ChangeNick(bool host);
+    void NickCheckWorker();
+    void RenameHost(const QString& name);
     void PlaceAtStart();
     void Paint(QPainter& painter);
     void ReloadBackground();

@@ -27,6 +27,7 @@ private slots:
     void unreachableServerGoesPrivate();
     void pointsForRegisteredPlayersOnly();
     void guestbookNoticesReachHostAndSeat();
+    void namedClientsAreChecked();
 
 private:
     void StartService(const QString& version = {});
@@ -102,6 +103,8 @@ void TestOnline::OpenPublicServer() {
     m_host->server =
         std::make_unique<net::CGameServer>(m_host->game, *m_host, m_host->ui, m_host->lookup, options);
     m_host->server->SetListing(m_online.get());
+    m_host->server->SetNickChecks(m_online.get());
+    m_online->SetServer(m_host->server.get());
     m_online->m_publicServerName = "Wohnzimmer";
     QVERIFY(m_host->server->OpenServer());
 }
@@ -264,6 +267,60 @@ void TestOnline::guestbookNoticesReachHostAndSeat() {
     m_online->OnGuestbookTimer();
     QTest::qWait(500);
     QCOMPARE(m_host->chat.size(), lines);
+}
+
+// Logs in at the service as a player would and gives the token.
+static std::string Login(online::CFetcher& fetcher, const std::string& name) {
+    std::string token = "-";
+    fetcher.FetchService(online::BuildRequest(service::kAuthUser, {{"name", name}, {"pass", "geheim1"}}),
+                         [&](bool, const QByteArray& answer) {
+                             token = online::ReadLogin(answer.toStdString()).value_or("");
+                         });
+    return QTest::qWaitFor([&] { return token != "-"; }, 10000) ? token : std::string();
+}
+
+void TestOnline::namedClientsAreChecked() {
+    QTcpServer placeholder;
+    QVERIFY(placeholder.listen(QHostAddress::LocalHost, 0));
+    m_config.probePort = placeholder.serverPort();
+    placeholder.close();
+    StartService();
+    QCOMPARE(m_service->Accounts().Add("Bert", "geheim1", true), webservice::CAccounts::AddResult::Added);
+    QCOMPARE(m_service->Accounts().Add("Carl", "geheim1", false), webservice::CAccounts::AddResult::Added);
+    OpenPublicServer();
+    QTRY_COMPARE_WITH_TIMEOUT(m_host->console[0], std::string("STATUS: SERVER -> MODUS: [öffentlich]"),
+                              10000);
+
+    // A registered moderator with a good token is let in and may kick.
+    CCopy bert;
+    bert.client = std::make_unique<net::CGameClient>(bert.game, bert);
+    bert.client->m_anonymous = false;
+    bert.client->m_nickname = "Bert";
+    bert.client->m_authToken = Login(*m_fetcher, "Bert");
+    QCOMPARE(bert.client->m_authToken.size(), std::size_t(20));
+    bert.client->ConnectTo(QHostAddress::LocalHost, m_host->server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(bert.client->GetState(), net::CGameClient::State::Connected, 10000);
+    QCOMPARE(m_host->game.State().g_playerName[1], std::string("Bert"));
+    QVERIFY(m_host->server->Moderator(1));
+
+    // A made-up token: removed without a word to the others.
+    CCopy forger;
+    forger.client = std::make_unique<net::CGameClient>(forger.game, forger);
+    forger.client->m_anonymous = false;
+    forger.client->m_nickname = "Carl";
+    forger.client->m_authToken = std::string(20, 'x');
+    forger.client->ConnectTo(QHostAddress::LocalHost, m_host->server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(forger.client->GetState(), net::CGameClient::State::Closed, 10000);
+    QCOMPARE(m_host->server->ClientCount(), 1);
+    QVERIFY(bert.ChatText().find("Carl") == std::string::npos);
+
+    // A rename to a registered name with that name's token is checked and announced.
+    bert.client->m_authToken = Login(*m_fetcher, "Carl");
+    bert.client->SendToServer(-1, 'N', "Carl");
+    QTRY_COMPARE_WITH_TIMEOUT(m_host->game.State().g_playerName[1], std::string("Carl"), 10000);
+    QVERIFY(!m_host->server->Moderator(1)); // Carl is no moderator
+    QTRY_VERIFY_WITH_TIMEOUT(bert.ChatText().find("Bert heißt jetzt Carl [Member]") != std::string::npos,
+                             10000);
 }
 
 QTEST_GUILESS_MAIN(TestOnline)
