@@ -45,7 +45,7 @@ const std::array kCommands{
     C{0, "Netzwerk/Serverbefehle", nullptr, nullptr, C::kNone, nullptr},
     C{cmd::kClientAddresses, "Netzwerk/Serverbefehle", "Client-Adressen", "Alt+W", C::kGrey, &CGameDlg::ShowClientAddresses},
     C{0, "Netzwerk", nullptr, nullptr, C::kNone, nullptr},
-    C{cmd::kConnect, "Netzwerk", "Verbinden mit Server...", "Alt+V", C::kNone, nullptr},
+    C{cmd::kConnect, "Netzwerk", "Verbinden mit Server...", "Alt+V", C::kNone, &CGameDlg::OnConnectCommand},
     C{cmd::kDisconnect, "Netzwerk", "Verbindung trennen", "Alt+D", C::kGrey, &CGameDlg::Disconnect},
     C{cmd::kClientNick, "Netzwerk/Clientbefehle", "Nickname ändern", "Alt+E", C::kGrey | C::kKeyHidden, &CGameDlg::ChangeClientNick},
     C{0, "Netzwerk", nullptr, nullptr, C::kNone, nullptr},

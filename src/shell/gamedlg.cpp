@@ -4,6 +4,7 @@
 #include "game/imageids.h"
 #include "lobby/aboutdialog.h"
 #include "lobby/addresshistory.h"
+#include "lobby/connectdialog.h"
 #include "lobby/nickdialog.h"
 #include "online/servicecontract.h"
 #include "platform/dialogstyle.h"
@@ -572,6 +573,35 @@ void CGameDlg::Disconnect() {
     for (int c = 0; c < kColours; ++c)
         s.g_playerName[static_cast<std::size_t>(c)] = kDefaultPlayerName[static_cast<std::size_t>(c)];
     OnClientDisconnected();
+}
+
+void CGameDlg::OnConnectCommand() {
+    CConnectDlg dialog(
+        m_ui, m_settings,
+        [this](std::function<void(bool, const QByteArray&)> done) {
+            m_fetcher->FetchService(online::BuildRequest(service::kServerList, {{"action", "show"}}),
+                                    std::move(done));
+        },
+        this);
+    dialog.m_anonymous = m_anonymous;
+    dialog.m_nick = m_nickname;
+    dialog.m_password = m_nickPassword;
+    dialog.m_dir = m_startDir;
+    dialog.m_infoPort = m_infoPort;
+    const int result = dialog.exec();
+    if (result == CConnectDlg::kOpenPublicServer)
+        return OpenPublicServer();
+    if (result != QDialog::Accepted)
+        return;
+    ClearConsole();
+    SetConsoleLine(0, "Suche nach Server...bitte warten...");
+    SetConsoleLine(1, {});
+    m_timers[timer::kConnectProgress]->start(timer::kConnectProgressMs);
+    m_console->repaint();
+    m_anonymous = dialog.m_anonymous;
+    m_nickname = dialog.m_nick;
+    m_nickPassword = dialog.m_password;
+    ConnectToServer(dialog.m_address);
 }
 
 void CGameDlg::ChangeHostNick() {

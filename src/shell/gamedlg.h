@@ -59,8 +59,11 @@ public:
     void ConnectToServer(const QString& address);
     void Disconnect();
     void ConnectProgressTick();
+    void OnConnectCommand();
     // The game port the attempts connect to; the game's own unless a test says else.
     void SetGamePort(quint16 port) { m_gamePort = port; }
+    // The info port the server list probes; the game's own unless a test says else.
+    void SetInfoPort(quint16 port) { m_infoPort = port; }
 
     // The own login, kept between attempts.
     QString m_serverAddress;
@@ -206,6 +209,7 @@ private:
     net::IHostLookup* m_lookup = &m_qtLookup;
     net::ServerOptions m_serverOptions;
     quint16 m_gamePort = net::kGamePort;
+    quint16 m_infoPort = net::kInfoPort;
     int m_dotCount = 1;
     int m_attempt = 0; // a newer attempt abandons the older one
     QPointer<QTcpSocket> m_connecting;

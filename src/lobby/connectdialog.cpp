@@ -1,0 +1,380 @@
+// The connect dialog: history, public server list with its probes, login, validation.
+#include "lobby/connectdialog.h"
+
+#include "lobby/addresshistory.h"
+#include "lobby/linklabel.h"
+#include "online/endpoints.h"
+#include "platform/dialogstyle.h"
+#include "platform/settings.h"
+#include "platform/userinterface.h"
+#include "resources/resourceids.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tavo {
+
+namespace {
+
+const QString kRefreshText = QStringLiteral("Aktualisieren");
+const QString kCancelText = QStringLiteral("Abbrechen");
+
+// The three 12-pixel status images of bitmap 167: locked or full, open, registered only.
+QIcon StatusImage(int index) {
+    const QPixmap strip(res::ResourcePath(res::kBitmapServerStatus, 2));
+    const qreal ratio = strip.devicePixelRatio();
+    QPixmap part = strip.copy(QRect(QPoint(static_cast<int>(index * 12 * ratio), 0),
+                                    QSize(static_cast<int>(12 * ratio), static_cast<int>(13 * ratio))));
+    part.setDevicePixelRatio(ratio);
+    return QIcon(part);
+}
+
+} // namespace
+
+CConnectDlg::CConnectDlg(IUserInterface& ui, const CSettings& settings, ListFetch fetchList, QWidget* parent)
+    : QDialog(parent), m_ui(ui), m_registrationPage(settings.Value(setting::kRegistrationPage)),
+      m_fetchList(std::move(fetchList)) {
+    setWindowTitle(QStringLiteral("Verbinden mit Server"));
+    ApplyDialogColours(this);
+    setFont(NamedFont(QStringLiteral("MS Sans Serif"), 11));
+    BuildControls();
+    m_timer = new QTimer(this);
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &CConnectDlg::OnTick);
+}
+
+CConnectDlg::~CConnectDlg() {
+    ++m_attempt;
+}
+
+void CConnectDlg::BuildControls() {
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Server-Adresse (IP oder Domain):"), this), 0, 0, 1, 3);
+    m_addressBox = new QComboBox(this);
+    m_addressBox->setObjectName(QStringLiteral("1023"));
+    m_addressBox->setEditable(true);
+    m_addressBox->lineEdit()->setMaxLength(99);
+    grid->addWidget(m_addressBox, 1, 0, 1, 2);
+    m_delete = new QPushButton(QStringLiteral("Löschen"), this);
+    m_delete->setObjectName(QStringLiteral("1033"));
+    m_delete->setEnabled(false);
+    connect(m_delete, &QPushButton::clicked, this, [this] {
+        CAddressHistory(m_dir).Delete();
+        m_addressBox->clear();
+        m_delete->setEnabled(false);
+    });
+    grid->addWidget(m_delete, 1, 2);
+
+    grid->addWidget(new QLabel(QStringLiteral("Serverliste:"), this), 2, 0);
+    m_progress = new QLabel(QStringLiteral("..."), this);
+    m_progress->setObjectName(QStringLiteral("1043"));
+    grid->addWidget(m_progress, 2, 1);
+    m_refresh = new QPushButton(kRefreshText, this);
+    m_refresh->setObjectName(QStringLiteral("3"));
+    connect(m_refresh, &QPushButton::clicked, this, &CConnectDlg::OnRefresh);
+    grid->addWidget(m_refresh, 2, 2);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("1047"));
+    m_list->setRootIsDecorated(false);
+    m_list->setColumnCount(2);
+    m_list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Spieler")});
+    m_list->header()->resizeSection(0, 120);
+    m_list->header()->resizeSection(1, 250);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setMinimumSize(390, 140);
+    connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const int row = m_list->indexOfTopLevelItem(item);
+        if (row >= 0 && row < m_addresses->count())
+            m_addressBox->setEditText(m_addresses->item(row)->text());
+    });
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
+    grid->addWidget(m_list, 3, 0, 1, 3);
+    m_addresses = new QListWidget(this);
+    m_addresses->setObjectName(QStringLiteral("1044"));
+    m_addresses->hide();
+
+    auto* limits = new QHBoxLayout;
+    m_limits = new QButtonGroup(this);
+    const std::array<std::pair<int, const char*>, 3> kLimits{
+        {{1050, "Ping < 1000ms"}, {1048, "Ping < 2000ms"}, {1049, "Ping < 6000ms"}}};
+    for (const auto& [id, text] : kLimits) {
+        auto* button = new QRadioButton(QString::fromLatin1(text), this);
+        button->setObjectName(QString::number(id));
+        m_limits->addButton(button, id);
+        limits->addWidget(button);
+    }
+    m_limits->button(1048)->setChecked(true);
+    grid->addLayout(limits, 4, 0, 1, 3);
+
+    auto* legend = new QHBoxLayout;
+    const std::array<std::pair<int, const char*>, 3> kLegend{
+        {{res::kBitmapLegendOpen, "offen"},
+         {res::kBitmapLegendLocked, "abgesperrt oder voll"},
+         {res::kBitmapLegendRegistered, "nur für registrierte Spieler"}}};
+    for (const auto& [bitmap, text] : kLegend) {
+        auto* picture = new QLabel(this);
+        picture->setPixmap(ResourcePixmap(bitmap, this));
+        legend->addWidget(picture);
+        legend->addWidget(new QLabel(QString::fromUtf8(text), this));
+    }
+    legend->addStretch();
+    grid->addLayout(legend, 5, 0, 1, 3);
+
+    m_anonymousBox = new QCheckBox(QStringLiteral("anonym anmelden"), this);
+    m_anonymousBox->setObjectName(QStringLiteral("1053"));
+    connect(m_anonymousBox, &QCheckBox::clicked, this, [this](bool on) { SetLoginEnabled(!on); });
+    grid->addWidget(m_anonymousBox, 6, 0, 1, 3);
+    auto* nickLabel = new QLabel(QStringLiteral("Nickname:"), this);
+    m_nickEdit = new QLineEdit(this);
+    m_nickEdit->setObjectName(QStringLiteral("1031"));
+    m_nickEdit->setMaxLength(19);
+    auto* passwordLabel = new QLabel(QStringLiteral("Kennwort:"), this);
+    m_passwordEdit = new QLineEdit(this);
+    m_passwordEdit->setObjectName(QStringLiteral("1032"));
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    m_passwordEdit->setMaxLength(20);
+    grid->addWidget(nickLabel, 7, 0);
+    grid->addWidget(m_nickEdit, 7, 1, 1, 2);
+    grid->addWidget(passwordLabel, 8, 0);
+    grid->addWidget(m_passwordEdit, 8, 1, 1, 2);
+    auto* note = new QLabel(
+        QStringLiteral(
+            "Die nicht anonyme Anmeldung ist nur möglich, wenn Du mit dem Internet verbunden bist."),
+        this);
+    note->setWordWrap(true);
+    grid->addWidget(note, 9, 0, 1, 3);
+    auto* link = new CLinkLabel(QStringLiteral("Zur Registrierung"), this);
+    link->setObjectName(QStringLiteral("1027"));
+    link->setAlignment(Qt::AlignHCenter);
+    link->setFont(NamedFont(QStringLiteral("Verdana"), 13, false, true));
+    QPalette palette = link->palette();
+    palette.setColor(QPalette::WindowText, QColor(20, 40, 80));
+    link->setPalette(palette);
+    link->setCursor(HandCursor(this));
+    connect(link, &CLinkLabel::clicked, this, [this] {
+        const QUrl page = LinkTarget(m_registrationPage);
+        if (page.isValid() && !page.isEmpty())
+            m_ui.OpenUrl(page);
+    });
+    grid->addWidget(link, 10, 0, 1, 3);
+    m_loginControls = {m_nickEdit, m_passwordEdit, note, link, nickLabel, passwordLabel};
+
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("Verbinden"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &CConnectDlg::accept);
+    auto* close = new QPushButton(QStringLiteral("Schließen"), this);
+    close->setObjectName(QStringLiteral("2"));
+    connect(close, &QPushButton::clicked, this, &CConnectDlg::reject);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(close);
+    grid->addLayout(buttons, 11, 0, 1, 3);
+}
+
+void CConnectDlg::SetLoginEnabled(bool enabled) {
+    for (QWidget* control : m_loginControls)
+        control->setEnabled(enabled);
+}
+
+void CConnectDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_addressBox->clear();
+    for (const QString& address : CAddressHistory(m_dir).Read()) {
+        m_addressBox->addItem(address);
+        m_delete->setEnabled(true);
+    }
+    if (m_addressBox->count() > 0)
+        m_addressBox->setCurrentIndex(m_addressBox->count() - 1);
+    m_nickEdit->setText(m_nick);
+    m_passwordEdit->setText(m_password);
+    m_anonymousBox->setChecked(m_anonymous);
+    SetLoginEnabled(!m_anonymous);
+    m_dotCount = 1;
+    if (!m_running)
+        OnRefresh();
+}
+
+int CConnectDlg::ProbeLimitMs() const {
+    switch (m_limits->checkedId()) {
+    case 1050:
+        return 1000;
+    case 1049:
+        return 6000;
+    default:
+        return 2000;
+    }
+}
+
+bool CConnectDlg::Refreshing() const {
+    return m_running;
+}
+
+void CConnectDlg::OnRefresh() {
+    if (m_running) {
+        // Cancelled: whatever is still under way is dropped.
+        ++m_attempt;
+        if (m_probe)
+            m_probe->abort();
+        m_pending.clear();
+        EndRefresh(false);
+        return;
+    }
+    m_list->clear();
+    m_refresh->setText(kCancelText);
+    m_dotCount = 1;
+    m_timer->start();
+    m_running = true;
+    m_rowsAdded = 0;
+    const int attempt = ++m_attempt;
+    m_fetchList([this, attempt](bool ok, const QByteArray& answer) {
+        if (attempt != m_attempt)
+            return;
+        m_addresses->clear();
+        if (!ok) {
+            m_ui.MessageBox(
+                this, QStringLiteral("TAVO [Serverliste]"),
+                QStringLiteral("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe nach, ob Du "
+                               "mit dem Internet verbunden bist."),
+                MsgIcon::Exclamation, MsgButtons::Ok);
+            return EndRefresh(false);
+        }
+        m_pending.clear();
+        for (const online::ListedServer& server : online::ReadServerList(answer.toStdString()))
+            m_pending.push_back(
+                {QString::fromStdString(server.name), QString::fromStdString(server.address)});
+        ProbeNext(attempt);
+    });
+}
+
+// The listed servers are probed one after the other, each within the chosen limit.
+void CConnectDlg::ProbeNext(int attempt) {
+    if (attempt != m_attempt)
+        return;
+    if (m_pending.isEmpty())
+        return EndRefresh(true);
+    auto* socket = new QTcpSocket(this);
+    m_probe = socket;
+    auto* limit = new QTimer(socket);
+    limit->setSingleShot(true);
+    auto* answer = new QByteArray;
+    const auto finish = [this, attempt, socket, answer](bool answered) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        const QByteArray got = answered ? *answer : QByteArray();
+        delete answer;
+        if (attempt != m_attempt)
+            return;
+        if (answered)
+            OnProbeAnswer(attempt, got);
+        else
+            m_pending.removeFirst();
+        ProbeNext(attempt);
+    };
+    connect(limit, &QTimer::timeout, this, [finish]() mutable { finish(false); });
+    connect(socket, &QTcpSocket::readyRead, this, [socket, answer, limit] {
+        limit->stop(); // the server answered in time; the rest of the answer may follow
+        *answer += socket->read(100 - answer->size());
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [finish, socket, answer, limit]() mutable {
+        *answer += socket->readAll();
+        finish(!answer->isEmpty() || !limit->isActive());
+    });
+    connect(socket, &QTcpSocket::errorOccurred, this,
+            [finish, socket, answer](QAbstractSocket::SocketError error) mutable {
+                if (error != QAbstractSocket::RemoteHostClosedError)
+                    finish(!answer->isEmpty());
+            });
+    limit->start(ProbeLimitMs());
+    socket->connectToHost(m_pending.front().host, m_infoPort);
+}
+
+void CConnectDlg::OnProbeAnswer(int, const QByteArray& block) {
+    const Entry entry = m_pending.takeFirst();
+    QByteArray text = block.left(99);
+    if (const qsizetype end = text.indexOf('\0'); end >= 0)
+        text.truncate(end);
+    const qsizetype blanks = text.count(' ');
+    int status = 1;
+    if (text.endsWith('@')) {
+        text.chop(1);
+        status = 0;
+    }
+    if (text.endsWith('#')) {
+        text.chop(1);
+        status = 2;
+    }
+    if (blanks >= 6)
+        status = 0;
+    auto* row = new QTreeWidgetItem(m_list, {entry.name, QString::fromLatin1(text)});
+    row->setIcon(0, StatusImage(status));
+    m_addresses->addItem(entry.host);
+    ++m_rowsAdded;
+}
+
+void CConnectDlg::EndRefresh(bool askToOpen) {
+    m_running = false;
+    m_refresh->setText(kRefreshText);
+    m_progress->clear();
+    m_timer->stop();
+    if (!askToOpen || m_rowsAdded > 0)
+        return;
+    if (m_ui.MessageBox(
+            this, QStringLiteral("TAVO [Serverliste]"),
+            QStringLiteral("Es wurden keine aktiven, öffentlichen Server gefunden.\n\nMöchtest Du jetzt "
+                           "selber einen Server starten?"),
+            MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
+        QTimer::singleShot(200, this, [this] { done(kOpenPublicServer); });
+}
+
+void CConnectDlg::OnTick() {
+    if (m_dotCount > 12) {
+        m_dotCount = 1;
+        return;
+    }
+    m_progress->setText(QString(m_dotCount, QChar(0xBB)));
+    ++m_dotCount;
+}
+
+void CConnectDlg::accept() {
+    m_address = m_addressBox->currentText();
+    m_nick = m_nickEdit->text();
+    m_password = m_passwordEdit->text();
+    m_anonymous = m_anonymousBox->isChecked();
+    if (!m_anonymous) {
+        const auto refuse = [this](const QString& text) {
+            m_ui.MessageBox(this, QStringLiteral("TAVO [Authentifizierung]"), text, MsgIcon::Exclamation,
+                            MsgButtons::Ok);
+        };
+        bool plain = true;
+        for (const QChar ch : m_nick)
+            plain = plain && ch.unicode() < 128 && ch.isLetterOrNumber();
+        if (!plain)
+            return refuse(QStringLiteral("Ein Nickname darf keine Sonderzeichen enthalten."));
+        if (m_nick.size() < 2 || m_nick.size() > 20)
+            return refuse(QStringLiteral("Ein Nickname muß zwischen 2 und 20 Zeichen lang sein."));
+        if (m_password.size() < 4)
+            return refuse(QStringLiteral("Ein Kennwort muss mindestens 4 Zeichen lang sein."));
+    }
+    ++m_attempt; // a refresh still running ends with the dialog
+    QDialog::accept();
+}
+
+} // namespace tavo

@@ -1,0 +1,202 @@
+// The connect dialog: history, the server list with its probes, login validation, its results.
+#include "../support/scripteduserinterface.h"
+#include "lobby/addresshistory.h"
+#include "lobby/connectdialog.h"
+#include "platform/settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace tavo;
+using namespace tavo::test;
+
+namespace {
+
+// An info port that answers every connection with a fixed 100-byte block and closes.
+class CInfoPort : public QTcpServer {
+public:
+    explicit CInfoPort(const QByteArray& text) {
+        connect(this, &QTcpServer::newConnection, this, [this, text] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                QByteArray block = text;
+                block.append(100 - block.size(), '\0');
+                socket->write(block);
+                socket->disconnectFromHost();
+            }
+        });
+        listen(QHostAddress::LocalHost, 0);
+    }
+};
+
+CConnectDlg::ListFetch Answer(QByteArray answer, bool ok = true) {
+    return [answer, ok](std::function<void(bool, const QByteArray&)> done) { done(ok, answer); };
+}
+
+} // namespace
+
+class TestConnectDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void historyAndDelete();
+    void serverListWithProbes_data();
+    void serverListWithProbes();
+    void emptyListOffersAServer();
+    void listFailure();
+    void cancelStopsTheRefresh();
+    void loginValidation_data();
+    void loginValidation();
+};
+
+void TestConnectDialog::historyAndDelete() {
+    QTemporaryDir dir;
+    CAddressHistory(dir.path()).Add("alt.example");
+    CAddressHistory(dir.path()).Add("neu.example");
+    CScriptedUserInterface ui;
+    CConnectDlg dialog(ui, CSettings{}, Answer("3"));
+    dialog.m_dir = dir.path();
+    ui.answers = {MsgAnswer::No};
+    dialog.show();
+    auto* box = dialog.findChild<QComboBox*>("1023");
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->currentText(), QString("neu.example")); // the last record is preselected
+    auto* erase = dialog.findChild<QPushButton*>("1033");
+    QVERIFY(erase->isEnabled());
+    QTest::mouseClick(erase, Qt::LeftButton);
+    QCOMPARE(box->count(), 0);
+    QVERIFY(!erase->isEnabled());
+    QVERIFY(CAddressHistory(dir.path()).Read().isEmpty());
+}
+
+void TestConnectDialog::serverListWithProbes_data() {
+    QTest::addColumn<QByteArray>("info");
+    QTest::addColumn<QString>("players");
+    QTest::newRow("open") << QByteArray("Gastgeber  Anna") << "Gastgeber  Anna";
+    QTest::newRow("registered only") << QByteArray("Gastgeber  Anna#") << "Gastgeber  Anna";
+    QTest::newRow("locked") << QByteArray("Gastgeber@") << "Gastgeber";
+}
+
+void TestConnectDialog::serverListWithProbes() {
+    QFETCH(QByteArray, info);
+    QFETCH(QString, players);
+    CInfoPort port(info);
+    QTemporaryDir dir;
+    CScriptedUserInterface ui;
+    // The second server does not answer: nothing listens there.
+    CConnectDlg dialog(ui, CSettings{}, Answer("Wohnzimmer-127.0.0.1_Keller-127.0.0.2_"));
+    dialog.m_dir = dir.path();
+    dialog.m_infoPort = port.serverPort();
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.Refreshing(), 10000);
+    auto* list = dialog.findChild<QTreeWidget*>("1047");
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), QString("Wohnzimmer"));
+    QCOMPARE(list->topLevelItem(0)->text(1), players);
+    QCOMPARE(dialog.findChild<QListWidget*>("1044")->count(), 1);
+    QVERIFY(ui.boxes.empty());
+    QCOMPARE(dialog.findChild<QPushButton*>("3")->text(), QString("Aktualisieren"));
+    // A click puts the row's address into the field.
+    const QRect row = list->visualItemRect(list->topLevelItem(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(dialog.findChild<QComboBox*>("1023")->currentText(), QString("127.0.0.1"));
+}
+
+void TestConnectDialog::emptyListOffersAServer() {
+    QTemporaryDir dir;
+    CScriptedUserInterface ui;
+    ui.answers = {MsgAnswer::Yes};
+    CConnectDlg dialog(ui, CSettings{}, Answer("3"));
+    dialog.m_dir = dir.path();
+    QTimer::singleShot(5000, &dialog, &QDialog::reject); // never left hanging
+    QCOMPARE(dialog.exec(), CConnectDlg::kOpenPublicServer);
+    QCOMPARE(ui.boxes.size(), std::size_t(1));
+    QCOMPARE(ui.boxes[0].caption, QString("TAVO [Serverliste]"));
+    QCOMPARE(ui.boxes[0].text,
+             QString("Es wurden keine aktiven, öffentlichen Server gefunden.\n\nMöchtest Du jetzt "
+                     "selber einen Server starten?"));
+}
+
+void TestConnectDialog::listFailure() {
+    QTemporaryDir dir;
+    CScriptedUserInterface ui;
+    CConnectDlg dialog(ui, CSettings{}, Answer({}, false));
+    dialog.m_dir = dir.path();
+    dialog.show();
+    QCOMPARE(ui.boxes.size(), std::size_t(1)); // the failure, and no question after it
+    QCOMPARE(ui.boxes[0].text,
+             QString("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe nach, ob Du mit "
+                     "dem Internet verbunden bist."));
+    QVERIFY(!dialog.Refreshing());
+}
+
+void TestConnectDialog::cancelStopsTheRefresh() {
+    QTemporaryDir dir;
+    CScriptedUserInterface ui;
+    CConnectDlg dialog(ui, CSettings{}, [](std::function<void(bool, const QByteArray&)>) {}); // never answers
+    dialog.m_dir = dir.path();
+    dialog.show();
+    auto* refresh = dialog.findChild<QPushButton*>("3");
+    QVERIFY(dialog.Refreshing());
+    QCOMPARE(refresh->text(), QString("Abbrechen"));
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QVERIFY(!dialog.Refreshing());
+    QCOMPARE(refresh->text(), QString("Aktualisieren"));
+}
+
+void TestConnectDialog::loginValidation_data() {
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    QTest::newRow("umlaut") << "Jürgen"
+                            << "geheim"
+                            << "Ein Nickname darf keine Sonderzeichen enthalten.";
+    QTest::newRow("one letter") << "A"
+                                << "geheim"
+                                << "Ein Nickname muß zwischen 2 und 20 Zeichen lang sein.";
+    QTest::newRow("short password") << "Anna"
+                                    << "abc"
+                                    << "Ein Kennwort muss mindestens 4 Zeichen lang sein.";
+    QTest::newRow("good") << "Anna"
+                          << "geheim"
+                          << "";
+}
+
+void TestConnectDialog::loginValidation() {
+    QFETCH(QString, nick);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    CScriptedUserInterface ui;
+    ui.answers = {MsgAnswer::No};
+    CConnectDlg dialog(ui, CSettings{}, Answer("3"));
+    dialog.m_dir = dir.path();
+    dialog.m_anonymous = false;
+    dialog.show();
+    ui.boxes.clear();
+    dialog.findChild<QLineEdit*>("1031")->setText(nick);
+    dialog.findChild<QLineEdit*>("1032")->setText(password);
+    dialog.findChild<QComboBox*>("1023")->setEditText("127.0.0.1");
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+    if (message.isEmpty()) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.m_address, QString("127.0.0.1"));
+        QCOMPARE(dialog.m_nick, nick);
+        QVERIFY(!dialog.m_anonymous);
+        return;
+    }
+    QCOMPARE(ui.boxes.size(), std::size_t(1));
+    QCOMPARE(ui.boxes[0].caption, QString("TAVO [Authentifizierung]"));
+    QCOMPARE(ui.boxes[0].text, message);
+    QVERIFY(dialog.isVisible());
+}
+
+QTEST_MAIN(TestConnectDialog)
+#include "tst_connectdialog.moc"
