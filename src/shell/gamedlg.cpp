@@ -871,6 +871,18 @@ void CGameDlg::OpenPublicServer() {
     OpenPrivateServer();
 }
 
+// The public listing goes before the server or the program; the request's time limit bounds the wait.
+void CGameDlg::RemoveListingAndWait() {
+    QEventLoop wait;
+    bool removed = false;
+    m_online->DeleteListing([&] {
+        removed = true;
+        wait.quit();
+    });
+    if (!removed)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 void CGameDlg::CloseServer() {
     if (!m_server)
         return;
@@ -879,14 +891,7 @@ void CGameDlg::CloseServer() {
     m_console->repaint();
     if (listed) {
         m_timers[timer::kGuestbook]->stop();
-        QEventLoop wait;
-        bool removed = false;
-        m_online->DeleteListing([&] {
-            removed = true;
-            wait.quit();
-        });
-        if (!removed)
-            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        RemoveListingAndWait();
     }
     m_game.State().g_publicGame = false;
     m_console->clear();
@@ -1240,18 +1245,10 @@ bool CGameDlg::Leave() {
     m_server.reset();
     m_client.reset();
     if (listed) {
-        // The listing goes before the program; the request's own time limit bounds the wait.
         ClearConsole();
         SetConsoleLine(0, "Server wird geschlossen. Bitte warten...");
         m_console->repaint();
-        QEventLoop wait;
-        bool removed = false;
-        m_online->DeleteListing([&] {
-            removed = true;
-            wait.quit();
-        });
-        if (!removed)
-            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        RemoveListingAndWait();
     }
     m_game.State().g_publicGame = false;
     m_leaving = true;

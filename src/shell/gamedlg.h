@@ -190,6 +190,7 @@ private:
     void ResolveAndConnect(int attempt);
     void ConnectFailed(int attempt);
     void ChangeNick(bool host);
+    void RemoveListingAndWait();
     void NickCheckWorker();
     void RenameHost(const QString& name);
     void PlaceAtStart();
