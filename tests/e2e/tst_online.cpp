@@ -4,15 +4,40 @@
 #include "../support/testpki.h"
 #include "online/onlineservices.h"
 #include "online/servicecontract.h"
+#include "webservice/reachability.h"
 #include "webservice/service.h"
 
 #include <QLoggingCategory>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace tavo;
 using namespace tavo::test;
+
+namespace {
+
+// Dials the port named when the probe is made, not when the service starts, so that the game
+// server can take any free port first.
+class CPortProbe : public webservice::IReachabilityProbe {
+public:
+    explicit CPortProbe(const quint16& port) : m_port(port) {}
+    void Probe(const QHostAddress& address, std::function<void(bool)> done) override {
+        if (m_port == 0)
+            return QTimer::singleShot(0, [done] { done(false); });
+        auto* probe = new webservice::CTcpReachabilityProbe(m_port, 1000);
+        probe->Probe(address, [probe, done](bool reachable) {
+            probe->deleteLater();
+            done(reachable);
+        });
+    }
+
+private:
+    const quint16& m_port;
+};
+
+} // namespace
 
 class TestOnline : public QObject {
     Q_OBJECT
@@ -36,6 +61,7 @@ private:
 
     QTemporaryDir m_dir;
     TestPki m_pki;
+    quint16 m_probedPort = 0; // the info port the service dials; 0: nothing answers
     webservice::Config m_config;
     std::unique_ptr<webservice::CService> m_service;
     std::unique_ptr<CCopy> m_host;
@@ -62,6 +88,7 @@ void TestOnline::init() {
     m_config.pbkdf2Iterations = webservice::kMinPbkdf2Iterations;
     m_config.probeTimeoutMs = 1000;
     m_host = std::make_unique<CCopy>();
+    m_probedPort = 0;
 }
 
 void TestOnline::cleanup() {
@@ -75,7 +102,7 @@ void TestOnline::StartService(const QString& version) {
     webservice::Config config = m_config;
     config.versionToken =
         version.isEmpty() ? QString::fromLatin1(service::kVersionToken.data(), 13) : version;
-    m_service = std::make_unique<webservice::CService>(config);
+    m_service = std::make_unique<webservice::CService>(config, std::make_unique<CPortProbe>(m_probedPort));
     QString error;
     QVERIFY2(m_service->Start(&error), qPrintable(error));
     m_fetcher = std::make_unique<online::CFetcher>(Settings());
@@ -99,7 +126,7 @@ void TestOnline::OpenPublicServer() {
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
-    options.infoPort = static_cast<quint16>(m_config.probePort);
+    options.infoPort = 0;
     m_host->server =
         std::make_unique<net::CGameServer>(m_host->game, *m_host, m_host->ui, m_host->lookup, options);
     m_host->server->SetListing(m_online.get());
@@ -107,6 +134,8 @@ void TestOnline::OpenPublicServer() {
     m_online->SetServer(m_host->server.get());
     m_online->m_publicServerName = "Wohnzimmer";
     QVERIFY(m_host->server->OpenServer());
+    // The listing request is under way; the service dials this port when it arrives.
+    m_probedPort = m_host->server->InfoPort();
 }
 
 void TestOnline::updateCheck_data() {
@@ -148,10 +177,6 @@ void TestOnline::updateCheck() {
 }
 
 void TestOnline::publicServerIsListedShownAndRemoved() {
-    QTcpServer placeholder; // a free port for the info port
-    QVERIFY(placeholder.listen(QHostAddress::LocalHost, 0));
-    m_config.probePort = placeholder.serverPort();
-    placeholder.close();
     StartService();
     OpenPublicServer();
     QTRY_COMPARE_WITH_TIMEOUT(m_host->console[0], std::string("STATUS: SERVER -> MODUS: [öffentlich]"),
@@ -180,11 +205,7 @@ void TestOnline::publicServerIsListedShownAndRemoved() {
 }
 
 void TestOnline::unreachableServerGoesPrivate() {
-    QTcpServer elsewhere; // the service dials a port where nothing answers
-    QVERIFY(elsewhere.listen(QHostAddress::LocalHost, 0));
-    m_config.probePort = elsewhere.serverPort();
-    elsewhere.close();
-    StartService();
+    StartService(); // the probe finds nothing answering while no port is named
     m_host->game.State().g_publicGame = true;
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
@@ -203,10 +224,6 @@ void TestOnline::unreachableServerGoesPrivate() {
 }
 
 void TestOnline::pointsForRegisteredPlayersOnly() {
-    QTcpServer placeholder;
-    QVERIFY(placeholder.listen(QHostAddress::LocalHost, 0));
-    m_config.probePort = placeholder.serverPort();
-    placeholder.close();
     StartService();
     QCOMPARE(m_service->Accounts().Add("Anna", "geheim1", false), webservice::CAccounts::AddResult::Added);
     OpenPublicServer();
@@ -234,10 +251,6 @@ void TestOnline::pointsForRegisteredPlayersOnly() {
 }
 
 void TestOnline::guestbookNoticesReachHostAndSeat() {
-    QTcpServer placeholder;
-    QVERIFY(placeholder.listen(QHostAddress::LocalHost, 0));
-    m_config.probePort = placeholder.serverPort();
-    placeholder.close();
     StartService();
     for (const char* name : {"Anna", "Bert"})
         QCOMPARE(m_service->Accounts().Add(name, "geheim1", false), webservice::CAccounts::AddResult::Added);
@@ -280,10 +293,6 @@ static std::string Login(online::CFetcher& fetcher, const std::string& name) {
 }
 
 void TestOnline::namedClientsAreChecked() {
-    QTcpServer placeholder;
-    QVERIFY(placeholder.listen(QHostAddress::LocalHost, 0));
-    m_config.probePort = placeholder.serverPort();
-    placeholder.close();
     StartService();
     QCOMPARE(m_service->Accounts().Add("Bert", "geheim1", true), webservice::CAccounts::AddResult::Added);
     QCOMPARE(m_service->Accounts().Add("Carl", "geheim1", false), webservice::CAccounts::AddResult::Added);

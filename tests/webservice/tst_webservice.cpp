@@ -1,6 +1,6 @@
 // The web service in this process over HTTPS on 127.0.0.1, trusting only the test's own authority.
-#include "online/servicecontract.h"
 #include "../support/testpki.h"
+#include "online/servicecontract.h"
 #include "webservice/admin.h"
 #include "webservice/reachability.h"
 #include "webservice/service.h"
@@ -31,9 +31,8 @@ QString Text(std::string_view text) {
 
 // A check value as the game makes it for an address whose second group is `second`.
 QString CheckValue(std::uint32_t second, std::uint32_t draw = 17) {
-    return QString::number((draw % service::kCheckRangeSize + service::kCheckRangeStart) *
-                               service::kCheckMultiplier +
-                           second);
+    return QString::number(
+        (draw % service::kCheckRangeSize + service::kCheckRangeStart) * service::kCheckMultiplier + second);
 }
 
 struct Answer {
@@ -65,13 +64,6 @@ public:
 private:
     std::function<void(bool)>& m_pending;
 };
-
-// Free loopback port: taken and given back at once.
-quint16 FreePort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 
 } // namespace
 
@@ -116,7 +108,8 @@ private slots:
 private:
     void Start(std::unique_ptr<IReachabilityProbe> probe = nullptr, const QString& version = {});
     Answer Get(const QString& pathAndQuery, bool plainHttp = false);
-    Answer Post(const QString& pathAndQuery, const QList<QPair<QString, QString>>& form, bool plainHttp = false);
+    Answer Post(const QString& pathAndQuery, const QList<QPair<QString, QString>>& form,
+                bool plainHttp = false);
     Answer Send(QNetworkReply* reply);
     QString Login(const QString& name, const QString& password);
     void Register(const QString& name, const QString& password, bool moderator = false);
@@ -151,8 +144,10 @@ void TestWebService::init() {
     m_config.databaseFile = m_dataDir->filePath(QStringLiteral("tavo.sqlite"));
     m_config.pbkdf2Iterations = kMinPbkdf2Iterations;
     m_config.probeTimeoutMs = 1000;
-    m_config.probePort = FreePort();
+    // The stand-in info port holds its port from the start, so that no other program can take it.
     m_infoPort = std::make_unique<QTcpServer>();
+    QVERIFY(m_infoPort->listen(QHostAddress::LocalHost, 0));
+    m_config.probePort = m_infoPort->serverPort();
     m_net = std::make_unique<QNetworkAccessManager>();
 }
 
@@ -211,10 +206,12 @@ Answer TestWebService::Post(const QString& pathAndQuery, const QList<QPair<QStri
     const QString base = plainHttp ? QStringLiteral("http://127.0.0.1:%1/").arg(m_service->HttpPort())
                                    : QStringLiteral("https://127.0.0.1:%1/").arg(m_service->HttpsPort());
     QNetworkRequest request = MakeRequest(QUrl(base + pathAndQuery, QUrl::StrictMode), m_pki.ca);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("application/x-www-form-urlencoded"));
     QByteArray body;
     for (const auto& [key, value] : form)
-        body += (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+        body +=
+            (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
     return Send(m_net->post(request, body));
 }
 
@@ -235,8 +232,8 @@ void TestWebService::Register(const QString& name, const QString& password, bool
 void TestWebService::ListLoopback(const QString& name) {
     QVERIFY(m_infoPort->isListening() ||
             m_infoPort->listen(QHostAddress::LocalHost, static_cast<quint16>(m_config.probePort)));
-    const Answer answer =
-        Get(QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=%1&pass=%2").arg(name, CheckValue(0)));
+    const Answer answer = Get(QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=%1&pass=%2")
+                                  .arg(name, CheckValue(0)));
     QCOMPARE(answer.status, 200);
     QCOMPARE(answer.body, QByteArray("0"));
 }
@@ -277,19 +274,41 @@ void TestWebService::registrationForm_data() {
     QTest::addColumn<QString>("pass");
     QTest::addColumn<QString>("pass2");
     QTest::addColumn<bool>("registered");
-    QTest::newRow("valid") << "Alice" << "secret1" << "secret1" << true;
-    QTest::newRow("shortest name and password") << "Al" << "abcd" << "abcd" << true;
-    QTest::newRow("longest name and password") << "abcdefghij123456789" << "12345678901234567890"
+    QTest::newRow("valid") << "Alice"
+                           << "secret1"
+                           << "secret1" << true;
+    QTest::newRow("shortest name and password") << "Al"
+                                                << "abcd"
+                                                << "abcd" << true;
+    QTest::newRow("longest name and password") << "abcdefghij123456789"
+                                               << "12345678901234567890"
                                                << "12345678901234567890" << true;
-    QTest::newRow("password with signs") << "Bob" << "a&b #c+d" << "a&b #c+d" << true;
-    QTest::newRow("one character") << "A" << "secret1" << "secret1" << false;
-    QTest::newRow("twenty characters") << "abcdefghij1234567890" << "secret1" << "secret1" << false;
-    QTest::newRow("underscore") << "Al_ice" << "secret1" << "secret1" << false;
-    QTest::newRow("umlaut") << QString::fromUtf8("Jörg") << "secret1" << "secret1" << false;
-    QTest::newRow("default name") << "Spieler1" << "secret1" << "secret1" << false;
-    QTest::newRow("short password") << "Alice" << "abc" << "abc" << false;
-    QTest::newRow("long password") << "Alice" << "123456789012345678901" << "123456789012345678901" << false;
-    QTest::newRow("passwords differ") << "Alice" << "secret1" << "secret2" << false;
+    QTest::newRow("password with signs") << "Bob"
+                                         << "a&b #c+d"
+                                         << "a&b #c+d" << true;
+    QTest::newRow("one character") << "A"
+                                   << "secret1"
+                                   << "secret1" << false;
+    QTest::newRow("twenty characters") << "abcdefghij1234567890"
+                                       << "secret1"
+                                       << "secret1" << false;
+    QTest::newRow("underscore") << "Al_ice"
+                                << "secret1"
+                                << "secret1" << false;
+    QTest::newRow("umlaut") << QString::fromUtf8("Jörg") << "secret1"
+                            << "secret1" << false;
+    QTest::newRow("default name") << "Spieler1"
+                                  << "secret1"
+                                  << "secret1" << false;
+    QTest::newRow("short password") << "Alice"
+                                    << "abc"
+                                    << "abc" << false;
+    QTest::newRow("long password") << "Alice"
+                                   << "123456789012345678901"
+                                   << "123456789012345678901" << false;
+    QTest::newRow("passwords differ") << "Alice"
+                                      << "secret1"
+                                      << "secret2" << false;
 }
 
 void TestWebService::registrationForm() {
@@ -301,7 +320,8 @@ void TestWebService::registrationForm() {
     const Answer form = Get(QStringLiteral("register"));
     QCOMPARE(form.status, 200);
     QVERIFY(form.body.contains("<form method=\"post\""));
-    const Answer answer = Post(QStringLiteral("register"), {{"name", name}, {"pass", pass}, {"pass2", pass2}});
+    const Answer answer =
+        Post(QStringLiteral("register"), {{"name", name}, {"pass", pass}, {"pass2", pass2}});
     QCOMPARE(answer.status == 200, registered);
     QCOMPARE(answer.body.contains("<html"), true);
     QCOMPARE(!Login(name, pass).isEmpty(), registered);
@@ -330,10 +350,14 @@ void TestWebService::loginGivesFreshTokens() {
 void TestWebService::loginRefused_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("pass");
-    QTest::newRow("wrong password") << "Alice" << "secret2";
-    QTest::newRow("empty password") << "Alice" << "";
-    QTest::newRow("name in other case") << "alice" << "secret1";
-    QTest::newRow("unknown name") << "Mallory" << "secret1";
+    QTest::newRow("wrong password") << "Alice"
+                                    << "secret2";
+    QTest::newRow("empty password") << "Alice"
+                                    << "";
+    QTest::newRow("name in other case") << "alice"
+                                        << "secret1";
+    QTest::newRow("unknown name") << "Mallory"
+                                  << "secret1";
 }
 
 void TestWebService::loginRefused() {
@@ -374,7 +398,8 @@ void TestWebService::tokenCheck() {
     QCOMPARE(answer.status, 200);
     const auto markerSize = static_cast<qsizetype>(service::kTokenMarker.size());
     QCOMPARE(answer.body.left(markerSize) == QByteArray(service::kTokenMarker.data()), valid);
-    const QByteArray rights = answer.body.mid(markerSize, static_cast<qsizetype>(service::kModeratorMarker.size()));
+    const QByteArray rights =
+        answer.body.mid(markerSize, static_cast<qsizetype>(service::kModeratorMarker.size()));
     QCOMPARE(rights == QByteArray(service::kModeratorMarker.data()), valid && moderator);
 }
 
@@ -405,7 +430,8 @@ void TestWebService::userCommands() {
     QTextStream in(&input);
     QTextStream out(&output);
     QTextStream err(&errors);
-    QCOMPARE(RunUserCommand(m_config, {QStringLiteral("add"), QStringLiteral("Guru")}, true, in, out, err), 0);
+    QCOMPARE(RunUserCommand(m_config, {QStringLiteral("add"), QStringLiteral("Guru")}, true, in, out, err),
+             0);
     QCOMPARE(RunUserCommand(m_config, {QStringLiteral("list")}, false, in, out, err), 0);
     QVERIFY2(output.contains("Guru\t0\tmoderator"), output.constData());
     QVERIFY(!output.contains("modpass1"));
@@ -423,7 +449,8 @@ void TestWebService::listingCheckValue_data() {
     QTest::newRow("other draw") << CheckValue(0, 8999) << true;
     QTest::newRow("one more") << QString::number(CheckValue(0).toUInt() + 1) << false;
     QTest::newRow("for another second group") << CheckValue(5) << false;
-    QTest::newRow("below the range") << QString::number((service::kCheckRangeStart - 1) * service::kCheckMultiplier)
+    QTest::newRow("below the range") << QString::number((service::kCheckRangeStart - 1) *
+                                                        service::kCheckMultiplier)
                                      << false;
     QTest::newRow("not a number") << "abc" << false;
     QTest::newRow("empty") << "" << false;
@@ -432,10 +459,9 @@ void TestWebService::listingCheckValue_data() {
 void TestWebService::listingCheckValue() {
     QFETCH(QString, pass);
     QFETCH(bool, listed);
-    QVERIFY(m_infoPort->listen(QHostAddress::LocalHost, static_cast<quint16>(m_config.probePort)));
     Start();
-    const Answer answer = Get(
-        QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=NONAME&pass=%1").arg(pass));
+    const Answer answer =
+        Get(QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=NONAME&pass=%1").arg(pass));
     QCOMPARE(answer.status, 200);
     QCOMPARE(answer.body.startsWith('0'), listed);
     QVERIFY(!answer.body.startsWith("66"));
@@ -444,9 +470,10 @@ void TestWebService::listingCheckValue() {
 }
 
 void TestWebService::listingReachability() {
+    m_infoPort->close(); // nothing answers until it listens again below
     Start();
-    const QString insert = QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=Reach&pass=") +
-                           CheckValue(0);
+    const QString insert =
+        QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=Reach&pass=") + CheckValue(0);
     const Answer closed = Get(insert);
     QCOMPARE(closed.body, QByteArray("66"));
     QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("3"));
@@ -460,8 +487,8 @@ void TestWebService::listingReachability() {
 void TestWebService::listingOnlyForTheAsker() {
     QList<QHostAddress> asked;
     Start(std::make_unique<CScriptedProbe>(asked, true));
-    const Answer other = Get(QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.2&name=Other&pass=") +
-                             CheckValue(0));
+    const Answer other =
+        Get(QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.2&name=Other&pass=") + CheckValue(0));
     QCOMPARE(other.status, 403);
     QVERIFY(asked.isEmpty());
     const Answer own = Get(QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=OwnServer&pass=") +
@@ -473,9 +500,10 @@ void TestWebService::listingOnlyForTheAsker() {
 void TestWebService::answerAfterTheAskerLeft() {
     std::function<void(bool)> pending;
     Start(std::make_unique<CHeldProbe>(pending));
-    const QUrl url(QStringLiteral("https://127.0.0.1:%1/tavo_server.php?action=insert&ip=127.0.0.1&name=Gone&pass=%2")
-                       .arg(m_service->HttpsPort())
-                       .arg(CheckValue(0)));
+    const QUrl url(
+        QStringLiteral("https://127.0.0.1:%1/tavo_server.php?action=insert&ip=127.0.0.1&name=Gone&pass=%2")
+            .arg(m_service->HttpsPort())
+            .arg(CheckValue(0)));
     QNetworkReply* reply = m_net->get(MakeRequest(url, m_pki.ca));
     QTRY_VERIFY_WITH_TIMEOUT(bool(pending), kWaitMs);
     reply->abort();
@@ -495,7 +523,8 @@ void TestWebService::showListsEveryServer() {
 void TestWebService::deleteListing() {
     Start();
     ListLoopback();
-    const Answer foreign = Get(QStringLiteral("tavo_server.php?action=delete&ip=10.1.2.3&pass=") + CheckValue(1));
+    const Answer foreign =
+        Get(QStringLiteral("tavo_server.php?action=delete&ip=10.1.2.3&pass=") + CheckValue(1));
     QCOMPARE(foreign.status, 403);
     const Answer wrong =
         Get(QStringLiteral("tavo_server.php?action=delete&ip=127.0.0.1&pass=") + CheckValue(3));
@@ -520,9 +549,12 @@ void TestWebService::points_data() {
     for (const char* count : {"0", "1", "41", "100", "-2"})
         QTest::newRow(qPrintable(QStringLiteral("refused count %1").arg(QLatin1String(count))))
             << "Alice" << count << valid << true << 0;
-    QTest::newRow("wrong check value") << "Alice" << "40" << CheckValue(9) << true << 0;
-    QTest::newRow("server not listed") << "Alice" << "40" << valid << false << 0;
-    QTest::newRow("name in other case") << "alice" << "40" << valid << true << 0;
+    QTest::newRow("wrong check value") << "Alice"
+                                       << "40" << CheckValue(9) << true << 0;
+    QTest::newRow("server not listed") << "Alice"
+                                       << "40" << valid << false << 0;
+    QTest::newRow("name in other case") << "alice"
+                                        << "40" << valid << true << 0;
 }
 
 void TestWebService::points() {
@@ -549,8 +581,8 @@ void TestWebService::guestbookCheckFlags() {
     const QString check =
         QStringLiteral("tavo_gbcheck.php?name0=Spieler1&name1=Alice&name2=Carol&name3=Spieler4");
     QCOMPARE(Get(check).body, QByteArray("0000"));
-    const Answer signature =
-        Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", "Dave"}, {"text", "Gut gespielt!"}}, true);
+    const Answer signature = Post(QStringLiteral("tavo_showgb.php?name=Alice"),
+                                  {{"author", "Dave"}, {"text", "Gut gespielt!"}}, true);
     QCOMPARE(signature.status, 303);
     QCOMPARE(signature.location, QByteArray("tavo_showgb.php?name=Alice"));
     QCOMPARE(Get(check).body, QByteArray("0100"));
@@ -560,9 +592,11 @@ void TestWebService::guestbookCheckFlags() {
 void TestWebService::guestbookCheckOnlyForListedServers() {
     Start();
     Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
-    QCOMPARE(Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", "Dave"}, {"text", "Hallo"}}, true).status,
+    QCOMPARE(Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", "Dave"}, {"text", "Hallo"}}, true)
+                 .status,
              303);
-    const QString check = QStringLiteral("tavo_gbcheck.php?name0=Alice&name1=Spieler2&name2=Spieler3&name3=Spieler4");
+    const QString check =
+        QStringLiteral("tavo_gbcheck.php?name0=Alice&name1=Spieler2&name2=Spieler3&name3=Spieler4");
     QCOMPARE(Get(check).status, 403);
     ListLoopback();
     QCOMPARE(Get(check).body, QByteArray("1000")); // the refused question marked nothing
@@ -573,14 +607,16 @@ void TestWebService::guestbookPageEscapesMarkup() {
     Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
     const QString author = QStringLiteral("<script>alert(1)</script>");
     const QString text = QStringLiteral("<b>fett</b> & \"zitiert\" 'einfach'\nzweite Zeile");
-    QCOMPARE(Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", author}, {"text", text}}, true).status,
-             303);
+    QCOMPARE(
+        Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", author}, {"text", text}}, true).status,
+        303);
     const Answer page = Get(QStringLiteral("tavo_showgb.php?name=Alice"), true);
     QCOMPARE(page.status, 200);
     QVERIFY(!page.body.contains("<script"));
     QVERIFY(!page.body.contains("<b>"));
     QVERIFY(page.body.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
-    QVERIFY(page.body.contains("&lt;b&gt;fett&lt;/b&gt; &amp; &quot;zitiert&quot; &#39;einfach&#39;<br>zweite Zeile"));
+    QVERIFY(page.body.contains(
+        "&lt;b&gt;fett&lt;/b&gt; &amp; &quot;zitiert&quot; &#39;einfach&#39;<br>zweite Zeile"));
     QVERIFY(page.body.contains("method=\"post\""));
 }
 
@@ -588,12 +624,14 @@ void TestWebService::guestbookSignLimits_data() {
     QTest::addColumn<QString>("author");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("longest") << QStringLiteral("a").repeated(kAuthorMax) << QStringLiteral("b").repeated(kEntryMax)
-                             << true;
+    QTest::newRow("longest") << QStringLiteral("a").repeated(kAuthorMax)
+                             << QStringLiteral("b").repeated(kEntryMax) << true;
     QTest::newRow("author too long") << QStringLiteral("a").repeated(kAuthorMax + 1) << "Hallo" << false;
     QTest::newRow("text too long") << "Dave" << QStringLiteral("b").repeated(kEntryMax + 1) << false;
-    QTest::newRow("no author") << "  " << "Hallo" << false;
-    QTest::newRow("no text") << "Dave" << "" << false;
+    QTest::newRow("no author") << "  "
+                               << "Hallo" << false;
+    QTest::newRow("no text") << "Dave"
+                             << "" << false;
     QTest::newRow("control character") << "Dave" << QStringLiteral("Hal\x01lo") << false;
 }
 
@@ -603,18 +641,22 @@ void TestWebService::guestbookSignLimits() {
     QFETCH(bool, stored);
     Start();
     Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
-    const Answer answer = Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", author}, {"text", text}}, true);
+    const Answer answer =
+        Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", author}, {"text", text}}, true);
     QCOMPARE(answer.status, stored ? 303 : 400);
     const QStringList rows = Snapshot();
-    const bool hasEntry = std::any_of(rows.cbegin(), rows.cend(),
-                                      [](const QString& row) { return row.startsWith(QLatin1String("guestbook|")); });
+    const bool hasEntry = std::any_of(rows.cbegin(), rows.cend(), [](const QString& row) {
+        return row.startsWith(QLatin1String("guestbook|"));
+    });
     QCOMPARE(hasEntry, stored);
 }
 
 void TestWebService::guestbookPageOfUnknownPlayer() {
     Start();
     QCOMPARE(Get(QStringLiteral("tavo_showgb.php?name=Nobody"), true).status, 404);
-    QCOMPARE(Post(QStringLiteral("tavo_showgb.php?name=Nobody"), {{"author", "a"}, {"text", "b"}}, true).status, 404);
+    QCOMPARE(
+        Post(QStringLiteral("tavo_showgb.php?name=Nobody"), {{"author", "a"}, {"text", "b"}}, true).status,
+        404);
     QVERIFY(Snapshot().isEmpty());
 }
 
@@ -622,8 +664,8 @@ void TestWebService::plainHttpServesOnlyTheGuestbook() {
     Start();
     Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
     QCOMPARE(Get(QStringLiteral("tavo_showgb.php?name=Alice"), true).status, 200);
-    for (const char* path : {"version.php", "authuser.php?name=Alice&pass=secret1", "tavo_server.php?action=show",
-                             "register"})
+    for (const char* path :
+         {"version.php", "authuser.php?name=Alice&pass=secret1", "tavo_server.php?action=show", "register"})
         QCOMPARE(Get(QLatin1String(path), true).status, 404);
 }
 
@@ -651,15 +693,16 @@ void TestWebService::badRequestsChangeNothing_data() {
     QTest::newRow("oversized login") << "authuser.php?name=Alice&pass=" + huge << 414;
     QTest::newRow("unknown action") << "tavo_server.php?action=drop" << 400;
     QTest::newRow("insert without name") << "tavo_server.php?action=insert&ip=127.0.0.1&pass=" + pass << 400;
-    QTest::newRow("insert with a short name") << "tavo_server.php?action=insert&ip=127.0.0.1&name=abc&pass=" + pass
-                                              << 400;
+    QTest::newRow("insert with a short name")
+        << "tavo_server.php?action=insert&ip=127.0.0.1&name=abc&pass=" + pass << 400;
     QTest::newRow("insert with a dash in the name")
         << "tavo_server.php?action=insert&ip=127.0.0.1&name=a-b_c&pass=" + pass << 400;
     QTest::newRow("insert with a bad address")
         << "tavo_server.php?action=insert&ip=127.0.0.01&name=Server&pass=" + pass << 400;
     QTest::newRow("oversized insert")
         << "tavo_server.php?action=insert&ip=127.0.0.1&name=Server&pass=" + pass + "&pad=" + huge << 414;
-    QTest::newRow("points with a bad address") << "tavo_points.php?name=Alice&count=2&ip=1.2.3&pass=" + pass << 400;
+    QTest::newRow("points with a bad address")
+        << "tavo_points.php?name=Alice&count=2&ip=1.2.3&pass=" + pass << 400;
     QTest::newRow("guestbook check without name3") << "tavo_gbcheck.php?name0=a&name1=b&name2=c" << 400;
     QTest::newRow("version with a query") << "version.php?x=1" << 400;
     QTest::newRow("unknown script") << "admin.php" << 404;
