@@ -79,10 +79,17 @@ CChatView::CChatView(QWidget* parent) : QTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     const qreal ratio = devicePixelRatioF() > 1 ? 2 : 1;
-    for (const Emoticon& e : kEmoticons) {
-        QImage image(res::ResourcePath(e.bitmap, static_cast<int>(ratio)));
-        document()->addResource(QTextDocument::ImageResource, EmoticonUrl(e.bitmap), image);
+    for (const Emoticon& e : kEmoticons)
+        m_pictures[EmoticonUrl(e.bitmap).toString()] = QImage(res::ResourcePath(e.bitmap, static_cast<int>(ratio)));
+}
+
+QVariant CChatView::loadResource(int type, const QUrl& name) {
+    if (type == QTextDocument::ImageResource) {
+        const auto picture = m_pictures.find(name.toString());
+        if (picture != m_pictures.end())
+            return picture->second;
     }
+    return QTextEdit::loadResource(type, name);
 }
 
 QTextCharFormat CChatView::RunFormat(const QColor& colour) const {

@@ -1,7 +1,10 @@
 // The chat view: coloured bold runs of text with emoticon codes shown as pictures.
 #pragma once
 
+#include <QImage>
 #include <QTextEdit>
+
+#include <map>
 
 namespace tavo {
 
@@ -29,8 +32,14 @@ public:
     int m_faceHeight = 200;
     QString m_faceName = QStringLiteral("Verdana");
 
+protected:
+    // The emoticon pictures, also after the view has been emptied (which drops a document's
+    // resources).
+    QVariant loadResource(int type, const QUrl& name) override;
+
 private:
     QTextCharFormat RunFormat(const QColor& colour) const;
+    std::map<QString, QImage> m_pictures;
 };
 
 } // namespace tavo

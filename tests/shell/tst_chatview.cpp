@@ -38,6 +38,7 @@ private slots:
     void emoticons();
     void runFormatAndNewLines();
     void markupStaysText();
+    void picturesSurviveEmptying();
     void playerListRows();
 };
 
@@ -111,6 +112,18 @@ void TestChatView::markupStaysText() {
     view.AppendLine(line, Qt::black, true);
     QCOMPARE(view.toPlainText(), line);
     QVERIFY(Pictures(*view.document()).empty());
+}
+
+// Emptying a view drops its document's resources; the pictures must still be found afterwards.
+void TestChatView::picturesSurviveEmptying() {
+    CChatView view;
+    view.AppendLine(":)", Qt::black, true);
+    view.clear();
+    view.AppendLine("wieder :)", Qt::black, true);
+    const QVariant picture =
+        view.document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("emoticon:177")));
+    QVERIFY(picture.isValid());
+    QCOMPARE(picture.value<QImage>().isNull(), false);
 }
 
 void TestChatView::playerListRows() {
