@@ -205,17 +205,9 @@ void TestOnline::publicServerIsListedShownAndRemoved() {
 }
 
 void TestOnline::unreachableServerGoesPrivate() {
-    StartService(); // the probe finds nothing answering while no port is named
-    m_host->game.State().g_publicGame = true;
-    net::ServerOptions options;
-    options.bind = QHostAddress::LocalHost;
-    options.gamePort = 0;
-    options.infoPort = 0;
-    m_host->server =
-        std::make_unique<net::CGameServer>(m_host->game, *m_host, m_host->ui, m_host->lookup, options);
-    m_host->server->SetListing(m_online.get());
-    m_online->m_publicServerName = "Keller";
-    QVERIFY(m_host->server->OpenServer());
+    StartService();
+    OpenPublicServer();
+    m_probedPort = 0; // the probe, still to come, finds nothing answering
     QTRY_COMPARE_WITH_TIMEOUT(m_host->ui.boxes.size(), std::size_t(1), 10000);
     QCOMPARE(m_host->ui.boxes[0].caption, QString("TAVO-Connect"));
     QVERIFY(m_host->ui.boxes[0].text.startsWith("Du befindest dich wahrscheinlich hinter einem Router."));

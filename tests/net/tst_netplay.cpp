@@ -23,6 +23,22 @@ std::array<int, 16> Board(const CCopy& copy) {
     return cells;
 }
 
+// A game with blue's client on the move: its piece on its start field and `die` thrown, which the
+// server has heard of.
+bool BlueHasThrown(CCopy& host, CCopy& guest, int die) {
+    if (!host.OpenServer() || !guest.JoinAndWait(host))
+        return false;
+    host.server->StartGameWith(kBlue);
+    if (!QTest::qWaitFor([&] { return guest.game.State().g_onlineGame && guest.game.State().g_turn[kBlue]; },
+                         kWait))
+        return false;
+    guest.game.Cells().SetPiece(kBlue, 0, 11);
+    host.game.Cells().SetPiece(kBlue, 0, 11);
+    guest.game.SetDieSource([die] { return die; });
+    return guest.game.OnDiceBlue() &&
+           QTest::qWaitFor([&] { return host.game.Cells().Die(kBlue) == die; }, kWait);
+}
+
 bool AllFinished(const CCopy& copy) {
     const auto& f = copy.game.State().g_finished;
     return std::all_of(f.begin(), f.end(), [](bool v) { return v; });
@@ -386,18 +402,9 @@ void TestNetPlay::hostileClientChangesNothing() {
 }
 
 void TestNetPlay::leavingWhileHoldingTheTurn() {
-    CCopy host;
-    QVERIFY(host.OpenServer());
-    CCopy guest;
-    QVERIFY(guest.JoinAndWait(host));
-    host.server->StartGameWith(kBlue);
-    QTRY_VERIFY_WITH_TIMEOUT(guest.game.State().g_onlineGame && guest.game.State().g_turn[kBlue], kWait);
+    CCopy host, guest;
     // Blue has a piece out and throws a 3; then its player leaves before moving.
-    guest.game.Cells().SetPiece(kBlue, 0, 11);
-    host.game.Cells().SetPiece(kBlue, 0, 11);
-    guest.game.SetDieSource([] { return 3; });
-    QVERIFY(guest.game.OnDiceBlue());
-    QTRY_COMPARE_WITH_TIMEOUT(host.game.Cells().Die(kBlue), 3, kWait);
+    QVERIFY(BlueHasThrown(host, guest, 3));
     guest.client->Disconnect();
     QTRY_COMPARE_WITH_TIMEOUT(host.server->ClientCount(), 0, kWait);
     // The computer takes over blue and finishes that turn at once.
@@ -692,17 +699,8 @@ void TestNetPlay::allowPlayLetsTheComputerFinishItsTurn() {
 }
 
 void TestNetPlay::withdrawnPlayLetsTheComputerMoveAtOnce() {
-    CCopy host;
-    QVERIFY(host.OpenServer());
-    CCopy guest;
-    QVERIFY(guest.JoinAndWait(host));
-    host.server->StartGameWith(kBlue);
-    QTRY_VERIFY_WITH_TIMEOUT(guest.game.State().g_onlineGame && guest.game.State().g_turn[kBlue], kWait);
-    guest.game.Cells().SetPiece(kBlue, 0, 11);
-    host.game.Cells().SetPiece(kBlue, 0, 11);
-    guest.game.SetDieSource([] { return 4; });
-    QVERIFY(guest.game.OnDiceBlue());
-    QTRY_COMPARE_WITH_TIMEOUT(host.game.Cells().Die(kBlue), 4, kWait);
+    CCopy host, guest;
+    QVERIFY(BlueHasThrown(host, guest, 4));
     host.server->ToggleAllowPlay(1);
     QCOMPARE(host.game.Cells().Piece(kBlue, 0), 15);
     QVERIFY(host.game.State().g_turn[kYellow]);
