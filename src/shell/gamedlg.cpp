@@ -26,6 +26,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -166,6 +167,7 @@ void CGameDlg::BuildControls() {
     m_chatInput->setObjectName(QString::number(ctl::kChatInput));
     m_chatInput->setMaxLength(200);
     connect(m_chatInput, &QLineEdit::returnPressed, this, &CGameDlg::OnChatEnter);
+    m_chatInput->installEventFilter(this);
     connect(m_players, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> selected = m_players->selectedItems();
         if (!m_game.State().g_publicGame || !selected.isEmpty())
@@ -1012,6 +1014,18 @@ void CGameDlg::OnPlayerStats() {
     if (s.g_publicGame && s.g_onlineGame)
         net::EnforcePublicSpeed(s, m_ui);
     RestartComputerTimer(s.g_computerSpeedMs);
+}
+
+// The chat input holds the focus during an online game, and a line edit claims keys such as
+// Ctrl+A and Ctrl+K for itself. The window's menu keys (the shouts above all) come first.
+bool CGameDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_chatInput && event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : findChildren<QAction*>())
+            if (action->isEnabled() && action->shortcut() == pressed)
+                return true; // not accepted: the shortcut fires
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CGameDlg::OnSoundsOn() {

@@ -6,6 +6,7 @@
 #include "shell/chatview.h"
 #include "shell/commandids.h"
 #include "shell/gamedlg.h"
+#include "shell/shouts.h"
 #include "shell/statsdialog.h"
 
 #include <QApplication>
@@ -85,6 +86,8 @@ private slots:
     void statsEffects();
     void statsOnlineGreenBreak();
     void shoutRoles();
+    void shoutKeysWinOverTheChatInput_data();
+    void shoutKeysWinOverTheChatInput();
     void shoutMissingFileAndSoundsOff();
     void leavingAsks_data();
     void leavingAsks();
@@ -497,6 +500,37 @@ void TestMainWindow::shoutRoles() {
     m_window->PlayShout(18, kRed);
     QCOMPARE(m_ui->sounds.size(), sounds);
     QVERIFY(m_window->ChatView()->toPlainText().endsWith("\n(Spieler1)"));
+}
+
+// In an online game the chat input has the focus; a line edit would take Ctrl+A (select all),
+// Ctrl+K (delete to the end) and others for itself.
+void TestMainWindow::shoutKeysWinOverTheChatInput_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QKeySequence>("key");
+    for (const Shout& shout : kShouts)
+        QTest::newRow(shout.key) << shout.number << QKeySequence(QString::fromLatin1(shout.key));
+}
+
+void TestMainWindow::shoutKeysWinOverTheChatInput() {
+    QFETCH(int, number);
+    QFETCH(QKeySequence, key);
+    QDir(m_dir->path()).mkdir("sounds");
+    QFile wave(m_dir->filePath(QString::fromLatin1(FindShout(number)->file)));
+    QVERIFY(wave.open(QIODevice::WriteOnly));
+    wave.close();
+    m_window->Game().State().g_netRole = kServer;
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QLineEdit* input = m_window->ChatInput();
+    input->setFocus();
+    QTest::keyClicks(input, "hallo");
+    input->setCursorPosition(2);
+
+    QTest::keySequence(input, key);
+    QCOMPARE(m_port->shouts, (std::vector<std::pair<int, int>>{{3, number}}));
+    QCOMPARE(input->text(), QString("hallo"));
+    QCOMPARE(input->selectedText(), QString());
+    QVERIFY(m_ui->boxes.empty());
 }
 
 void TestMainWindow::shoutMissingFileAndSoundsOff() {
