@@ -79,14 +79,11 @@ void CGameClient::Read() {
     QTcpSocket* socket = m_socket;
     if (!socket)
         return;
-    std::array<std::uint8_t, kReadSlice> buffer{};
-    const qint64 got = socket->read(reinterpret_cast<char*>(buffer.data()), kReadSlice);
-    if (got <= 0)
+    ReadBuffer buffer;
+    const std::span<const std::uint8_t> got = ReadSlice(socket, buffer);
+    if (got.empty())
         return;
-    m_reassembler.Feed(
-        std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(got)),
-        [this](const PacketHeader& header) { OnHeader(header); },
-        [this](const TextBlock& block) { OnBlock(block); });
+    Feed(got);
     if (m_socket == socket && socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, &CGameClient::Read, Qt::QueuedConnection);
 }

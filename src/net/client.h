@@ -39,8 +39,6 @@ public:
     // Bytes from the server's connection, however they arrive; the socket's reads come here.
     void Feed(std::span<const std::uint8_t> bytes);
 
-    static constexpr qint64 kReadSlice = 4096;
-
 signals:
     void Closed();
 

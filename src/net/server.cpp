@@ -389,11 +389,11 @@ void CGameServer::ReadSeat(int s) {
     QTcpSocket* socket = m_seats[Index(s)].socket;
     if (!socket)
         return;
-    std::array<std::uint8_t, kReadSlice> buffer{};
-    const qint64 got = socket->read(reinterpret_cast<char*>(buffer.data()), kReadSlice);
-    if (got <= 0)
+    ReadBuffer buffer;
+    const std::span<const std::uint8_t> got = ReadSlice(socket, buffer);
+    if (got.empty())
         return;
-    FeedSeat(s, std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(got)));
+    FeedSeat(s, got);
     // Let the window and the other seats have their turn before the rest.
     if (m_seats[Index(s)].socket == socket && socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(

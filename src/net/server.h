@@ -110,9 +110,6 @@ public:
     quint16 GamePort() const;
     quint16 InfoPort() const;
 
-    // Bytes that one seat's connection may hand over per turn of the event loop.
-    static constexpr qint64 kReadSlice = 4096;
-
 signals:
     // Timer 1000 (the guestbook check) is due to start: a public server is listed.
     void Listed();

@@ -3,9 +3,19 @@
 
 #include "net/wire.h"
 
+#include <array>
+#include <cstdint>
+#include <span>
+
 class QTcpSocket;
 
 namespace tavo::net {
+
+// One read takes at most this much, so a flooding peer cannot hold up the window.
+using ReadBuffer = std::array<std::uint8_t, 4096>;
+
+// The bytes one read got into `buffer`; empty when there were none or the read failed.
+std::span<const std::uint8_t> ReadSlice(QTcpSocket* socket, ReadBuffer& buffer);
 
 // Writes the header, then the block only when the header went out: each record whole, from the
 // socket's buffer; a broken connection reports its close, which cleans up.

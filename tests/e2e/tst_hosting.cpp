@@ -2,14 +2,15 @@
 // public server found and probed in a guest's connect dialog, joins, a running game, the host's
 // commands, a moderator, a checked rename, leaving and closing.
 #include "../net/netpeers.h"
+#include "../support/portprobe.h"
 #include "../support/testpki.h"
+#include "../support/whenmodal.h"
 #include "lobby/addresshistory.h"
 #include "lobby/connectdialog.h"
 #include "lobby/nickdialog.h"
 #include "shell/chatview.h"
 #include "shell/gamedlg.h"
 #include "shell/playerlist.h"
-#include "webservice/reachability.h"
 #include "webservice/service.h"
 
 #include <QApplication>
@@ -28,29 +29,6 @@ using namespace tavo;
 using namespace tavo::test;
 
 namespace {
-
-class CPortProbe : public webservice::IReachabilityProbe {
-public:
-    explicit CPortProbe(const quint16& port) : m_port(port) {}
-    void Probe(const QHostAddress& address, std::function<void(bool)> done) override {
-        auto* probe = new webservice::CTcpReachabilityProbe(m_port, 1000);
-        probe->Probe(address, [probe, done](bool reachable) {
-            probe->deleteLater();
-            done(reachable);
-        });
-    }
-
-private:
-    const quint16& m_port;
-};
-
-template <typename Dialog, typename Step> void WhenModal(Step step) {
-    QTimer::singleShot(0, [step] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        step(dialog);
-    });
-}
 
 void Type(CGameDlg& window, const QString& line) {
     window.ChatInput()->setText(line);

@@ -1,10 +1,10 @@
 // The game's online features against the real web service, both on 127.0.0.1 over HTTPS with a
 // throw-away authority: update check, public listing, points and guestbook notices.
 #include "../net/netpeers.h"
+#include "../support/portprobe.h"
 #include "../support/testpki.h"
 #include "online/onlineservices.h"
 #include "online/servicecontract.h"
-#include "webservice/reachability.h"
 #include "webservice/service.h"
 
 #include <QLoggingCategory>
@@ -15,29 +15,6 @@
 
 using namespace tavo;
 using namespace tavo::test;
-
-namespace {
-
-// Dials the port named when the probe is made, not when the service starts, so that the game
-// server can take any free port first.
-class CPortProbe : public webservice::IReachabilityProbe {
-public:
-    explicit CPortProbe(const quint16& port) : m_port(port) {}
-    void Probe(const QHostAddress& address, std::function<void(bool)> done) override {
-        if (m_port == 0)
-            return QTimer::singleShot(0, [done] { done(false); });
-        auto* probe = new webservice::CTcpReachabilityProbe(m_port, 1000);
-        probe->Probe(address, [probe, done](bool reachable) {
-            probe->deleteLater();
-            done(reachable);
-        });
-    }
-
-private:
-    const quint16& m_port;
-};
-
-} // namespace
 
 class TestOnline : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "../game/recorder.h"
 #include "../net/netpeers.h"
 #include "../support/scripteduserinterface.h"
+#include "../support/whenmodal.h"
 #include "shell/chatview.h"
 #include "shell/commandids.h"
 #include "shell/gamedlg.h"
@@ -50,15 +51,6 @@ QStringList DumpMenu(const QList<QAction*>& actions, const QString& path) {
         }
     }
     return lines;
-}
-
-// Runs `step` on the modal dialog as soon as it is shown.
-template <typename Dialog, typename Step> void WhenModal(Step step) {
-    QTimer::singleShot(0, [step] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        step(dialog);
-    });
 }
 
 } // namespace
