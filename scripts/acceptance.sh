@@ -133,6 +133,15 @@ window() {
   return 1
 }
 focus() { x "$1" windowfocus --sync "$2"; }
+# Presses a menu key in copy n's window and gives the dialog of that title the keyboard.
+open_dialog() {
+  local n=$1 key=$2 title=$3 id
+  focus "$n" "${main[$n]}"
+  x "$n" key "$key"
+  id=$(window "$n" "$title") || return 1
+  focus "$n" "$id"
+  echo "$id"
+}
 click() { x "$1" mousemove --window "$2" "$3" "$4" click 1; }
 # The colour of one pixel of a window, as #RRGGBB.
 pixel() {
@@ -168,10 +177,7 @@ house_x=(68 68 382 382)
 house_y=(382 74 74 382)
 
 # --- the host opens a public server --------------------------------------------------------------
-focus 1 "${main[1]}"
-x 1 key alt+p
-name_dlg=$(window 1 "Öffentlichen Server erstellen") || fail "no server-name dialog"
-focus 1 "$name_dlg"
+open_dialog 1 alt+p "Öffentlichen Server erstellen" >/dev/null || fail "no server-name dialog"
 x 1 key ctrl+a
 x 1 type --delay 40 "Wohnzimmer"
 x 1 key Return
@@ -184,9 +190,7 @@ shot 1 01-host-open
 # copy 2 joins first and takes blue, logged in as Bert; copies 3 (red) and 4 (yellow) anonymously.
 join() {
   local n=$1 nick=${2:-} dlg
-  focus "$n" "${main[$n]}"
-  x "$n" key alt+v
-  dlg=$(window "$n" "Verbinden mit Server") || fail "copy $n: no connect dialog"
+  dlg=$(open_dialog "$n" alt+v "Verbinden mit Server") || fail "copy $n: no connect dialog"
   # The refresh has probed the server when its row shows the green "open" picture.
   local found=""
   for _ in $(seq 60); do
@@ -301,10 +305,7 @@ shot 3 09-red-playing
 # Red logs in under a registered name in the middle of the game.
 touch "$work/pause3"
 sleep 1
-focus 3 "${main[3]}"
-x 3 key alt+e
-nick_dlg=$(window 3 "Nickänderung") || fail "no rename dialog"
-focus 3 "$nick_dlg"
+open_dialog 3 alt+e "Nickänderung" >/dev/null || fail "no rename dialog"
 x 3 key ctrl+a
 x 3 type --delay 40 "Carl"
 x 3 key Tab
