@@ -3,6 +3,7 @@
 
 #include "game/imageids.h"
 #include "net/netwindow.h"
+#include "net/roster.h"
 #include "net/socketio.h"
 
 #include <QTcpSocket>
@@ -15,19 +16,10 @@ std::size_t Index(int i) {
     return static_cast<std::size_t>(i);
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
-CGameClient::CGameClient(CGame& game, INetWindow& window, QObject* parent)
-    : QObject(parent), m_game(game), m_window(window) {}
+CGameClient::CGameClient(CGame& game, INetWindow& window, CRoster& roster, QObject* parent)
+    : QObject(parent), m_game(game), m_window(window), m_roster(roster) {}
 
 CGameClient::~CGameClient() {
     if (m_socket) {
@@ -101,9 +93,7 @@ void CGameClient::Line(int colour, std::string_view rest) {
 }
 
 void CGameClient::RemoveRow(int colour) {
-    const int row = m_window.FindPlayer(m_game.State().g_playerName[Index(colour)]);
-    if (row >= 0)
-        m_window.RemovePlayer(row);
+    m_roster.Remove(m_game.State().g_playerName[Index(colour)]);
 }
 
 void CGameClient::ResetName(int colour) {
@@ -317,15 +307,12 @@ void CGameClient::OnWelcome(const PacketHeader& h) {
     if (h.word[2] != 0 && h.word[3] != 0)
         s.g_publicGame = true;
     if (!m_anonymous) {
-        bool taken = false;
-        for (int row = 0; row < m_window.PlayerRows(); ++row)
-            taken = taken || SameIgnoringCase(m_window.PlayerRow(row), m_nickname);
-        if (!taken)
+        if (!m_roster.Holds(m_nickname))
             s.g_playerName[Index(seat)] = m_nickname;
     }
     const std::string& name = s.g_playerName[Index(seat)];
     const Rgb own = s.g_textColour[Index(seat)];
-    m_window.AppendPlayer(name, own);
+    m_roster.Add(seat, name, own);
     m_window.ClearChat();
     m_window.AppendLine("           Verbunden mit TAVO-Server 'UNKNOWN'", s.g_systemColour, true);
     m_window.AppendLine("", s.g_systemColour, true);
@@ -363,11 +350,9 @@ void CGameClient::OnBlock(const TextBlock& block) {
         if (s.g_publicGame)
             m_window.AppendLine(" [Member]", s.g_systemColour, false);
         s.g_playerName[Index(c)] = text;
-        const int row = m_window.FindPlayer(old);
-        if (row >= 0)
-            m_window.ReplacePlayer(row, text, colour);
+        m_roster.Rename(old, text, colour);
     } else if (kind == 10) {
-        m_window.ClearPlayerList();
+        m_roster.Clear();
         std::size_t piece = 0;
         std::size_t start = 0;
         for (std::size_t end = text.find(';'); end != std::string::npos && piece < kNameField;
@@ -377,13 +362,13 @@ void CGameClient::OnBlock(const TextBlock& block) {
                 continue;
             const std::string name = text.substr(start, end - start);
             s.g_playerName[Index(seat)] = name;
-            m_window.AppendPlayer(name, s.g_textColour[Index(seat)]);
+            m_roster.Add(seat, name, s.g_textColour[Index(seat)]);
         }
     } else if (kind >= 20 && kind <= 23) {
         const int c = kind - 20;
         m_window.AppendLine(text, s.g_textColour[Index(c)], true);
         m_window.AppendLine(" hat das Spiel betreten.", s.g_systemColour, false);
-        m_window.AppendPlayer(text, s.g_textColour[Index(c)]);
+        m_roster.Add(c, text, s.g_textColour[Index(c)]);
         s.g_playerName[Index(c)] = text;
     } else if (kind == 30) {
         m_window.AppendLine("Angemeldete Clients:", s.g_systemColour, true);
@@ -413,7 +398,7 @@ void CGameClient::ConnectionClosed() {
     m_reassembler.Reset();
     GameState& s = m_game.State();
     m_window.ClearConsole();
-    m_window.ClearPlayerList();
+    m_roster.Clear();
     m_window.AppendLine("Der Server hat das Spiel beendet.", s.g_systemColour, true);
     s.g_onlineGame = false;
     s.g_netRole = kNotNetworked;

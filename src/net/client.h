@@ -12,6 +12,7 @@ class QTcpSocket;
 
 namespace tavo::net {
 
+class CRoster;
 class INetWindow;
 
 class CGameClient : public QObject {
@@ -19,7 +20,7 @@ class CGameClient : public QObject {
 public:
     enum class State { Closed, Connecting, Joining, Connected };
 
-    CGameClient(CGame& game, INetWindow& window, QObject* parent = nullptr);
+    CGameClient(CGame& game, INetWindow& window, CRoster& roster, QObject* parent = nullptr);
     ~CGameClient() override;
 
     // The own nickname and token, and whether to play without them; set before connecting.
@@ -57,6 +58,7 @@ private:
 
     CGame& m_game;
     INetWindow& m_window;
+    CRoster& m_roster;
     QPointer<QTcpSocket> m_socket;
     CReassembler m_reassembler;
     State m_state = State::Closed;

@@ -4,8 +4,8 @@
 #include "game/imageids.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
+#include "net/roster.h"
 #include "net/socketio.h"
-#include "platform/userinterface.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -13,17 +13,9 @@
 
 namespace tavo::net {
 
-namespace {
-
-const QString kOnlineCaption = QStringLiteral("TAVO [Onlinespiel]");
-const QString kErrorCaption = QStringLiteral("TAVO [Fehler]");
-const QString kCriticalCaption = QStringLiteral("TAVO [Kritischer Netzwerkfehler]");
-
-} // namespace
-
-CGameServer::CGameServer(CGame& game, INetWindow& window, IUserInterface& ui, IHostLookup& lookup,
+CGameServer::CGameServer(CGame& game, INetWindow& window, CRoster& roster, IHostLookup& lookup,
                          ServerOptions options, QObject* parent)
-    : QObject(parent), m_game(game), m_window(window), m_ui(ui), m_lookup(lookup),
+    : QObject(parent), m_game(game), m_window(window), m_roster(roster), m_lookup(lookup),
       m_options(std::move(options)) {
     for (int s = 0; s < 3; ++s) {
         auto* timer = new QTimer(this);
@@ -49,6 +41,11 @@ quint16 CGameServer::InfoPort() const {
     return m_info ? m_info->serverPort() : 0;
 }
 
+void CGameServer::SetModerator(int seat, bool moderator) {
+    m_seats[Index(seat)].moderator = moderator;
+    m_roster.SetModerator(seat, moderator);
+}
+
 int CGameServer::ClientCount() const {
     int count = 0;
     for (const Seat& seat : m_seats)
@@ -68,33 +65,23 @@ ServerView CGameServer::View() const {
     return view;
 }
 
-void EnforcePublicSpeed(GameState& state, IUserInterface& ui) {
+bool EnforcePublicSpeed(GameState& state) {
     if (state.g_computerSpeedMs >= 500)
-        return;
-    ui.MessageBox(
-        nullptr, QStringLiteral("TAVO [Computergeschwindigkeit]"),
-        QStringLiteral("Für öffentliche Onlinespiele beträgt die maximal erlaubte\nGeschwindigkeit der "
-                       "Computerspieler 500ms/Zug.\n\nDie Geschwindigkeit wurde auf 500ms pro Zug gesetzt."),
-        MsgIcon::Exclamation, MsgButtons::Ok);
+        return false;
     state.g_computerSpeedMs = 500;
+    return true;
 }
 
 // --- opening and closing ------------------------------------------------------------------------
 
-bool CGameServer::OpenServer() {
+OpenResult CGameServer::OpenServer() {
     m_window.ClearChat();
     auto* listen = new QTcpServer(this);
     listen->setMaxPendingConnections(4);
     if (!listen->listen(m_options.bind, m_options.gamePort)) {
         const bool inUse = listen->serverError() == QAbstractSocket::AddressInUseError;
         delete listen;
-        m_ui.MessageBox(
-            nullptr, inUse ? kErrorCaption : kOnlineCaption,
-            inUse ? QStringLiteral("Die Socketinitialisierung ist fehlgeschlagen.\n\nPro Computer kann "
-                                   "immer nur ein Server geöffnet werden.")
-                  : QStringLiteral("Server konnte nicht geöffnet werden! - Code 1"),
-            MsgIcon::Stop, MsgButtons::Ok);
-        return false;
+        return {inUse ? OpenFailure::PortInUse : OpenFailure::GamePort};
     }
     auto* info = new QTcpServer(this);
     info->setMaxPendingConnections(4);
@@ -102,7 +89,7 @@ bool CGameServer::OpenServer() {
         // The window does not enter the server role, so the game port is closed again.
         delete info;
         delete listen;
-        return false;
+        return {OpenFailure::InfoPort};
     }
     m_listen = listen;
     m_info = info;
@@ -111,9 +98,9 @@ bool CGameServer::OpenServer() {
 
     m_window.ClearConsole();
     m_window.SetConsoleLine(0, "Server geöffnet - TCP/IP:  Bitte warten...");
-    m_window.ClearPlayerList();
+    m_roster.Clear();
     const GameState& s = m_game.State();
-    m_window.AppendPlayer(s.g_playerName[kGreen], s.g_textColour[kGreen]);
+    m_roster.Add(kGreen, s.g_playerName[kGreen], s.g_textColour[kGreen]);
     const std::weak_ptr<bool> alive = m_alive;
     m_lookup.LookUpOwnAddresses([this, alive](bool ok, const QStringList& addresses) {
         if (!alive.expired() && IsOpen())
@@ -121,7 +108,7 @@ bool CGameServer::OpenServer() {
     });
     m_game.State().g_netRole = kServer;
     m_window.OnServerOpened();
-    return true;
+    return {};
 }
 
 void CGameServer::Close() {
@@ -157,15 +144,8 @@ void CGameServer::StartGameWith(int c) {
     if (!IsColour(c) || !IsOpen())
         return;
     GameState& st = m_game.State();
-    if (st.g_publicGame && st.g_computerSpeedMs < 500) {
-        m_ui.MessageBox(
-            nullptr, QStringLiteral("TAVO [Computergeschwindigkeit]"),
-            QStringLiteral("Für öffentliche Onlinespiele beträgt die maximal erlaubte\nGeschwindigkeit "
-                           "der Computerspieler 500ms/Zug.\n\nDie Geschwindigkeit wurde auf 500ms pro Zug "
-                           "gesetzt."),
-            MsgIcon::Exclamation, MsgButtons::Ok);
-        st.g_computerSpeedMs = 500;
-    }
+    if (st.g_publicGame && EnforcePublicSpeed(st))
+        m_window.OnServerNotice(ServerNotice::PublicSpeedLowered);
     m_game.ResetGame();
     st.g_turn.fill(false);
     st.g_noWinnerYet = true;
@@ -202,11 +182,7 @@ void CGameServer::ToggleAllowPlay(int s) {
         for (bool plays : st.g_remotePlays)
             playing += plays;
         if (playing == 1 && st.g_computer[kGreen] && st.g_publicGame && st.g_onlineGame) {
-            m_ui.MessageBox(
-                nullptr, QStringLiteral("TAVO [KI]"),
-                QStringLiteral("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
-                               "fahren zu lassen."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
+            m_window.OnServerNotice(ServerNotice::AllComputerRefused);
             return;
         }
         st.g_remotePlays[Index(s)] = false;
@@ -312,9 +288,7 @@ void CGameServer::AcceptClient() {
     while (m_listen && m_listen->hasPendingConnections()) {
         QTcpSocket* socket = m_listen->nextPendingConnection();
         if (!socket) {
-            m_ui.MessageBox(nullptr, kCriticalCaption,
-                            QStringLiteral("Fehler beim Verbinden mit dem Client (Accept)"), MsgIcon::Stop,
-                            MsgButtons::Ok);
+            m_window.OnServerNotice(ServerNotice::AcceptFailed);
             return;
         }
         if (ClientCount() >= 3) {
@@ -567,7 +541,7 @@ void CGameServer::OnJoinAnswer(int s, const std::string& name, const std::string
         RemoveClient(s, false, -1);
         return;
     }
-    if (m_window.PlayerRowStartsWith(name)) {
+    if (m_roster.AnyBeginsWith(name)) {
         RemoveClient(s, false, -1);
         return;
     }
@@ -600,7 +574,7 @@ void CGameServer::CompleteAdmission(int s, const std::string& name) {
     GameState& st = m_game.State();
     m_window.AppendLine(name, st.g_textColour[Index(s)], true);
     m_window.AppendLine(" hat das Spiel betreten.", st.g_systemColour, false);
-    m_window.AppendPlayer(name, st.g_textColour[Index(s)]);
+    m_roster.Add(s, name, st.g_textColour[Index(s)]);
     st.g_playerName[Index(s)] = name;
     SendToClients(s, -1, 'B', {}, -1);
     SendToClients(3, s, 'Y', name, s);
@@ -644,9 +618,7 @@ void CGameServer::AcceptRename(int s, const std::string& name) {
     m_window.AppendLine(old, colour, true);
     m_window.AppendLine(" heißt jetzt ", st.g_systemColour, false);
     m_window.AppendLine(name, colour, false);
-    const int row = m_window.FindPlayer(old);
-    if (row >= 0)
-        m_window.ReplacePlayer(row, name, colour);
+    m_roster.Rename(old, name, colour);
     SendToClients(3, s, 'N', name, -1);
     st.g_playerName[Index(s)] = name;
 }
@@ -705,9 +677,8 @@ void CGameServer::SeatClosed(int s) {
     RecountSeats();
     HandBackGreen();
     ComputerTakesOver(s);
-    const int row = wasAdmitted ? m_window.FindPlayer(st.g_playerName[Index(s)]) : -1;
-    if (row >= 0)
-        m_window.RemovePlayer(row);
+    if (wasAdmitted)
+        m_roster.Remove(st.g_playerName[Index(s)]);
     m_window.OnSeatFreed(s);
     Line(s, " hat das Spiel verlassen.");
     SendToClients(3, s, 'Z', {}, s);
@@ -723,9 +694,8 @@ void CGameServer::RemoveClient(int s, bool announce, int kicker) {
     HandBackGreen();
     if (st.g_onlineGame)
         ComputerTakesOver(s);
-    const int row = wasAdmitted ? m_window.FindPlayer(st.g_playerName[Index(s)]) : -1;
-    if (row >= 0)
-        m_window.RemovePlayer(row);
+    if (wasAdmitted)
+        m_roster.Remove(st.g_playerName[Index(s)]);
     m_window.OnSeatFreed(s);
     RecountSeats();
     if (announce && kicker == -1) {
@@ -799,17 +769,7 @@ void CGameServer::TryListing(const QStringList& addresses, int k, int lastAnswer
     if (st.g_publicGame && m_publicAddress.isEmpty()) {
         delete m_info;
         m_info = nullptr;
-        const QString text =
-            lastAnswer == 2
-                ? QStringLiteral(
-                      "Du befindest dich wahrscheinlich hinter einem Router.\n\nUm einen Server hinter "
-                      "Routern betreiben zu können,\nmüssen an diesem einige Einstellungen vorgenommen "
-                      "werden.\nHilfe zu diesem Thema findest Du unter ") +
-                      m_options.homePage + QStringLiteral("\n\nDer Server läuft jetzt nur im privaten Modus.")
-                : QStringLiteral(
-                      "Keine direkte Verbindung zum Internet vorhanden.\nOder Fehler beim Eintragen in die "
-                      "Serverliste.\n\nDer Server läuft jetzt im privaten Modus.");
-        m_ui.MessageBox(nullptr, QStringLiteral("TAVO-Connect"), text, MsgIcon::Exclamation, MsgButtons::Ok);
+        m_window.OnServerNotice(lastAnswer == 2 ? ServerNotice::BehindRouter : ServerNotice::NotListed);
         st.g_publicGame = false;
     }
 }

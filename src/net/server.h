@@ -16,12 +16,9 @@ class QTcpServer;
 class QTcpSocket;
 class QTimer;
 
-namespace tavo {
-class IUserInterface;
-}
-
 namespace tavo::net {
 
+class CRoster;
 class IHostLookup;
 class INetWindow;
 
@@ -43,8 +40,15 @@ public:
     virtual void StartRenameCheck(int seat) = 0;
 };
 
-// Public games let the computer move no faster than 500 ms a move; says so when it lowers the pace.
-void EnforcePublicSpeed(GameState& state, IUserInterface& ui);
+// Public games let the computer move no faster than 500 ms a move; true when it lowered the pace.
+bool EnforcePublicSpeed(GameState& state);
+
+// Why opening failed; converts to true when it did not.
+enum class OpenFailure { None, PortInUse, GamePort, InfoPort };
+struct OpenResult {
+    OpenFailure failure = OpenFailure::None;
+    explicit operator bool() const { return failure == OpenFailure::None; }
+};
 
 struct ServerOptions {
     QHostAddress bind = QHostAddress::AnyIPv4;
@@ -59,7 +63,7 @@ class CGameServer : public QObject {
 public:
     enum class SeatState { Free, Offered, Authenticating, Admitted };
 
-    CGameServer(CGame& game, INetWindow& window, IUserInterface& ui, IHostLookup& lookup,
+    CGameServer(CGame& game, INetWindow& window, CRoster& roster, IHostLookup& lookup,
                 ServerOptions options = {}, QObject* parent = nullptr);
     ~CGameServer() override;
 
@@ -68,8 +72,8 @@ public:
     void SetListing(IListing* listing) { m_listing = listing; }
     void SetNickChecks(INickChecks* checks) { m_checks = checks; }
 
-    // Opens the game and info ports and enters the server role; false with its message on failure.
-    bool OpenServer();
+    // Opens the game and info ports and enters the server role; on failure says why.
+    OpenResult OpenServer();
     // Closes every socket and resets the seat table and the role.
     void Close();
     bool IsOpen() const;
@@ -94,7 +98,8 @@ public:
     SeatState State(int seat) const { return m_seats[Index(seat)].state; }
     bool SeatUsed(int seat) const { return m_seats[Index(seat)].state != SeatState::Free; }
     bool Moderator(int seat) const { return m_seats[Index(seat)].moderator; }
-    void SetModerator(int seat, bool moderator) { m_seats[Index(seat)].moderator = moderator; }
+    // Also marks the seat's row of the player list.
+    void SetModerator(int seat, bool moderator);
     const std::string& PendingName(int seat) const { return m_seats[Index(seat)].pendingName; }
     const std::string& PendingToken(int seat) const { return m_seats[Index(seat)].pendingToken; }
     const std::string& SeatAddress(int seat) const { return m_seats[Index(seat)].address; }
@@ -107,6 +112,7 @@ public:
     void SetLockedForAll(bool locked) { m_lockedForAll = locked; }
     void SetLockedForAnonymous(bool locked) { m_lockedForAnonymous = locked; }
     const QString& PublicAddress() const { return m_publicAddress; }
+    const ServerOptions& Options() const { return m_options; }
     quint16 GamePort() const;
     quint16 InfoPort() const;
 
@@ -155,7 +161,7 @@ private:
 
     CGame& m_game;
     INetWindow& m_window;
-    IUserInterface& m_ui;
+    CRoster& m_roster;
     IHostLookup& m_lookup;
     ServerOptions m_options;
     IListing* m_listing = nullptr;

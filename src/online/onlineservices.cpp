@@ -4,7 +4,6 @@
 
 #include "net/netwindow.h"
 #include "online/servicecontract.h"
-#include "platform/userinterface.h"
 
 namespace tavo::online {
 
@@ -16,10 +15,9 @@ std::string Script(std::string_view name) {
 
 } // namespace
 
-COnlineServices::COnlineServices(CGame& game, net::INetWindow& window, IUserInterface& ui, CFetcher& fetcher,
-                                 const CSettings& settings, QObject* parent)
-    : QObject(parent), m_game(game), m_window(window), m_ui(ui), m_fetcher(fetcher),
-      m_downloadPage(settings.Value(setting::kDownloadPage)),
+COnlineServices::COnlineServices(CGame& game, net::IChatView& chat, IOnlineNotices& notices,
+                                 CFetcher& fetcher, const CSettings& settings, QObject* parent)
+    : QObject(parent), m_game(game), m_chat(chat), m_notices(notices), m_fetcher(fetcher),
       m_guestbookPage(settings.Value(setting::kGuestbookPage)) {}
 
 QString COnlineServices::CheckValue() const {
@@ -54,27 +52,7 @@ void COnlineServices::StartUpdateCheck() {
 
 void COnlineServices::VersionCheckWorker() {
     m_fetcher.FetchService(Script(service::kVersion), [this](bool ok, const QByteArray& answer) {
-        const VersionAnswer version = ReadVersion(ok ? answer.toStdString() : std::string());
-        const QString caption = QStringLiteral("Update-Check");
-        if (!version.reachable) {
-            m_ui.MessageBox(
-                nullptr, caption,
-                QStringLiteral("Der Versions-Server ist momentan nicht erreichbar.\n\nBitte prüfe nach, ob "
-                               "Du mit dem Internet verbunden bist."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
-            return;
-        }
-        if (!version.newer) {
-            m_ui.MessageBox(nullptr, caption, QStringLiteral("Es wurde keine aktuellere Version gefunden."),
-                            MsgIcon::Information, MsgButtons::Ok);
-            return;
-        }
-        const QString text = QStringLiteral("Es wurde eine aktuellere Version gefunden:\n\n\t  ") +
-                             QString::fromLatin1(version.version.c_str()) +
-                             QStringLiteral("\n\nSoll die TAVO-Homepage geöffnet werden?");
-        if (m_ui.MessageBox(nullptr, caption, text, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes &&
-            !m_downloadPage.isEmpty())
-            m_ui.OpenUrl(QUrl(m_downloadPage));
+        m_notices.OnVersionAnswer(ReadVersion(ok ? answer.toStdString() : std::string()));
     });
 }
 
@@ -115,21 +93,21 @@ void COnlineServices::GuestbookCheckWorker() {
     Query query;
     for (int c = 0; c < 4; ++c)
         query.push_back({"name" + std::to_string(c), s.g_playerName[static_cast<std::size_t>(c)]});
-    m_fetcher.FetchService(
-        BuildRequest(service::kGuestbookCheck, query), [this](bool ok, const QByteArray& answer) {
-            if (!ok)
-                return;
-            const auto flags = ReadGuestbookFlags(answer.toStdString());
-            for (int i = 0; i < 4; ++i) {
-                if (!flags[static_cast<std::size_t>(i)])
-                    continue;
-                if (i == kGreen)
-                    m_window.AppendLine("•Du hast eine neue Nachricht in deinem Gästebuch•",
-                                        m_game.State().g_systemColour, true);
-                else
-                    m_game.Effects().SendToClients(i, -1, 'V', {}, -1);
-            }
-        });
+    m_fetcher.FetchService(BuildRequest(service::kGuestbookCheck, query),
+                           [this](bool ok, const QByteArray& answer) {
+                               if (!ok)
+                                   return;
+                               const auto flags = ReadGuestbookFlags(answer.toStdString());
+                               for (int i = 0; i < 4; ++i) {
+                                   if (!flags[static_cast<std::size_t>(i)])
+                                       continue;
+                                   if (i == kGreen)
+                                       m_chat.AppendLine("•Du hast eine neue Nachricht in deinem Gästebuch•",
+                                                         m_game.State().g_systemColour, true);
+                                   else
+                                       m_game.Effects().SendToClients(i, -1, 'V', {}, -1);
+                               }
+                           });
 }
 
 void COnlineServices::CheckSeat(int seat, net::CGameServer::SeatState expected,
@@ -140,25 +118,21 @@ void COnlineServices::CheckSeat(int seat, net::CGameServer::SeatState expected,
     const std::string name = m_server->PendingName(seat);
     const std::string token = m_server->PendingToken(seat);
     const std::string request = BuildRequest(service::kAuthClient, {{"name", name}, {"auth_id", token}});
-    m_fetcher.FetchService(request, [this, seat, serial, name, token, expected,
-                                     apply](bool ok, const QByteArray& answer) {
-        // Only for the connection, name and token the check was started for.
-        if (!m_server || m_server->SeatSerial(seat) != serial || m_server->State(seat) != expected ||
-            m_server->PendingName(seat) != name || m_server->PendingToken(seat) != token)
-            return;
-        if (!ok) {
-            m_ui.MessageBox(
-                nullptr, QStringLiteral("Update-Check"),
-                QStringLiteral("Die Datenbank ist momentan nicht erreichbar.\n\nBitte prüfe nach, ob Du mit "
-                               "dem Internet verbunden bist."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
-            // A joining client is not left waiting without end for a check that cannot be made.
-            if (expected == net::CGameServer::SeatState::Authenticating)
-                m_server->RemoveClient(seat, false, -1);
-            return;
-        }
-        apply(ReadClientCheck(answer.toStdString()));
-    });
+    m_fetcher.FetchService(
+        request, [this, seat, serial, name, token, expected, apply](bool ok, const QByteArray& answer) {
+            // Only for the connection, name and token the check was started for.
+            if (!m_server || m_server->SeatSerial(seat) != serial || m_server->State(seat) != expected ||
+                m_server->PendingName(seat) != name || m_server->PendingToken(seat) != token)
+                return;
+            if (!ok) {
+                m_notices.OnDatabaseUnreachable();
+                // A joining client is not left waiting without end for a check that cannot be made.
+                if (expected == net::CGameServer::SeatState::Authenticating)
+                    m_server->RemoveClient(seat, false, -1);
+                return;
+            }
+            apply(ReadClientCheck(answer.toStdString()));
+        });
 }
 
 void COnlineServices::JoinCheckWorker(int seat) {
@@ -180,29 +154,18 @@ void COnlineServices::RenameCheckWorker(int seat) {
 }
 
 void COnlineServices::OpenGuestbookPage(const std::string& name) {
-    const QString caption = QStringLiteral("TAVO [Gästebuch]");
-    if (!m_game.State().g_publicGame) {
-        m_ui.MessageBox(
-            nullptr, caption,
-            QStringLiteral("Der Server befindet sich im privaten Modus.\n\nDas Gästebuch dieses Spielers "
-                           "kann nicht aufgerufen werden."),
-            MsgIcon::Information, MsgButtons::Ok);
-        return;
-    }
+    using Kind = GuestbookPage::Kind;
+    if (!m_game.State().g_publicGame)
+        return m_notices.OnGuestbookPage({Kind::PrivateServer, {}});
     if (name.empty())
         return;
-    if (AnonymousForGuestbook(name)) {
-        m_ui.MessageBox(
-            nullptr, caption,
-            QStringLiteral("Das Gästebuch dieses Spielers kann nicht aufgerufen werden.\n\nEs handelt sich "
-                           "um keinen registrierten Nicknamen."),
-            MsgIcon::Information, MsgButtons::Ok);
-        return;
-    }
+    if (AnonymousForGuestbook(name))
+        return m_notices.OnGuestbookPage({Kind::NotRegistered, {}});
     if (m_guestbookPage.isEmpty())
         return;
-    m_ui.OpenUrl(
-        QUrl(m_guestbookPage + QString::fromLatin1(BuildRequest(service::kGuestbookPage, {{"name", name}}))));
+    m_notices.OnGuestbookPage(
+        {Kind::Open, QUrl(m_guestbookPage +
+                          QString::fromLatin1(BuildRequest(service::kGuestbookPage, {{"name", name}})))});
 }
 
 } // namespace tavo::online

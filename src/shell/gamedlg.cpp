@@ -79,14 +79,14 @@ void CClientArea::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWidget* parent)
-    : QMainWindow(parent), m_ui(ui), m_settings(std::move(settings)), m_startDir(std::move(startDir)),
-      m_game(*this), m_painter(devicePixelRatio() > 1 ? 2 : 1) {
+    : QMainWindow(parent), m_ui(ui), m_settings(std::move(settings)), m_boxes(m_ui, m_settings),
+      m_startDir(std::move(startDir)), m_game(*this), m_painter(devicePixelRatio() > 1 ? 2 : 1) {
     setWindowTitle(QStringLiteral("TAVO 0.98"));
     setWindowIcon(ResourceIcon(res::kIconApplication));
     ApplyDialogColours(this);
     setFont(NamedFont(QStringLiteral("Verdana"), 11));
     m_fetcher = std::make_unique<online::CFetcher>(m_settings, this);
-    m_online = std::make_unique<online::COnlineServices>(m_game, *this, m_ui, *m_fetcher, m_settings);
+    m_online = std::make_unique<online::COnlineServices>(m_game, *this, m_boxes, *m_fetcher, m_settings);
     BuildControls();
     BuildMenu();
 
@@ -161,6 +161,7 @@ void CGameDlg::BuildControls() {
     m_console->setFocusPolicy(Qt::NoFocus);
     m_players = new CPlayerList(m_area);
     m_players->setObjectName(QStringLiteral("1019"));
+    m_players->SetRoster(&m_roster);
     m_chat = new CChatView(m_area);
     m_chat->setObjectName(QStringLiteral("1034"));
     m_chatInput = new QLineEdit(m_area);
@@ -427,21 +428,23 @@ bool CGameDlg::OpenServer(net::ServerOptions options) {
         return false;
     if (options.homePage.isEmpty())
         options.homePage = m_settings.Value(setting::kHomePage);
-    m_server = std::make_unique<net::CGameServer>(m_game, *this, m_ui, *m_lookup, options);
+    m_server = std::make_unique<net::CGameServer>(m_game, *this, m_roster, *m_lookup, options);
     m_server->SetListing(m_online.get());
     m_server->SetNickChecks(m_online.get());
     m_online->SetServer(m_server.get());
     connect(m_server.get(), &net::CGameServer::Listed, this,
             [this] { m_timers[timer::kGuestbook]->start(timer::kGuestbookMs); });
-    if (m_server->OpenServer())
+    const net::OpenResult opened = m_server->OpenServer();
+    if (opened)
         return true;
+    m_boxes.ShowOpenFailure(opened.failure);
     m_online->SetServer(nullptr);
     m_server.reset();
     return false;
 }
 
 void CGameDlg::ConnectTo(const QHostAddress& address, quint16 port) {
-    m_client = std::make_unique<net::CGameClient>(m_game, *this);
+    m_client = std::make_unique<net::CGameClient>(m_game, *this, m_roster);
     m_client->ConnectTo(address, port);
 }
 
@@ -523,7 +526,7 @@ void CGameDlg::ResolveAndConnect(int attempt) {
             limit->stop();
             socket->disconnect(this);
             m_connecting = nullptr;
-            m_client = std::make_unique<net::CGameClient>(m_game, *this);
+            m_client = std::make_unique<net::CGameClient>(m_game, *this, m_roster);
             m_client->m_anonymous = m_anonymous;
             m_client->m_nickname = m_nickname.toStdString();
             m_client->m_authToken = m_authToken;
@@ -563,7 +566,7 @@ void CGameDlg::ConnectProgressTick() {
 
 void CGameDlg::Disconnect() {
     m_client.reset(); // the server sees the connection close
-    m_players->clear();
+    m_roster.Clear();
     m_console->clear();
     GameState& s = m_game.State();
     m_chat->AppendLine(QStringLiteral("Du hast das Spiel verlassen."), ToQColor(s.g_systemColour), true);
@@ -637,8 +640,7 @@ void CGameDlg::ChangeNick(bool host) {
     bool taken = false;
     for (int c = 0; c < kColours; ++c)
         taken = taken || name == QString::fromLatin1(kDefaultPlayerName[static_cast<std::size_t>(c)]);
-    for (int row = 0; row < m_players->count(); ++row)
-        taken = taken || m_players->item(row)->text().compare(name, Qt::CaseInsensitive) == 0;
+    taken = taken || m_roster.Holds(name.toStdString());
     if (taken)
         return refuse(kCaption,
                       host ? QStringLiteral("Eine Änderung in schon angemeldete Nicknamen ist nicht möglich.")
@@ -665,9 +667,7 @@ void CGameDlg::RenameHost(const QString& name) {
     m_chat->AppendLine(name, green, false);
     if (s.g_publicGame)
         m_chat->AppendLine(QStringLiteral(" [Member]"), ToQColor(s.g_systemColour), false);
-    const int row = FindPlayer(old.toStdString());
-    if (row >= 0)
-        ReplacePlayer(row, name.toStdString(), s.g_textColour[kGreen]);
+    m_roster.Rename(old.toStdString(), name.toStdString(), s.g_textColour[kGreen]);
     SendToClients(3, 3, 'N', name.toStdString(), -1);
     s.g_playerName[kGreen] = name.toStdString();
     m_chatInput->clear();
@@ -678,11 +678,7 @@ void CGameDlg::NickCheckWorker() {
         service::kAuthUser, {{"name", m_nickname.toStdString()}, {"pass", m_nickPassword.toStdString()}});
     m_fetcher->FetchService(request, [this](bool ok, const QByteArray& answer) {
         if (!ok) {
-            m_ui.MessageBox(
-                this, QStringLiteral("Update-Check"),
-                QStringLiteral("Die Datenbank ist momentan nicht erreichbar.\n\nBitte prüfe nach, ob Du mit "
-                               "dem Internet verbunden bist."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
+            m_boxes.ShowDatabaseUnreachable(this);
             return;
         }
         const auto token = online::ReadLogin(answer.toStdString());
@@ -712,47 +708,8 @@ void CGameDlg::ClearChatInput() {
     m_chatInput->clear();
 }
 
-void CGameDlg::ClearPlayerList() {
-    m_players->clear();
-}
-
-void CGameDlg::AppendPlayer(std::string_view name, Rgb colour) {
-    m_players->InsertColoured(-1, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                              ToQColor(colour));
-}
-
-int CGameDlg::FindPlayer(std::string_view name) const {
-    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    for (int row = 0; row < m_players->count(); ++row)
-        if (m_players->item(row)->text() == wanted)
-            return row;
-    return -1;
-}
-
-bool CGameDlg::PlayerRowStartsWith(std::string_view prefix) const {
-    const QString wanted = QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size()));
-    for (int row = 0; row < m_players->count(); ++row)
-        if (m_players->item(row)->text().startsWith(wanted, Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
-int CGameDlg::PlayerRows() const {
-    return m_players->count();
-}
-
-std::string CGameDlg::PlayerRow(int row) const {
-    return m_players->item(row)->text().toStdString();
-}
-
-void CGameDlg::ReplacePlayer(int row, std::string_view name, Rgb colour) {
-    delete m_players->takeItem(row);
-    m_players->InsertColoured(row, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                              ToQColor(colour));
-}
-
-void CGameDlg::RemovePlayer(int row) {
-    delete m_players->takeItem(row);
+void CGameDlg::OnServerNotice(net::ServerNotice notice) {
+    m_boxes.ShowServerNotice(notice, m_server ? m_server->Options().homePage : QString());
 }
 
 void CGameDlg::ClearConsole() {
@@ -897,7 +854,7 @@ void CGameDlg::CloseServer() {
     }
     m_game.State().g_publicGame = false;
     m_console->clear();
-    m_players->clear();
+    m_roster.Clear();
     SetConsoleLine(0, "Der Server wurde geschlossen.");
     m_online->SetServer(nullptr);
     m_server.reset();
@@ -1011,8 +968,8 @@ void CGameDlg::OnPlayerStats() {
     }
     for (int c = 0; c < kColours; ++c)
         SetDieFace(c, m_game.CurrentFace(c));
-    if (s.g_publicGame && s.g_onlineGame)
-        net::EnforcePublicSpeed(s, m_ui);
+    if (s.g_publicGame && s.g_onlineGame && net::EnforcePublicSpeed(s))
+        m_boxes.ShowServerNotice(net::ServerNotice::PublicSpeedLowered, {});
     RestartComputerTimer(s.g_computerSpeedMs);
 }
 

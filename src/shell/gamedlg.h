@@ -5,11 +5,13 @@
 #include "net/client.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
+#include "net/roster.h"
 #include "net/server.h"
 #include "online/fetch.h"
 #include "online/onlineservices.h"
 #include "platform/settings.h"
 #include "shell/boardpainter.h"
+#include "shell/noticeboxes.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -150,14 +152,6 @@ public:
     // INetWindow (AppendLine above serves both)
     void ClearChat() override { OnClearChat(); }
     void ClearChatInput() override;
-    void ClearPlayerList() override;
-    void AppendPlayer(std::string_view name, Rgb colour) override;
-    int FindPlayer(std::string_view name) const override;
-    bool PlayerRowStartsWith(std::string_view prefix) const override;
-    int PlayerRows() const override;
-    std::string PlayerRow(int row) const override;
-    void ReplacePlayer(int row, std::string_view name, Rgb colour) override;
-    void RemovePlayer(int row) override;
     void ClearConsole() override;
     void SetConsoleLine(int index, std::string_view text) override;
     bool IsMinimized() const override { return isMinimized(); }
@@ -172,6 +166,10 @@ public:
     void OnClientConnected() override;
     void OnClientDisconnected() override;
     void OnClientGameStarted() override;
+    void OnServerNotice(net::ServerNotice notice) override;
+
+    // The player list's rows, which the list widget draws.
+    const net::CRoster& Roster() const { return m_roster; }
 
     // Caption of message boxes: string 1, or string 2 for errors.
     static inline const QString kCaption = QStringLiteral("TAVO [Version 0.98]");
@@ -204,6 +202,8 @@ private:
 
     IUserInterface& m_ui;
     CSettings m_settings;
+    CNoticeBoxes m_boxes;
+    net::CRoster m_roster;
     QString m_startDir;
     CGame m_game;
     IPacketPort* m_packets = nullptr;
