@@ -58,10 +58,19 @@ enum class ServerNotice {
     NotListed,          // no listing could be made: private now
 };
 
+// How a seat's client went: by itself, kicked, or turned away while joining.
+enum class SeatExit { Left, Kicked, Refused };
+
 class INetNotices {
 public:
     virtual ~INetNotices() = default;
     virtual void OnServerNotice(ServerNotice /*notice*/) {}
+    // A seat's packet that the checks turned away.
+    virtual void OnPacketRefused(int /*seat*/, char /*letter*/, std::string_view /*reason*/) {}
+    // Before the seat is freed, while its name still stands.
+    virtual void OnSeatLeft(int /*seat*/, SeatExit /*how*/) {}
+    // Every packet the server sends, as SendToClients was asked for it.
+    virtual void OnPacketSent(int /*dest*/, int /*value*/, char /*type*/, int /*extra*/) {}
 };
 
 // Everything at once, as a window implements it.

@@ -152,7 +152,7 @@ void CGameServer::StartGameWith(int c) {
     st.g_firstThrowPending = false;
     st.g_finishPoints = 40;
     st.g_remoteTurnColour = c;
-    st.g_computer[kGreen] = false;
+    st.g_computer[kGreen] = false; // a computer host hands it over below, as a host would
     for (int seat = 0; seat < 3; ++seat)
         st.g_computer[Index(seat)] = !st.g_remotePlays[Index(seat)];
     m_window.AppendLine("Spiel wurde gestartet. ", st.g_systemColour, true);
@@ -170,6 +170,19 @@ void CGameServer::StartGameWith(int c) {
     st.g_onlineGame = true;
     m_window.OnServerGameStarted();
     m_window.ClearChatInput();
+    if (m_options.computerHost)
+        LetComputerPlayGreen();
+}
+
+void CGameServer::LetComputerPlayGreen() {
+    GameState& st = m_game.State();
+    if (st.g_computer[kGreen] || !st.g_onlineGame)
+        return;
+    st.g_computer[kGreen] = true;
+    SendToClients(3, 0, 'I', {}, -1);
+    Line(kGreen, " macht eine kurze Pause.");
+    m_game.Effects().SetDieFace(kGreen, m_game.CurrentFace(kGreen));
+    m_game.Effects().RestartComputerTimer(st.g_computerSpeedMs);
 }
 
 void CGameServer::ToggleAllowPlay(int s) {
@@ -258,6 +271,7 @@ void CGameServer::CloseServer() {
 // --- writing ------------------------------------------------------------------------------------
 
 void CGameServer::SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout) {
+    m_window.OnPacketSent(dest, value, type, extra);
     const ServerView view = View();
     for (int seat : Recipients(view, dest, type, value, extra)) {
         // Each seat's copy is built when it is written, as the builder reads the state of the moment.
@@ -393,10 +407,10 @@ void CGameServer::OnHeader(int s, const PacketHeader& h) {
     const bool admitted = m_seats[Index(s)].state == SeatState::Admitted;
     switch (h.type) {
     case 'G':
-        if (admitted && h.word[0] >= 1 && h.word[0] <= 17) {
-            SendToClients(3, s, 'G', {}, -1, h.word[0]);
-            m_window.PlayShout(h.word[0], s);
-        }
+        if (!admitted || h.word[0] < 1 || h.word[0] > 17)
+            return Refuse(s, h.type, admitted ? "no such shout" : "not admitted");
+        SendToClients(3, s, 'G', {}, -1, h.word[0]);
+        m_window.PlayShout(h.word[0], s);
         break;
     case 'D':
         OnDice(s, h);
@@ -408,16 +422,23 @@ void CGameServer::OnHeader(int s, const PacketHeader& h) {
         OnTurnOver(s, h);
         break;
     case 'k':
-        if (admitted && IsSeat(h.word[0]) && SeatUsed(h.word[0]) && m_seats[Index(s)].moderator)
+        if (!admitted || !m_seats[Index(s)].moderator)
+            return Refuse(s, h.type, "not a moderator");
+        if (IsSeat(h.word[0]) && SeatUsed(h.word[0]))
             RemoveClient(h.word[0], true, s);
         break;
     case 'w':
-        if (admitted && m_seats[Index(s)].moderator)
-            SendToClients(s, -1, 'w', {}, -1);
+        if (!admitted || !m_seats[Index(s)].moderator)
+            return Refuse(s, h.type, "not a moderator");
+        SendToClients(s, -1, 'w', {}, -1);
         break;
     default:
         break;
     }
+}
+
+void CGameServer::Refuse(int s, char letter, std::string_view reason) {
+    m_window.OnPacketRefused(s, letter, reason);
 }
 
 // Only the admitted client that plays the colour and holds its turn may speak for it.
@@ -430,8 +451,10 @@ bool CGameServer::HoldsTurn(int s, int colour) const {
 void CGameServer::OnDice(int s, const PacketHeader& h) {
     const int c = h.word[0];
     const int d = h.word[1];
-    if (!HoldsTurn(s, c) || d < 1 || d > 6)
-        return;
+    if (!HoldsTurn(s, c))
+        return Refuse(s, h.type, "not its turn");
+    if (d < 1 || d > 6)
+        return Refuse(s, h.type, "no such die");
     GameState& st = m_game.State();
     m_game.Cells().SetDie(c, d);
     st.g_lastDie[Index(c)] = static_cast<std::uint16_t>(d);
@@ -444,10 +467,10 @@ void CGameServer::OnDice(int s, const PacketHeader& h) {
 void CGameServer::OnPieces(int s, const PacketHeader& h) {
     const int c = h.word[0];
     if (!HoldsTurn(s, c))
-        return;
+        return Refuse(s, h.type, "not its turn");
     for (int i = 0; i < 4; ++i)
         if (!IsPieceValue(c, h.word[Index(i + 1)]))
-            return;
+            return Refuse(s, h.type, "no such field");
     if (!m_game.State().g_finished[Index(c)]) {
         for (int i = 0; i < 4; ++i) {
             const int p = h.word[Index(i + 1)];
@@ -465,7 +488,7 @@ void CGameServer::OnPieces(int s, const PacketHeader& h) {
 
 void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
     if (!HoldsTurn(s, s))
-        return;
+        return Refuse(s, h.type, "not its turn");
     GameState& st = m_game.State();
     int next = (s + 1) % 4;
     st.g_turn.fill(false);
@@ -634,7 +657,7 @@ void CGameServer::Line(int colour, std::string_view rest) {
 void CGameServer::HandBackGreen() {
     GameState& st = m_game.State();
     const bool anyPlays = st.g_remotePlays[0] || st.g_remotePlays[1] || st.g_remotePlays[2];
-    if (anyPlays || !st.g_computer[kGreen] || !st.g_publicGame)
+    if (anyPlays || !st.g_computer[kGreen] || !st.g_publicGame || m_options.computerHost)
         return;
     st.g_computer[kGreen] = false;
     SendToClients(3, 1, 'I', {}, -1);
@@ -673,6 +696,7 @@ void CGameServer::FreeSeat(int s) {
 void CGameServer::SeatClosed(int s) {
     GameState& st = m_game.State();
     const bool wasAdmitted = m_seats[Index(s)].state == SeatState::Admitted;
+    m_window.OnSeatLeft(s, wasAdmitted ? SeatExit::Left : SeatExit::Refused);
     FreeSeat(s);
     RecountSeats();
     HandBackGreen();
@@ -690,6 +714,7 @@ void CGameServer::RemoveClient(int s, bool announce, int kicker) {
         return;
     GameState& st = m_game.State();
     const bool wasAdmitted = m_seats[Index(s)].state == SeatState::Admitted;
+    m_window.OnSeatLeft(s, announce ? SeatExit::Kicked : SeatExit::Refused);
     FreeSeat(s);
     HandBackGreen();
     if (st.g_onlineGame)

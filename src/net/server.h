@@ -55,6 +55,8 @@ struct ServerOptions {
     quint16 gamePort = kGamePort;
     quint16 infoPort = kInfoPort;
     QString homePage; // named in the version notice
+    // Nobody sits at the host: the computer plays green in every game and keeps it.
+    bool computerHost = false;
     int joinTimeoutMs = 6000;
 };
 
@@ -88,6 +90,8 @@ public:
     void ToggleLockAll();
     void ToggleLockAnonymous();
     void ShowClientAddresses();
+    // The host lets the computer play green in the running game, as the statistics dialog does.
+    void LetComputerPlayGreen();
     // Closes the server as the host does: every connection, the names, the menu.
     void CloseServer();
     void RemoveClient(int seat, bool announce, int kicker);
@@ -149,6 +153,7 @@ private:
     void OnPieces(int seat, const PacketHeader& header);
     void OnTurnOver(int seat, const PacketHeader& header);
     bool HoldsTurn(int seat, int colour) const;
+    void Refuse(int seat, char letter, std::string_view reason);
     void SeatClosed(int seat);
     void FreeSeat(int seat);
     void HandBackGreen();
