@@ -86,12 +86,6 @@ void CGameClient::Feed(std::span<const std::uint8_t> bytes) {
         [this](const TextBlock& block) { OnBlock(block); });
 }
 
-void CGameClient::Line(int colour, std::string_view rest) {
-    const GameState& s = m_game.State();
-    m_window.AppendLine(s.g_playerName[Index(colour)], s.g_textColour[Index(colour)], true);
-    m_window.AppendLine(rest, s.g_systemColour, false);
-}
-
 void CGameClient::RemoveRow(int colour) {
     m_roster.Remove(m_game.State().g_playerName[Index(colour)]);
 }
@@ -109,7 +103,7 @@ void CGameClient::OnHeader(const PacketHeader& h) {
     switch (h.type) {
     case 'A':
         if (IsColour(w1))
-            Line(w1, w2 != 0 ? " spielt jetzt auch mit." : " kann jetzt nur noch chatten.");
+            m_game.AnnounceAllowPlay(w1, w2 != 0);
         break;
     case 'C':
         m_window.AppendLine(w1 != 0 ? "Der Server wurde für anonyme Spieler abgesperrt."
@@ -118,34 +112,25 @@ void CGameClient::OnHeader(const PacketHeader& h) {
         break;
     case 'D':
         if (IsColour(w1) && w2 >= 1 && w2 <= 6) {
-            m_game.Cells().SetDie(w1, w2);
-            s.g_lastDie[Index(w1)] = static_cast<std::uint16_t>(w2);
-            s.g_tries = h.word[2];
+            m_game.ApplyRemoteThrow(w1, w2, h.word[2]);
             effects.SetDieFace(w1, ico::kComputerLastDie + w2);
         }
         break;
     case 'E':
-        m_window.AppendLine("Alle Figuren wurden sicher ins Ziel gezogen!", system, true);
+        m_game.AnnounceAllHome();
         s.g_turn.fill(false);
         s.g_finished.fill(true);
         break;
     case 'F':
-        if (!IsColour(w1))
-            break;
-        s.g_finished[Index(w1)] = true;
-        if (s.g_noWinnerYet) {
-            s.g_noWinnerYet = false;
-            Line(w1, " hat das Spiel gewonnen! Herzlichen Glückwunsch!");
-        } else {
-            Line(w1, " hat alle Figuren nach Hause gebracht!");
-        }
+        if (IsColour(w1))
+            m_game.RecordFinish(w1);
         break;
     case 'G':
         if (w1 >= 1 && w1 <= 17 && IsColour(w2))
             m_window.PlayShout(w1, w2);
         break;
     case 'I':
-        Line(kGreen, w1 != 0 ? " spielt jetzt wieder mit." : " macht eine kurze Pause.");
+        m_game.AnnounceHostBreak(w1 != 0);
         break;
     case 'J':
         if (IsSeat(w1) && m_state == State::Connecting) {
@@ -155,7 +140,7 @@ void CGameClient::OnHeader(const PacketHeader& h) {
         break;
     case 'K':
         if (IsSeat(w1)) {
-            Line(w1, " wurde vom Server gekickt.");
+            m_game.AnnounceKicked(w1);
             RemoveRow(w1);
             ResetName(w1);
         }
@@ -201,17 +186,14 @@ void CGameClient::OnHeader(const PacketHeader& h) {
         break;
     case 'Z':
         if (IsSeat(w1)) {
-            Line(w1, " hat das Spiel verlassen.");
+            m_game.AnnounceLeft(w1);
             RemoveRow(w1);
             ResetName(w1);
         }
         break;
     case 'k':
         if (IsSeat(w1) && IsSeat(w2)) {
-            m_window.AppendLine(s.g_playerName[Index(w1)], s.g_textColour[Index(w1)], true);
-            m_window.AppendLine(" wurde von ", system, false);
-            m_window.AppendLine(s.g_playerName[Index(w2)], s.g_textColour[Index(w2)], false);
-            m_window.AppendLine(" gekickt.", system, false);
+            m_game.AnnounceKickedBy(w1, w2);
             RemoveRow(w1);
             ResetName(w1);
         }
@@ -231,20 +213,7 @@ void CGameClient::OnPieces(const PacketHeader& h) {
     for (int i = 0; i < 4; ++i)
         if (!IsPieceValue(c, h.word[Index(i + 1)]))
             return;
-    for (int i = 0; i < 4; ++i) {
-        const int p = h.word[Index(i + 1)];
-        const int o = m_game.Cells().Piece(c, i);
-        if (o == p)
-            continue;
-        m_game.Cells().SetPiece(c, i, p);
-        if (p < 1000) {
-            m_game.ExecuteMove(o == 0 ? HouseSlot(c, i) : o, p, c, false);
-        } else {
-            m_game.Effects().DrawField(GoalField(c, i + 1), bmp::kHousePiece + c, bmp::kSmallMask);
-            m_game.Effects().DrawField(HouseSlot(c, i), bmp::kEmptyHouse + c, bmp::kSmallMask);
-            m_game.State().g_finished[Index(c)] = true;
-        }
-    }
+    m_game.ApplyRemotePieces(c, {h.word[1], h.word[2], h.word[3], h.word[4]}, true);
 }
 
 void CGameClient::OnGameStart(const PacketHeader& h) {
@@ -267,9 +236,7 @@ void CGameClient::OnGameStart(const PacketHeader& h) {
         s.g_publicGame = true;
     s.g_onlineGame = true;
     if (starter != 4 && IsColour(starter)) {
-        m_window.AppendLine("Spiel wurde gestartet. ", s.g_systemColour, true);
-        m_window.AppendLine(s.g_playerName[Index(starter)], s.g_textColour[Index(starter)], false);
-        m_window.AppendLine(" beginnt.", s.g_systemColour, false);
+        m_game.AnnounceStart(starter);
         m_window.SetConsoleLine(2, "Online-Spiel wurde vom Server gestartet.");
     }
     m_window.OnClientGameStarted();
@@ -344,11 +311,7 @@ void CGameClient::OnBlock(const TextBlock& block) {
         const int c = kind - 5;
         const Rgb colour = s.g_textColour[Index(c)];
         const std::string old = Cp1252ToUtf8(block.Name());
-        m_window.AppendLine(old, colour, true);
-        m_window.AppendLine(" heißt jetzt ", s.g_systemColour, false);
-        m_window.AppendLine(text, colour, false);
-        if (s.g_publicGame)
-            m_window.AppendLine(" [Member]", s.g_systemColour, false);
+        m_game.AnnounceRename(c, old, text, s.g_publicGame);
         s.g_playerName[Index(c)] = text;
         m_roster.Rename(old, text, colour);
     } else if (kind == 10) {
@@ -366,8 +329,7 @@ void CGameClient::OnBlock(const TextBlock& block) {
         }
     } else if (kind >= 20 && kind <= 23) {
         const int c = kind - 20;
-        m_window.AppendLine(text, s.g_textColour[Index(c)], true);
-        m_window.AppendLine(" hat das Spiel betreten.", s.g_systemColour, false);
+        m_game.AnnounceEntered(c, text);
         m_roster.Add(c, text, s.g_textColour[Index(c)]);
         s.g_playerName[Index(c)] = text;
     } else if (kind == 30) {

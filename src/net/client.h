@@ -52,7 +52,6 @@ private:
     void OnOwnTurn(const PacketHeader& header);
     void OnWelcome(const PacketHeader& header);
     void ConnectionClosed();
-    void Line(int colour, std::string_view rest);
     void RemoveRow(int colour);
     void ResetName(int colour);
 

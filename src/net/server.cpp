@@ -146,21 +146,7 @@ void CGameServer::StartGameWith(int c) {
     GameState& st = m_game.State();
     if (st.g_publicGame && EnforcePublicSpeed(st))
         m_window.OnServerNotice(ServerNotice::PublicSpeedLowered);
-    m_game.ResetGame();
-    st.g_turn.fill(false);
-    st.g_noWinnerYet = true;
-    st.g_firstThrowPending = false;
-    st.g_finishPoints = 40;
-    st.g_remoteTurnColour = c;
-    st.g_computer[kGreen] = false; // a computer host hands it over below, as a host would
-    for (int seat = 0; seat < 3; ++seat)
-        st.g_computer[Index(seat)] = !st.g_remotePlays[Index(seat)];
-    m_window.AppendLine("Spiel wurde gestartet. ", st.g_systemColour, true);
-    m_window.AppendLine(st.g_playerName[Index(c)], st.g_textColour[Index(c)], false);
-    m_window.AppendLine(" beginnt.", st.g_systemColour, false);
-    for (int k = 0; k < 4; ++k)
-        m_game.Effects().SetDieFace(k, m_game.IdleFace(k));
-    m_game.Effects().SetDieFace(c, st.g_computer[Index(c)] ? ico::kComputerActive : ico::kPersonActive);
+    m_game.StartOnlineGame(c); // a computer host takes green over below, as a host would
     SendToClients(3, c, 'S', {}, -1);
     SendToClients(3, 3, 'R', {}, c);
     if (c < 3 && st.g_remotePlays[Index(c)])
@@ -180,7 +166,7 @@ void CGameServer::LetComputerPlayGreen() {
         return;
     st.g_computer[kGreen] = true;
     SendToClients(3, 0, 'I', {}, -1);
-    Line(kGreen, " macht eine kurze Pause.");
+    m_game.AnnounceHostBreak(false);
     m_game.Effects().SetDieFace(kGreen, m_game.CurrentFace(kGreen));
     m_game.Effects().RestartComputerTimer(st.g_computerSpeedMs);
 }
@@ -200,7 +186,7 @@ void CGameServer::ToggleAllowPlay(int s) {
         }
         st.g_remotePlays[Index(s)] = false;
         m_window.OnAllowPlayChanged(s, false);
-        Line(s, " kann jetzt nur noch chatten.");
+        m_game.AnnounceAllowPlay(s, false);
         SendToClients(3, s, 'A', {}, -1);
         ComputerTakesOver(s);
         return;
@@ -212,7 +198,7 @@ void CGameServer::ToggleAllowPlay(int s) {
         st.g_computer[Index(s)] = false;
     st.g_remotePlays[Index(s)] = true;
     m_window.OnAllowPlayChanged(s, true);
-    Line(s, " spielt jetzt auch mit.");
+    m_game.AnnounceAllowPlay(s, true);
     SendToClients(3, s, 'A', {}, -1);
     if (st.g_turn[Index(s)] && st.g_tries == 0) {
         st.g_turn[Index(s)] = false;
@@ -456,9 +442,7 @@ void CGameServer::OnDice(int s, const PacketHeader& h) {
     if (d < 1 || d > 6)
         return Refuse(s, h.type, "no such die");
     GameState& st = m_game.State();
-    m_game.Cells().SetDie(c, d);
-    st.g_lastDie[Index(c)] = static_cast<std::uint16_t>(d);
-    st.g_tries = h.word[2];
+    m_game.ApplyRemoteThrow(c, d, h.word[2]);
     SendToClients(3, c, 'D', {}, s);
     m_game.Effects().SetDieFace(c,
                                 (st.g_computer[Index(c)] ? ico::kComputerLastDie : ico::kPersonLastDie) + d);
@@ -471,17 +455,8 @@ void CGameServer::OnPieces(int s, const PacketHeader& h) {
     for (int i = 0; i < 4; ++i)
         if (!IsPieceValue(c, h.word[Index(i + 1)]))
             return Refuse(s, h.type, "no such field");
-    if (!m_game.State().g_finished[Index(c)]) {
-        for (int i = 0; i < 4; ++i) {
-            const int p = h.word[Index(i + 1)];
-            const int o = m_game.Cells().Piece(c, i);
-            if (o == p)
-                continue;
-            m_game.Cells().SetPiece(c, i, p);
-            if (p < 1000)
-                m_game.ExecuteMove(o == 0 ? HouseSlot(c, i) : o, p, c, false);
-        }
-    }
+    if (!m_game.State().g_finished[Index(c)])
+        m_game.ApplyRemotePieces(c, {h.word[1], h.word[2], h.word[3], h.word[4]}, false);
     for (int n = 0; n < 3; ++n)
         SendToClients(3, s, 'P', {}, s);
 }
@@ -490,26 +465,17 @@ void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
     if (!HoldsTurn(s, s))
         return Refuse(s, h.type, "not its turn");
     GameState& st = m_game.State();
-    int next = (s + 1) % 4;
     st.g_turn.fill(false);
     st.g_firstThrowPending = false;
     if (h.word[0] == 1) {
-        st.g_finished[Index(s)] = true;
-        if (st.g_noWinnerYet) {
-            st.g_noWinnerYet = false;
-            Line(s, " hat das Spiel gewonnen! Herzlichen Glückwunsch!");
-        } else {
-            st.g_finishPoints -= 10;
-            Line(s, " hat alle Figuren nach Hause gebracht!");
-        }
+        m_game.RecordFinish(s);
         SendToClients(3, s, 'F', {}, -1);
         if (st.g_publicGame && st.g_remotePlays[Index(s)])
             m_game.Effects().StartFinishPoints(s, st.g_finishPoints);
     }
-    for (int k = 0; k < 4 && st.g_finished[Index(next)]; ++k)
-        next = (next + 1) % 4;
-    if (st.g_finished[Index(next)]) {
-        m_window.AppendLine("Alle Figuren wurden sicher ins Ziel gezogen!", st.g_systemColour, true);
+    const int next = m_game.NextUnfinished(s);
+    if (next < 0) {
+        m_game.AnnounceAllHome();
         SendToClients(3, -1, 'E', {}, -1);
         st.g_remoteTurnColour = -1;
         return;
@@ -595,8 +561,7 @@ void CGameServer::CompleteAdmission(int s, const std::string& name) {
         return;
     seat.state = SeatState::Admitted;
     GameState& st = m_game.State();
-    m_window.AppendLine(name, st.g_textColour[Index(s)], true);
-    m_window.AppendLine(" hat das Spiel betreten.", st.g_systemColour, false);
+    m_game.AnnounceEntered(s, name);
     m_roster.Add(s, name, st.g_textColour[Index(s)]);
     st.g_playerName[Index(s)] = name;
     SendToClients(s, -1, 'B', {}, -1);
@@ -638,21 +603,13 @@ void CGameServer::AcceptRename(int s, const std::string& name) {
     GameState& st = m_game.State();
     const Rgb colour = st.g_textColour[Index(s)];
     const std::string old = st.g_playerName[Index(s)];
-    m_window.AppendLine(old, colour, true);
-    m_window.AppendLine(" heißt jetzt ", st.g_systemColour, false);
-    m_window.AppendLine(name, colour, false);
+    m_game.AnnounceRename(s, old, name, false);
     m_roster.Rename(old, name, colour);
     SendToClients(3, s, 'N', name, -1);
     st.g_playerName[Index(s)] = name;
 }
 
 // --- seats leaving ------------------------------------------------------------------------------
-
-void CGameServer::Line(int colour, std::string_view rest) {
-    const GameState& st = m_game.State();
-    m_window.AppendLine(st.g_playerName[Index(colour)], st.g_textColour[Index(colour)], true);
-    m_window.AppendLine(rest, st.g_systemColour, false);
-}
 
 void CGameServer::HandBackGreen() {
     GameState& st = m_game.State();
@@ -661,7 +618,7 @@ void CGameServer::HandBackGreen() {
         return;
     st.g_computer[kGreen] = false;
     SendToClients(3, 1, 'I', {}, -1);
-    Line(kGreen, " spielt jetzt wieder mit.");
+    m_game.AnnounceHostBreak(true);
 }
 
 void CGameServer::ComputerTakesOver(int s) {
@@ -704,7 +661,7 @@ void CGameServer::SeatClosed(int s) {
     if (wasAdmitted)
         m_roster.Remove(st.g_playerName[Index(s)]);
     m_window.OnSeatFreed(s);
-    Line(s, " hat das Spiel verlassen.");
+    m_game.AnnounceLeft(s);
     SendToClients(3, s, 'Z', {}, s);
     st.g_playerName[Index(s)] = kDefaultPlayerName[Index(s)];
 }
@@ -724,14 +681,11 @@ void CGameServer::RemoveClient(int s, bool announce, int kicker) {
     m_window.OnSeatFreed(s);
     RecountSeats();
     if (announce && kicker == -1) {
-        Line(s, " wurde vom Server gekickt.");
+        m_game.AnnounceKicked(s);
         SendToClients(3, s, 'K', {}, -1);
         m_window.ClearChatInput();
     } else if (announce && IsSeat(kicker)) {
-        m_window.AppendLine(st.g_playerName[Index(s)], st.g_textColour[Index(s)], true);
-        m_window.AppendLine(" wurde von ", st.g_systemColour, false);
-        m_window.AppendLine(st.g_playerName[Index(kicker)], st.g_textColour[Index(kicker)], false);
-        m_window.AppendLine(" gekickt.", st.g_systemColour, false);
+        m_game.AnnounceKickedBy(s, kicker);
         SendToClients(3, s, 'k', {}, kicker);
     }
     st.g_playerName[Index(s)] = kDefaultPlayerName[Index(s)];

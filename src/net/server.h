@@ -162,7 +162,6 @@ private:
     void RecountSeats();
     void OnOwnAddresses(bool ok, const QStringList& addresses);
     void TryListing(const QStringList& addresses, int k, int lastAnswer);
-    void Line(int colour, std::string_view rest);
 
     CGame& m_game;
     INetWindow& m_window;

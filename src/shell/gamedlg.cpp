@@ -629,10 +629,7 @@ void CGameDlg::ChangeNick(bool host) {
     const auto refuse = [this](const QString& caption, const QString& text) {
         m_ui.MessageBox(this, caption, text, MsgIcon::Exclamation, MsgButtons::Ok);
     };
-    bool plain = true;
-    for (const QChar ch : name)
-        plain = plain && ch.unicode() < 128 && ch.isLetterOrNumber();
-    if (!plain)
+    if (!net::HasOnlyNicknameCharacters(name.toStdString()))
         return refuse(kErrorCaption, QStringLiteral("Ein Nickname darf keine Sonderzeichen enthalten."));
     if (name.size() < 2)
         return refuse(kCaption, host ? QStringLiteral("Ein Nickname muß mindestens 2 Zeichen lang sein.")
@@ -660,14 +657,9 @@ void CGameDlg::ChangeNick(bool host) {
 
 void CGameDlg::RenameHost(const QString& name) {
     GameState& s = m_game.State();
-    const QColor green = ToQColor(s.g_textColour[kGreen]);
-    const QString old = QString::fromUtf8(s.g_playerName[kGreen]);
-    m_chat->AppendLine(old, green, true);
-    m_chat->AppendLine(QStringLiteral(" heißt jetzt "), ToQColor(s.g_systemColour), false);
-    m_chat->AppendLine(name, green, false);
-    if (s.g_publicGame)
-        m_chat->AppendLine(QStringLiteral(" [Member]"), ToQColor(s.g_systemColour), false);
-    m_roster.Rename(old.toStdString(), name.toStdString(), s.g_textColour[kGreen]);
+    const std::string old = s.g_playerName[kGreen];
+    m_game.AnnounceRename(kGreen, old, name.toStdString(), s.g_publicGame);
+    m_roster.Rename(old, name.toStdString(), s.g_textColour[kGreen]);
     SendToClients(3, 3, 'N', name.toStdString(), -1);
     s.g_playerName[kGreen] = name.toStdString();
     m_chatInput->clear();
@@ -945,18 +937,13 @@ void CGameDlg::OnPlayerStats() {
     dialog.exec();
 
     if (s.g_onlineGame && s.g_computer[kGreen] != greenWasComputer) {
-        const QColor green = ToQColor(s.g_textColour[kGreen]);
-        const QColor system = ToQColor(s.g_systemColour);
-        const QString host = QString::fromUtf8(s.g_playerName[kGreen]);
         const bool anyClientPlays = s.g_remotePlays[0] || s.g_remotePlays[1] || s.g_remotePlays[2];
         if (!s.g_computer[kGreen]) {
             SendToClients(3, 1, 'I', {}, -1);
-            m_chat->AppendLine(host, green, true);
-            m_chat->AppendLine(QStringLiteral(" spielt jetzt wieder mit."), system, false);
+            m_game.AnnounceHostBreak(true);
         } else if (anyClientPlays || !s.g_publicGame) {
             SendToClients(3, 0, 'I', {}, -1);
-            m_chat->AppendLine(host, green, true);
-            m_chat->AppendLine(QStringLiteral(" macht eine kurze Pause."), system, false);
+            m_game.AnnounceHostBreak(false);
         } else {
             m_ui.MessageBox(
                 this, QStringLiteral("TAVO [KI]"),
