@@ -8,6 +8,8 @@
 
 #include <QTcpSocket>
 
+#include <map>
+
 namespace tavo::net {
 
 namespace {
@@ -94,116 +96,152 @@ void CGameClient::ResetName(int colour) {
     m_game.State().g_playerName[Index(colour)] = kDefaultPlayerName[Index(colour)];
 }
 
+// One handler per packet; letters without one are ignored.
 void CGameClient::OnHeader(const PacketHeader& h) {
+    using Handler = void (CGameClient::*)(const PacketHeader&);
+    static const std::map<char, Handler> kHandlers{
+        {Letter(ServerPacket::AllowPlay), &CGameClient::OnAllowPlay},
+        {Letter(ServerPacket::AnonymousLock), &CGameClient::OnAnonymousLock},
+        {Letter(ServerPacket::Dice), &CGameClient::OnDice},
+        {Letter(ServerPacket::GameOver), &CGameClient::OnGameOver},
+        {Letter(ServerPacket::Finished), &CGameClient::OnFinished},
+        {Letter(ServerPacket::Shout), &CGameClient::OnShout},
+        {Letter(ServerPacket::HostBreak), &CGameClient::OnHostBreak},
+        {Letter(ServerPacket::Join), &CGameClient::OnJoin},
+        {Letter(ServerPacket::Kicked), &CGameClient::OnKicked},
+        {Letter(ServerPacket::ServerLocked), &CGameClient::OnServerLocked},
+        {Letter(ServerPacket::AnonymousRefused), &CGameClient::OnAnonymousRefused},
+        {Letter(ServerPacket::Pieces), &CGameClient::OnPieces},
+        {Letter(ServerPacket::ServerFull), &CGameClient::OnServerFull},
+        {Letter(ServerPacket::TurnChange), &CGameClient::OnTurnChange},
+        {Letter(ServerPacket::GameStart), &CGameClient::OnGameStart},
+        {Letter(ServerPacket::Turn), &CGameClient::OnOwnTurn},
+        {Letter(ServerPacket::GuestbookNotice), &CGameClient::OnGuestbookNotice},
+        {Letter(ServerPacket::Welcome), &CGameClient::OnWelcome},
+        {Letter(ServerPacket::ServerLock), &CGameClient::OnServerLock},
+        {Letter(ServerPacket::PlayerLeft), &CGameClient::OnPlayerLeft},
+        {Letter(ServerPacket::KickedBy), &CGameClient::OnKickedBy},
+        {Letter(ServerPacket::VersionNotice), &CGameClient::OnVersionNotice},
+    };
+    if (const auto found = kHandlers.find(h.type); found != kHandlers.end())
+        (this->*found->second)(h);
+}
+
+void CGameClient::SystemLine(std::string_view text) {
+    m_window.AppendLine(text, m_game.State().g_systemColour, true);
+}
+
+void CGameClient::OnAllowPlay(const PacketHeader& h) {
+    if (IsColour(h.word[0]))
+        m_game.AnnounceAllowPlay(h.word[0], h.word[1] != 0);
+}
+
+void CGameClient::OnAnonymousLock(const PacketHeader& h) {
+    SystemLine(h.word[0] != 0 ? "Der Server wurde für anonyme Spieler abgesperrt."
+                              : "Der Server wurde für alle Spieler aufgesperrt.");
+}
+
+void CGameClient::OnServerLock(const PacketHeader& h) {
+    SystemLine(h.word[0] != 0 ? "Der Server wurde für alle Spieler abgesperrt."
+                              : "Der Server wurde für alle Spieler aufgesperrt.");
+}
+
+void CGameClient::OnDice(const PacketHeader& h) {
+    const int c = h.word[0];
+    const int d = h.word[1];
+    if (IsColour(c) && d >= 1 && d <= 6) {
+        m_game.ApplyRemoteThrow(c, d, h.word[2]);
+        m_game.Effects().SetDieFace(c, ico::kComputerLastDie + d);
+    }
+}
+
+void CGameClient::OnGameOver(const PacketHeader&) {
+    GameState& s = m_game.State();
+    m_game.AnnounceAllHome();
+    s.g_turn.fill(false);
+    s.g_finished.fill(true);
+}
+
+void CGameClient::OnFinished(const PacketHeader& h) {
+    if (IsColour(h.word[0]))
+        m_game.RecordFinish(h.word[0]);
+}
+
+void CGameClient::OnShout(const PacketHeader& h) {
+    if (h.word[0] >= 1 && h.word[0] <= 17 && IsColour(h.word[1]))
+        m_window.PlayShout(h.word[0], h.word[1]);
+}
+
+void CGameClient::OnHostBreak(const PacketHeader& h) {
+    m_game.AnnounceHostBreak(h.word[0] != 0);
+}
+
+void CGameClient::OnJoin(const PacketHeader& h) {
+    const int seat = h.word[0];
+    if (IsSeat(seat) && m_state == State::Connecting) {
+        m_state = State::Joining;
+        SendToServer(seat, Letter(ClientPacket::JoinAnswer),
+                     m_anonymous ? m_game.State().g_playerName[Index(seat)] : m_nickname);
+    }
+}
+
+void CGameClient::OnKicked(const PacketHeader& h) {
+    if (IsSeat(h.word[0])) {
+        m_game.AnnounceKicked(h.word[0]);
+        RemoveRow(h.word[0]);
+        ResetName(h.word[0]);
+    }
+}
+
+void CGameClient::OnKickedBy(const PacketHeader& h) {
+    if (IsSeat(h.word[0]) && IsSeat(h.word[1])) {
+        m_game.AnnounceKickedBy(h.word[0], h.word[1]);
+        RemoveRow(h.word[0]);
+        ResetName(h.word[0]);
+    }
+}
+
+void CGameClient::OnPlayerLeft(const PacketHeader& h) {
+    if (IsSeat(h.word[0])) {
+        m_game.AnnounceLeft(h.word[0]);
+        RemoveRow(h.word[0]);
+        ResetName(h.word[0]);
+    }
+}
+
+void CGameClient::OnServerLocked(const PacketHeader&) {
+    SystemLine("Dieser Server wurde abgesperrt.\r\nVersuche es später nochmal.");
+}
+
+void CGameClient::OnAnonymousRefused(const PacketHeader&) {
+    SystemLine("Dieser Server wurde für anonyme Spieler abgesperrt.");
+}
+
+void CGameClient::OnServerFull(const PacketHeader&) {
+    SystemLine("Die max. Anzahl Spieler ist erreicht! Sorry.");
+}
+
+void CGameClient::OnGuestbookNotice(const PacketHeader&) {
+    SystemLine("•Du hast eine neue Nachricht in deinem Gästebuch•");
+}
+
+void CGameClient::OnVersionNotice(const PacketHeader&) {
+    SystemLine("Deine Version ist mit dem Server nicht kompatibel und veraltet!");
+}
+
+void CGameClient::OnTurnChange(const PacketHeader& h) {
+    const int next = h.word[0];
+    const int ended = h.word[1];
+    if (next > kNobodyMoves || !IsColour(ended))
+        return;
     GameState& s = m_game.State();
     IGameEffects& effects = m_game.Effects();
-    const Rgb system = s.g_systemColour;
-    const int w1 = h.word[0];
-    const int w2 = h.word[1];
-    switch (h.type) {
-    case 'A':
-        if (IsColour(w1))
-            m_game.AnnounceAllowPlay(w1, w2 != 0);
-        break;
-    case 'C':
-        m_window.AppendLine(w1 != 0 ? "Der Server wurde für anonyme Spieler abgesperrt."
-                                    : "Der Server wurde für alle Spieler aufgesperrt.",
-                            system, true);
-        break;
-    case 'D':
-        if (IsColour(w1) && w2 >= 1 && w2 <= 6) {
-            m_game.ApplyRemoteThrow(w1, w2, h.word[2]);
-            effects.SetDieFace(w1, ico::kComputerLastDie + w2);
-        }
-        break;
-    case 'E':
-        m_game.AnnounceAllHome();
-        s.g_turn.fill(false);
-        s.g_finished.fill(true);
-        break;
-    case 'F':
-        if (IsColour(w1))
-            m_game.RecordFinish(w1);
-        break;
-    case 'G':
-        if (w1 >= 1 && w1 <= 17 && IsColour(w2))
-            m_window.PlayShout(w1, w2);
-        break;
-    case 'I':
-        m_game.AnnounceHostBreak(w1 != 0);
-        break;
-    case 'J':
-        if (IsSeat(w1) && m_state == State::Connecting) {
-            m_state = State::Joining;
-            SendToServer(w1, 'J', m_anonymous ? s.g_playerName[Index(w1)] : m_nickname);
-        }
-        break;
-    case 'K':
-        if (IsSeat(w1)) {
-            m_game.AnnounceKicked(w1);
-            RemoveRow(w1);
-            ResetName(w1);
-        }
-        break;
-    case 'L':
-        m_window.AppendLine("Dieser Server wurde abgesperrt.\r\nVersuche es später nochmal.", system, true);
-        break;
-    case 'O':
-        m_window.AppendLine("Dieser Server wurde für anonyme Spieler abgesperrt.", system, true);
-        break;
-    case 'P':
-        OnPieces(h);
-        break;
-    case 'Q':
-        m_window.AppendLine("Die max. Anzahl Spieler ist erreicht! Sorry.", system, true);
-        break;
-    case 'R':
-        if (w1 > 5 || !IsColour(w2))
-            break;
-        s.g_turn.fill(false);
-        s.g_firstThrowPending = false;
-        effects.SetDieFace(w2, s.g_lastDie[Index(w2)] != 0 ? ico::kPersonLastDie + s.g_lastDie[Index(w2)]
-                                                           : ico::kPersonIdle);
-        if (w1 < 4)
-            effects.SetDieFace(w1, ico::kComputerIdle);
-        break;
-    case 'S':
-        OnGameStart(h);
-        break;
-    case 'T':
-        OnOwnTurn(h);
-        break;
-    case 'V':
-        m_window.AppendLine("•Du hast eine neue Nachricht in deinem Gästebuch•", system, true);
-        break;
-    case 'W':
-        OnWelcome(h);
-        break;
-    case 'X':
-        m_window.AppendLine(w1 != 0 ? "Der Server wurde für alle Spieler abgesperrt."
-                                    : "Der Server wurde für alle Spieler aufgesperrt.",
-                            system, true);
-        break;
-    case 'Z':
-        if (IsSeat(w1)) {
-            m_game.AnnounceLeft(w1);
-            RemoveRow(w1);
-            ResetName(w1);
-        }
-        break;
-    case 'k':
-        if (IsSeat(w1) && IsSeat(w2)) {
-            m_game.AnnounceKickedBy(w1, w2);
-            RemoveRow(w1);
-            ResetName(w1);
-        }
-        break;
-    case 'o':
-        m_window.AppendLine("Deine Version ist mit dem Server nicht kompatibel und veraltet!", system, true);
-        break;
-    default:
-        break;
-    }
+    s.g_turn.fill(false);
+    s.g_firstThrowPending = false;
+    effects.SetDieFace(ended, s.g_lastDie[Index(ended)] != 0 ? ico::kPersonLastDie + s.g_lastDie[Index(ended)]
+                                                             : ico::kPersonIdle);
+    if (next < 4)
+        effects.SetDieFace(next, ico::kComputerIdle);
 }
 
 void CGameClient::OnPieces(const PacketHeader& h) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "net/packets.h"
 #include "net/wire.h"
 
 #include <QHostAddress>
@@ -47,10 +48,30 @@ private:
     void Read();
     void OnHeader(const PacketHeader& header);
     void OnBlock(const TextBlock& block);
+    // One handler per packet of the server.
+    void OnAllowPlay(const PacketHeader& header);
+    void OnAnonymousLock(const PacketHeader& header);
+    void OnDice(const PacketHeader& header);
+    void OnGameOver(const PacketHeader& header);
+    void OnFinished(const PacketHeader& header);
+    void OnShout(const PacketHeader& header);
+    void OnHostBreak(const PacketHeader& header);
+    void OnJoin(const PacketHeader& header);
+    void OnKicked(const PacketHeader& header);
+    void OnServerLocked(const PacketHeader& header);
+    void OnAnonymousRefused(const PacketHeader& header);
     void OnPieces(const PacketHeader& header);
+    void OnServerFull(const PacketHeader& header);
+    void OnTurnChange(const PacketHeader& header);
     void OnGameStart(const PacketHeader& header);
     void OnOwnTurn(const PacketHeader& header);
+    void OnGuestbookNotice(const PacketHeader& header);
     void OnWelcome(const PacketHeader& header);
+    void OnServerLock(const PacketHeader& header);
+    void OnPlayerLeft(const PacketHeader& header);
+    void OnKickedBy(const PacketHeader& header);
+    void OnVersionNotice(const PacketHeader& header);
+    void SystemLine(std::string_view text);
     void ConnectionClosed();
     void RemoveRow(int colour);
     void ResetName(int colour);

@@ -147,10 +147,10 @@ void CGameServer::StartGameWith(int c) {
     if (st.g_publicGame && EnforcePublicSpeed(st))
         m_window.OnServerNotice(ServerNotice::PublicSpeedLowered);
     m_game.StartOnlineGame(c); // a computer host takes green over below, as a host would
-    SendToClients(3, c, 'S', {}, -1);
-    SendToClients(3, 3, 'R', {}, c);
+    SendGameStart(kAllSeats, c);
+    SendTurnChange(kAllSeats, kHostColour, c);
     if (c < 3 && st.g_remotePlays[Index(c)])
-        SendToClients(c, 3, 'T', {}, -1);
+        SendTurn(c, kHostColour);
     else
         st.g_turn[Index(c)] = true;
     st.g_onlineGame = true;
@@ -165,7 +165,7 @@ void CGameServer::LetComputerPlayGreen() {
     if (st.g_computer[kGreen] || !st.g_onlineGame)
         return;
     st.g_computer[kGreen] = true;
-    SendToClients(3, 0, 'I', {}, -1);
+    SendHostBreak(false);
     m_game.AnnounceHostBreak(false);
     m_game.Effects().SetDieFace(kGreen, m_game.CurrentFace(kGreen));
     m_game.Effects().RestartComputerTimer(st.g_computerSpeedMs);
@@ -187,7 +187,7 @@ void CGameServer::ToggleAllowPlay(int s) {
         st.g_remotePlays[Index(s)] = false;
         m_window.OnAllowPlayChanged(s, false);
         m_game.AnnounceAllowPlay(s, false);
-        SendToClients(3, s, 'A', {}, -1);
+        SendAllowPlay(s);
         ComputerTakesOver(s);
         return;
     }
@@ -199,11 +199,11 @@ void CGameServer::ToggleAllowPlay(int s) {
     st.g_remotePlays[Index(s)] = true;
     m_window.OnAllowPlayChanged(s, true);
     m_game.AnnounceAllowPlay(s, true);
-    SendToClients(3, s, 'A', {}, -1);
+    SendAllowPlay(s);
     if (st.g_turn[Index(s)] && st.g_tries == 0) {
         st.g_turn[Index(s)] = false;
         st.g_remoteTurnColour = s;
-        SendToClients(s, before, 'T', {}, -1);
+        SendTurn(s, before);
     }
 }
 
@@ -214,7 +214,7 @@ void CGameServer::ToggleLockAnonymous() {
                                              : "Das Spiel wurde für alle Spieler aufgesperrt.",
                         st.g_systemColour, true);
     m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
-    SendToClients(3, 3, 'C', {}, -1);
+    SendLock(ServerPacket::AnonymousLock);
 }
 
 void CGameServer::ToggleLockAll() {
@@ -224,7 +224,7 @@ void CGameServer::ToggleLockAll() {
                                        : "Der Server wurde für alle Spieler aufgesperrt.",
                         st.g_systemColour, true);
     m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
-    SendToClients(3, 3, 'X', {}, -1);
+    SendLock(ServerPacket::ServerLock);
 }
 
 void CGameServer::ShowClientAddresses() {
@@ -266,6 +266,67 @@ void CGameServer::SendToClients(int dest, int value, char type, std::string_view
     }
 }
 
+// --- typed senders ------------------------------------------------------------------------------
+
+void CGameServer::SendChat(int colour, std::string_view text, int leaveOut) {
+    SendToClients(kAllSeats, colour, Letter(ServerPacket::Message), text, leaveOut);
+}
+void CGameServer::SendGameStart(int dest, int colour) {
+    SendToClients(dest, colour, Letter(ServerPacket::GameStart), {}, kNoSeat);
+}
+// `next` also decides who gets a Turn instead (see Recipients).
+void CGameServer::SendTurnChange(int dest, int ended, int next) {
+    SendToClients(dest, ended, Letter(ServerPacket::TurnChange), {}, next);
+}
+void CGameServer::SendTurn(int seat, int ended) {
+    SendToClients(seat, ended, Letter(ServerPacket::Turn), {}, kNoSeat);
+}
+void CGameServer::SendDice(int dest, int colour, int leaveOut) {
+    SendToClients(dest, colour, Letter(ServerPacket::Dice), {}, leaveOut);
+}
+void CGameServer::SendPieces(int dest, int colour, int leaveOut) {
+    SendToClients(dest, colour, Letter(ServerPacket::Pieces), {}, leaveOut);
+}
+void CGameServer::SendFinished(int colour) {
+    SendToClients(kAllSeats, colour, Letter(ServerPacket::Finished), {}, kNoSeat);
+}
+void CGameServer::SendGameOver() {
+    SendToClients(kAllSeats, -1, Letter(ServerPacket::GameOver), {}, kNoSeat);
+}
+void CGameServer::SendHostBreak(bool playsAgain) {
+    SendToClients(kAllSeats, playsAgain ? 1 : 0, Letter(ServerPacket::HostBreak), {}, kNoSeat);
+}
+void CGameServer::SendAllowPlay(int seat) {
+    SendToClients(kAllSeats, seat, Letter(ServerPacket::AllowPlay), {}, kNoSeat);
+}
+void CGameServer::SendLock(ServerPacket lock) {
+    SendToClients(kAllSeats, kHostColour, Letter(lock), {}, kNoSeat);
+}
+void CGameServer::SendShout(int colour, int number) {
+    SendToClients(kAllSeats, colour, Letter(ServerPacket::Shout), {}, kNoSeat, number);
+}
+void CGameServer::SendToSeat(int seat, ServerPacket packet) {
+    SendToClients(seat, -1, Letter(packet), {}, kNoSeat);
+}
+void CGameServer::SendJoin(int seat) {
+    SendToClients(seat, seat, Letter(ServerPacket::Join), {}, kNoSeat);
+}
+void CGameServer::SendPlayerEntered(int seat, const std::string& name) {
+    SendToClients(kAllSeats, seat, Letter(ServerPacket::PlayerEntered), name, seat);
+}
+void CGameServer::SendRename(int seat, const std::string& name) {
+    SendToClients(kAllSeats, seat, Letter(ServerPacket::Rename), name, kNoSeat);
+}
+void CGameServer::SendPlayerLeft(int seat) {
+    SendToClients(kAllSeats, seat, Letter(ServerPacket::PlayerLeft), {}, seat);
+}
+void CGameServer::SendKicked(int seat) {
+    SendToClients(kAllSeats, seat, Letter(ServerPacket::Kicked), {}, kNoSeat);
+}
+void CGameServer::SendKickedBy(int seat, int kicker) {
+    SendToClients(kAllSeats, seat, Letter(ServerPacket::KickedBy), {}, kicker);
+}
+
 void CGameServer::RefuseWith(QTcpSocket* socket, char type) {
     PacketHeader header;
     header.type = type;
@@ -292,11 +353,11 @@ void CGameServer::AcceptClient() {
             return;
         }
         if (ClientCount() >= 3) {
-            RefuseWith(socket, 'Q');
+            RefuseWith(socket, Letter(ServerPacket::ServerFull));
             continue;
         }
         if (m_lockedForAll) {
-            RefuseWith(socket, 'L');
+            RefuseWith(socket, Letter(ServerPacket::ServerLocked));
             continue;
         }
         const int s = m_nextSeat;
@@ -325,7 +386,7 @@ void CGameServer::AcceptClient() {
         seat.state = SeatState::Offered;
         seat.moderator = false;
         ++seat.serial;
-        SendToClients(s, s, 'J', {}, -1);
+        SendJoin(s);
         seat.joinTimer->start();
         RecountSeats();
         if (ClientCount() == 1 && m_window.IsMinimized())
@@ -392,31 +453,31 @@ void CGameServer::OnHeader(int s, const PacketHeader& h) {
         return;
     const bool admitted = m_seats[Index(s)].state == SeatState::Admitted;
     switch (h.type) {
-    case 'G':
+    case Letter(ClientPacket::Shout):
         if (!admitted || h.word[0] < 1 || h.word[0] > 17)
             return Refuse(s, h.type, admitted ? "no such shout" : "not admitted");
-        SendToClients(3, s, 'G', {}, -1, h.word[0]);
+        SendShout(s, h.word[0]);
         m_window.PlayShout(h.word[0], s);
         break;
-    case 'D':
+    case Letter(ClientPacket::Dice):
         OnDice(s, h);
         break;
-    case 'P':
+    case Letter(ClientPacket::Pieces):
         OnPieces(s, h);
         break;
-    case 'T':
+    case Letter(ClientPacket::TurnOver):
         OnTurnOver(s, h);
         break;
-    case 'k':
+    case Letter(ClientPacket::KickRequest):
         if (!admitted || !m_seats[Index(s)].moderator)
             return Refuse(s, h.type, "not a moderator");
         if (IsSeat(h.word[0]) && SeatUsed(h.word[0]))
             RemoveClient(h.word[0], true, s);
         break;
-    case 'w':
+    case Letter(ClientPacket::ClientAddressesRequest):
         if (!admitted || !m_seats[Index(s)].moderator)
             return Refuse(s, h.type, "not a moderator");
-        SendToClients(s, -1, 'w', {}, -1);
+        SendToSeat(s, ServerPacket::ClientAddresses);
         break;
     default:
         break;
@@ -443,7 +504,7 @@ void CGameServer::OnDice(int s, const PacketHeader& h) {
         return Refuse(s, h.type, "no such die");
     GameState& st = m_game.State();
     m_game.ApplyRemoteThrow(c, d, h.word[2]);
-    SendToClients(3, c, 'D', {}, s);
+    SendDice(kAllSeats, c, s);
     m_game.Effects().SetDieFace(c,
                                 (st.g_computer[Index(c)] ? ico::kComputerLastDie : ico::kPersonLastDie) + d);
 }
@@ -458,7 +519,7 @@ void CGameServer::OnPieces(int s, const PacketHeader& h) {
     if (!m_game.State().g_finished[Index(c)])
         m_game.ApplyRemotePieces(c, {h.word[1], h.word[2], h.word[3], h.word[4]}, false);
     for (int n = 0; n < 3; ++n)
-        SendToClients(3, s, 'P', {}, s);
+        SendPieces(kAllSeats, s, s);
 }
 
 void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
@@ -467,16 +528,16 @@ void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
     GameState& st = m_game.State();
     st.g_turn.fill(false);
     st.g_firstThrowPending = false;
-    if (h.word[0] == 1) {
+    if (h.word[0] == kTurnOverFinished) {
         m_game.RecordFinish(s);
-        SendToClients(3, s, 'F', {}, -1);
+        SendFinished(s);
         if (st.g_publicGame && st.g_remotePlays[Index(s)])
             m_game.Effects().StartFinishPoints(s, st.g_finishPoints);
     }
     const int next = m_game.NextUnfinished(s);
     if (next < 0) {
         m_game.AnnounceAllHome();
-        SendToClients(3, -1, 'E', {}, -1);
+        SendGameOver();
         st.g_remoteTurnColour = -1;
         return;
     }
@@ -486,9 +547,9 @@ void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
     } else {
         m_game.Effects().SetDieFace(next, ico::kPersonActive);
     }
-    SendToClients(3, s, 'R', {}, next);
+    SendTurnChange(kAllSeats, s, next);
     if (next < 3 && st.g_remotePlays[Index(next)]) {
-        SendToClients(next, s, 'T', {}, -1);
+        SendTurn(next, s);
         st.g_remoteTurnColour = next;
     } else {
         m_game.Cells().SetDie(next, 0);
@@ -515,7 +576,7 @@ void CGameServer::OnBlock(int s, const TextBlock& block) {
         OnRenameRequest(s, name, block.text);
         return;
     }
-    SendToClients(3, s, 'M', text, -1);
+    SendChat(s, text);
     m_window.AppendLine("(" + m_game.State().g_playerName[Index(s)] + ") " + text,
                         m_game.State().g_textColour[Index(s)], true);
 }
@@ -537,7 +598,7 @@ void CGameServer::OnJoinAnswer(int s, const std::string& name, const std::string
     const GameState& st = m_game.State();
     const bool anonymous = name == st.g_playerName[Index(s)];
     if (anonymous && m_lockedForAnonymous) {
-        SendToClients(s, -1, 'O', {}, -1);
+        SendToSeat(s, ServerPacket::AnonymousRefused);
         RemoveClient(s, false, -1);
         return;
     }
@@ -564,21 +625,21 @@ void CGameServer::CompleteAdmission(int s, const std::string& name) {
     m_game.AnnounceEntered(s, name);
     m_roster.Add(s, name, st.g_textColour[Index(s)]);
     st.g_playerName[Index(s)] = name;
-    SendToClients(s, -1, 'B', {}, -1);
-    SendToClients(3, s, 'Y', name, s);
+    SendToSeat(s, ServerPacket::PlayerList);
+    SendPlayerEntered(s, name);
     if (st.g_onlineGame) {
         m_window.OnSeatAdmitted(s, false);
-        SendToClients(s, 4, 'S', {}, -1);
+        SendGameStart(s, kLatecomer);
         for (int c = 0; c < 4; ++c) {
-            SendToClients(s, c, 'P', {}, -1);
-            SendToClients(s, c, 'D', {}, -1);
-            SendToClients(s, c, 'R', {}, st.g_turn[Index(c)] ? c : 5);
+            SendPieces(s, c, kNoSeat);
+            SendDice(s, c, kNoSeat);
+            SendTurnChange(s, c, st.g_turn[Index(c)] ? c : kNobodyMoves);
         }
     } else {
         m_window.OnSeatAdmitted(s, true);
         st.g_remotePlays[Index(s)] = true;
     }
-    SendToClients(s, -1, 'W', {}, -1);
+    SendToSeat(s, ServerPacket::Welcome);
 }
 
 void CGameServer::OnRenameRequest(int s, const std::string& name, const std::string& token) {
@@ -605,7 +666,7 @@ void CGameServer::AcceptRename(int s, const std::string& name) {
     const std::string old = st.g_playerName[Index(s)];
     m_game.AnnounceRename(s, old, name, false);
     m_roster.Rename(old, name, colour);
-    SendToClients(3, s, 'N', name, -1);
+    SendRename(s, name);
     st.g_playerName[Index(s)] = name;
 }
 
@@ -617,7 +678,7 @@ void CGameServer::HandBackGreen() {
     if (anyPlays || !st.g_computer[kGreen] || !st.g_publicGame || m_options.computerHost)
         return;
     st.g_computer[kGreen] = false;
-    SendToClients(3, 1, 'I', {}, -1);
+    SendHostBreak(true);
     m_game.AnnounceHostBreak(true);
 }
 
@@ -662,7 +723,7 @@ void CGameServer::SeatClosed(int s) {
         m_roster.Remove(st.g_playerName[Index(s)]);
     m_window.OnSeatFreed(s);
     m_game.AnnounceLeft(s);
-    SendToClients(3, s, 'Z', {}, s);
+    SendPlayerLeft(s);
     st.g_playerName[Index(s)] = kDefaultPlayerName[Index(s)];
 }
 
@@ -682,11 +743,11 @@ void CGameServer::RemoveClient(int s, bool announce, int kicker) {
     RecountSeats();
     if (announce && kicker == -1) {
         m_game.AnnounceKicked(s);
-        SendToClients(3, s, 'K', {}, -1);
+        SendKicked(s);
         m_window.ClearChatInput();
     } else if (announce && IsSeat(kicker)) {
         m_game.AnnounceKickedBy(s, kicker);
-        SendToClients(3, s, 'k', {}, kicker);
+        SendKickedBy(s, kicker);
     }
     st.g_playerName[Index(s)] = kDefaultPlayerName[Index(s)];
 }
@@ -694,7 +755,7 @@ void CGameServer::RemoveClient(int s, bool announce, int kicker) {
 void CGameServer::JoinTimeout(int s) {
     if (m_seats[Index(s)].state != SeatState::Offered)
         return;
-    SendToClients(s, -1, 'o', {}, -1);
+    SendToSeat(s, ServerPacket::VersionNotice);
     RemoveClient(s, false, -1);
 }
 

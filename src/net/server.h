@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "net/packets.h"
 #include "net/wire.h"
 
 #include <QHostAddress>
@@ -81,6 +82,8 @@ public:
     bool IsOpen() const;
 
     void SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout = 0);
+    // A chat line of a colour (the host's is kHostColour) to every seat but `leaveOut`.
+    void SendChat(int colour, std::string_view text, int leaveOut = kNoSeat);
     // Bytes from a seat's connection, however they arrive; the socket's reads come here.
     void FeedSeat(int seat, std::span<const std::uint8_t> bytes);
     // Starts the online game with colour c beginning; a running game starts over.
@@ -141,6 +144,26 @@ private:
     ServerView View() const;
     void RefuseWith(QTcpSocket* socket, char type);
     void CloseWhenSent(QTcpSocket* socket);
+
+    // Typed senders, each packet written once over SendToClients.
+    void SendGameStart(int dest, int colour);
+    void SendTurnChange(int dest, int ended, int next);
+    void SendTurn(int seat, int ended);
+    void SendDice(int dest, int colour, int leaveOut);
+    void SendPieces(int dest, int colour, int leaveOut);
+    void SendFinished(int colour);
+    void SendGameOver();
+    void SendHostBreak(bool playsAgain);
+    void SendAllowPlay(int seat);
+    void SendLock(ServerPacket lock);
+    void SendShout(int colour, int number);
+    void SendToSeat(int seat, ServerPacket packet); // the packets that name nobody but their seat
+    void SendJoin(int seat);
+    void SendPlayerEntered(int seat, const std::string& name);
+    void SendRename(int seat, const std::string& name);
+    void SendPlayerLeft(int seat);
+    void SendKicked(int seat);
+    void SendKickedBy(int seat, int kicker);
 
     void AcceptClient();
     void AnswerInfoRequest();

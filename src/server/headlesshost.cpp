@@ -191,7 +191,7 @@ void CHeadlessHost::Command(const QString& input) {
         const std::string text = line.left(kMaxChatLine).toStdString();
         AppendLine("(" + m_game.State().g_playerName[kGreen] + ") " + text,
                    m_game.State().g_textColour[kGreen], true);
-        m_server->SendToClients(3, 3, 'M', text, -1);
+        m_server->SendChat(net::kHostColour, text);
     }
     FlushChat();
 }
