@@ -2,6 +2,7 @@
 #include "server/headlesshost.h"
 
 #include "net/wire.h"
+#include "shell/chatparser.h"
 #include "shell/commandids.h"
 
 #include <QHostAddress>
@@ -133,46 +134,23 @@ void CHeadlessHost::Command(const QString& input) {
     const QString line = input.trimmed();
     if (line.isEmpty() || m_closing || !m_server)
         return;
-    const auto seatCommand = [&](const QString& command, int highest) {
-        const int seat = SeatArgument(line, command);
-        if (seat < 0 || seat > highest) {
-            Answer(highest == 2 ? QStringLiteral("Keine gültige Clientnummer!")
-                                : QStringLiteral("%1 wants a colour 0..3").arg(command));
-            return -1;
-        }
-        return seat;
-    };
-    if (line == QStringLiteral("/start") || line.startsWith(QStringLiteral("/start "))) {
-        const int colour =
-            line == QStringLiteral("/start") ? kGreen : seatCommand(QStringLiteral("/start"), 3);
-        if (colour >= 0)
-            StartGame(colour);
-    } else if (line.startsWith(QStringLiteral("/k "))) {
-        const int seat = seatCommand(QStringLiteral("/k"), 2);
-        if (seat < 0)
-            return;
-        if (!m_server->SeatUsed(seat))
-            Answer(QStringLiteral("Unter dieser Clientnummer ist kein Spieler angemeldet."));
-        else if (m_server->Moderator(seat))
-            Answer(QStringLiteral("seat %1 is a moderator and cannot be kicked").arg(seat));
-        else
-            m_server->RemoveClient(seat, true, -1);
-    } else if (line.startsWith(QStringLiteral("/allow "))) {
-        const int seat = seatCommand(QStringLiteral("/allow"), 2);
-        if (seat < 0)
-            return;
-        if (m_server->State(seat) != net::CGameServer::SeatState::Admitted)
+    if (!MenuCommand(line))
+        ChatCommand(line);
+    FlushChat();
+}
+
+// The menu entries that have no chat command.
+bool CHeadlessHost::MenuCommand(const QString& line) {
+    if (line.startsWith(QStringLiteral("/allow"))) {
+        const int seat = SeatArgument(line, QStringLiteral("/allow"));
+        if (seat < 0 || seat > 2)
+            Answer(QStringLiteral("Keine gültige Clientnummer!"));
+        else if (m_server->State(seat) != net::CGameServer::SeatState::Admitted)
             Answer(QStringLiteral("Unter dieser Clientnummer ist kein Spieler angemeldet."));
         else
             m_server->ToggleAllowPlay(seat);
-    } else if (line == QStringLiteral("/who")) {
-        if (m_server->ClientCount() > 0)
-            m_server->ShowClientAddresses();
-        else
-            Answer(QStringLiteral("Keine Clients angemeldet."));
-    } else if (line == QStringLiteral("/addresses")) {
-        m_server->ShowClientAddresses();
     } else if (line == QStringLiteral("/lock anonymous")) {
+        // As in the menu, one lock at a time.
         if (m_server->LockedForAll())
             Answer(QStringLiteral("the server is locked for all: /lock all first"));
         else
@@ -182,18 +160,45 @@ void CHeadlessHost::Command(const QString& input) {
             Answer(QStringLiteral("the server is locked for anonymous players: /lock anonymous first"));
         else
             m_server->ToggleLockAll();
-    } else if (line == QStringLiteral("/close")) {
-        Shutdown();
-    } else if (line.startsWith(QLatin1Char('/'))) {
-        Answer(QStringLiteral("unknown command; the commands are /start [n], /k n, /who, /allow n, "
-                              "/lock anonymous, /lock all, /addresses, /close"));
+    } else if (line == QStringLiteral("/addresses")) {
+        m_server->ShowClientAddresses();
     } else {
-        const std::string text = line.left(kMaxChatLine).toStdString();
-        AppendLine("(" + m_game.State().g_playerName[kGreen] + ") " + text,
-                   m_game.State().g_textColour[kGreen], true);
-        m_server->SendChat(net::kHostColour, text);
+        return false;
     }
-    FlushChat();
+    return true;
+}
+
+// The host's chat commands, read as the window reads them.
+void CHeadlessHost::ChatCommand(const QString& line) {
+    const tavo::ChatCommand command = ParseChatLine(line, kServer);
+    switch (command.action) {
+    case ChatAction::Start:
+        return StartGame(command.number);
+    case ChatAction::Kick:
+        if (!m_server->SeatUsed(command.number))
+            return Answer(QStringLiteral("Unter dieser Clientnummer ist kein Spieler angemeldet."));
+        if (m_server->Moderator(command.number))
+            return Answer(QStringLiteral("seat %1 is a moderator and cannot be kicked").arg(command.number));
+        return m_server->RemoveClient(command.number, true, -1);
+    case ChatAction::KickBadSeat:
+        return Answer(QStringLiteral("Keine gültige Clientnummer!"));
+    case ChatAction::Who:
+        if (m_server->ClientCount() > 0)
+            return m_server->ShowClientAddresses();
+        return Answer(QStringLiteral("Keine Clients angemeldet."));
+    case ChatAction::Close:
+        return Shutdown();
+    case ChatAction::Chat: {
+        const std::string text = line.left(kMaxChatLine).toStdString();
+        const GameState& s = m_game.State();
+        AppendLine("(" + s.g_playerName[kGreen] + ") " + text, s.g_textColour[kGreen], true);
+        m_server->SendChat(net::kHostColour, text);
+        return;
+    }
+    default:
+        return Answer(QStringLiteral("the commands are /start n, /k n, /who, /allow n, /lock anonymous, "
+                                     "/lock all, /addresses, /close"));
+    }
 }
 
 void CHeadlessHost::StartGame(int colour) {

@@ -85,6 +85,8 @@ private:
     // online::IOnlineNotices
     void OnDatabaseUnreachable() override;
 
+    bool MenuCommand(const QString& line);
+    void ChatCommand(const QString& line);
     void OnComputerTick();
     bool ComputerHoldsTurn() const;
     void WakeComputer();

@@ -10,6 +10,7 @@
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
 #include "resources/resourceids.h"
+#include "shell/chatparser.h"
 #include "shell/chatview.h"
 #include "shell/clientarea.h"
 #include "shell/commandids.h"
@@ -1049,146 +1050,106 @@ void CGameDlg::OnHelp() {
     about.exec();
 }
 
-namespace {
-
-// The decimal value of the single character at `at`; 0 when it is missing or no digit.
-int DigitAt(const QString& line, int at) {
-    return at < line.size() && line[at].isDigit() && line[at].unicode() < 128 ? line[at].digitValue() : 0;
-}
-
-} // namespace
-
-// The chat input: a command, tested in this order, or a chat line. A refused command keeps the
-// line for correction.
+// The chat input: a command of the table, or a chat line. A refused command keeps the line for
+// correction.
 void CGameDlg::OnChatEnter() {
     const QString line = m_chatInput->text();
     GameState& s = m_game.State();
     const QColor system = ToQColor(s.g_systemColour);
-    const int role = s.g_netRole;
     const auto done = [this] { m_chatInput->clear(); };
     const auto box = [this](const QString& caption, const QString& text, MsgIcon icon) {
         m_ui.MessageBox(this, caption, text, icon, MsgButtons::Ok);
     };
-
-    if (line == QStringLiteral("/open") || line == QStringLiteral("/popen")) {
-        if (role != kNotNetworked)
-            box(QStringLiteral("TAVO-OPEN"), QStringLiteral("Server konnte nicht geöffnet werden."),
-                MsgIcon::Exclamation);
-        else if (line == QStringLiteral("/open"))
-            OpenPrivateServer();
-        else
-            OpenPublicServer();
+    const ChatCommand command = ParseChatLine(line, s.g_netRole);
+    switch (command.action) {
+    case ChatAction::None:
+        return;
+    case ChatAction::OpenRefused:
+        box(QStringLiteral("TAVO-OPEN"), QStringLiteral("Server konnte nicht geöffnet werden."),
+            MsgIcon::Exclamation);
         return done();
-    }
-    if (line == QStringLiteral("/update")) {
+    case ChatAction::OpenPrivate:
+        OpenPrivateServer();
+        return done();
+    case ChatAction::OpenPublic:
+        OpenPublicServer();
+        return done();
+    case ChatAction::UpdateCheck:
         m_online->StartUpdateCheck();
         return done();
-    }
-    if (line == QStringLiteral("/help") || line == QStringLiteral("/?")) {
+    case ChatAction::Help:
         m_chat->AppendLine(QString(), system, true);
         m_chat->AppendLine(QString(29, QChar(' ')) + m_settings.Value(setting::kHomePage),
                            QColor(51, 102, 153), true);
         m_chat->AppendLine(QString(), system, true);
         return done();
-    }
-    if (line.startsWith(QStringLiteral("/connect"))) {
-        if (role != kNotNetworked)
-            return; // a connection or a server is already there
-        ConnectToServer(line.mid(9));
+    case ChatAction::Connect:
+        ConnectToServer(command.text);
         return done();
-    }
-    if (role == kNotNetworked) {
-        box(kErrorCaption,
-            QStringLiteral(
-                "Du bist an keinem Netzwerkspiel beteiligt.\n\nBestimmte Befehle sowie Chatten sind nur "
-                "im Server- oder Client-Modus möglich."),
+    case ChatAction::NotNetworked:
+        return box(
+            kErrorCaption,
+            QStringLiteral("Du bist an keinem Netzwerkspiel beteiligt.\n\nBestimmte Befehle sowie Chatten "
+                           "sind nur im Server- oder Client-Modus möglich."),
             MsgIcon::Exclamation);
-        return;
-    }
-    if (line.startsWith(QStringLiteral("/guru_kick"))) {
-        const int seat = DigitAt(line, 11);
-        if (role == kClient && seat <= 2) {
-            SendToServer(seat, 'k', {});
-            done();
-        }
-        return;
-    }
-    if (line.startsWith(QStringLiteral("/guru_who"))) {
-        if (role == kClient) {
-            SendToServer(-1, 'w', {});
-            done();
-        }
-        return;
-    }
-    if (line.startsWith(QStringLiteral("/start"))) {
-        if (role == kServer && line.size() <= 8) {
-            const int digit = DigitAt(line, 7);
-            StartGameWith(digit <= 3 ? digit : kGreen);
-            done();
-        }
-        return;
-    }
-    if (line == QStringLiteral("/close")) {
-        if (role == kServer)
+    case ChatAction::GuruKick:
+        SendToServer(command.number, 'k', {});
+        return done();
+    case ChatAction::GuruWho:
+        SendToServer(-1, 'w', {});
+        return done();
+    case ChatAction::Start:
+        StartGameWith(command.number);
+        return done();
+    case ChatAction::Close:
+        if (s.g_netRole == kServer)
             CloseServer();
         else
             Disconnect();
         return done();
-    }
-    if (line.startsWith(QStringLiteral("/k"))) {
-        if (role != kServer || line.size() > 4)
-            return;
-        const int seat = DigitAt(line, 3);
-        if (seat > 2) {
-            box(QStringLiteral("Client-Kick"), QStringLiteral("Keine gültige Clientnummer!"),
-                MsgIcon::Exclamation);
-        } else if (!m_server->SeatUsed(seat)) {
+    case ChatAction::KickBadSeat:
+        return box(QStringLiteral("Client-Kick"), QStringLiteral("Keine gültige Clientnummer!"),
+                   MsgIcon::Exclamation);
+    case ChatAction::Kick:
+        if (!m_server->SeatUsed(command.number)) {
             box(QStringLiteral("Client-Kick"),
                 QStringLiteral("Unter dieser Clientnummer ist kein Spieler angemeldet."),
                 MsgIcon::Exclamation);
-        } else if (!m_server->Moderator(seat)) {
-            m_server->RemoveClient(seat, true, -1);
+        } else if (!m_server->Moderator(command.number)) {
+            m_server->RemoveClient(command.number, true, -1);
             done();
         }
         return;
-    }
-    if (line == QStringLiteral("/cls")) {
+    case ChatAction::ClearChat:
         m_chat->clear();
         return done();
-    }
-    if (line.startsWith(QStringLiteral("/who"))) {
-        if (role == kClient) {
-            box(QStringLiteral("TAVO-Whois"), QStringLiteral("Dieser Befehl wird nur von Servern verwendet."),
-                MsgIcon::Information);
-            return;
-        }
-        if (m_server->ClientCount() > 0) {
+    case ChatAction::WhoRefused:
+        return box(QStringLiteral("TAVO-Whois"),
+                   QStringLiteral("Dieser Befehl wird nur von Servern verwendet."), MsgIcon::Information);
+    case ChatAction::Who:
+        if (m_server->ClientCount() > 0)
             m_server->ShowClientAddresses();
-        } else {
+        else
             m_chat->AppendLine(QStringLiteral("Keine Clients angemeldet."), system, true);
+        return done();
+    case ChatAction::InvalidCommand:
+        return box(
+            kErrorCaption,
+            QStringLiteral("Du hast einen ungültigen Befehl eingegeben.\n\nUnter ") +
+                m_settings.Value(setting::kHomePage) +
+                QStringLiteral(" findest Du alle TAVO-Befehle.\nMit dem \"Netzwerk-Menue\" kommt man aber "
+                               "einfacher zum Ziel."),
+            MsgIcon::Exclamation);
+    case ChatAction::Chat:
+        if (s.g_netRole == kServer) {
+            m_chat->AppendLine("(" + QString::fromUtf8(s.g_playerName[kGreen]) + ") " + line,
+                               ToQColor(s.g_textColour[kGreen]), true);
+            SendToClients(3, 3, 'M', line.toStdString(), -1);
+        } else {
+            SendToServer(-1, 'M', line.toStdString());
         }
         return done();
     }
-    if (line.startsWith('/')) {
-        box(kErrorCaption,
-            QStringLiteral("Du hast einen ungültigen Befehl eingegeben.\n\nUnter ") +
-                m_settings.Value(setting::kHomePage) +
-                QStringLiteral(
-                    " findest Du alle TAVO-Befehle.\nMit dem \"Netzwerk-Menue\" kommt man aber einfacher "
-                    "zum Ziel."),
-            MsgIcon::Exclamation);
-        return;
-    }
-    if (line.isEmpty())
-        return;
-    if (role == kServer) {
-        m_chat->AppendLine("(" + QString::fromUtf8(s.g_playerName[kGreen]) + ") " + line,
-                           ToQColor(s.g_textColour[kGreen]), true);
-        SendToClients(3, 3, 'M', line.toStdString(), -1);
-    } else {
-        SendToServer(-1, 'M', line.toStdString());
-    }
-    done();
 }
 
 // --- leaving ------------------------------------------------------------------------------------

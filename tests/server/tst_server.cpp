@@ -73,6 +73,8 @@ private slots:
     void wholeGameThenSigterm();
     void badStarts_data();
     void badStarts();
+    void commandsOnStandardInput_data();
+    void commandsOnStandardInput();
 };
 
 void TestServer::wholeGameThenSigterm() {
@@ -193,6 +195,52 @@ void TestServer::badStarts() {
     QCOMPARE(server.Process().exitCode(), 2);
     QCOMPARE(QString::fromUtf8(server.Process().readAllStandardError()), line + "\n");
     QVERIFY(server.Log().isEmpty()); // nothing was opened
+}
+
+void TestServer::commandsOnStandardInput_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("answer"); // the last log line before "closed", without its time
+    QTest::newRow("chat") << QStringList{"Hallo zusammen"} << "chat (Spieler4) Hallo zusammen";
+    QTest::newRow("who without clients") << QStringList{"/who"} << "Keine Clients angemeldet.";
+    QTest::newRow("addresses") << QStringList{"/addresses"}
+                               << "chat Im Moment sind keine Clients angemeldet.";
+    QTest::newRow("kick a free seat")
+        << QStringList{"/k 1"} << "Unter dieser Clientnummer ist kein Spieler angemeldet.";
+    QTest::newRow("kick the host") << QStringList{"/k 3"} << "Keine gültige Clientnummer!";
+    QTest::newRow("allow a free seat")
+        << QStringList{"/allow 2"} << "Unter dieser Clientnummer ist kein Spieler angemeldet.";
+    QTest::newRow("lock all") << QStringList{"/lock all"}
+                              << "chat Der Server wurde für alle Spieler abgesperrt.";
+    QTest::newRow("lock anonymous") << QStringList{"/lock anonymous"}
+                                    << "chat Das Spiel wurde für anonyme Spieler abgesperrt.";
+    QTest::newRow("one lock at a time")
+        << QStringList{"/lock anonymous", "/lock all"}
+        << "the server is locked for anonymous players: /lock anonymous first";
+    QTest::newRow("start with blue") << QStringList{"/start 1"} << "chat Spieler4 macht eine kurze Pause.";
+    QTest::newRow("unknown command") << QStringList{"/open"}
+                                     << "the commands are /start n, /k n, /who, /allow n, /lock anonymous, "
+                                        "/lock all, /addresses, /close";
+    QTest::newRow("control characters are blanks") << QStringList{"a\tb"} << "chat (Spieler4) a b";
+}
+
+void TestServer::commandsOnStandardInput() {
+    QFETCH(QStringList, lines);
+    QFETCH(QString, answer);
+    QTemporaryDir dir;
+    CServerProcess server(dir);
+    // The computer waits long enough for a started game to stay at its start.
+    server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0", "--speed", "60000"});
+    quint16 port = 0;
+    QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
+    for (const QString& line : lines)
+        server.Process().write((line + "\n").toUtf8());
+    server.Process().write("/close\n");
+    QTRY_COMPARE_WITH_TIMEOUT(server.Process().state(), QProcess::NotRunning, kWait);
+    QCOMPARE(server.Process().exitCode(), 0);
+    QStringList logged = server.Log().split('\n', Qt::SkipEmptyParts);
+    QVERIFY(logged.size() >= 3);
+    QCOMPARE(logged.takeLast().section(' ', 1), QString("closed"));
+    QCOMPARE(logged.last().section(' ', 1), answer);
 }
 
 QTEST_GUILESS_MAIN(TestServer)
