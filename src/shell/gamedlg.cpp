@@ -88,6 +88,20 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
     setFont(NamedFont(QStringLiteral("Verdana"), 11));
     m_fetcher = std::make_unique<online::CFetcher>(m_settings, this);
     m_online = std::make_unique<online::COnlineServices>(m_game, *this, m_boxes, *m_fetcher, m_settings);
+    m_connect = std::make_unique<CConnectAttempt>(
+        m_login, *m_fetcher, m_ui, *this, this,
+        CConnectAttempt::Hooks{[this](QTcpSocket* socket) {
+                                   m_client = std::make_unique<net::CGameClient>(m_game, *this, m_roster);
+                                   m_client->m_anonymous = m_login.anonymous;
+                                   m_client->m_nickname = m_login.nickname.toStdString();
+                                   m_client->m_authToken = m_login.token;
+                                   m_client->Attach(socket);
+                                   CAddressHistory(m_startDir).Add(m_login.serverAddress);
+                               },
+                               [this] { m_timers[timer::kConnectProgress]->stop(); },
+                               [this] { m_console->repaint(); }});
+    m_connect->SetLookup(m_lookup);
+    m_connect->SetGamePort(net::kGamePort);
     BuildControls();
     BuildMenu();
 
@@ -450,119 +464,11 @@ void CGameDlg::ConnectTo(const QHostAddress& address, quint16 port) {
 }
 
 void CGameDlg::ConnectToServer(const QString& address) {
-    m_serverAddress = address;
-    const int attempt = ++m_attempt;
-    if (m_connecting) {
-        m_connecting->disconnect(this);
-        m_connecting->abort();
-        m_connecting->deleteLater();
-        m_connecting = nullptr;
-    }
-    if (m_anonymous)
-        return ResolveAndConnect(attempt);
-    const std::string request = online::BuildRequest(
-        service::kAuthUser, {{"name", m_nickname.toStdString()}, {"pass", m_nickPassword.toStdString()}});
-    m_fetcher->FetchService(request, [this, attempt](bool ok, const QByteArray& answer) {
-        if (attempt != m_attempt)
-            return;
-        if (!ok) {
-            m_ui.MessageBox(
-                this, QStringLiteral("Update-Check"),
-                QStringLiteral("Der User-Server ist momentan nicht erreichbar.\n\nBitte prüfen nach, ob Du "
-                               "mit dem Internet verbunden bist."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
-            return ConnectFailed(attempt);
-        }
-        const auto token = online::ReadLogin(answer.toStdString());
-        if (!token) {
-            m_ui.MessageBox(
-                this, QStringLiteral("TAVO [Authentifizierung]"),
-                QStringLiteral("Der Nickname konnte nicht authentifiziert werden.\n\nBitte achte genau auf "
-                               "Groß/Kleinschreibung."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
-            return ConnectFailed(attempt);
-        }
-        m_authToken = *token;
-        ResolveAndConnect(attempt);
-    });
+    m_connect->Start(address);
 }
 
-void CGameDlg::ResolveAndConnect(int attempt) {
-    const QString address = m_serverAddress;
-    m_lookup->LookUpName(address, [this, attempt, address](bool ok, const QStringList& addresses) {
-        if (attempt != m_attempt)
-            return;
-        if (!ok) {
-            m_ui.MessageBox(
-                this, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
-                QStringLiteral("Der angegebene Server \"%1\"\nist nicht erreichbar oder existiert nicht.\n\n"
-                               "Bitte überprüfe deine Eingabe auf Richtigkeit.")
-                    .arg(address),
-                MsgIcon::Stop, MsgButtons::Ok);
-            return ConnectFailed(attempt);
-        }
-        SetConsoleLine(0, "Verbinde mit Server...bitte warten...");
-        m_console->repaint();
-        auto* socket = new QTcpSocket(this);
-        m_connecting = socket;
-        auto* limit = new QTimer(socket);
-        limit->setSingleShot(true);
-        const auto refused = [this, attempt, address, socket] {
-            if (attempt != m_attempt || m_connecting != socket)
-                return;
-            m_ui.MessageBox(
-                this, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
-                QStringLiteral(
-                    "Die angegebene Server-Adresse \"%1\" existiert,\nstellt jedoch keinen "
-                    "TAVO-Service zur Verfügung.\n\nBitte überprüfe deine Eingabe auf Richtigkeit.")
-                    .arg(address),
-                MsgIcon::Stop, MsgButtons::Ok);
-            ConnectFailed(attempt);
-        };
-        connect(limit, &QTimer::timeout, this, refused);
-        connect(socket, &QTcpSocket::errorOccurred, this, refused);
-        connect(socket, &QTcpSocket::connected, this, [this, attempt, address, socket, limit] {
-            if (attempt != m_attempt || m_connecting != socket)
-                return;
-            limit->stop();
-            socket->disconnect(this);
-            m_connecting = nullptr;
-            m_client = std::make_unique<net::CGameClient>(m_game, *this, m_roster);
-            m_client->m_anonymous = m_anonymous;
-            m_client->m_nickname = m_nickname.toStdString();
-            m_client->m_authToken = m_authToken;
-            m_client->Attach(socket);
-            CAddressHistory(m_startDir).Add(address);
-            m_timers[timer::kConnectProgress]->stop();
-        });
-        limit->start(m_fetcher->TimeoutMs());
-        socket->connectToHost(QHostAddress(addresses.front()), m_gamePort);
-    });
-}
-
-void CGameDlg::ConnectFailed(int attempt) {
-    if (attempt != m_attempt)
-        return;
-    if (m_connecting) {
-        m_connecting->disconnect(this);
-        m_connecting->abort();
-        m_connecting->deleteLater();
-        m_connecting = nullptr;
-    }
-    ClearConsole();
-    SetConsoleLine(0, "Verbindung konnte nicht hergestellt werden.");
-    m_timers[timer::kConnectProgress]->stop();
-}
-
-// The progress line grows by one mark every tick, up to 30, and starts again.
 void CGameDlg::ConnectProgressTick() {
-    if (m_dotCount > 30) {
-        m_dotCount = 1;
-        return;
-    }
-    SetConsoleLine(2, {});
-    m_console->item(2)->setText(QStringLiteral("  ") + QString(m_dotCount, QChar(0xBB)));
-    ++m_dotCount;
+    m_connect->ProgressTick();
 }
 
 void CGameDlg::Disconnect() {
@@ -589,9 +495,9 @@ void CGameDlg::OnConnectCommand() {
                                     std::move(done));
         },
         this);
-    dialog.m_anonymous = m_anonymous;
-    dialog.m_nick = m_nickname;
-    dialog.m_password = m_nickPassword;
+    dialog.m_anonymous = m_login.anonymous;
+    dialog.m_nick = m_login.nickname;
+    dialog.m_password = m_login.password;
     dialog.m_dir = m_startDir;
     dialog.m_infoPort = m_infoPort;
     const int result = dialog.exec();
@@ -604,9 +510,9 @@ void CGameDlg::OnConnectCommand() {
     SetConsoleLine(1, {});
     m_timers[timer::kConnectProgress]->start(timer::kConnectProgressMs);
     m_console->repaint();
-    m_anonymous = dialog.m_anonymous;
-    m_nickname = dialog.m_nick;
-    m_nickPassword = dialog.m_password;
+    m_login.anonymous = dialog.m_anonymous;
+    m_login.nickname = dialog.m_nick;
+    m_login.password = dialog.m_password;
     ConnectToServer(dialog.m_address);
 }
 
@@ -620,8 +526,8 @@ void CGameDlg::ChangeClientNick() {
 void CGameDlg::ChangeNick(bool host) {
     const GameState& s = m_game.State();
     CNickDlg dialog(m_ui, m_settings, this);
-    dialog.m_nick = m_nickname;
-    dialog.m_password = m_nickPassword;
+    dialog.m_nick = m_login.nickname;
+    dialog.m_password = m_login.password;
     if (s.g_publicGame)
         dialog.m_label2 = CNickDlg::kPasswordText.toString();
     if (dialog.exec() != QDialog::Accepted)
@@ -644,8 +550,8 @@ void CGameDlg::ChangeNick(bool host) {
                       host ? QStringLiteral("Eine Änderung in schon angemeldete Nicknamen ist nicht möglich.")
                            : QStringLiteral("Eine Änderung in schon bestehende Namen ist nicht möglich."));
     if (s.g_publicGame) {
-        m_nickname = name;
-        m_nickPassword = dialog.m_password;
+        m_login.nickname = name;
+        m_login.password = dialog.m_password;
         return NickCheckWorker();
     }
     if (host) {
@@ -667,31 +573,15 @@ void CGameDlg::RenameHost(const QString& name) {
 }
 
 void CGameDlg::NickCheckWorker() {
-    const std::string request = online::BuildRequest(
-        service::kAuthUser, {{"name", m_nickname.toStdString()}, {"pass", m_nickPassword.toStdString()}});
-    m_fetcher->FetchService(request, [this](bool ok, const QByteArray& answer) {
-        if (!ok) {
-            m_boxes.ShowDatabaseUnreachable(this);
+    RequestLogin(*m_fetcher, m_ui, this, m_login, LoginFor::Renaming, [this](bool ok) {
+        if (!ok)
             return;
-        }
-        const auto token = online::ReadLogin(answer.toStdString());
-        if (!token) {
-            m_ui.MessageBox(
-                this, QStringLiteral("TAVO [Authentifizierung]"),
-                QStringLiteral("Der Nickname konnte nicht authentifiziert werden.\n\nBitte achte genau auf "
-                               "Groß/Kleinschreibung!"),
-                MsgIcon::Exclamation, MsgButtons::Ok);
-            m_nickname.clear();
-            m_nickPassword.clear();
-            return;
-        }
         const int role = m_game.State().g_netRole;
         if (role == kServer) {
-            RenameHost(m_nickname);
+            RenameHost(m_login.nickname);
         } else if (role == kClient && m_client) {
-            m_authToken = *token;
-            m_client->m_authToken = m_authToken;
-            SendToServer(-1, 'N', m_nickname.toStdString());
+            m_client->m_authToken = m_login.token;
+            SendToServer(-1, 'N', m_login.nickname.toStdString());
             m_chatInput->clear();
         }
     });

@@ -11,6 +11,8 @@
 #include "online/onlineservices.h"
 #include "platform/settings.h"
 #include "shell/boardpainter.h"
+#include "shell/connectattempt.h"
+#include "shell/login.h"
 #include "shell/noticeboxes.h"
 
 #include <QMainWindow>
@@ -63,20 +65,19 @@ public:
     void ConnectProgressTick();
     void OnConnectCommand();
     // The game port the attempts connect to; the game's own unless a test says else.
-    void SetGamePort(quint16 port) { m_gamePort = port; }
+    void SetGamePort(quint16 port) { m_connect->SetGamePort(port); }
     // The info port the server list probes; the game's own unless a test says else.
     void SetInfoPort(quint16 port) { m_infoPort = port; }
 
-    // The own login, kept between attempts.
-    QString m_serverAddress;
-    QString m_nickname;
-    QString m_nickPassword;
-    bool m_anonymous = true;
-    std::string m_authToken;
+    // The own login, kept between attempts and for renames.
+    Login m_login;
     net::CGameServer* Server() const { return m_server.get(); }
     online::COnlineServices& Online() { return *m_online; }
     net::CGameClient* Client() const { return m_client.get(); }
-    void SetHostLookup(net::IHostLookup* lookup) { m_lookup = lookup; }
+    void SetHostLookup(net::IHostLookup* lookup) {
+        m_lookup = lookup;
+        m_connect->SetLookup(lookup);
+    }
     // Ports and address the menu's server opens with; the game's own ports unless a test says else.
     void SetServerOptions(net::ServerOptions options) { m_serverOptions = std::move(options); }
 
@@ -186,8 +187,6 @@ private:
     void BuildControls();
     void BuildMenu();
     void EnableCommands(std::initializer_list<int> ids, bool enabled);
-    void ResolveAndConnect(int attempt);
-    void ConnectFailed(int attempt);
     void ChangeNick(bool host);
     void RemoveListingAndWait();
     void NickCheckWorker();
@@ -210,15 +209,12 @@ private:
     net::CQtHostLookup m_qtLookup;
     net::IHostLookup* m_lookup = &m_qtLookup;
     net::ServerOptions m_serverOptions;
-    quint16 m_gamePort = net::kGamePort;
     quint16 m_infoPort = net::kInfoPort;
-    int m_dotCount = 1;
-    int m_attempt = 0; // a newer attempt abandons the older one
-    QPointer<QTcpSocket> m_connecting;
     std::unique_ptr<net::CGameServer> m_server;
     std::unique_ptr<net::CGameClient> m_client;
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
+    std::unique_ptr<CConnectAttempt> m_connect;
     CBoardPainter m_painter;
 
     CClientArea* m_area = nullptr;

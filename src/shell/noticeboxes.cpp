@@ -68,11 +68,11 @@ void CNoticeBoxes::ShowServerNotice(net::ServerNotice notice, const QString& hom
     }
 }
 
-void CNoticeBoxes::ShowDatabaseUnreachable(QWidget* parent) {
-    m_ui.MessageBox(parent, QStringLiteral("Update-Check"),
-                    QStringLiteral("Die Datenbank ist momentan nicht erreichbar.\n\nBitte prüfe nach, ob Du "
-                                   "mit dem Internet verbunden bist."),
-                    MsgIcon::Exclamation, MsgButtons::Ok);
+void ShowDatabaseUnreachable(IUserInterface& ui, QWidget* parent) {
+    ui.MessageBox(parent, QStringLiteral("Update-Check"),
+                  QStringLiteral("Die Datenbank ist momentan nicht erreichbar.\n\nBitte prüfe nach, ob Du "
+                                 "mit dem Internet verbunden bist."),
+                  MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 void CNoticeBoxes::OnVersionAnswer(const online::VersionAnswer& version) {

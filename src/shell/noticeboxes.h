@@ -14,6 +14,9 @@ namespace tavo {
 class CSettings;
 class IUserInterface;
 
+// The box of a nickname check or login that could not be made.
+void ShowDatabaseUnreachable(IUserInterface& ui, QWidget* parent);
+
 class CNoticeBoxes : public online::IOnlineNotices {
 public:
     CNoticeBoxes(IUserInterface& ui, const CSettings& settings);
@@ -22,11 +25,10 @@ public:
     void ShowOpenFailure(net::OpenFailure failure);
     // `homePage` is named in the help for servers behind a router.
     void ShowServerNotice(net::ServerNotice notice, const QString& homePage);
-    void ShowDatabaseUnreachable(QWidget* parent);
 
     // online::IOnlineNotices
     void OnVersionAnswer(const online::VersionAnswer& answer) override;
-    void OnDatabaseUnreachable() override { ShowDatabaseUnreachable(nullptr); }
+    void OnDatabaseUnreachable() override { ShowDatabaseUnreachable(m_ui, nullptr); }
     void OnGuestbookPage(const online::GuestbookPage& page) override;
 
 private:
