@@ -101,6 +101,15 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
                                [this] { m_timers[timer::kConnectProgress]->stop(); },
                                [this] { m_console->repaint(); }});
     m_connect->SetLookup(m_lookup);
+    m_nickChange = std::make_unique<CNickChange>(
+        m_game, m_roster, m_login, m_ui, m_settings, *m_fetcher, this,
+        CNickChange::Hooks{[this](const std::string& name) { SendToClients(3, 3, 'N', name, -1); },
+                           [this](const std::string& name) { SendToServer(-1, 'N', name); },
+                           [this](const std::string& token) {
+                               if (m_client)
+                                   m_client->m_authToken = token;
+                           },
+                           [this] { m_chatInput->clear(); }});
     m_connect->SetGamePort(net::kGamePort);
     BuildControls();
     BuildMenu();
@@ -517,74 +526,10 @@ void CGameDlg::OnConnectCommand() {
 }
 
 void CGameDlg::ChangeHostNick() {
-    ChangeNick(true);
+    m_nickChange->Change(true);
 }
 void CGameDlg::ChangeClientNick() {
-    ChangeNick(false);
-}
-
-void CGameDlg::ChangeNick(bool host) {
-    const GameState& s = m_game.State();
-    CNickDlg dialog(m_ui, m_settings, this);
-    dialog.m_nick = m_login.nickname;
-    dialog.m_password = m_login.password;
-    if (s.g_publicGame)
-        dialog.m_label2 = CNickDlg::kPasswordText.toString();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString name = dialog.m_nick;
-    const auto refuse = [this](const QString& caption, const QString& text) {
-        m_ui.MessageBox(this, caption, text, MsgIcon::Exclamation, MsgButtons::Ok);
-    };
-    if (!net::HasOnlyNicknameCharacters(name.toStdString()))
-        return refuse(kErrorCaption, QStringLiteral("Ein Nickname darf keine Sonderzeichen enthalten."));
-    if (name.size() < 2)
-        return refuse(kCaption, host ? QStringLiteral("Ein Nickname muß mindestens 2 Zeichen lang sein.")
-                                     : QStringLiteral("Ein Nickname muss mindestens 2 Zeichen lang sein."));
-    bool taken = false;
-    for (int c = 0; c < kColours; ++c)
-        taken = taken || name == QString::fromLatin1(kDefaultPlayerName[static_cast<std::size_t>(c)]);
-    taken = taken || m_roster.Holds(name.toStdString());
-    if (taken)
-        return refuse(kCaption,
-                      host ? QStringLiteral("Eine Änderung in schon angemeldete Nicknamen ist nicht möglich.")
-                           : QStringLiteral("Eine Änderung in schon bestehende Namen ist nicht möglich."));
-    if (s.g_publicGame) {
-        m_login.nickname = name;
-        m_login.password = dialog.m_password;
-        return NickCheckWorker();
-    }
-    if (host) {
-        RenameHost(name);
-    } else {
-        SendToServer(-1, 'N', name.toStdString());
-        m_chatInput->clear();
-    }
-}
-
-void CGameDlg::RenameHost(const QString& name) {
-    GameState& s = m_game.State();
-    const std::string old = s.g_playerName[kGreen];
-    m_game.AnnounceRename(kGreen, old, name.toStdString(), s.g_publicGame);
-    m_roster.Rename(old, name.toStdString(), s.g_textColour[kGreen]);
-    SendToClients(3, 3, 'N', name.toStdString(), -1);
-    s.g_playerName[kGreen] = name.toStdString();
-    m_chatInput->clear();
-}
-
-void CGameDlg::NickCheckWorker() {
-    RequestLogin(*m_fetcher, m_ui, this, m_login, LoginFor::Renaming, [this](bool ok) {
-        if (!ok)
-            return;
-        const int role = m_game.State().g_netRole;
-        if (role == kServer) {
-            RenameHost(m_login.nickname);
-        } else if (role == kClient && m_client) {
-            m_client->m_authToken = m_login.token;
-            SendToServer(-1, 'N', m_login.nickname.toStdString());
-            m_chatInput->clear();
-        }
-    });
+    m_nickChange->Change(false);
 }
 
 void CGameDlg::ClearChatInput() {

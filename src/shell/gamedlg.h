@@ -11,8 +11,10 @@
 #include "online/onlineservices.h"
 #include "platform/settings.h"
 #include "shell/boardpainter.h"
+#include "shell/captions.h"
 #include "shell/connectattempt.h"
 #include "shell/login.h"
+#include "shell/nickchange.h"
 #include "shell/noticeboxes.h"
 
 #include <QMainWindow>
@@ -173,8 +175,8 @@ public:
     const net::CRoster& Roster() const { return m_roster; }
 
     // Caption of message boxes: string 1, or string 2 for errors.
-    static inline const QString kCaption = QStringLiteral("TAVO [Version 0.98]");
-    static inline const QString kErrorCaption = QStringLiteral("TAVO [Fehler]");
+    static inline const QString kCaption = kWindowCaption;
+    static inline const QString kErrorCaption = kWindowErrorCaption;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -187,10 +189,7 @@ private:
     void BuildControls();
     void BuildMenu();
     void EnableCommands(std::initializer_list<int> ids, bool enabled);
-    void ChangeNick(bool host);
     void RemoveListingAndWait();
-    void NickCheckWorker();
-    void RenameHost(const QString& name);
     void PlaceAtStart();
     void Paint(QPainter& painter);
     void ReloadBackground();
@@ -215,6 +214,7 @@ private:
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
     std::unique_ptr<CConnectAttempt> m_connect;
+    std::unique_ptr<CNickChange> m_nickChange;
     CBoardPainter m_painter;
 
     CClientArea* m_area = nullptr;
