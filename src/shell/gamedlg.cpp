@@ -380,7 +380,7 @@ void CGameDlg::StopComputerTimer() {
 
 void CGameDlg::SetDieFace(int colour, int icon) {
     m_dieFace[static_cast<std::size_t>(colour)] = icon;
-    m_dieButton[static_cast<std::size_t>(colour)]->setIcon(ResourceIcon(icon));
+    m_dieButton[static_cast<std::size_t>(colour)]->setIcon(m_faceIcons.Icon(icon));
 }
 
 void CGameDlg::AppendLine(std::string_view text, Rgb colour, bool newLine) {

@@ -10,6 +10,7 @@
 #include "online/onlineservices.h"
 #include "platform/settings.h"
 #include "shell/boardpainter.h"
+#include "shell/faceicons.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -223,6 +224,7 @@ private:
 
     CClientArea* m_area = nullptr;
     std::array<QPushButton*, 4> m_dieButton{};
+    CFaceIcons m_faceIcons;
     std::array<int, 4> m_dieFace{};
     QListWidget* m_console = nullptr;
     CPlayerList* m_players = nullptr;

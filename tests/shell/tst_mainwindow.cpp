@@ -4,6 +4,7 @@
 #include "../net/netpeers.h"
 #include "../support/scripteduserinterface.h"
 #include "../support/whenmodal.h"
+#include "resources/resourceids.h"
 #include "shell/chatview.h"
 #include "shell/commandids.h"
 #include "shell/gamedlg.h"
@@ -66,6 +67,8 @@ private slots:
     void hiddenKeysWorkButAreNotShown();
     void dieButtonThrowsAndClickMoves();
     void computerPlaysOnTimer();
+    void dieFacesShown_data();
+    void dieFacesShown();
     void layout_data();
     void layout();
     void consoleToggle();
@@ -232,6 +235,35 @@ void TestMainWindow::computerPlaysOnTimer() {
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(s.g_finished.begin(), s.g_finished.end(), [](bool f) { return f; }),
                              20000);
     QTRY_VERIFY(!m_window->Timer(timer::kComputer)->isActive());
+}
+
+void TestMainWindow::dieFacesShown_data() {
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("before");
+    QTest::newRow("idle after a thrown six") << int(ico::kPersonIdle) << ico::kPersonThrown + 6;
+    QTest::newRow("computer idle after its turn") << int(ico::kComputerIdle) << int(ico::kComputerActive);
+    QTest::newRow("a thrown three after another") << ico::kPersonThrown + 3 << ico::kPersonThrown + 5;
+    QTest::newRow("greyed after thrown") << ico::kPersonLastDie + 4 << ico::kPersonThrown + 4;
+    QTest::newRow("computer's greyed one") << ico::kComputerLastDie + 1 << ico::kComputerThrown + 1;
+}
+
+// A face shown again is the picture of its own number, shared with its earlier showing.
+void TestMainWindow::dieFacesShown() {
+    QFETCH(int, face);
+    QFETCH(int, before);
+    QPushButton* button = m_window->DieButton(kYellow);
+    m_window->SetDieFace(kYellow, face);
+    const qint64 first = button->icon().cacheKey();
+    m_window->SetDieFace(kYellow, before);
+    QVERIFY(button->icon().cacheKey() != first);
+    m_window->SetDieFace(kYellow, face);
+    QCOMPARE(m_window->DieFace(kYellow), face);
+    QCOMPARE(button->icon().cacheKey(), first);
+    const QImage shown = button->icon().pixmap(button->iconSize(), 1.0).toImage();
+    const QImage drawn = QImage(res::ResourcePath(face)).convertToFormat(shown.format());
+    QCOMPARE(shown, drawn);
+    const QImage sharp = button->icon().pixmap(button->iconSize(), 2.0).toImage();
+    QCOMPARE(sharp, QImage(res::ResourcePath(face, 2)).convertToFormat(sharp.format()));
 }
 
 void TestMainWindow::layout_data() {
