@@ -10,6 +10,7 @@
 #include "online/onlineservices.h"
 #include "platform/settings.h"
 #include "shell/boardpainter.h"
+#include "shell/computertimer.h"
 #include "shell/faceicons.h"
 
 #include <QMainWindow>
@@ -91,6 +92,7 @@ public:
     QListWidget* Console() const { return m_console; }
     QLineEdit* ChatInput() const { return m_chatInput; }
     QTimer* Timer(int id) const;
+    const CComputerTimer& ComputerTimer() const { return *m_computerTimer; }
     bool BackgroundLoaded() const { return m_bgLoaded; }
     bool SoundsOn() const { return m_soundsOn; }
 
@@ -232,6 +234,7 @@ private:
     QLineEdit* m_chatInput = nullptr;
     std::map<int, QAction*> m_actions;
     std::map<int, QTimer*> m_timers;
+    CComputerTimer* m_computerTimer = nullptr;
 
     QPixmap m_bgBitmap;
     bool m_bgLoaded = false;
