@@ -14,11 +14,16 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 
+#include <QThread>
+
+#include <algorithm>
 #include <functional>
 
 namespace tavo::webservice {
 
 namespace {
+
+constexpr int kHashThreads = 4;
 
 using Handler = std::function<void(const QHttpServerRequest&, const ReplyPtr&)>;
 
@@ -66,7 +71,8 @@ std::optional<QSslConfiguration> LoadTls(const Config& config, QString* error) {
     const QList<QSslCertificate> chain = QSslCertificate::fromPath(config.certificateFile, QSsl::Pem);
     QFile keyFile(config.keyFile);
     if (chain.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read certificate %1 or key %2").arg(config.certificateFile, config.keyFile);
+        *error = QStringLiteral("cannot read certificate %1 or key %2")
+                     .arg(config.certificateFile, config.keyFile);
         return std::nullopt;
     }
     const QByteArray pem = keyFile.readAll();
@@ -88,11 +94,14 @@ std::optional<QSslConfiguration> LoadTls(const Config& config, QString* error) {
 } // namespace
 
 CService::CService(Config config, std::unique_ptr<IReachabilityProbe> probe, QObject* parent)
-    : QObject(parent), m_config(std::move(config)), m_accounts(m_db, m_config.pbkdf2Iterations, m_config.tokenHours),
+    : QObject(parent), m_config(std::move(config)),
+      m_accounts(m_db, m_config.pbkdf2Iterations, m_config.tokenHours),
       m_listings(m_db, m_config.listingHours), m_guestbook(m_db), m_probe(std::move(probe)) {
     if (!m_probe)
         m_probe = std::make_unique<CTcpReachabilityProbe>(static_cast<quint16>(m_config.probePort),
                                                           m_config.probeTimeoutMs);
+    // Hashes run here, a few at a time, so that a burst of logins leaves cores and the main loop free.
+    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, kHashThreads));
     const Stores stores{m_accounts, m_listings, m_guestbook};
     m_scripts = std::make_unique<CScripts>(stores, m_config, *m_probe, m_pool);
     m_forms = std::make_unique<CForms>(stores, m_config, m_pool);
@@ -134,9 +143,11 @@ bool CService::StartHttps(QString* error) {
         Dispatch(base, routes, request, std::move(responder));
     });
     m_https->sslSetup(*tls);
-    m_httpsPort = m_https->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpsPort));
+    m_httpsPort =
+        m_https->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpsPort));
     if (m_httpsPort == 0) {
-        *error = QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpsPort);
+        *error =
+            QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpsPort);
         return false;
     }
     qCInfo(lcService).noquote() << "HTTPS on" << m_config.listenAddress << m_httpsPort;
@@ -155,9 +166,11 @@ bool CService::StartHttp(QString* error) {
                                                                  QHttpServerResponder&& responder) {
         Dispatch(base, routes, request, std::move(responder));
     });
-    m_httpPort = m_http->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpPort));
+    m_httpPort =
+        m_http->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpPort));
     if (m_httpPort == 0) {
-        *error = QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpPort);
+        *error =
+            QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpPort);
         return false;
     }
     qCInfo(lcService).noquote() << "HTTP (guestbook page only) on" << m_config.listenAddress << m_httpPort;

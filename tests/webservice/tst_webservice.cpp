@@ -83,6 +83,8 @@ private slots:
     void tokenCheck_data();
     void tokenCheck();
     void passwordsAndTokensStoredOnlyAsHashes();
+    void hashesOfEarlierBuildsStillLogIn_data();
+    void hashesOfEarlierBuildsStillLogIn();
     void userCommands();
     void listingCheckValue_data();
     void listingCheckValue();
@@ -115,6 +117,7 @@ private:
     void Register(const QString& name, const QString& password, bool moderator = false);
     void ListLoopback(const QString& name = QStringLiteral("TestServer"));
     QStringList Snapshot();
+    void Execute(const QString& sql, const QVariantList& values);
     qint64 PointsOf(const QString& name);
 
     QTemporaryDir m_pkiDir;
@@ -260,6 +263,22 @@ QStringList TestWebService::Snapshot() {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("snapshot"));
     return rows;
+}
+
+// One statement through a connection of the test's own, beside the service's.
+void TestWebService::Execute(const QString& sql, const QVariantList& values) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("execute"));
+        db.setDatabaseName(m_config.databaseFile);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.prepare(sql));
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        QVERIFY(query.exec());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("execute"));
 }
 
 qint64 TestWebService::PointsOf(const QString& name) {
@@ -421,6 +440,39 @@ void TestWebService::passwordsAndTokensStoredOnlyAsHashes() {
             hashes << row.section(QLatin1Char('|'), 2, 3);
     QCOMPARE(hashes.size(), 2);
     QVERIFY(hashes[0] != hashes[1]);
+}
+
+// Rows written by "user add" of a build that hashed with Qt's own PBKDF2.
+void TestWebService::hashesOfEarlierBuildsStillLogIn_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("salt");
+    QTest::addColumn<QString>("hash");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("accepted");
+    const QString veteranSalt = QStringLiteral("30C5390559C1A58E47A1413AD6A1B279");
+    const QString veteranHash =
+        QStringLiteral("4CFFA87D31E972BBC45358F8A330C5BF5176974ACF7828E0FFC539F17DC6F9A8");
+    const QString umlautSalt = QStringLiteral("F8DB7930A9C9D5C6B35FC2E995E6E238");
+    const QString umlautHash =
+        QStringLiteral("696C4DA781D1DBA85EA04A34C4129F249155F939507D81268311924FDF7B6460");
+    QTest::newRow("signs and a blank") << "Veteran" << veteranSalt << veteranHash << "Alt&Pass #1" << true;
+    QTest::newRow("umlaut as UTF-8") << "Umlaut" << umlautSalt << umlautHash
+                                     << QString::fromUtf8("Kühlschrank9") << true;
+    QTest::newRow("one letter off") << "Veteran" << veteranSalt << veteranHash << "Alt&Pass #2" << false;
+    QTest::newRow("umlaut replaced") << "Umlaut" << umlautSalt << umlautHash << "Kuhlschrank9" << false;
+}
+
+void TestWebService::hashesOfEarlierBuildsStillLogIn() {
+    QFETCH(QString, name);
+    QFETCH(QString, salt);
+    QFETCH(QString, hash);
+    QFETCH(QString, password);
+    QFETCH(bool, accepted);
+    Start();
+    Execute(QStringLiteral(
+                "INSERT INTO users (name, salt, hash, iterations, created) VALUES (?, ?, ?, 100000, 0)"),
+            {name, QByteArray::fromHex(salt.toLatin1()), QByteArray::fromHex(hash.toLatin1())});
+    QCOMPARE(!Login(name, password).isEmpty(), accepted);
 }
 
 void TestWebService::userCommands() {
