@@ -3,6 +3,8 @@
 
 #include "webservice/handlers.h"
 
+#include <QCache>
+
 class QHttpServerRequest;
 class QThreadPool;
 
@@ -19,11 +21,15 @@ public:
 private:
     void Register(const QHttpServerRequest& request, const ReplyPtr& reply);
     void Sign(const QHttpServerRequest& request, const QString& owner, const ReplyPtr& reply);
+    void Forget(const QString& owner);
 
     Stores m_stores;
     const Config& m_config;
     QThreadPool& m_pool;
     int m_pendingRegistrations = 0;
+    // Each registered owner's page as last rendered, by the exact name asked for, until a signature
+    // changes it; the cost is in KiB.
+    QCache<QString, QByteArray> m_pages;
 };
 
 } // namespace tavo::webservice

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+
+#include <map>
+#include <utility>
 
 namespace tavo::webservice {
 
@@ -12,22 +16,28 @@ class CListings {
 public:
     CListings(CDatabase& db, int lifetimeHours);
 
+    // Reads the stored listings; call once the database is open.
+    bool Load();
     // Lists `ip` under `name`, replacing its earlier listing.
     bool Insert(const QString& ip, const QString& name);
     // Whether a listing was removed.
     bool Remove(const QString& ip);
     bool IsListed(const QString& ip);
-    // The show answer: "name-ip_" for each listing, oldest first, or the empty marker.
+    // The show answer: "name-ip_" for each listing, oldest first, or the empty marker. Kept whole
+    // in memory and brought up to date by every change, as it is asked for far more often.
     QByteArray Show();
 
 private:
+    using Key = std::pair<qint64, QString>; // listed, ip: the order of the answer
     qint64 OldestKept() const;
+    void DropExpired();
+    void Rebuild();
 
     CDatabase& m_db;
     int m_lifetimeSeconds;
-    // The show answer is asked for far more often than the list changes.
+    std::map<Key, QByteArray> m_entries; // each listing's part of the answer
+    QHash<QString, qint64> m_listedAt;   // by ip
     QByteArray m_shown;
-    qint64 m_shownAt = -1;
 };
 
 } // namespace tavo::webservice

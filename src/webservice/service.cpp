@@ -116,7 +116,13 @@ bool CService::Start(QString* error) {
         *error = QStringLiteral("no database file configured");
         return false;
     }
-    return m_db.Open(m_config.databaseFile, error) && StartHttps(error) && StartHttp(error);
+    if (!m_db.Open(m_config.databaseFile, error))
+        return false;
+    if (!m_listings.Load()) {
+        *error = QStringLiteral("cannot read the listings of %1").arg(m_config.databaseFile);
+        return false;
+    }
+    return StartHttps(error) && StartHttp(error);
 }
 
 bool CService::StartHttps(QString* error) {

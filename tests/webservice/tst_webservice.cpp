@@ -5,6 +5,7 @@
 #include "webservice/reachability.h"
 #include "webservice/service.h"
 
+#include <QDateTime>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -93,11 +94,15 @@ private slots:
     void answerAfterTheAskerLeft();
     void showListsEveryServer();
     void deleteListing();
+    void storedListingsKeepTheirOrder();
     void points_data();
     void points();
     void guestbookCheckFlags();
     void guestbookCheckOnlyForListedServers();
     void guestbookPageEscapesMarkup();
+    void guestbookPageRendersText_data();
+    void guestbookPageRendersText();
+    void guestbookPageFollowsSignatures();
     void guestbookSignLimits_data();
     void guestbookSignLimits();
     void guestbookPageOfUnknownPlayer();
@@ -588,6 +593,28 @@ void TestWebService::deleteListing() {
     QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("3"));
 }
 
+// Listings of an earlier run come back in their order; the answer follows every change after that.
+void TestWebService::storedListingsKeepTheirOrder() {
+    Start();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QString insert = QStringLiteral("INSERT INTO listings (ip, name, listed) VALUES (?, ?, ?)");
+    Execute(insert, {"10.0.0.2", "Second", now - 50});
+    Execute(insert, {"10.0.0.1", "First", now - 100});
+    Execute(insert, {"10.0.0.3", "Expired", now - 25 * 3600});
+    Execute(insert, {"127.0.0.1", "Local", now - 70});
+    m_service.reset();
+    Start();
+    const QString show = QStringLiteral("tavo_server.php?action=show");
+    QCOMPARE(Get(show).body, QByteArray("First-10.0.0.1_Local-127.0.0.1_Second-10.0.0.2_"));
+    const QString remove = QStringLiteral("tavo_server.php?action=delete&ip=127.0.0.1&pass=") + CheckValue(0);
+    QCOMPARE(Get(remove).body, QByteArray("0"));
+    QCOMPARE(Get(show).body, QByteArray("First-10.0.0.1_Second-10.0.0.2_"));
+    ListLoopback(QStringLiteral("Again"));
+    QCOMPARE(Get(show).body, QByteArray("First-10.0.0.1_Second-10.0.0.2_Again-127.0.0.1_"));
+    ListLoopback(QStringLiteral("Renamed"));
+    QCOMPARE(Get(show).body, QByteArray("First-10.0.0.1_Second-10.0.0.2_Renamed-127.0.0.1_"));
+}
+
 void TestWebService::points_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("count");
@@ -670,6 +697,47 @@ void TestWebService::guestbookPageEscapesMarkup() {
     QVERIFY(page.body.contains(
         "&lt;b&gt;fett&lt;/b&gt; &amp; &quot;zitiert&quot; &#39;einfach&#39;<br>zweite Zeile"));
     QVERIFY(page.body.contains("method=\"post\""));
+}
+
+void TestWebService::guestbookPageRendersText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("CR LF is one break") << "eins\r\nzwei" << QByteArray("eins<br>zwei");
+    QTest::newRow("LF") << "eins\nzwei\n\ndrei" << QByteArray("eins<br>zwei<br><br>drei");
+    QTest::newRow("entity escaped once") << "&amp; &lt;" << QByteArray("&amp;amp; &amp;lt;");
+    QTest::newRow("markup at both ends") << "<i>x</i>" << QByteArray("&lt;i&gt;x&lt;/i&gt;");
+    QTest::newRow("umlauts stay") << QString::fromUtf8("Grüße") << QString::fromUtf8("Grüße").toUtf8();
+}
+
+void TestWebService::guestbookPageRendersText() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, shown);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    QCOMPARE(
+        Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", "Dave"}, {"text", text}}, true).status,
+        303);
+    const Answer page = Get(QStringLiteral("tavo_showgb.php?name=Alice"), true);
+    QVERIFY2(page.body.contains("<div>" + shown + "</div>"), page.body.constData());
+}
+
+// A page once shown is shown again until somebody signs; then the new entry is on top.
+void TestWebService::guestbookPageFollowsSignatures() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret1"));
+    const QString alice = QStringLiteral("tavo_showgb.php?name=Alice");
+    const QString bob = QStringLiteral("tavo_showgb.php?name=Bob");
+    QVERIFY(Get(alice, true).body.contains("Noch keine Eintr"));
+    QVERIFY(Get(bob, true).body.contains("Noch keine Eintr"));
+    QCOMPARE(Post(alice, {{"author", "Dave"}, {"text", "erster"}}, true).status, 303);
+    QCOMPARE(Post(alice, {{"author", "Eve"}, {"text", "zweiter"}}, true).status, 303);
+    const QByteArray page = Get(alice, true).body;
+    QVERIFY(!page.contains("Noch keine Eintr"));
+    QVERIFY(page.indexOf("zweiter") >= 0 && page.indexOf("zweiter") < page.indexOf("erster"));
+    QCOMPARE(Get(alice, false).body, page);
+    QVERIFY(Get(bob, true).body.contains("Noch keine Eintr"));
+    QCOMPARE(Get(QStringLiteral("tavo_showgb.php?name=alice"), true).status, 404);
 }
 
 void TestWebService::guestbookSignLimits_data() {
