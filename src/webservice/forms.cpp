@@ -7,7 +7,6 @@
 #include "webservice/pages.h"
 #include "webservice/rules.h"
 
-#include <QHttpServerRequest>
 #include <QThreadPool>
 #include <QUrl>
 #include <QtConcurrent>
@@ -23,8 +22,8 @@ QString Key(const char* key) {
     return QString::fromLatin1(key);
 }
 
-bool IsPost(const QHttpServerRequest& request) {
-    return request.method() == QHttpServerRequest::Method::Post;
+bool IsPost(const CHttpRequest& request) {
+    return request.method() == CHttpRequest::Method::Post;
 }
 
 } // namespace
@@ -32,7 +31,7 @@ bool IsPost(const QHttpServerRequest& request) {
 CForms::CForms(Stores stores, const Config& config, QThreadPool& pool)
     : m_stores(stores), m_config(config), m_pool(pool), m_pages(kPageCacheKiB) {}
 
-void CForms::Registration(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CForms::Registration(const CHttpRequest& request, const ReplyPtr& reply) {
     if (!m_config.registrationOpen)
         return reply->Html(RegistrationClosedPage(), Status::Forbidden);
     if (!ParseQuery(request, {}))
@@ -42,7 +41,7 @@ void CForms::Registration(const QHttpServerRequest& request, const ReplyPtr& rep
     reply->Html(RegistrationPage({}, false));
 }
 
-void CForms::Register(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CForms::Register(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto form = ParseForm(request, {Key("name"), Key("pass"), Key("pass2")});
     if (!form)
         return reply->Html(RegistrationPage(QStringLiteral("Das Formular war unvollständig."), false),
@@ -88,7 +87,7 @@ void CForms::Register(const QHttpServerRequest& request, const ReplyPtr& reply) 
     });
 }
 
-void CForms::Guestbook(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CForms::Guestbook(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("name")});
     if (!fields || !IsPlainName(fields->value("name"), 1, kNickFieldMax))
         return reply->Error(Status::BadRequest);
@@ -115,7 +114,7 @@ void CForms::Forget(const QString& owner) {
             m_pages.remove(key);
 }
 
-void CForms::Sign(const QHttpServerRequest& request, const QString& owner, const ReplyPtr& reply) {
+void CForms::Sign(const CHttpRequest& request, const QString& owner, const ReplyPtr& reply) {
     const auto form = ParseForm(request, {Key("author"), Key("text")});
     if (!form || !m_stores.guestbook.Add(owner, form->value("author"), form->value("text"))) {
         const QString notice = QStringLiteral("Der Eintrag braucht einen Namen (bis %1 Zeichen) und eine "

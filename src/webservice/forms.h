@@ -5,7 +5,6 @@
 
 #include <QCache>
 
-class QHttpServerRequest;
 class QThreadPool;
 
 namespace tavo::webservice {
@@ -15,12 +14,12 @@ class CForms : public QObject {
 public:
     CForms(Stores stores, const Config& config, QThreadPool& pool);
 
-    void Registration(const QHttpServerRequest& request, const ReplyPtr& reply);
-    void Guestbook(const QHttpServerRequest& request, const ReplyPtr& reply);
+    void Registration(const CHttpRequest& request, const ReplyPtr& reply);
+    void Guestbook(const CHttpRequest& request, const ReplyPtr& reply);
 
 private:
-    void Register(const QHttpServerRequest& request, const ReplyPtr& reply);
-    void Sign(const QHttpServerRequest& request, const QString& owner, const ReplyPtr& reply);
+    void Register(const CHttpRequest& request, const ReplyPtr& reply);
+    void Sign(const CHttpRequest& request, const QString& owner, const ReplyPtr& reply);
     void Forget(const QString& owner);
 
     Stores m_stores;

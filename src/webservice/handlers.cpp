@@ -9,7 +9,6 @@
 #include "webservice/reachability.h"
 #include "webservice/rules.h"
 
-#include <QHttpServerRequest>
 #include <QThreadPool>
 #include <QUrlQuery>
 #include <QtConcurrent>
@@ -38,7 +37,7 @@ bool IsGameName(const QString& name) {
 
 } // namespace
 
-QString PeerIPv4(const QHttpServerRequest& request) {
+QString PeerIPv4(const CHttpRequest& request) {
     bool ok = false;
     const quint32 v4 = request.remoteAddress().toIPv4Address(&ok); // also reads a v4-mapped IPv6 peer
     return ok ? QHostAddress(v4).toString() : QString();
@@ -47,7 +46,7 @@ QString PeerIPv4(const QHttpServerRequest& request) {
 CScripts::CScripts(Stores stores, const Config& config, IReachabilityProbe& probe, QThreadPool& pool)
     : m_stores(stores), m_config(config), m_probe(probe), m_pool(pool) {}
 
-void CScripts::AuthUser(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::AuthUser(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("name"), Key("pass")});
     if (!fields || !IsGameName(fields->value("name")) || fields->value("pass").size() > kMaxSecretLength)
         return reply->Error(Status::BadRequest);
@@ -69,7 +68,7 @@ void CScripts::AuthUser(const QHttpServerRequest& request, const ReplyPtr& reply
         });
 }
 
-void CScripts::AuthClient(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::AuthClient(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("name"), Key("auth_id")});
     if (!fields || !IsGameName(fields->value("name")) || fields->value("auth_id").size() > kMaxSecretLength)
         return reply->Error(Status::BadRequest);
@@ -83,7 +82,7 @@ void CScripts::AuthClient(const QHttpServerRequest& request, const ReplyPtr& rep
     }
 }
 
-void CScripts::ServerList(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::ServerList(const CHttpRequest& request, const ReplyPtr& reply) {
     const QString action = QUrlQuery(request.url()).queryItemValue(Key("action"));
     if (action == QLatin1String("insert"))
         return Insert(request, reply);
@@ -94,7 +93,7 @@ void CScripts::ServerList(const QHttpServerRequest& request, const ReplyPtr& rep
     reply->Error(Status::BadRequest);
 }
 
-void CScripts::Insert(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::Insert(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("action"), Key("ip"), Key("name"), Key("pass")});
     if (!fields || !SecondGroupOf(fields->value("ip")) ||
         !IsPlainName(fields->value("name"), kServerNameMin, kServerNameMax))
@@ -120,7 +119,7 @@ void CScripts::Insert(const QHttpServerRequest& request, const ReplyPtr& reply) 
     });
 }
 
-void CScripts::Delete(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::Delete(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("action"), Key("ip"), Key("pass")});
     if (!fields || !SecondGroupOf(fields->value("ip")))
         return reply->Error(Status::BadRequest);
@@ -132,13 +131,13 @@ void CScripts::Delete(const QHttpServerRequest& request, const ReplyPtr& reply) 
     reply->Text(kAccepted);
 }
 
-void CScripts::Show(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::Show(const CHttpRequest& request, const ReplyPtr& reply) {
     if (!ParseQuery(request, {Key("action")}))
         return reply->Error(Status::BadRequest);
     reply->Text(m_stores.listings.Show());
 }
 
-void CScripts::Points(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::Points(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("name"), Key("count"), Key("ip"), Key("pass")});
     if (!fields || !IsGameName(fields->value("name")) || !SecondGroupOf(fields->value("ip")))
         return reply->Error(Status::BadRequest);
@@ -153,7 +152,7 @@ void CScripts::Points(const QHttpServerRequest& request, const ReplyPtr& reply) 
     reply->Text(kAccepted);
 }
 
-void CScripts::GuestbookCheck(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::GuestbookCheck(const CHttpRequest& request, const ReplyPtr& reply) {
     const QStringList keys = {Key("name0"), Key("name1"), Key("name2"), Key("name3")};
     const auto fields = ParseQuery(request, keys);
     if (!fields)
@@ -173,7 +172,7 @@ void CScripts::GuestbookCheck(const QHttpServerRequest& request, const ReplyPtr&
     reply->Text(flags);
 }
 
-void CScripts::Version(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::Version(const CHttpRequest& request, const ReplyPtr& reply) {
     if (!ParseQuery(request, {}))
         return reply->Error(Status::BadRequest);
     reply->Text(m_config.versionToken.toLatin1());

@@ -8,8 +8,6 @@
 #include "webservice/reachability.h"
 
 #include <QFile>
-#include <QHttpServer>
-#include <QHttpServerRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -25,7 +23,7 @@ namespace {
 
 constexpr int kHashThreads = 4;
 
-using Handler = std::function<void(const QHttpServerRequest&, const ReplyPtr&)>;
+using Handler = std::function<void(const CHttpRequest&, const ReplyPtr&)>;
 
 struct Route {
     QString name;
@@ -37,21 +35,23 @@ QString Name(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-QString Describe(const QHttpServerRequest& request) {
-    const char* method = request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET";
+QString Describe(const CHttpRequest& request) {
+    const char* method = request.method() == CHttpRequest::Method::Post  ? "POST"
+                         : request.method() == CHttpRequest::Method::Get ? "GET"
+                                                                          : "other method";
     // The path only: queries carry passwords and tokens.
     return QStringLiteral("%1 %2 from %3")
         .arg(QLatin1String(method), request.url().path(), request.remoteAddress().toString());
 }
 
-void Dispatch(const QString& basePath, const QList<Route>& routes, const QHttpServerRequest& request,
-              QHttpServerResponder&& responder) {
+void Dispatch(const QString& basePath, const QList<Route>& routes, const CHttpRequest& request,
+              CHttpResponder responder) {
     auto reply = std::make_shared<CReply>(std::move(responder), Describe(request));
     const QString path = request.url().path();
     if (request.url().query(QUrl::FullyEncoded).size() > kMaxQueryBytes)
         return reply->Error(Status::UriTooLong);
-    const bool isGet = request.method() == QHttpServerRequest::Method::Get;
-    const bool isPost = request.method() == QHttpServerRequest::Method::Post;
+    const bool isGet = request.method() == CHttpRequest::Method::Get;
+    const bool isPost = request.method() == CHttpRequest::Method::Post;
     if (isPost && request.body().size() > kMaxFormBytes)
         return reply->Error(Status::PayloadTooLarge);
     if (path.startsWith(basePath)) {
@@ -65,6 +65,16 @@ void Dispatch(const QString& basePath, const QList<Route>& routes, const QHttpSe
         }
     }
     reply->Error(Status::NotFound);
+}
+
+HttpLimits Limits(const Config& config) {
+    HttpLimits limits;
+    limits.maxBodyBytes = kMaxFormBytes;
+    limits.handshakeMs = config.handshakeTimeoutMs;
+    limits.requestMs = config.requestTimeoutMs;
+    limits.perAddress = config.maxConnectionsPerAddress;
+    limits.total = config.maxConnections;
+    return limits;
 }
 
 std::optional<QSslConfiguration> LoadTls(const Config& config, QString* error) {
@@ -143,19 +153,18 @@ bool CService::StartHttps(QString* error) {
         {QStringLiteral("register"), true, std::bind(&CForms::Registration, f, _1, _2)},
         {QStringLiteral("register.html"), true, std::bind(&CForms::Registration, f, _1, _2)},
     };
-    m_https = std::make_unique<QHttpServer>();
-    m_https->setMissingHandler([base = m_config.basePath, routes](const QHttpServerRequest& request,
-                                                                  QHttpServerResponder&& responder) {
-        Dispatch(base, routes, request, std::move(responder));
-    });
-    m_https->sslSetup(*tls);
-    m_httpsPort =
-        m_https->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpsPort));
-    if (m_httpsPort == 0) {
+    m_https = std::make_unique<CHttpServer>(
+        Limits(m_config),
+        [base = m_config.basePath, routes](const CHttpRequest& request, CHttpResponder responder) {
+            Dispatch(base, routes, request, std::move(responder));
+        },
+        *tls);
+    if (!m_https->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpsPort))) {
         *error =
             QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpsPort);
         return false;
     }
+    m_httpsPort = m_https->serverPort();
     qCInfo(lcService).noquote() << "HTTPS on" << m_config.listenAddress << m_httpsPort;
     return true;
 }
@@ -167,18 +176,18 @@ bool CService::StartHttp(QString* error) {
     const QList<Route> routes = {
         {Name(service::kGuestbookPage), true, std::bind(&CForms::Guestbook, m_forms.get(), _1, _2)},
     };
-    m_http = std::make_unique<QHttpServer>();
-    m_http->setMissingHandler([base = m_config.basePath, routes](const QHttpServerRequest& request,
-                                                                 QHttpServerResponder&& responder) {
-        Dispatch(base, routes, request, std::move(responder));
-    });
-    m_httpPort =
-        m_http->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpPort));
-    if (m_httpPort == 0) {
+    m_http = std::make_unique<CHttpServer>(
+        Limits(m_config),
+        [base = m_config.basePath, routes](const CHttpRequest& request, CHttpResponder responder) {
+            Dispatch(base, routes, request, std::move(responder));
+        },
+        std::nullopt);
+    if (!m_http->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpPort))) {
         *error =
             QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpPort);
         return false;
     }
+    m_httpPort = m_http->serverPort();
     qCInfo(lcService).noquote() << "HTTP (guestbook page only) on" << m_config.listenAddress << m_httpPort;
     return true;
 }

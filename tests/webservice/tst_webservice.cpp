@@ -3,6 +3,7 @@
 #include "online/servicecontract.h"
 #include "webservice/admin.h"
 #include "webservice/reachability.h"
+#include "webservice/reply.h"
 #include "webservice/service.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,6 +113,11 @@ private slots:
     void configuredVersion();
     void badRequestsChangeNothing_data();
     void badRequestsChangeNothing();
+    void oversizedRequestsRefusedAtOnce_data();
+    void oversizedRequestsRefusedAtOnce();
+    void idleConnectionsDropped_data();
+    void idleConnectionsDropped();
+    void connectionCaps();
 
 private:
     void Start(std::unique_ptr<IReachabilityProbe> probe = nullptr, const QString& version = {});
@@ -122,6 +129,7 @@ private:
     void Register(const QString& name, const QString& password, bool moderator = false);
     void ListLoopback(const QString& name = QStringLiteral("TestServer"));
     QStringList Snapshot();
+    std::unique_ptr<QTcpSocket> Open(quint16 port, const QHostAddress& from = QHostAddress::LocalHost);
     void Execute(const QString& sql, const QVariantList& values);
     qint64 PointsOf(const QString& name);
 
@@ -268,6 +276,15 @@ QStringList TestWebService::Snapshot() {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("snapshot"));
     return rows;
+}
+
+// A raw connection to the service, from `from` (any loopback address).
+std::unique_ptr<QTcpSocket> TestWebService::Open(quint16 port, const QHostAddress& from) {
+    auto socket = std::make_unique<QTcpSocket>();
+    if (from != QHostAddress(QHostAddress::LocalHost))
+        socket->bind(from);
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    return socket;
 }
 
 // One statement through a connection of the test's own, beside the service's.
@@ -844,4 +861,124 @@ void TestWebService::badRequestsChangeNothing() {
 }
 
 QTEST_GUILESS_MAIN(TestWebService)
+// Each request is answered and its connection closed as soon as its head shows it is too big: the body,
+// which never comes here, is not waited for.
+void TestWebService::oversizedRequestsRefusedAtOnce_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("status");
+    const QByteArray page = "/tavo_showgb.php?name=Alice";
+    QTest::newRow("declared body of 100 MB")
+        << "POST " + page + " HTTP/1.1\r\nHost: a\r\nContent-Length: 104857600\r\n\r\n"
+        << QByteArray("413");
+    QTest::newRow("body one byte over")
+        << "POST " + page +
+               " HTTP/1.1\r\nHost: a\r\nContent-Length: " + QByteArray::number(kMaxFormBytes + 1) + "\r\n\r\n"
+        << QByteArray("413");
+    QTest::newRow("a header of 10 KB")
+        << "GET " + page + " HTTP/1.1\r\nHost: a\r\nX-Filler: " + QByteArray(10240, 'x') + "\r\n\r\n"
+        << QByteArray("431");
+    QTest::newRow("endless request line") << "GET /" + QByteArray(10240, 'x') << QByteArray("414");
+    QTest::newRow("chunked body") << "POST " + page +
+                                         " HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                  << QByteArray("501");
+    QTest::newRow("two lengths")
+        << "POST " + page + " HTTP/1.1\r\nHost: a\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n"
+        << QByteArray("400");
+}
+
+void TestWebService::oversizedRequestsRefusedAtOnce() {
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, status);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const auto socket = Open(m_service->HttpPort());
+    QByteArray answer;
+    connect(socket.get(), &QTcpSocket::readyRead, [&] { answer += socket->readAll(); });
+    socket->write(request);
+    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    answer += socket->readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 " + status + ' '), answer.left(80).constData());
+    QVERIFY(Snapshot().filter(QStringLiteral("guestbook|")).isEmpty());
+}
+
+void TestWebService::idleConnectionsDropped_data() {
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("plain, silent") << false << QByteArray();
+    QTest::newRow("plain, half a head")
+        << false << QByteArray("GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHo");
+    QTest::newRow("plain, half a body")
+        << false
+        << QByteArray("POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nContent-Length: 40\r\n\r\nauthor=");
+    QTest::newRow("plain, kept open after an answer")
+        << false << QByteArray("GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\n\r\n");
+    QTest::newRow("TLS, no handshake") << true << QByteArray();
+    QTest::newRow("TLS, silent after the handshake") << true << QByteArray("handshake");
+}
+
+void TestWebService::idleConnectionsDropped() {
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, sent);
+    m_config.handshakeTimeoutMs = 300;
+    m_config.requestTimeoutMs = 300;
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    std::unique_ptr<QTcpSocket> socket;
+    if (tls && !sent.isEmpty()) {
+        auto ssl = std::make_unique<QSslSocket>();
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setCaCertificates({m_pki.ca});
+        ssl->setSslConfiguration(config);
+        ssl->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_service->HttpsPort());
+        QTRY_VERIFY_WITH_TIMEOUT(ssl->isEncrypted(), kWaitMs);
+        socket = std::move(ssl);
+    } else {
+        socket = Open(tls ? m_service->HttpsPort() : m_service->HttpPort());
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, kWaitMs);
+        socket->write(sent);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    if (sent.endsWith("\r\n\r\n"))
+        QVERIFY(socket->readAll().startsWith("HTTP/1.1 200 "));
+}
+
+// Beyond its share an address is turned away at once, and others are still served.
+void TestWebService::connectionCaps() {
+    m_config.maxConnectionsPerAddress = 3;
+    m_config.maxConnections = 5;
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const quint16 port = m_service->HttpPort();
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < 3; ++i)
+        held.push_back(Open(port));
+    for (const auto& socket : held)
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, kWaitMs);
+    const auto fourth = Open(port);
+    QTRY_COMPARE_WITH_TIMEOUT(fourth->state(), QAbstractSocket::UnconnectedState, kWaitMs);
+
+    const QByteArray request = "GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\n\r\n";
+    const auto other = Open(port, QHostAddress(QStringLiteral("127.0.0.2")));
+    QByteArray answer;
+    connect(other.get(), &QTcpSocket::readyRead, [&] { answer += other->readAll(); });
+    QTRY_COMPARE_WITH_TIMEOUT(other->state(), QAbstractSocket::ConnectedState, kWaitMs);
+    other->write(request);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.startsWith("HTTP/1.1 200 "), kWaitMs);
+
+    held.push_back(Open(port, QHostAddress(QStringLiteral("127.0.0.3"))));
+    QTRY_COMPARE_WITH_TIMEOUT(held.back()->state(), QAbstractSocket::ConnectedState, kWaitMs);
+    const auto sixth = Open(port, QHostAddress(QStringLiteral("127.0.0.4")));
+    QTRY_COMPARE_WITH_TIMEOUT(sixth->state(), QAbstractSocket::UnconnectedState, kWaitMs);
+
+    // A place given back is taken again, once the service has seen it go.
+    held.front()->abort();
+    bool taken = false;
+    for (int attempt = 0; attempt < 100 && !taken; ++attempt) {
+        const auto again = Open(port);
+        QTest::qWait(50);
+        taken = again->state() == QAbstractSocket::ConnectedState;
+    }
+    QVERIFY(taken);
+}
+
 #include "tst_webservice.moc"
