@@ -22,6 +22,8 @@ constexpr int kMaxPendingLogins = 64;
 constexpr qsizetype kMaxProbes = 64;
 constexpr qsizetype kMaxSecretLength = 64;
 
+constexpr const char* kCapturePoints = "2";
+
 const QByteArray kAccepted = "0";
 const QByteArray kRefused = "1";
 // Any answer that is not a marker means "not accepted" to the game.
@@ -56,30 +58,35 @@ void CScripts::AuthUser(const CHttpRequest& request, const ReplyPtr& reply) {
     const QString password = fields->value("pass");
     const PasswordHash stored = m_stores.accounts.StoredHash(name);
     ++m_pendingLogins;
-    QtConcurrent::run(&m_pool, [password, stored] { return PasswordMatches(password, stored); })
-        .then(this, [this, reply, name](bool matches) {
-            --m_pendingLogins;
-            if (!matches)
-                return reply->Text(kDenied);
-            const QString token = m_stores.accounts.IssueToken(name);
-            if (token.isEmpty())
-                return reply->Error(Status::InternalServerError);
-            reply->Text(Bytes(service::kLoginMarker) + token.toLatin1());
-        });
+    const QString peer = PeerIPv4(request);
+    QtConcurrent::run(&m_pool, [password, stored] {
+        return PasswordMatches(password, stored);
+    }).then(this, [this, reply, name, peer](bool matches) {
+        --m_pendingLogins;
+        if (!matches)
+            return reply->Text(kDenied);
+        const QString token = m_stores.accounts.IssueToken(name);
+        if (token.isEmpty())
+            return reply->Error(Status::InternalServerError);
+        // A listed server's host logs in under the name it plays with.
+        m_stores.listings.NoteChecked(peer, name);
+        reply->Text(Bytes(service::kLoginMarker) + token.toLatin1());
+    });
 }
 
 void CScripts::AuthClient(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("name"), Key("auth_id")});
     if (!fields || !IsGameName(fields->value("name")) || fields->value("auth_id").size() > kMaxSecretLength)
         return reply->Error(Status::BadRequest);
-    switch (m_stores.accounts.CheckToken(fields->value("name"), fields->value("auth_id"))) {
-    case CAccounts::TokenCheck::Invalid:
+    const CAccounts::TokenCheck check =
+        m_stores.accounts.CheckToken(fields->value("name"), fields->value("auth_id"));
+    if (check == CAccounts::TokenCheck::Invalid)
         return reply->Text(kDenied);
-    case CAccounts::TokenCheck::Player:
+    // A server checks the names that join or rename on it: those may earn points there.
+    m_stores.listings.NoteChecked(PeerIPv4(request), fields->value("name"));
+    if (check == CAccounts::TokenCheck::Player)
         return reply->Text(Bytes(service::kTokenMarker));
-    case CAccounts::TokenCheck::Moderator:
-        return reply->Text(Bytes(service::kTokenMarker) + Bytes(service::kModeratorMarker));
-    }
+    reply->Text(Bytes(service::kTokenMarker) + Bytes(service::kModeratorMarker));
 }
 
 void CScripts::ServerList(const CHttpRequest& request, const ReplyPtr& reply) {
@@ -144,10 +151,14 @@ void CScripts::Points(const CHttpRequest& request, const ReplyPtr& reply) {
     const QString ip = fields->value("ip");
     if (PeerIPv4(request) != ip)
         return reply->Error(Status::Forbidden);
-    // Only a listed game server hands out points.
-    if (!IsAllowedPointCount(fields->value("count")) || !CheckValueFitsAddress(fields->value("pass"), ip) ||
-        !m_stores.listings.IsListed(ip) ||
-        !m_stores.accounts.AddPoints(fields->value("name"), fields->value("count").toInt()))
+    // Only a listed game server hands out points, only to players whose names it checked while
+    // listed, and a finish only once per game.
+    const QString name = fields->value("name");
+    const QString count = fields->value("count");
+    if (!IsAllowedPointCount(count) || !CheckValueFitsAddress(fields->value("pass"), ip) ||
+        !m_stores.listings.IsListed(ip) || !m_stores.listings.WasChecked(ip, name) ||
+        (count != QLatin1String(kCapturePoints) && !m_stores.listings.TakeFinish(ip, name)) ||
+        !m_stores.accounts.AddPoints(name, count.toInt()))
         return reply->Text(kRefused);
     reply->Text(kAccepted);
 }

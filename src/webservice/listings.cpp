@@ -18,6 +18,11 @@ qint64 Now() {
     return QDateTime::currentSecsSinceEpoch();
 }
 
+constexpr qint64 kFinishSeconds = 600;
+// A game has four seats; names beyond this many per listing come from renames without end.
+constexpr qsizetype kCheckedPerListing = 256;
+constexpr qsizetype kFinishesKept = 16384;
+
 } // namespace
 
 CListings::CListings(CDatabase& db, int lifetimeHours) : m_db(db), m_lifetimeSeconds(lifetimeHours * 3600) {
@@ -70,6 +75,7 @@ bool CListings::Insert(const QString& ip, const QString& name) {
         appended = wasEmpty || std::prev(m_entries.end())->first < Key{now, ip};
     const auto [entry, inserted] = m_entries.insert_or_assign(Key{now, ip}, Entry(name, ip));
     m_listedAt.insert(ip, now);
+    m_checked.remove(ip);
     // A new listing is nearly always the newest: its part goes at the end.
     if (appended && !wasEmpty)
         m_shown += entry->second;
@@ -86,6 +92,7 @@ bool CListings::Remove(const QString& ip) {
         m_listedAt.erase(old);
         Rebuild();
     }
+    m_checked.remove(ip);
     return removed;
 }
 
@@ -99,11 +106,38 @@ void CListings::DropExpired() {
     bool dropped = false;
     while (!m_entries.empty() && m_entries.begin()->first.first < oldest) {
         m_listedAt.remove(m_entries.begin()->first.second);
+        m_checked.remove(m_entries.begin()->first.second);
         m_entries.erase(m_entries.begin());
         dropped = true;
     }
     if (dropped)
         Rebuild();
+}
+
+void CListings::NoteChecked(const QString& ip, const QString& name) {
+    if (!IsListed(ip))
+        return;
+    QSet<QString>& names = m_checked[ip];
+    if (names.size() >= kCheckedPerListing)
+        names.clear();
+    names.insert(name);
+}
+
+bool CListings::WasChecked(const QString& ip, const QString& name) const {
+    const auto names = m_checked.constFind(ip);
+    return names != m_checked.cend() && names->contains(name);
+}
+
+bool CListings::TakeFinish(const QString& ip, const QString& name) {
+    const qint64 now = Now();
+    const auto key = std::make_pair(ip, name);
+    if (const auto last = m_finishes.constFind(key);
+        last != m_finishes.cend() && now - *last < kFinishSeconds)
+        return false;
+    if (m_finishes.size() >= kFinishesKept)
+        m_finishes.removeIf([now](const auto& entry) { return now - entry.value() >= kFinishSeconds; });
+    m_finishes.insert(key, now);
+    return true;
 }
 
 QByteArray CListings::Show() {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <map>
@@ -27,6 +28,14 @@ public:
     // in memory and brought up to date by every change, as it is asked for far more often.
     QByteArray Show();
 
+    // A name whose login or token check the listed server `ip` made successfully during its
+    // current listing; only such names earn points there.
+    void NoteChecked(const QString& ip, const QString& name);
+    bool WasChecked(const QString& ip, const QString& name) const;
+    // Whether `ip` may report a finish of `name` now, counting it: one per name and server in ten
+    // minutes, however often the server is listed anew.
+    bool TakeFinish(const QString& ip, const QString& name);
+
 private:
     using Key = std::pair<qint64, QString>; // listed, ip: the order of the answer
     qint64 OldestKept() const;
@@ -38,6 +47,8 @@ private:
     std::map<Key, QByteArray> m_entries; // each listing's part of the answer
     QHash<QString, qint64> m_listedAt;   // by ip
     QByteArray m_shown;
+    QHash<QString, QSet<QString>> m_checked;               // by ip, for its current listing
+    QHash<std::pair<QString, QString>, qint64> m_finishes; // (ip, name): last finish reported
 };
 
 } // namespace tavo::webservice

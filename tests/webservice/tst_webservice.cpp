@@ -99,6 +99,9 @@ private slots:
     void storedListingsKeepTheirOrder();
     void points_data();
     void points();
+    void pointsOnlyForNamesTheServerChecked_data();
+    void pointsOnlyForNamesTheServerChecked();
+    void finishReportedOncePerGame();
     void guestbookCheckFlags();
     void guestbookCheckOnlyForListedServers();
     void guestbookPageEscapesMarkup();
@@ -661,12 +664,90 @@ void TestWebService::points() {
     QFETCH(int, added);
     Start();
     Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
-    if (listed)
+    if (listed) {
         ListLoopback();
+        QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty()); // as the host does
+    }
     const Answer answer =
         Get(QStringLiteral("tavo_points.php?name=%1&count=%2&ip=127.0.0.1&pass=%3").arg(name, count, pass));
     QCOMPARE(answer.status, 200);
     QCOMPARE(PointsOf(QStringLiteral("Alice")), added);
+}
+
+// What happened at the listed server before it reports a finish of Alice.
+void TestWebService::pointsOnlyForNamesTheServerChecked_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("added");
+    QTest::newRow("host logged in while listed") << "list login" << 40;
+    QTest::newRow("client checked while listed") << "login list check" << 40;
+    QTest::newRow("checked before the listing") << "login check list" << 0;
+    QTest::newRow("logged in before the listing") << "login list" << 0;
+    QTest::newRow("listed anew after the login") << "list login list" << 0;
+    QTest::newRow("check with a wrong token") << "login list badcheck" << 0;
+    QTest::newRow("delisted and listed again") << "login list check delete list" << 0;
+    QTest::newRow("another name checked") << "login list checkbob" << 0;
+}
+
+void TestWebService::pointsOnlyForNamesTheServerChecked() {
+    QFETCH(QString, steps);
+    QFETCH(int, added);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    QString token;
+    QString bobToken = Login(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    for (const QString& step : steps.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("list")) {
+            ListLoopback();
+        } else if (step == QLatin1String("login")) {
+            token = Login(QStringLiteral("Alice"), QStringLiteral("secret1"));
+            QVERIFY(!token.isEmpty());
+        } else if (step == QLatin1String("delete")) {
+            QCOMPARE(
+                Get(QStringLiteral("tavo_server.php?action=delete&ip=127.0.0.1&pass=") + CheckValue(0)).body,
+                QByteArray("0"));
+        } else {
+            const bool bad = step == QLatin1String("badcheck");
+            const bool bob = step == QLatin1String("checkbob");
+            const QString name = bob ? QStringLiteral("Bob") : QStringLiteral("Alice");
+            const QString auth = bob   ? bobToken
+                                 : bad ? QString(token).replace(0, 1, token[0] == 'A' ? 'B' : 'A')
+                                       : token;
+            const Answer check = Get(QStringLiteral("authclient.php?name=%1&auth_id=%2").arg(name, auth));
+            QCOMPARE(check.body.startsWith(QByteArray(service::kTokenMarker.data(), 25)), !bad);
+        }
+    }
+    const QString finish =
+        QStringLiteral("tavo_points.php?name=Alice&count=40&ip=127.0.0.1&pass=") + CheckValue(0);
+    QCOMPARE(Get(finish).status, 200);
+    QCOMPARE(PointsOf(QStringLiteral("Alice")), added);
+}
+
+// Captures count each time; a finish of a name once per server in ten minutes, also across listings.
+void TestWebService::finishReportedOncePerGame() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    ListLoopback();
+    QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+    QVERIFY(!Login(QStringLiteral("Bob"), QStringLiteral("secret2")).isEmpty());
+    const auto report = [&](const char* name, int count) {
+        return Get(QStringLiteral("tavo_points.php?name=%1&count=%2&ip=127.0.0.1&pass=%3")
+                       .arg(QLatin1String(name))
+                       .arg(count)
+                       .arg(CheckValue(0)))
+            .body;
+    };
+    QCOMPARE(report("Alice", 2), QByteArray("0"));
+    QCOMPARE(report("Alice", 40), QByteArray("0"));
+    QCOMPARE(report("Alice", 30), QByteArray("1"));
+    QCOMPARE(report("Bob", 30), QByteArray("0"));
+    QCOMPARE(report("Alice", 2), QByteArray("0"));
+    ListLoopback();
+    QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+    QCOMPARE(report("Alice", 40), QByteArray("1"));
+    QCOMPARE(PointsOf(QStringLiteral("Alice")), 44);
+    QCOMPARE(PointsOf(QStringLiteral("Bob")), 30);
 }
 
 void TestWebService::guestbookCheckFlags() {
