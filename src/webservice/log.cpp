@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QMutex>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tavo::webservice {
 
 Q_LOGGING_CATEGORY(lcService, "tavo.webservice")
@@ -26,8 +30,21 @@ void WriteLine(QtMsgType type, const QMessageLogContext& context, const QString&
 } // namespace
 
 bool LogToFile(const QString& file) {
-    auto* log = new QFile(file); // lives to the end of the process, as the handler may run until then
-    if (!log->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+    // Readable by the owner only: the log names players and their addresses.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 ||
+        ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)) {
+        ::close(fd);
+        return false;
+    }
+    auto* log = new QFile; // lives to the end of the process, as the handler may run until then
+    if (!log->open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         delete log;
         return false;
     }

@@ -14,6 +14,8 @@
 
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -38,7 +40,7 @@ QString Name(std::string_view name) {
 QString Describe(const CHttpRequest& request) {
     const char* method = request.method() == CHttpRequest::Method::Post  ? "POST"
                          : request.method() == CHttpRequest::Method::Get ? "GET"
-                                                                          : "other method";
+                                                                         : "other method";
     // The path only: queries carry passwords and tokens.
     return QStringLiteral("%1 %2 from %3")
         .arg(QLatin1String(method), request.url().path(), request.remoteAddress().toString());
@@ -77,7 +79,22 @@ HttpLimits Limits(const Config& config) {
     return limits;
 }
 
+// Whoever reads the key can pose as the service. Group reading is left to the ssl-cert convention.
+bool KeyIsPrivate(const QString& file, QString* error) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+        return true; // reading it fails below, with its own message
+    if ((info.st_mode & (S_IRWXO | S_IWGRP)) == 0)
+        return true;
+    *error = QStringLiteral("the key %1 may be read or changed by other users (mode %2); chmod 600 it")
+                 .arg(file)
+                 .arg(info.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    return false;
+}
+
 std::optional<QSslConfiguration> LoadTls(const Config& config, QString* error) {
+    if (!KeyIsPrivate(config.keyFile, error))
+        return std::nullopt;
     const QList<QSslCertificate> chain = QSslCertificate::fromPath(config.certificateFile, QSsl::Pem);
     QFile keyFile(config.keyFile);
     if (chain.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {

@@ -2,6 +2,7 @@
 #include "../support/testpki.h"
 #include "online/servicecontract.h"
 #include "webservice/admin.h"
+#include "webservice/log.h"
 #include "webservice/reachability.h"
 #include "webservice/reply.h"
 #include "webservice/service.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <sys/stat.h>
 
 using namespace tavo;
 using namespace tavo::webservice;
@@ -121,6 +124,9 @@ private slots:
     void idleConnectionsDropped_data();
     void idleConnectionsDropped();
     void connectionCaps();
+    void keyFileMustBePrivate_data();
+    void keyFileMustBePrivate();
+    void databaseAndLogPrivate();
 
 private:
     void Start(std::unique_ptr<IReachabilityProbe> probe = nullptr, const QString& version = {});
@@ -1060,6 +1066,47 @@ void TestWebService::connectionCaps() {
         taken = again->state() == QAbstractSocket::ConnectedState;
     }
     QVERIFY(taken);
+}
+
+void TestWebService::keyFileMustBePrivate_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("owner only") << 0600 << true;
+    QTest::newRow("read-only owner") << 0400 << true;
+    QTest::newRow("group may read") << 0640 << true;
+    QTest::newRow("world may read") << 0644 << false;
+    QTest::newRow("world may write") << 0602 << false;
+    QTest::newRow("group may write") << 0660 << false;
+}
+
+void TestWebService::keyFileMustBePrivate() {
+    QFETCH(int, mode);
+    QFETCH(bool, starts);
+    const QString key = m_dataDir->filePath(QStringLiteral("key.pem"));
+    QVERIFY(QFile::copy(m_pki.keyFile, key));
+    QVERIFY(::chmod(QFile::encodeName(key).constData(), static_cast<mode_t>(mode)) == 0);
+    m_config.keyFile = key;
+    CService service(m_config);
+    QString error;
+    QCOMPARE(service.Start(&error), starts);
+    QCOMPARE(error.contains(key), !starts);
+}
+
+// Salts, hashes and token digests, and the log of players' addresses, are for the owner's eyes.
+void TestWebService::databaseAndLogPrivate() {
+    const QString log = m_dataDir->filePath(QStringLiteral("service.log"));
+    QVERIFY(LogToFile(log));
+    qInstallMessageHandler(nullptr);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+    const QStringList files = {log, m_config.databaseFile, m_config.databaseFile + QStringLiteral("-wal"),
+                               m_config.databaseFile + QStringLiteral("-shm")};
+    for (const QString& file : files) {
+        struct stat info {};
+        QVERIFY2(::stat(QFile::encodeName(file).constData(), &info) == 0, qPrintable(file));
+        QCOMPARE(info.st_mode & 0777, 0600u);
+    }
 }
 
 #include "tst_webservice.moc"
