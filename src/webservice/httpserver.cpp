@@ -13,6 +13,8 @@ namespace {
 
 // Answers not yet taken by a slow reader; beyond this no further request of it is read.
 constexpr qint64 kMaxPendingOutput = 8 * 1024 * 1024;
+// Smaller bodies are copied behind the head, so that head and body leave in one write.
+constexpr qsizetype kCopiedBody = 64 * 1024;
 
 QByteArray Reason(Status status) {
     switch (status) {
@@ -131,19 +133,27 @@ private:
 
     void Send(Status status, const HttpHeaders& headers, const QByteArray& body, bool keepAlive) {
         QByteArray out;
-        out.reserve(160 + body.size());
+        const bool together = body.size() <= kCopiedBody;
+        out.reserve(256 + (together ? body.size() : 0));
         out += "HTTP/1.1 " + QByteArray::number(static_cast<int>(status)) + ' ' + Reason(status) + "\r\n";
         for (const auto& [name, value] : headers)
             out += name + ": " + value + "\r\n";
         out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
         out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
-        out += body;
-        m_socket->write(out);
+        if (together) {
+            out += body;
+            m_socket->write(out);
+        } else {
+            // A large body (the server list) goes out as it is, shared rather than copied.
+            m_socket->write(out);
+            m_socket->write(body);
+        }
     }
 
     // A request that cannot be read: answered with `status` and the connection closed.
     void Refuse(Status status) {
-        qCInfo(lcService).noquote() << "refused a request from" << m_peer.toString() << static_cast<int>(status);
+        qCInfo(lcService).noquote() << "refused a request from" << m_peer.toString()
+                                    << static_cast<int>(status);
         Send(status, {{"Content-Type", "text/plain"}}, "Error", false);
         Finish();
     }
@@ -161,7 +171,8 @@ private:
             return;
         m_closed = true;
         if (why)
-            qCInfo(lcService).noquote() << "dropped a connection from" << m_peer.toString() << "at its" << why;
+            qCInfo(lcService).noquote()
+                << "dropped a connection from" << m_peer.toString() << "at its" << why;
         m_state = State::Closing;
         m_timer.stop();
         m_socket->abort();
@@ -200,7 +211,8 @@ private:
         const qsizetype end = m_buffer.indexOf("\r\n\r\n");
         if (end < 0 || end + 4 > limits.maxHeadBytes) {
             if (m_buffer.size() >= limits.maxHeadBytes) {
-                Refuse(m_buffer.indexOf("\r\n") < 0 ? Status::UriTooLong : Status::RequestHeaderFieldsTooLarge);
+                Refuse(m_buffer.indexOf("\r\n") < 0 ? Status::UriTooLong
+                                                    : Status::RequestHeaderFieldsTooLarge);
                 return false;
             }
             return false;
@@ -249,7 +261,8 @@ private:
             }
         }
         const QByteArray connection = m_request.header("connection");
-        m_keepAlive = start[2] == "HTTP/1.1" ? !HasToken(connection, "close") : HasToken(connection, "keep-alive");
+        m_keepAlive =
+            start[2] == "HTTP/1.1" ? !HasToken(connection, "close") : HasToken(connection, "keep-alive");
         if (m_request.m_headers.contains("transfer-encoding")) {
             Refuse(Status::NotImplemented);
             return false;
@@ -339,8 +352,9 @@ void CHttpServer::incomingConnection(qintptr descriptor) {
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         if (now - m_refusalLogged.value(peer, 0) >= 60) {
             m_refusalLogged.insert(peer, now);
-            qCWarning(lcService).noquote() << "refusing connections from" << peer.toString() << "beyond"
-                                           << (m_total >= m_limits.total ? m_limits.total : m_limits.perAddress);
+            qCWarning(lcService).noquote()
+                << "refusing connections from" << peer.toString() << "beyond"
+                << (m_total >= m_limits.total ? m_limits.total : m_limits.perAddress);
         }
         socket->abort();
         delete socket;

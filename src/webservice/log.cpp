@@ -18,11 +18,23 @@ namespace {
 QFile* g_logFile = nullptr;
 QMutex g_logMutex;
 
+// A line per request: the time stamp is formatted once a second, not per line.
+qint64 g_stampSecond = -1;
+QByteArray g_stamp;
+
 void WriteLine(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const QByteArray line = (QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char(' ') +
-                             qFormatLogMessage(type, context, message) + QLatin1Char('\n'))
-                                .toUtf8();
+    const QByteArray text = qFormatLogMessage(type, context, message).toUtf8();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     QMutexLocker lock(&g_logMutex);
+    if (now != g_stampSecond) {
+        g_stampSecond = now;
+        g_stamp = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).toString(Qt::ISODate).toUtf8() + ' ';
+    }
+    QByteArray line;
+    line.reserve(g_stamp.size() + text.size() + 1);
+    line += g_stamp;
+    line += text;
+    line += '\n';
     g_logFile->write(line);
     g_logFile->flush();
 }

@@ -45,7 +45,8 @@ QByteArray Bytes(std::string_view text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-CReply::CReply(CHttpResponder responder, QString what) : m_responder(std::move(responder)), m_what(std::move(what)) {}
+CReply::CReply(CHttpResponder responder, QString what)
+    : m_responder(std::move(responder)), m_what(std::move(what)) {}
 
 bool CReply::Usable(Status status) {
     if (m_sent)
@@ -55,7 +56,8 @@ bool CReply::Usable(Status status) {
         qCInfo(lcService).noquote() << m_what << "gone before the answer";
         return false;
     }
-    qCInfo(lcService).noquote() << m_what << static_cast<int>(status);
+    if (lcService().isInfoEnabled())
+        qCInfo(lcService, "%ls %d", qUtf16Printable(m_what), static_cast<int>(status));
     return true;
 }
 
@@ -76,7 +78,8 @@ void CReply::Html(const QByteArray& body, Status status) {
 
 void CReply::Redirect(const QByteArray& location) {
     if (Usable(Status::SeeOther))
-        m_responder.Write(Status::SeeOther, {{"Location", location}, {"Content-Type", "text/plain"}}, QByteArray());
+        m_responder.Write(Status::SeeOther, {{"Location", location}, {"Content-Type", "text/plain"}},
+                          QByteArray());
 }
 
 void CReply::Error(Status status) {
