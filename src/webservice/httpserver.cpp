@@ -85,9 +85,12 @@ public:
         // Nothing beyond one request is taken from the kernel while a request is being answered.
         m_socket->setReadBufferSize(m_server.m_limits.maxHeadBytes + m_server.m_limits.maxBodyBytes + 4096);
         m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, [this] { Close("time limit"); });
+        connect(&m_timer, &QTimer::timeout, this, &CHttpConnection::TimeUp);
         connect(m_socket, &QTcpSocket::readyRead, this, &CHttpConnection::Process);
-        connect(m_socket, &QTcpSocket::bytesWritten, this, &CHttpConnection::Process);
+        connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+            m_drained = true;
+            Process();
+        });
         connect(m_socket, &QTcpSocket::disconnected, this, [this] { Close(nullptr); });
         connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
             if (m_socket->state() != QAbstractSocket::ConnectedState || m_state == State::Handshake)
@@ -128,6 +131,7 @@ private:
 
     void Ready() {
         m_state = State::Head;
+        m_drained = false;
         m_timer.start(m_server.m_limits.requestMs);
     }
 
@@ -164,6 +168,16 @@ private:
         m_buffer.clear();
         m_timer.start(m_server.m_limits.requestMs);
         m_socket->disconnectFromHost();
+    }
+
+    // A peer still taking its answer gets more time; one that takes nothing does not.
+    void TimeUp() {
+        if (m_drained && m_socket->bytesToWrite() > 0) {
+            m_drained = false;
+            m_timer.start(m_server.m_limits.requestMs);
+            return;
+        }
+        Close("time limit");
     }
 
     void Close(const char* why) {
@@ -315,6 +329,7 @@ private:
     bool m_keepAlive = true;
     bool m_processing = false;
     bool m_closed = false;
+    bool m_drained = false; // some of the answer was taken since the time limit was started
 };
 
 CHttpResponder::CHttpResponder(CHttpConnection* connection, quint64 serial)
