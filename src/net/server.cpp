@@ -2,11 +2,13 @@
 #include "net/server.h"
 
 #include "game/imageids.h"
+#include "game/movecheck.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
 #include "net/socketio.h"
 #include "platform/userinterface.h"
 
+#include <QLoggingCategory>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -14,6 +16,11 @@
 namespace tavo::net {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcServer, "tavo.server", QtInfoMsg)
+
+// A closing connection whose peer does not read is not kept waiting for it longer than this.
+constexpr int kCloseGraceMs = 5000;
 
 const QString kOnlineCaption = QStringLiteral("TAVO [Onlinespiel]");
 const QString kErrorCaption = QStringLiteral("TAVO [Fehler]");
@@ -25,6 +32,7 @@ CGameServer::CGameServer(CGame& game, INetWindow& window, IUserInterface& ui, IH
                          ServerOptions options, QObject* parent)
     : QObject(parent), m_game(game), m_window(window), m_ui(ui), m_lookup(lookup),
       m_options(std::move(options)) {
+    m_clock.start();
     for (int s = 0; s < 3; ++s) {
         auto* timer = new QTimer(this);
         timer->setSingleShot(true);
@@ -284,10 +292,50 @@ void CGameServer::CloseServer() {
 void CGameServer::SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout) {
     const ServerView view = View();
     for (int seat : Recipients(view, dest, type, value, extra)) {
+        QTcpSocket* socket = m_seats[Index(seat)].socket;
+        if (socket && socket->bytesToWrite() > m_options.maxQueuedBytes) {
+            DropSlowReader(seat);
+            continue;
+        }
         // Each seat's copy is built when it is written, as the builder reads the state of the moment.
-        WritePacket(m_seats[Index(seat)].socket,
-                    BuildServerPacket(View(), seat, value, type, text, extra, shout));
+        WritePacket(socket, BuildServerPacket(View(), seat, value, type, text, extra, shout));
     }
+}
+
+// After the broadcast under way: the seat's leaving sends packets of its own.
+void CGameServer::DropSlowReader(int s) {
+    Seat& seat = m_seats[Index(s)];
+    if (seat.dropping)
+        return;
+    seat.dropping = true;
+    qCInfo(lcServer) << "seat" << s << "dropped: it reads nothing of its queued output";
+    QMetaObject::invokeMethod(
+        this,
+        [this, s, socket = QPointer<QTcpSocket>(seat.socket)] {
+            Seat& dropped = m_seats[Index(s)];
+            if (!socket || dropped.socket != socket)
+                return;
+            dropped.socket = nullptr;
+            socket->disconnect(this);
+            socket->abort();
+            socket->deleteLater();
+            SeatClosed(s);
+        },
+        Qt::QueuedConnection);
+}
+
+bool CGameServer::Admit(int s, CFloodGuard::Kind kind) {
+    switch (m_seats[Index(s)].flood.Admit(kind, m_clock.elapsed())) {
+    case FloodVerdict::Accept:
+        return true;
+    case FloodVerdict::Drop:
+        return false;
+    case FloodVerdict::Kick:
+        qCInfo(lcServer) << "seat" << s << "kicked for flooding";
+        RemoveClient(s, true, -1);
+        return false;
+    }
+    return false;
 }
 
 void CGameServer::RefuseWith(QTcpSocket* socket, char type) {
@@ -304,6 +352,8 @@ void CGameServer::CloseWhenSent(QTcpSocket* socket) {
     socket->disconnectFromHost();
     if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
+    else
+        QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
 }
 
 // --- accepting ----------------------------------------------------------------------------------
@@ -350,6 +400,8 @@ void CGameServer::AcceptClient() {
             });
         seat.state = SeatState::Offered;
         seat.moderator = false;
+        seat.flood = CFloodGuard(m_options.flood);
+        seat.dropping = false;
         ++seat.serial;
         SendToClients(s, s, 'J', {}, -1);
         seat.joinTimer->start();
@@ -419,7 +471,7 @@ void CGameServer::OnHeader(int s, const PacketHeader& h) {
     const bool admitted = m_seats[Index(s)].state == SeatState::Admitted;
     switch (h.type) {
     case 'G':
-        if (admitted && h.word[0] >= 1 && h.word[0] <= 17) {
+        if (admitted && h.word[0] >= 1 && h.word[0] <= 17 && Admit(s, CFloodGuard::Kind::Shout)) {
             SendToClients(3, s, 'G', {}, -1, h.word[0]);
             m_window.PlayShout(h.word[0], s);
         }
@@ -471,20 +523,25 @@ void CGameServer::OnPieces(int s, const PacketHeader& h) {
     const int c = h.word[0];
     if (!HoldsTurn(s, c))
         return;
-    for (int i = 0; i < 4; ++i)
-        if (!IsPieceValue(c, h.word[Index(i + 1)]))
-            return;
-    if (!m_game.State().g_finished[Index(c)]) {
-        for (int i = 0; i < 4; ++i) {
-            const int p = h.word[Index(i + 1)];
-            const int o = m_game.Cells().Piece(c, i);
-            if (o == p)
-                continue;
-            m_game.Cells().SetPiece(c, i, p);
-            if (p < 1000)
-                m_game.ExecuteMove(o == 0 ? HouseSlot(c, i) : o, p, c, false);
-        }
+    OwnPieces own{};
+    OwnPieces after{};
+    for (int i = 0; i < 4; ++i) {
+        own[Index(i)] = m_game.Cells().Piece(c, i);
+        after[Index(i)] = h.word[Index(i + 1)];
     }
+    // Only the one move its die allows, as the rules would have made it, is replayed and relayed.
+    const GameState& st = m_game.State();
+    const auto moved = st.g_finished[Index(c)]
+                           ? std::nullopt
+                           : ReportedMovePiece(own, c, m_game.Cells().Die(c), st.g_tries != 0, after);
+    if (!moved) {
+        qCInfo(lcServer) << "seat" << s << "reported a move the rules do not allow:" << after[0] << after[1]
+                         << after[2] << after[3] << "die" << m_game.Cells().Die(c);
+        return;
+    }
+    const int o = own[Index(*moved)];
+    m_game.Cells().SetPiece(c, *moved, after[Index(*moved)]);
+    m_game.ExecuteMove(o == 0 ? HouseSlot(c, *moved) : o, after[Index(*moved)], c, false);
     for (int n = 0; n < 3; ++n)
         SendToClients(3, s, 'P', {}, s);
 }
@@ -496,7 +553,14 @@ void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
     int next = (s + 1) % 4;
     st.g_turn.fill(false);
     st.g_firstThrowPending = false;
-    if (h.word[0] == 1) {
+    OwnPieces own{};
+    for (int i = 0; i < 4; ++i)
+        own[Index(i)] = m_game.Cells().Piece(s, i);
+    // A finish counts only with every piece in the goal row on this board.
+    const bool finished = h.word[0] == 1 && AllHome(own, s);
+    if (h.word[0] == 1 && !finished)
+        qCInfo(lcServer) << "seat" << s << "reported a finish without its pieces home";
+    if (finished) {
         st.g_finished[Index(s)] = true;
         if (st.g_noWinnerYet) {
             st.g_noWinnerYet = false;
@@ -540,7 +604,8 @@ void CGameServer::OnBlock(int s, const TextBlock& block) {
     if (state == SeatState::Free)
         return;
     const std::string name = Cp1252ToUtf8(block.Name());
-    const std::string text = Cp1252ToUtf8(block.text);
+    // A typed line holds no control characters; a received one must not break lines here or there.
+    const std::string text = WithoutControls(Cp1252ToUtf8(block.text));
     if (block.kind == 20) {
         if (state == SeatState::Offered)
             OnJoinAnswer(s, name, block.text);
@@ -552,6 +617,8 @@ void CGameServer::OnBlock(int s, const TextBlock& block) {
         OnRenameRequest(s, name, block.text);
         return;
     }
+    if (!Admit(s, CFloodGuard::Kind::Chat))
+        return;
     SendToClients(3, s, 'M', text, -1);
     m_window.AppendLine("(" + m_game.State().g_playerName[Index(s)] + ") " + text,
                         m_game.State().g_textColour[Index(s)], true);
@@ -619,9 +686,24 @@ void CGameServer::CompleteAdmission(int s, const std::string& name) {
     SendToClients(s, -1, 'W', {}, -1);
 }
 
+// Rows that begin with the name, in any case, and the default names, as a join is tested.
+bool CGameServer::NameTaken(const std::string& name) const {
+    for (int c = 0; c < 4; ++c)
+        if (name == kDefaultPlayerName[Index(c)])
+            return true;
+    return m_window.PlayerRowStartsWith(name);
+}
+
 void CGameServer::OnRenameRequest(int s, const std::string& name, const std::string& token) {
     if (!IsValidNickname(name)) {
         RemoveClient(s, true, -1);
+        return;
+    }
+    if (!Admit(s, CFloodGuard::Kind::Rename))
+        return;
+    // Refused as the client's own test refuses it: the name stays, nobody is told.
+    if (NameTaken(name)) {
+        qCInfo(lcServer) << "seat" << s << "asked for a name already taken";
         return;
     }
     if (m_game.State().g_publicGame) {
@@ -636,7 +718,7 @@ void CGameServer::OnRenameRequest(int s, const std::string& name, const std::str
 }
 
 void CGameServer::AcceptRename(int s, const std::string& name) {
-    if (m_seats[Index(s)].state != SeatState::Admitted)
+    if (m_seats[Index(s)].state != SeatState::Admitted || NameTaken(name))
         return;
     GameState& st = m_game.State();
     const Rgb colour = st.g_textColour[Index(s)];

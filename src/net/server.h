@@ -2,8 +2,11 @@
 #pragma once
 
 #include "game/game.h"
+#include "net/floodguard.h"
+#include "net/socketio.h"
 #include "net/wire.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -52,6 +55,10 @@ struct ServerOptions {
     quint16 infoPort = kInfoPort;
     QString homePage; // named in the version notice
     int joinTimeoutMs = 6000;
+    // Chat lines, shouts and renames one seat may send; past them it is kicked.
+    FloodLimits flood;
+    // Output queued for a seat that does not read; past it the seat is dropped.
+    qint64 maxQueuedBytes = kMaxQueuedBytes;
 };
 
 class CGameServer : public QObject {
@@ -126,10 +133,16 @@ private:
         std::string pendingName;
         std::string pendingToken;
         QTimer* joinTimer = nullptr;
+        CFloodGuard flood;
+        bool dropping = false; // a slow reader about to be dropped
     };
     static std::size_t Index(int seat) { return static_cast<std::size_t>(seat); }
     ServerView View() const;
     void RefuseWith(QTcpSocket* socket, char type);
+    // Whether the seat may send one more of its kind now; kicks a seat that keeps flooding.
+    bool Admit(int seat, CFloodGuard::Kind kind);
+    void DropSlowReader(int seat);
+    bool NameTaken(const std::string& name) const;
     void CloseWhenSent(QTcpSocket* socket);
 
     void AcceptClient();
@@ -167,6 +180,7 @@ private:
     bool m_lockedForAll = false;
     bool m_lockedForAnonymous = false;
     QString m_publicAddress;
+    QElapsedTimer m_clock;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // guards late answers
 };
 
