@@ -13,6 +13,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tavo::net {
 
 namespace {
@@ -21,6 +23,9 @@ Q_LOGGING_CATEGORY(lcServer, "tavo.server", QtInfoMsg)
 
 // A closing connection whose peer does not read is not kept waiting for it longer than this.
 constexpr int kCloseGraceMs = 5000;
+// Connections held while their address has an offer unanswered: per address, and in all.
+constexpr std::size_t kWaitingPerAddress = 2;
+constexpr std::size_t kMostWaiting = 8;
 
 const QString kOnlineCaption = QStringLiteral("TAVO [Onlinespiel]");
 const QString kErrorCaption = QStringLiteral("TAVO [Fehler]");
@@ -31,7 +36,7 @@ const QString kCriticalCaption = QStringLiteral("TAVO [Kritischer Netzwerkfehler
 CGameServer::CGameServer(CGame& game, INetWindow& window, IUserInterface& ui, IHostLookup& lookup,
                          ServerOptions options, QObject* parent)
     : QObject(parent), m_game(game), m_window(window), m_ui(ui), m_lookup(lookup),
-      m_options(std::move(options)) {
+      m_options(std::move(options)), m_squat(m_options.squat) {
     m_clock.start();
     for (int s = 0; s < 3; ++s) {
         auto* timer = new QTimer(this);
@@ -151,6 +156,13 @@ void CGameServer::Close() {
         seat.pendingToken.clear();
         m_game.State().g_remotePlays[Index(s)] = false;
     }
+    for (const Waiting& waiting : m_waiting)
+        if (waiting.socket) {
+            waiting.socket->disconnect(this);
+            waiting.socket->abort();
+            waiting.socket->deleteLater();
+        }
+    m_waiting.clear();
     delete m_listen;
     delete m_info;
     m_listen = nullptr;
@@ -367,48 +379,121 @@ void CGameServer::AcceptClient() {
                             MsgButtons::Ok);
             return;
         }
-        if (ClientCount() >= 3) {
-            RefuseWith(socket, 'Q');
-            continue;
-        }
-        if (m_lockedForAll) {
-            RefuseWith(socket, 'L');
-            continue;
-        }
-        const int s = m_nextSeat;
-        Seat& seat = m_seats[Index(s)];
-        // The seat's connection outlives the listening socket's own children.
-        socket->setParent(this);
-        seat.socket = socket;
-        seat.reassembler.Reset();
-        seat.address = QHostAddress(socket->peerAddress().toIPv4Address()).toString().toStdString();
-        // A flooding peer waits in its own buffer; what is read is handled a slice at a time.
-        socket->setReadBufferSize(64 * 1024);
-        connect(socket, &QTcpSocket::readyRead, this, [this, s] { ReadSeat(s); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, s, socket] {
-            if (m_seats[Index(s)].socket == socket)
-                SeatClosed(s);
-        });
-        const std::weak_ptr<bool> alive = m_alive;
-        seat.lookupId = m_lookup.LookUpAddress(
-            QString::fromStdString(seat.address), [this, alive, s](int id, bool ok, const QString& host) {
-                if (alive.expired() || !ok)
-                    return;
-                Seat& answered = m_seats[Index(s)];
-                if (answered.state != SeatState::Free && answered.lookupId == id)
-                    answered.address += " - " + host.toStdString();
-            });
-        seat.state = SeatState::Offered;
-        seat.moderator = false;
-        seat.flood = CFloodGuard(m_options.flood);
-        seat.dropping = false;
-        ++seat.serial;
-        SendToClients(s, s, 'J', {}, -1);
-        seat.joinTimer->start();
-        RecountSeats();
-        if (ClientCount() == 1 && m_window.IsMinimized())
-            m_window.StartFlashing();
+        TakeConnection(socket);
     }
+}
+
+void CGameServer::TakeConnection(QTcpSocket* socket) {
+    if (ClientCount() >= 3)
+        return RefuseWith(socket, 'Q');
+    if (m_lockedForAll)
+        return RefuseWith(socket, 'L');
+    const std::string peer = QHostAddress(socket->peerAddress().toIPv4Address()).toString().toStdString();
+    // Answered as a full server: it left too many offers unanswered.
+    if (m_squat.Refused(peer, m_clock.elapsed())) {
+        qCInfo(lcServer) << "refused" << peer.c_str() << "for a while: its offers went unanswered";
+        return RefuseWith(socket, 'Q');
+    }
+    if (OfferPendingFor(peer)) {
+        const auto sameAddress = static_cast<std::size_t>(std::count_if(
+            m_waiting.begin(), m_waiting.end(), [&peer](const Waiting& w) { return w.peer == peer; }));
+        if (sameAddress >= kWaitingPerAddress || m_waiting.size() >= kMostWaiting)
+            return RefuseWith(socket, 'Q');
+        return Hold(socket, peer);
+    }
+    Offer(socket, peer);
+}
+
+bool CGameServer::OfferPendingFor(const std::string& peer) const {
+    return std::any_of(m_seats.begin(), m_seats.end(), [&peer](const Seat& seat) {
+        return seat.state == SeatState::Offered && seat.peer == peer;
+    });
+}
+
+// One unanswered offer per address: the next connection of the address waits for the answer.
+void CGameServer::Hold(QTcpSocket* socket, const std::string& peer) {
+    socket->setParent(this);
+    socket->setReadBufferSize(64 * 1024);
+    m_waiting.push_back({socket, peer});
+    const auto forget = [this, socket] {
+        const auto found = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                        [socket](const Waiting& w) { return w.socket == socket; });
+        if (found == m_waiting.end())
+            return false;
+        m_waiting.erase(found);
+        return true;
+    };
+    connect(socket, &QTcpSocket::disconnected, this, [socket, forget] {
+        if (forget())
+            socket->deleteLater();
+    });
+    // Never held longer than the offers before it can take.
+    QTimer::singleShot(2 * m_options.joinTimeoutMs, socket, [this, socket, forget] {
+        if (forget()) {
+            socket->disconnect(this);
+            RefuseWith(socket, 'Q');
+        }
+    });
+}
+
+void CGameServer::ScheduleWaiting() {
+    if (!m_waiting.empty())
+        QMetaObject::invokeMethod(this, &CGameServer::ServeWaiting, Qt::QueuedConnection);
+}
+
+void CGameServer::ServeWaiting() {
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        if (!it->socket) {
+            it = m_waiting.erase(it);
+            continue;
+        }
+        if (OfferPendingFor(it->peer)) {
+            ++it;
+            continue;
+        }
+        QTcpSocket* socket = it->socket;
+        m_waiting.erase(it);
+        socket->disconnect(this);
+        TakeConnection(socket);
+        it = m_waiting.begin();
+    }
+}
+
+void CGameServer::Offer(QTcpSocket* socket, const std::string& peer) {
+    const int s = m_nextSeat;
+    Seat& seat = m_seats[Index(s)];
+    // The seat's connection outlives the listening socket's own children.
+    socket->setParent(this);
+    seat.socket = socket;
+    seat.reassembler.Reset();
+    seat.address = peer;
+    seat.peer = peer;
+    // A flooding peer waits in its own buffer; what is read is handled a slice at a time.
+    socket->setReadBufferSize(64 * 1024);
+    connect(socket, &QTcpSocket::readyRead, this, [this, s] { ReadSeat(s); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, s, socket] {
+        if (m_seats[Index(s)].socket == socket)
+            SeatClosed(s);
+    });
+    const std::weak_ptr<bool> alive = m_alive;
+    seat.lookupId = m_lookup.LookUpAddress(
+        QString::fromStdString(seat.address), [this, alive, s](int id, bool ok, const QString& host) {
+            if (alive.expired() || !ok)
+                return;
+            Seat& answered = m_seats[Index(s)];
+            if (answered.state != SeatState::Free && answered.lookupId == id)
+                answered.address += " - " + host.toStdString();
+        });
+    seat.state = SeatState::Offered;
+    seat.moderator = false;
+    seat.flood = CFloodGuard(m_options.flood);
+    seat.dropping = false;
+    ++seat.serial;
+    SendToClients(s, s, 'J', {}, -1);
+    seat.joinTimer->start();
+    RecountSeats();
+    if (ClientCount() == 1 && m_window.IsMinimized())
+        m_window.StartFlashing();
 }
 
 void CGameServer::AnswerInfoRequest() {
@@ -629,6 +714,7 @@ void CGameServer::OnBlock(int s, const TextBlock& block) {
 void CGameServer::OnJoinAnswer(int s, const std::string& name, const std::string& token) {
     Seat& seat = m_seats[Index(s)];
     seat.joinTimer->stop();
+    ScheduleWaiting(); // the offer is answered: the address's next connection may have its own
     // Names with ";" or blanks would break every player list and the info answer.
     if (!IsValidNickname(name)) {
         RemoveClient(s, false, -1);
@@ -778,6 +864,7 @@ void CGameServer::FreeSeat(int s) {
     seat.pendingName.clear();
     seat.pendingToken.clear();
     m_game.State().g_remotePlays[Index(s)] = false;
+    ScheduleWaiting();
 }
 
 void CGameServer::SeatClosed(int s) {
@@ -827,6 +914,7 @@ void CGameServer::RemoveClient(int s, bool announce, int kicker) {
 void CGameServer::JoinTimeout(int s) {
     if (m_seats[Index(s)].state != SeatState::Offered)
         return;
+    m_squat.TimedOut(m_seats[Index(s)].peer, m_clock.elapsed());
     SendToClients(s, -1, 'o', {}, -1);
     RemoveClient(s, false, -1);
 }

@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "net/floodguard.h"
 #include "net/socketio.h"
+#include "net/squatguard.h"
 #include "net/wire.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -59,6 +61,8 @@ struct ServerOptions {
     FloodLimits flood;
     // Output queued for a seat that does not read; past it the seat is dropped.
     qint64 maxQueuedBytes = kMaxQueuedBytes;
+    // Addresses whose offers keep running out unanswered are refused for a while.
+    SquatLimits squat;
 };
 
 class CGameServer : public QObject {
@@ -127,6 +131,7 @@ private:
         QPointer<QTcpSocket> socket;
         CReassembler reassembler;
         std::string address;
+        std::string peer; // the dotted address alone
         int lookupId = -1;
         int serial = 0;
         bool moderator = false;
@@ -146,6 +151,13 @@ private:
     void CloseWhenSent(QTcpSocket* socket);
 
     void AcceptClient();
+    // A new connection: refused, held while its address has an offer unanswered, or offered a seat.
+    void TakeConnection(QTcpSocket* socket);
+    void Offer(QTcpSocket* socket, const std::string& peer);
+    void Hold(QTcpSocket* socket, const std::string& peer);
+    bool OfferPendingFor(const std::string& peer) const;
+    void ScheduleWaiting();
+    void ServeWaiting();
     void AnswerInfoRequest();
     void ReadSeat(int seat);
     void OnHeader(int seat, const PacketHeader& header);
@@ -181,6 +193,12 @@ private:
     bool m_lockedForAnonymous = false;
     QString m_publicAddress;
     QElapsedTimer m_clock;
+    CSquatGuard m_squat;
+    struct Waiting {
+        QPointer<QTcpSocket> socket;
+        std::string peer;
+    };
+    std::vector<Waiting> m_waiting;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // guards late answers
 };
 

@@ -1,5 +1,6 @@
 // Hostile peers on 127.0.0.1: a client that floods, cheats or forges lines against the server, and a
 // server that floods a client. What the honest players see must stay as the game has it.
+#include "net/squatguard.h"
 #include "netpeers.h"
 
 #include <QTcpServer>
@@ -61,6 +62,10 @@ private slots:
     void renameToTakenNames_data();
     void renameToTakenNames();
     void slowReaderIsDropped();
+    void squatLimits_data();
+    void squatLimits();
+    void squattersDoNotHoldTheSeats();
+    void oneAddressIsOfferedOneSeatAtATime();
     void hostileServerFloods_data();
     void hostileServerFloods();
 };
@@ -264,6 +269,68 @@ void TestHostile::slowReaderIsDropped() {
     QVERIFY(Table::Has(host, "Spieler2 hat das Spiel verlassen."));
     CCopy next;
     QVERIFY(next.JoinAndWait(host));
+}
+
+void TestHostile::squatLimits_data() {
+    QTest::addColumn<QList<int>>("timeouts"); // times an offer to 10.0.0.1 ran out
+    QTest::addColumn<int>("askedAt");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("one time-out") << QList<int>{0} << 10 << false;
+    QTest::newRow("two within a minute") << QList<int>{0, 59999} << 60000 << true;
+    QTest::newRow("two a minute apart") << QList<int>{0, 60000} << 60001 << false;
+    QTest::newRow("refused for a minute") << QList<int>{0, 1000} << 60999 << true;
+    QTest::newRow("let in after the minute") << QList<int>{0, 1000} << 61000 << false;
+}
+
+void TestHostile::squatLimits() {
+    QFETCH(QList<int>, timeouts);
+    QFETCH(int, askedAt);
+    QFETCH(bool, refused);
+    net::CSquatGuard guard;
+    for (int t : timeouts)
+        guard.TimedOut("10.0.0.1", t);
+    QCOMPARE(guard.Refused("10.0.0.1", askedAt), refused);
+    QVERIFY(!guard.Refused("10.0.0.2", askedAt));
+}
+
+// Connections that never answer the seat offer and come back at once: they hold one seat at a
+// time, and after two time-outs their address is answered as a full server while others play.
+void TestHostile::squattersDoNotHoldTheSeats() {
+    CCopy host;
+    net::ServerOptions options;
+    options.joinTimeoutMs = 150;
+    QVERIFY(host.OpenServer(options));
+    std::vector<std::unique_ptr<CRawPeer>> squatters;
+    for (int n = 0; n < 3; ++n)
+        squatters.push_back(std::make_unique<CRawPeer>(host.server->GamePort()));
+    QTRY_COMPARE_WITH_TIMEOUT(host.server->ClientCount(), 1, kWait);
+    for (const auto& squatter : squatters)
+        QTRY_COMPARE_WITH_TIMEOUT(squatter->socket.state(), QAbstractSocket::UnconnectedState, kWait);
+    // The first two ran out of time; the third was then refused as by a full server.
+    QCOMPARE(squatters[0]->Records(), std::string("J M4"));
+    QCOMPARE(squatters[1]->Records(), std::string("J M4"));
+    QCOMPARE(squatters[2]->Records(), std::string("Q"));
+    CRawPeer again(host.server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(again.Records(), std::string("Q"), kWait);
+    QCOMPARE(host.server->ClientCount(), 0);
+}
+
+// Two players behind one address who connect at the same moment both get their seats.
+void TestHostile::oneAddressIsOfferedOneSeatAtATime() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    CRawPeer first(host.server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(first.Records(), std::string("J"), kWait);
+    CRawPeer second(host.server->GamePort());
+    QTest::qWait(100);
+    QCOMPARE(second.Records(), std::string()); // held while the first offer is unanswered
+    QCOMPARE(host.server->ClientCount(), 1);
+    first.SendBlock(20, "", "Spieler2");
+    QTRY_COMPARE_WITH_TIMEOUT(second.Records(), std::string("J"), kWait);
+    QCOMPARE(second.headers[0].word[0], 0); // red, the next seat
+    second.SendBlock(20, "", "Spieler1");
+    QTRY_COMPARE_WITH_TIMEOUT(host.server->State(0), net::CGameServer::SeatState::Admitted, kWait);
+    QCOMPARE(host.server->State(1), net::CGameServer::SeatState::Admitted);
 }
 
 void TestHostile::hostileServerFloods_data() {
