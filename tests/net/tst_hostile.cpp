@@ -135,6 +135,9 @@ void TestHostile::floodingSeatIsKicked() {
         QVERIFY(int(Count(seen, " heißt jetzt ")) <= mostRelayed);
     t.honest.client->SendToServer(0, 'M', "noch da");
     QTRY_VERIFY_WITH_TIMEOUT(Table::Has(t.honest, "(Spieler2) noch da"), kWait);
+    // Back at once, it would flood everybody's chat with its entries and kicks: kept out a while.
+    CRawPeer again(t.host.server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(again.Records(), std::string("Q"), kWait);
 }
 
 void TestHostile::reportedMoves_data() {
