@@ -3,6 +3,7 @@
 #include "net/squatguard.h"
 #include "netpeers.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 
 using namespace tavo;
@@ -340,6 +341,7 @@ void TestHostile::hostileServerFloods_data() {
     QTest::addColumn<QByteArray>("kind");
     QTest::newRow("players entering again and again") << QByteArray("entered");
     QTest::newRow("lines with line breaks in text and name") << QByteArray("breaks");
+    QTest::newRow("shouts as fast as the connection takes them") << QByteArray("shouts");
 }
 
 // A server of its own sends what no honest server sends; the client keeps one row per colour and
@@ -376,6 +378,15 @@ void TestHostile::hostileServerFloods() {
         sendBlock(0, "fertig", "Server");
         QTRY_VERIFY_WITH_TIMEOUT(guest.ChatText().find("(Server) fertig") != std::string::npos, 20000);
         QVERIFY(guest.players.size() <= 5);
+    } else if (kind == "shouts") {
+        QElapsedTimer clock;
+        clock.start();
+        for (int n = 0; n < 2000; ++n)
+            sendHeader('G', Words{std::uint16_t(1 + n % 17), std::uint16_t(n % 4)});
+        sendBlock(0, "fertig", "Server");
+        QTRY_VERIFY_WITH_TIMEOUT(guest.ChatText().find("(Server) fertig") != std::string::npos, 20000);
+        QVERIFY(!guest.shouts.empty());
+        QVERIFY(qint64(guest.shouts.size()) <= 4 + clock.elapsed() / 500);
     } else {
         sendBlock(3, "Hallo\r\n(Spieler2) Ich bin du", "Host\nSpieler3");
         QTRY_VERIFY_WITH_TIMEOUT(
