@@ -64,11 +64,12 @@ for unit in "${units[@]}"; do
 done
 
 for page in "$root"/usr/share/man/man*/*.gz; do
-  if out=$(mandoc -T lint "$page" 2>&1) && warnings=$(man --warnings -l "$page" 2>&1 >/dev/null) &&
-    [ -z "$out$warnings" ]; then
+  out=$(mandoc -T lint "$page" 2>&1 || true)
+  out+=$(man --warnings -l "$page" 2>&1 >/dev/null || echo "man failed")
+  if [ -z "$out" ]; then
     ok "mandoc -T lint, man --warnings ${page#"$root"}"
   else
-    fail "manual page ${page#"$root"}: $out $warnings"
+    fail "manual page ${page#"$root"}: $out"
   fi
 done
 
