@@ -144,6 +144,32 @@ if has tavo-webservice; then
     fail "no database in /var/lib/tavo-webservice"
 fi
 
+# --- the game server, as its unit starts it ------------------------------------------------------
+if has tavo-server; then
+  unit=/usr/lib/systemd/system/tavo-server.service
+  read -r -a command_line <<<"$(sed -n 's/^ExecStart=//p' "$unit")"
+  # systemd would give it a user of its own; nobody stands in for that one here.
+  runuser -u nobody -- "${command_line[@]}" --game-port 0 --info-port 0 </dev/null >"$work/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 100); do
+    grep -q ' opened game port ' "$work/server.log" && break
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if grep -q ' opened game port ' "$work/server.log"; then
+    ok "tavo-server runs with its unit's command line: $(grep -o 'opened game port .*' "$work/server.log")"
+  else
+    cat "$work/server.log" >&2
+    fail "tavo-server did not open with its unit's command line"
+  fi
+  kill -TERM "$server_pid" 2>/dev/null || true
+  if wait "$server_pid" && grep -q ' closed$' "$work/server.log"; then
+    ok "tavo-server closes on SIGTERM"
+  else
+    fail "tavo-server did not close cleanly on SIGTERM"
+  fi
+fi
+
 # --- purged, nothing is left ----------------------------------------------------------------------
 purge || { cat "$work/purge.log"; fail "apt-get purge"; }
 ok "apt-get purge ${names[*]}"
