@@ -16,12 +16,13 @@ sets[game]="
   qt6-translations-l10n          # German texts of standard buttons and keys
   fonts-dejavu-core              # the fonts that stand in for Verdana and Times New Roman
 "
-webservice="qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite openssl   # the reference web service"
+webservice="libqt6sql6-sqlite openssl libssl-dev   # the reference web service"
 sets[test]="
   $webservice
   xvfb xauth                     # screenshot and start-up measurement in a real window
   libbenchmark-dev               # benchmarks
   clang libclang-rt-dev          # libFuzzer targets
+  wrk sqlite3 curl               # the web service's bench script (nginx beside it when installed)
 "
 sets[package]="
   $webservice
