@@ -22,15 +22,16 @@ fi
 eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
 export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
 
-rm -rf "$build" "$out"
+# Only the packages of an earlier run go: OUT may be a folder that holds other things too.
+rm -rf "$build"
 mkdir -p "$out"
+rm -f "$out"/tavo*.deb "$out"/tavo*.ddeb
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
   -DTAVO_TESTS=OFF -DTAVO_BENCHMARKS=OFF -DTAVO_WEBSERVICE=ON \
   -DCPACK_OUTPUT_FILE_PREFIX="$out" >/dev/null
 cmake --build "$build" -j "$jobs"
 (cd "$build" && cpack -G DEB >/dev/null)
-rm -rf "$out/_CPack_Packages"
 
 # cpack's debug symbol packages list their files by the build tree's paths and carry no
 # documentation: the sums are made again, the folder of the package they belong to is linked.
