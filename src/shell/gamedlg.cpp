@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -72,15 +73,32 @@ void CClientArea::paintEvent(QPaintEvent*) {
 
 void CClientArea::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        const QPoint at = event->position().toPoint();
-        m_owner.m_game.OnLButtonUp({at.x(), at.y()});
+        m_owner.ClickBoard(event->position().toPoint());
     }
     QWidget::mouseReleaseEvent(event);
 }
 
+void CClientArea::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || !m_owner.BoardKey(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+void CClientArea::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CClientArea::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWidget* parent)
     : QMainWindow(parent), m_ui(ui), m_settings(std::move(settings)), m_startDir(std::move(startDir)),
-      m_game(*this), m_painter(devicePixelRatio() > 1 ? 2 : 1) {
+      m_game(*this), m_painter(devicePixelRatio() > 1 ? 2 : 1),
+      m_keys(
+          m_game, [this](int colour) { m_dieButton[static_cast<std::size_t>(colour)]->click(); },
+          [this](Point at) { ClickBoard({at.x, at.y}); }) {
     setWindowTitle(QStringLiteral("TAVO 0.98"));
     setWindowIcon(ResourceIcon(res::kIconApplication));
     ApplyDialogColours(this);
@@ -103,6 +121,7 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
     m_game.Cells().Clear();
 
     PlaceAtStart();
+    RefreshStatus();
 }
 
 // Centred on the screen, then 100 pixels to the left, 850 x 470 with the frame.
@@ -144,6 +163,15 @@ QTimer* CGameDlg::Timer(int id) const {
 void CGameDlg::BuildControls() {
     m_area = new CClientArea(*this);
     setCentralWidget(m_area);
+    m_area->setFocusPolicy(Qt::StrongFocus);
+    m_statusLine = new QLabel(m_area);
+    m_statusLine->setObjectName(QStringLiteral("status"));
+    m_statusLine->setWordWrap(true);
+    m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_statusLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont statusFont = m_statusLine->font();
+    statusFont.setBold(true);
+    m_statusLine->setFont(statusFont);
     for (int c = 0; c < kColours; ++c) {
         auto* button = new QPushButton(m_area);
         button->setObjectName(QString::number(ctl::kDiceRed + c));
@@ -259,6 +287,8 @@ void CGameDlg::LayoutPanel(QSize outer) {
     place(m_chatInput, 426, h - 82, w - 444, 20);
     place(m_console, 426, 8, 2 * q - 32, 54);
     place(m_players, 2 * q + 401, 8, w - 2 * q - 420, 54);
+    // Under the board, in whatever height the window leaves there.
+    m_statusLine->setGeometry(8, 407, 410, std::max(16, m_area->height() - 407));
 }
 
 void CGameDlg::resizeEvent(QResizeEvent* event) {
@@ -288,6 +318,7 @@ void CGameDlg::Paint(QPainter& painter) {
         painter.drawPixmap(0, 0, m_bgBitmap);
     m_painter.DrawCentre(painter);
     m_painter.DrawBoard(painter, m_game.Cells(), m_game.State().g_finished);
+    m_keys.Paint(painter, m_dieFace, m_area->hasFocus());
     m_timers[timer::kFlash]->stop();
     if (!m_painted) {
         m_painted = true;
@@ -302,10 +333,56 @@ void CGameDlg::DrawField(int field, int, int mask) {
         const int size = mask == bmp::kTrackMask ? kTrackImageSize : kSmallImageSize;
         m_area->update(corner->x, corner->y, size, size);
     }
+    ScheduleStatus();
 }
 
 void CGameDlg::RedrawBoard() {
     m_area->update();
+    ScheduleStatus();
+}
+
+// Once per round of the event loop, after whatever changed the game.
+void CGameDlg::ScheduleStatus() {
+    if (m_statusScheduled)
+        return;
+    m_statusScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_statusScheduled = false;
+        RefreshStatus();
+    });
+}
+
+void CGameDlg::RefreshStatus() {
+    m_status.Observe(m_game.State(), m_game.Cells());
+    const QString text = StatusText(m_game.State(), m_game.Cells(), m_dieFace, m_status.FinishOrder());
+    m_statusLine->setText(m_status.Note().isEmpty() ? text : m_status.Note() + ' ' + text);
+    m_area->update();
+}
+
+void CGameDlg::ClickBoard(QPoint at) {
+    const Point point{at.x(), at.y()};
+    const auto field = FieldAt(point);
+    const QString refusal = field ? RefusalText(m_game.State(), m_game.Cells(), *field) : QString();
+    const CCellStore before = m_game.Cells();
+    m_game.OnLButtonUp(point);
+    bool unchanged = true;
+    for (int c = 0; c < kColours; ++c)
+        for (int i = 0; i < kPiecesPerColour; ++i)
+            unchanged = unchanged && before.Piece(c, i) == m_game.Cells().Piece(c, i);
+    if (unchanged && !refusal.isEmpty()) {
+        m_status.SetNote(refusal);
+        RefreshStatus();
+    }
+}
+
+bool CGameDlg::BoardKey(int key) {
+    QString note;
+    if (!m_keys.KeyPress(key, m_dieFace, note))
+        return false;
+    if (!note.isEmpty())
+        m_status.SetNote(note);
+    RefreshStatus();
+    return true;
 }
 
 QString CGameDlg::StartDirFile(const QString& name) const {
@@ -381,6 +458,7 @@ void CGameDlg::StopComputerTimer() {
 void CGameDlg::SetDieFace(int colour, int icon) {
     m_dieFace[static_cast<std::size_t>(colour)] = icon;
     m_dieButton[static_cast<std::size_t>(colour)]->setIcon(ResourceIcon(icon));
+    ScheduleStatus();
 }
 
 void CGameDlg::AppendLine(std::string_view text, Rgb colour, bool newLine) {

@@ -9,7 +9,9 @@
 #include "online/fetch.h"
 #include "online/onlineservices.h"
 #include "platform/settings.h"
+#include "shell/boardkeys.h"
 #include "shell/boardpainter.h"
+#include "shell/gamestatus.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -21,6 +23,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -92,6 +95,12 @@ public:
     QTimer* Timer(int id) const;
     bool BackgroundLoaded() const { return m_bgLoaded; }
     bool SoundsOn() const { return m_soundsOn; }
+    // The line under the board: whose turn, what to do, why a click did nothing, who won.
+    QLabel* StatusLine() const { return m_statusLine; }
+    CBoardKeys& BoardKeys() { return m_keys; }
+    // A click on the board as the mouse makes it; a click that moves nothing is explained.
+    void ClickBoard(QPoint at);
+    void RefreshStatus();
 
     // Outer size of the window, frame included: what the layout formulas call W and H.
     QSize OuterSize() const;
@@ -201,6 +210,8 @@ private:
     void OnTimer(int id);
     QString StartDirFile(const QString& name) const;
     bool Leave();
+    void ScheduleStatus();
+    bool BoardKey(int key);
 
     IUserInterface& m_ui;
     CSettings m_settings;
@@ -220,6 +231,10 @@ private:
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
     CBoardPainter m_painter;
+    CStatusTracker m_status;
+    CBoardKeys m_keys;
+    QLabel* m_statusLine = nullptr;
+    bool m_statusScheduled = false;
 
     CClientArea* m_area = nullptr;
     std::array<QPushButton*, 4> m_dieButton{};
