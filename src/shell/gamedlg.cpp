@@ -15,6 +15,7 @@
 #include "shell/commandids.h"
 #include "shell/commandtable.h"
 #include "shell/logging.h"
+#include "shell/menukeys.h"
 #include "shell/playerlist.h"
 #include "shell/shouts.h"
 #include "shell/statsdialog.h"
@@ -122,6 +123,8 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
 
     PlaceAtStart();
     RefreshStatus();
+    // The board takes the keys first; Tab leads on to the chat input.
+    m_area->setFocus();
 }
 
 // Centred on the screen, then 100 pixels to the left, 850 x 470 with the frame.
@@ -196,6 +199,7 @@ void CGameDlg::BuildControls() {
     m_chatInput->setMaxLength(200);
     connect(m_chatInput, &QLineEdit::returnPressed, this, &CGameDlg::OnChatEnter);
     m_chatInput->installEventFilter(this);
+    setTabOrder(m_area, m_chatInput);
     connect(m_players, &QListWidget::itemSelectionChanged, this, [this] {
         const QList<QListWidgetItem*> selected = m_players->selectedItems();
         if (!m_game.State().g_publicGame || !selected.isEmpty())
@@ -249,6 +253,7 @@ void CGameDlg::BuildMenu() {
     escape->setShortcut(Qt::Key_Escape);
     addAction(escape);
     connect(escape, &QAction::triggered, this, [this] { OnCommand(cmd::kLeave); });
+    AddMenuKeys(*this, Action(cmd::kKickBlue));
 }
 
 void CGameDlg::OnCommand(int id) {
@@ -369,19 +374,25 @@ void CGameDlg::ClickBoard(QPoint at) {
     for (int c = 0; c < kColours; ++c)
         for (int i = 0; i < kPiecesPerColour; ++i)
             unchanged = unchanged && before.Piece(c, i) == m_game.Cells().Piece(c, i);
-    if (unchanged && !refusal.isEmpty()) {
-        m_status.SetNote(refusal);
-        RefreshStatus();
-    }
+    if (unchanged && !refusal.isEmpty())
+        ShowNote(refusal);
+}
+
+// Whatever changed before stays observed, so that the note is not taken for old news.
+void CGameDlg::ShowNote(const QString& note) {
+    m_status.Observe(m_game.State(), m_game.Cells());
+    m_status.SetNote(note);
+    RefreshStatus();
 }
 
 bool CGameDlg::BoardKey(int key) {
     QString note;
     if (!m_keys.KeyPress(key, m_dieFace, note))
         return false;
-    if (!note.isEmpty())
-        m_status.SetNote(note);
-    RefreshStatus();
+    if (note.isEmpty())
+        RefreshStatus();
+    else
+        ShowNote(note);
     return true;
 }
 

@@ -212,6 +212,7 @@ private:
     bool Leave();
     void ScheduleStatus();
     bool BoardKey(int key);
+    void ShowNote(const QString& note);
 
     IUserInterface& m_ui;
     CSettings m_settings;
