@@ -18,6 +18,7 @@
 #include "shell/menukeys.h"
 #include "shell/playerlist.h"
 #include "shell/shouts.h"
+#include "shell/soundfolder.h"
 #include "shell/statsdialog.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1166,9 +1168,10 @@ void CGameDlg::PlayShout(int number, int colour) {
         m_chat->AppendLine(QString::fromUtf8(shout->chatText), ToQColor(s.g_systemColour), false);
     if (!m_soundsOn)
         return;
-    if (m_ui.PlaySound(StartDirFile(QString::fromLatin1(shout->file))) != SoundResult::FileMissing)
+    const QString folder = ShoutFolder(m_startDir, m_soundFolders);
+    const QString file = QFileInfo(QString::fromLatin1(shout->file)).fileName();
+    if (m_ui.PlaySound(QDir::toNativeSeparators(QDir(folder).filePath(file))) != SoundResult::FileMissing)
         return;
-    const QString folder = StartDirFile(QStringLiteral("sounds"));
     const QString question =
         QStringLiteral("Die Sounddatei(en) wurde(n) nicht im Ordner\n\n") + folder +
         QStringLiteral("\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");

@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QStringList>
 #include <QTcpSocket>
 
 #include <array>
@@ -95,6 +96,8 @@ public:
     QTimer* Timer(int id) const;
     bool BackgroundLoaded() const { return m_bgLoaded; }
     bool SoundsOn() const { return m_soundsOn; }
+    // Installed sound folders, tried when the start directory has none.
+    void SetSoundFolders(QStringList folders) { m_soundFolders = std::move(folders); }
     // The line under the board: whose turn, what to do, why a click did nothing, who won.
     QLabel* StatusLine() const { return m_statusLine; }
     CBoardKeys& BoardKeys() { return m_keys; }
@@ -217,6 +220,7 @@ private:
     IUserInterface& m_ui;
     CSettings m_settings;
     QString m_startDir;
+    QStringList m_soundFolders;
     CGame m_game;
     IPacketPort* m_packets = nullptr;
     net::CQtHostLookup m_qtLookup;
