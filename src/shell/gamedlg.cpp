@@ -17,6 +17,7 @@
 #include "shell/logging.h"
 #include "shell/menukeys.h"
 #include "shell/playerlist.h"
+#include "shell/rulesdialog.h"
 #include "shell/shouts.h"
 #include "shell/soundfolder.h"
 #include "shell/statsdialog.h"
@@ -256,6 +257,10 @@ void CGameDlg::BuildMenu() {
     addAction(escape);
     connect(escape, &QAction::triggered, this, [this] { OnCommand(cmd::kLeave); });
     AddMenuKeys(*this, Action(cmd::kKickBlue));
+    auto* rules = new QAction(this);
+    rules->setShortcut(Qt::Key_F1);
+    addAction(rules);
+    connect(rules, &QAction::triggered, this, &CGameDlg::ShowRules);
 }
 
 void CGameDlg::OnCommand(int id) {
@@ -1193,8 +1198,19 @@ void CGameDlg::PlayShout(int number, int colour) {
 }
 
 void CGameDlg::OnHelp() {
+    // A fresh install has no help page: the rules inside the program take its place.
+    if (m_settings.Value(setting::kHelpPage).isEmpty()) {
+        ShowRules();
+        return;
+    }
     CAboutDlg about(m_ui, m_settings, this);
+    connect(&about, &CAboutDlg::HelpPageFailed, this, &CGameDlg::ShowRules);
     about.exec();
+}
+
+void CGameDlg::ShowRules() {
+    CRulesDlg rules(this);
+    rules.exec();
 }
 
 namespace {

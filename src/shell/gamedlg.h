@@ -121,6 +121,8 @@ public:
     void OnSoundsOn();
     void OnShoutCommand(int command);
     void OnHelp();
+    // The rules page (F1).
+    void ShowRules();
     void OnChatEnter();
     void OnUpdateCheck();
 

@@ -124,8 +124,7 @@ QString StatusText(const GameState& state, const CCellStore& cells, const std::a
     if (state.g_netRole == kClient && !state.g_onlineGame)
         return QStringLiteral("Verbunden – das Spiel beginnt, sobald der Server es startet.");
     if (InOpening(state))
-        return QStringLiteral("Neues Spiel: Die Farbe, deren Würfel zuerst gedrückt wird, beginnt "
-                              "(Leertaste: Rot).");
+        return QStringLiteral("Neues Spiel: Wer zuerst würfelt, beginnt (Leertaste: Rot).");
 
     QString finishers;
     if (finishOrder.size() == 1)

@@ -53,10 +53,9 @@ void TestGameStatus::statusText_data() {
     QTest::addColumn<QString>("computer");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("opening")
-        << kHome << -1 << 0 << 0 << ""
-        << ""
-        << "Neues Spiel: Die Farbe, deren Würfel zuerst gedrückt wird, beginnt (Leertaste: Rot).";
+    QTest::newRow("opening") << kHome << -1 << 0 << 0 << ""
+                             << ""
+                             << "Neues Spiel: Wer zuerst würfelt, beginnt (Leertaste: Rot).";
     QTest::newRow("throw pending") << kHome << 1 << 0 << 0 << ""
                                    << ""
                                    << "Blau würfelt";
