@@ -41,6 +41,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 Q_LOGGING_CATEGORY(lcShell, "tavo.shell", QtWarningMsg)
@@ -77,7 +79,10 @@ void CClientArea::paintEvent(QPaintEvent*) {
 
 void CClientArea::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        m_owner.ClickBoard(event->position().toPoint());
+        // Back to the board's own pixels, where the fields are.
+        const QPointF at = event->position() / m_owner.BoardScaleNow();
+        m_owner.ClickBoard(
+            QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))));
     }
     QWidget::mouseReleaseEvent(event);
 }
@@ -102,7 +107,9 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
       m_game(*this), m_painter(devicePixelRatio() > 1 ? 2 : 1),
       m_keys(
           m_game, [this](int colour) { m_dieButton[static_cast<std::size_t>(colour)]->click(); },
-          [this](Point at) { ClickBoard({at.x, at.y}); }) {
+          [this](Point at) {
+              ClickBoard({at.x, at.y});
+          }) {
     setWindowTitle(QStringLiteral("TAVO 0.98"));
     setWindowIcon(ResourceIcon(res::kIconApplication));
     ApplyDialogColours(this);
@@ -132,11 +139,25 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
 
 // Centred on the screen, then 100 pixels to the left, 850 x 470 with the frame.
 void CGameDlg::PlaceAtStart() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        PlaceWithin(screen->availableGeometry());
+    else
+        ResizeOuter(kStartWidth, kHeight);
+    LayoutPanel(OuterSize());
+}
+
+void CGameDlg::PlaceWithin(const QRect& free) {
     ResizeOuter(kStartWidth, kHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect free = screen->availableGeometry();
-        move(free.center() - QPoint(kStartWidth / 2, kHeight / 2) - QPoint(100, 0));
-    }
+    move(free.center() - QPoint(kStartWidth / 2, kHeight / 2) - QPoint(100, 0));
+    // On a small or magnified screen: no larger than the screen, and all of it on the screen.
+    const QSize outer = OuterSize().boundedTo(free.size());
+    if (outer != OuterSize())
+        ResizeOuter(outer.width(), outer.height());
+    const QRect frame = frameGeometry();
+    // Where the board needs more than the screen has, its top left stays visible.
+    const int left = std::max(free.left(), std::min(frame.left(), free.right() - frame.width() + 1));
+    const int top = std::max(free.top(), std::min(frame.top(), free.bottom() - frame.height() + 1));
+    move(pos() + QPoint(left - frame.left(), top - frame.top()));
     LayoutPanel(OuterSize());
 }
 
@@ -170,6 +191,8 @@ void CGameDlg::BuildControls() {
     m_area = new CClientArea(*this);
     setCentralWidget(m_area);
     m_area->setFocusPolicy(Qt::StrongFocus);
+    // The whole board at its own size, whatever the window.
+    m_area->setMinimumSize(420, 405);
     m_statusLine = new QLabel(m_area);
     m_statusLine->setObjectName(QStringLiteral("status"));
     m_statusLine->setWordWrap(true);
@@ -289,18 +312,29 @@ void CGameDlg::ResizeOuter(int width, int height) {
 void CGameDlg::LayoutPanel(QSize outer) {
     const int w = outer.width();
     const int h = outer.height();
-    const int q = (w - 406) / 3;
+    // The panel keeps its formulas and moves right by what the grown board takes.
+    m_boardScale = BoardScale(m_area->size(), m_consoleVisible);
+    const int dx = static_cast<int>(std::lround(kBoardWidth * (m_boardScale - 1)));
+    const int q = (w - dx - 406) / 3;
     const auto place = [](QWidget* control, int x, int y, int width, int height) {
         control->setVisible(width > 0 && height > 0);
         if (width > 0 && height > 0)
             control->setGeometry(x, y, width, height);
     };
-    place(m_chat, 426, 71, w - 444, h - 162);
-    place(m_chatInput, 426, h - 82, w - 444, 20);
-    place(m_console, 426, 8, 2 * q - 32, 54);
-    place(m_players, 2 * q + 401, 8, w - 2 * q - 420, 54);
+    place(m_chat, 426 + dx, 71, w - dx - 444, h - 162);
+    place(m_chatInput, 426 + dx, h - 82, w - dx - 444, 20);
+    place(m_console, 426 + dx, 8, 2 * q - 32, 54);
+    place(m_players, 2 * q + 401 + dx, 8, w - dx - 2 * q - 420, 54);
+    const double s = m_boardScale;
+    for (int c = 0; c < kColours; ++c) {
+        const QPoint at = kDieButtonAt[static_cast<std::size_t>(c)];
+        m_dieButton[static_cast<std::size_t>(c)]->setGeometry(
+            QRectF(at.x() * s, at.y() * s, kDieButtonSize * s, kDieButtonSize * s).toRect());
+        m_dieButton[static_cast<std::size_t>(c)]->setIconSize(QSize(32, 32) * s);
+    }
     // Under the board, in whatever height the window leaves there.
-    m_statusLine->setGeometry(8, 407, 410, std::max(16, m_area->height() - 407));
+    const int top = static_cast<int>(407 * s);
+    m_statusLine->setGeometry(8, top, static_cast<int>(410 * s), std::max(16, m_area->height() - top));
 }
 
 void CGameDlg::resizeEvent(QResizeEvent* event) {
@@ -325,12 +359,16 @@ void CGameDlg::OnClearChat() {
 // --- painting and the background ------------------------------------------------------------------
 
 void CGameDlg::Paint(QPainter& painter) {
-    m_painter.SetScale(painter.device()->devicePixelRatio() > 1 ? 2 : 1);
+    // The double-size images whenever a board pixel covers more than one screen pixel.
+    m_painter.SetScale(painter.device()->devicePixelRatio() * m_boardScale > 1 ? 2 : 1);
     if (m_bgLoaded)
         painter.drawPixmap(0, 0, m_bgBitmap);
+    painter.save();
+    painter.scale(m_boardScale, m_boardScale);
     m_painter.DrawCentre(painter);
     m_painter.DrawBoard(painter, m_game.Cells(), m_game.State().g_finished);
     m_keys.Paint(painter, m_dieFace, m_area->hasFocus());
+    painter.restore();
     m_timers[timer::kFlash]->stop();
     if (!m_painted) {
         m_painted = true;
@@ -343,7 +381,9 @@ void CGameDlg::DrawField(int field, int, int mask) {
     // Every paint draws the board from the cells, which already hold the move.
     if (const auto corner = g_fieldXY[field]) {
         const int size = mask == bmp::kTrackMask ? kTrackImageSize : kSmallImageSize;
-        m_area->update(corner->x, corner->y, size, size);
+        m_area->update(QRectF(corner->x * m_boardScale, corner->y * m_boardScale, size * m_boardScale,
+                              size * m_boardScale)
+                           .toAlignedRect());
     }
     ScheduleStatus();
 }

@@ -101,15 +101,19 @@ public:
     // The line under the board: whose turn, what to do, why a click did nothing, who won.
     QLabel* StatusLine() const { return m_statusLine; }
     CBoardKeys& BoardKeys() { return m_keys; }
-    // A click on the board as the mouse makes it; a click that moves nothing is explained.
+    // A click on the board, in the board's own pixels; a click that moves nothing is explained.
     void ClickBoard(QPoint at);
     void RefreshStatus();
+    // How much the board has grown with the window; 1 at the start size.
+    double BoardScaleNow() const { return m_boardScale; }
 
     // Outer size of the window, frame included: what the layout formulas call W and H.
     QSize OuterSize() const;
     void ResizeOuter(int width, int height);
     // Places the right-hand panel for an outer size.
     void LayoutPanel(QSize outer);
+    // Centred 100 pixels to the left, at the start size or smaller: all of it within `free`.
+    void PlaceWithin(const QRect& free);
 
     // Commands.
     void OnGameNew();
@@ -242,6 +246,7 @@ private:
     CBoardKeys m_keys;
     QLabel* m_statusLine = nullptr;
     bool m_statusScheduled = false;
+    double m_boardScale = 1;
 
     CClientArea* m_area = nullptr;
     std::array<QPushButton*, 4> m_dieButton{};
