@@ -584,6 +584,8 @@ void CGameDlg::ConnectTo(const QHostAddress& address, quint16 port) {
 void CGameDlg::ConnectToServer(const QString& address) {
     m_serverAddress = address;
     const int attempt = ++m_attempt;
+    // "Verbindung trennen" gives up a slow attempt.
+    EnableCommands({cmd::kDisconnect}, true);
     if (m_connecting) {
         m_connecting->disconnect(this);
         m_connecting->abort();
@@ -667,7 +669,7 @@ void CGameDlg::ResolveAndConnect(int attempt) {
             CAddressHistory(m_startDir).Add(address);
             m_timers[timer::kConnectProgress]->stop();
         });
-        limit->start(m_fetcher->TimeoutMs());
+        limit->start(ConnectTimeoutMs());
         socket->connectToHost(QHostAddress(addresses.front()), m_gamePort);
     });
 }
@@ -684,6 +686,14 @@ void CGameDlg::ConnectFailed(int attempt) {
     ClearConsole();
     SetConsoleLine(0, "Verbindung konnte nicht hergestellt werden.");
     m_timers[timer::kConnectProgress]->stop();
+    if (!m_client)
+        EnableCommands({cmd::kDisconnect}, false);
+}
+
+int CGameDlg::ConnectTimeoutMs() const {
+    bool numeric = false;
+    const int ms = m_settings.Value(setting::kConnectTimeoutMs).toInt(&numeric);
+    return numeric && ms > 0 ? ms : 10000;
 }
 
 // The progress line grows by one mark every tick, up to 30, and starts again.
@@ -698,6 +708,21 @@ void CGameDlg::ConnectProgressTick() {
 }
 
 void CGameDlg::Disconnect() {
+    // Still trying: the attempt is abandoned, nothing was joined that could be left.
+    if (!m_client) {
+        ++m_attempt;
+        if (m_connecting) {
+            m_connecting->disconnect(this);
+            m_connecting->abort();
+            m_connecting->deleteLater();
+            m_connecting = nullptr;
+        }
+        m_timers[timer::kConnectProgress]->stop();
+        ClearConsole();
+        SetConsoleLine(0, "Verbindungsversuch abgebrochen.");
+        OnClientDisconnected();
+        return;
+    }
     m_client.reset(); // the server sees the connection close
     m_players->clear();
     m_console->clear();
@@ -726,6 +751,10 @@ void CGameDlg::OnConnectCommand() {
     dialog.m_password = m_nickPassword;
     dialog.m_dir = m_startDir;
     dialog.m_infoPort = m_infoPort;
+    if (m_settings.Value(setting::kServiceBase).isEmpty())
+        dialog.m_listUnavailable = ServiceNotSetText(QStringLiteral("Die Liste der öffentlichen Server")) +
+                                   QStringLiteral("\n\nMit einer Adresse, die Du kennst, kannst Du Dich "
+                                                  "trotzdem verbinden.");
     const int result = dialog.exec();
     if (result == CConnectDlg::kOpenPublicServer)
         return OpenPublicServer();
@@ -993,8 +1022,12 @@ void CGameDlg::OpenPublicServer() {
         m_ui.MessageBox(
             this, QStringLiteral("TAVO [Server öffnen]"),
             QStringLiteral("Fehler beim Initialisieren. Code: 100\nStarten des öffentlichen Servers "
-                           "fehlgeschlagen.\n\nBitte eMail an: ") +
-                m_settings.Value(setting::kSupportEmail),
+                           "fehlgeschlagen.\n\n") +
+                ServiceNotSetText(QStringLiteral("Ein öffentlicher Server")) +
+                QStringLiteral("\nEin privater Server geht auch ohne.") +
+                (m_settings.Value(setting::kSupportEmail).isEmpty()
+                     ? QString()
+                     : QStringLiteral("\n\nBitte eMail an: ") + m_settings.Value(setting::kSupportEmail)),
             MsgIcon::Stop, MsgButtons::Ok);
         return;
     }

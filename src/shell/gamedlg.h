@@ -208,6 +208,8 @@ private:
     void EnableCommands(std::initializer_list<int> ids, bool enabled);
     void ResolveAndConnect(int attempt);
     void ConnectFailed(int attempt);
+    // How long a connection to the game port may take: connect_timeout_ms, else 10 s.
+    int ConnectTimeoutMs() const;
     void ChangeNick(bool host);
     void RemoveListingAndWait();
     void NickCheckWorker();
