@@ -36,7 +36,9 @@ namespace {
 QStringList DumpMenu(const QList<QAction*>& actions, const QString& path) {
     QStringList lines;
     for (QAction* action : actions) {
-        const QString at = path.isEmpty() ? action->text() : path + '/' + action->text();
+        // The menu bar's mnemonic marks are no part of the shown text.
+        const QString text = QString(action->text()).remove('&');
+        const QString at = path.isEmpty() ? text : path + '/' + text;
         if (action->isSeparator()) {
             lines << path + "/-";
         } else if (action->menu()) {
