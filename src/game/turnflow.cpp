@@ -63,7 +63,7 @@ bool CGame::ThrowDice(int c) {
         PassTurn(c);
         return false;
     }
-    std::array<int, 4> before{};
+    OwnPieces before{};
     for (int i = 0; i < 4; ++i)
         before[i] = m_cells.Piece(c, i);
     for (int k = 0; k < kColours; ++k)
@@ -82,12 +82,9 @@ bool CGame::ThrowDice(int c) {
         PassTurn(c);
 
     if (d == 6) {
-        const auto inHouse = std::find(before.begin(), before.end(), 0);
-        const bool startFree = std::find(before.begin(), before.end(), StartField(c)) == before.end();
-        if (inHouse != before.end() && startFree) {
-            const int i = static_cast<int>(inHouse - before.begin());
-            m_cells.SetPiece(c, i, StartField(c));
-            ExecuteMove(HouseSlot(c, i), StartField(c), c, true);
+        if (const auto piece = HouseExitPiece(before, c)) {
+            m_cells.SetPiece(c, *piece, StartField(c));
+            ExecuteMove(HouseSlot(c, *piece), StartField(c), c, true);
             return true;
         }
     }
@@ -194,21 +191,29 @@ bool CGame::AllFinished() const {
     return std::all_of(m_state.g_finished.begin(), m_state.g_finished.end(), [](bool f) { return f; });
 }
 
-void CGame::OnComputerTimer() {
+int CGame::TickColour() const {
     const auto& s = m_state;
+    // Each colour acts only while the colour after it does not also hold the turn (the opening).
+    static constexpr std::array<int, 4> kOrder{kGreen, kYellow, kBlue, kRed};
+    for (int c : kOrder)
+        if (s.g_turn[c] && !s.g_turn[NextColour(c)] && !s.g_finished[c])
+            return c;
+    return -1;
+}
+
+void CGame::OnComputerTimer() {
     if (AllFinished()) {
         m_effects.StopComputerTimer();
         return;
     }
-    // Each colour acts only while the colour after it does not also hold the turn (the opening).
-    static constexpr std::array<int, 4> kOrder{kGreen, kYellow, kBlue, kRed};
-    for (int c : kOrder) {
-        if (s.g_turn[c] && !s.g_turn[NextColour(c)] && !s.g_finished[c]) {
-            if (s.g_computer[c])
-                ThrowDice(c);
-            return;
-        }
-    }
+    const int c = TickColour();
+    if (c >= 0 && m_state.g_computer[c])
+        ThrowDice(c);
+}
+
+bool CGame::ComputerTickActs() const {
+    const int c = TickColour();
+    return AllFinished() || (c >= 0 && m_state.g_computer[c]);
 }
 
 } // namespace tavo

@@ -244,6 +244,15 @@ void CConnectDlg::OnRefresh() {
     m_running = true;
     m_rowsAdded = 0;
     const int attempt = ++m_attempt;
+    // Asked from the event loop: a list that fails at once must not put its box up while the
+    // dialog is still being shown.
+    QTimer::singleShot(0, this, [this, attempt] {
+        if (attempt == m_attempt)
+            FetchList(attempt);
+    });
+}
+
+void CConnectDlg::FetchList(int attempt) {
     m_fetchList([this, attempt](bool ok, const QByteArray& answer) {
         if (attempt != m_attempt)
             return;
@@ -251,8 +260,10 @@ void CConnectDlg::OnRefresh() {
         if (!ok) {
             m_ui.MessageBox(
                 this, QStringLiteral("TAVO [Serverliste]"),
-                QStringLiteral("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe nach, ob Du "
-                               "mit dem Internet verbunden bist."),
+                !m_listUnavailable.isEmpty()
+                    ? m_listUnavailable
+                    : QStringLiteral("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe "
+                                     "nach, ob Du mit dem Internet verbunden bist."),
                 MsgIcon::Exclamation, MsgButtons::Ok);
             return EndRefresh(false);
         }

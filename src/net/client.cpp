@@ -21,7 +21,9 @@ std::size_t Index(int i) {
 } // namespace
 
 CGameClient::CGameClient(CGame& game, INetWindow& window, CRoster& roster, QObject* parent)
-    : QObject(parent), m_game(game), m_window(window), m_roster(roster) {}
+    : QObject(parent), m_game(game), m_window(window), m_roster(roster) {
+    m_clock.start();
+}
 
 CGameClient::~CGameClient() {
     if (m_socket) {
@@ -64,6 +66,17 @@ void CGameClient::Disconnect() {
 void CGameClient::SendToServer(int value, char type, std::string_view text, int shout) {
     if (!m_socket)
         return;
+    if (m_socket->bytesToWrite() > kMaxQueuedBytes) {
+        // A server that reads nothing of what it is sent is left; after the send under way.
+        QMetaObject::invokeMethod(
+            this,
+            [this, socket = QPointer<QTcpSocket>(m_socket)] {
+                if (socket && socket == m_socket)
+                    ConnectionClosed();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     const WirePacket packet =
         BuildClientPacket(m_game.Cells(), m_game.State(), value, type, text, m_authToken, shout);
     WritePacket(m_socket, packet);
@@ -168,7 +181,7 @@ void CGameClient::OnFinished(const PacketHeader& h) {
 }
 
 void CGameClient::OnShout(const PacketHeader& h) {
-    if (h.word[0] >= 1 && h.word[0] <= 17 && IsColour(h.word[1]))
+    if (h.word[0] >= 1 && h.word[0] <= 17 && IsColour(h.word[1]) && m_shouts.Take(m_clock.elapsed()))
         m_window.PlayShout(h.word[0], h.word[1]);
 }
 
@@ -340,15 +353,17 @@ void CGameClient::OnWelcome(const PacketHeader& h) {
 
 void CGameClient::OnBlock(const TextBlock& block) {
     GameState& s = m_game.State();
-    const std::string text = Cp1252ToUtf8(block.text);
+    // Nothing a server sends may start a line of its own in the chat or the player list.
+    const std::string text = WithoutControls(Cp1252ToUtf8(block.text));
+    const std::string name = WithoutControls(Cp1252ToUtf8(block.Name()));
     const int kind = block.kind;
     if (kind <= 4) {
         const Rgb colour = kind < 4 ? s.g_textColour[Index(kind)] : s.g_systemColour;
-        m_window.AppendLine("(" + Cp1252ToUtf8(block.Name()) + ") " + text, colour, true);
+        m_window.AppendLine("(" + name + ") " + text, colour, true);
     } else if (kind <= 8) {
         const int c = kind - 5;
         const Rgb colour = s.g_textColour[Index(c)];
-        const std::string old = Cp1252ToUtf8(block.Name());
+        const std::string& old = name;
         m_game.AnnounceRename(c, old, text, s.g_publicGame);
         s.g_playerName[Index(c)] = text;
         m_roster.Rename(old, text, colour);
@@ -368,6 +383,9 @@ void CGameClient::OnBlock(const TextBlock& block) {
     } else if (kind >= 20 && kind <= 23) {
         const int c = kind - 20;
         m_game.AnnounceEntered(c, text);
+        // A colour holds one row: a second entry without a leave replaces the first.
+        if (s.g_playerName[Index(c)] != kDefaultPlayerName[Index(c)])
+            RemoveRow(c);
         m_roster.Add(c, text, s.g_textColour[Index(c)]);
         s.g_playerName[Index(c)] = text;
     } else if (kind == 30) {

@@ -2,9 +2,13 @@
 #pragma once
 
 #include "game/game.h"
+#include "net/floodguard.h"
 #include "net/packets.h"
+#include "net/socketio.h"
+#include "net/squatguard.h"
 #include "net/wire.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -59,6 +64,12 @@ struct ServerOptions {
     // Nobody sits at the host: the computer plays green in every game and keeps it.
     bool computerHost = false;
     int joinTimeoutMs = 6000;
+    // Chat lines, shouts and renames one seat may send; past them it is kicked.
+    FloodLimits flood;
+    // Output queued for a seat that does not read; past it the seat is dropped.
+    qint64 maxQueuedBytes = kMaxQueuedBytes;
+    // Addresses whose offers keep running out unanswered, or that flooded, are refused for a while.
+    SquatLimits squat;
 };
 
 class CGameServer : public QObject {
@@ -133,16 +144,23 @@ private:
         QPointer<QTcpSocket> socket;
         CReassembler reassembler;
         std::string address;
+        std::string peer; // the dotted address alone
         int lookupId = -1;
         int serial = 0;
         bool moderator = false;
         std::string pendingName;
         std::string pendingToken;
         QTimer* joinTimer = nullptr;
+        CFloodGuard flood;
+        bool dropping = false; // a slow reader about to be dropped
     };
     static std::size_t Index(int seat) { return static_cast<std::size_t>(seat); }
     ServerView View() const;
     void RefuseWith(QTcpSocket* socket, char type);
+    // Whether the seat may send one more of its kind now; kicks a seat that keeps flooding.
+    bool Admit(int seat, CFloodGuard::Kind kind);
+    void DropSlowReader(int seat);
+    bool NameTaken(const std::string& name) const;
     void CloseWhenSent(QTcpSocket* socket);
 
     // Typed senders, each packet written once over SendToClients.
@@ -166,6 +184,13 @@ private:
     void SendKickedBy(int seat, int kicker);
 
     void AcceptClient();
+    // A new connection: refused, held while its address has an offer unanswered, or offered a seat.
+    void TakeConnection(QTcpSocket* socket);
+    void Offer(QTcpSocket* socket, const std::string& peer);
+    void Hold(QTcpSocket* socket, const std::string& peer);
+    bool OfferPendingFor(const std::string& peer) const;
+    void ScheduleWaiting();
+    void ServeWaiting();
     void AnswerInfoRequest();
     void ReadSeat(int seat);
     void OnHeader(int seat, const PacketHeader& header);
@@ -200,6 +225,13 @@ private:
     bool m_lockedForAll = false;
     bool m_lockedForAnonymous = false;
     QString m_publicAddress;
+    QElapsedTimer m_clock;
+    CSquatGuard m_squat;
+    struct Waiting {
+        QPointer<QTcpSocket> socket;
+        std::string peer;
+    };
+    std::vector<Waiting> m_waiting;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // guards late answers
 };
 

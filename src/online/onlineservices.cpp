@@ -5,9 +5,15 @@
 #include "net/netwindow.h"
 #include "online/servicecontract.h"
 
+#include <QLoggingCategory>
+
+#include <memory>
+
 namespace tavo::online {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcOnline, "tavo.online", QtInfoMsg)
 
 std::string Script(std::string_view name) {
     return std::string(name);
@@ -18,7 +24,8 @@ std::string Script(std::string_view name) {
 COnlineServices::COnlineServices(CGame& game, net::IChatView& chat, IOnlineNotices& notices,
                                  CFetcher& fetcher, const CSettings& settings, QObject* parent)
     : QObject(parent), m_game(game), m_chat(chat), m_notices(notices), m_fetcher(fetcher),
-      m_guestbookPage(settings.Value(setting::kGuestbookPage)) {}
+      m_guestbookPage(settings.Value(setting::kGuestbookPage)),
+      m_serviceSet(!settings.Value(setting::kServiceBase).isEmpty()) {}
 
 QString COnlineServices::CheckValue() const {
     return QString::number(MakeCheckValue(m_publicAddress.toStdString(), TimeSeed()));
@@ -51,6 +58,9 @@ void COnlineServices::StartUpdateCheck() {
 }
 
 void COnlineServices::VersionCheckWorker() {
+    // Nothing to reach: say what is missing instead of blaming the connection.
+    if (!m_serviceSet)
+        return m_notices.OnUpdateCheckWithoutService();
     m_fetcher.FetchService(Script(service::kVersion), [this](bool ok, const QByteArray& answer) {
         m_notices.OnVersionAnswer(ReadVersion(ok ? answer.toStdString() : std::string()));
     });
@@ -112,27 +122,55 @@ void COnlineServices::GuestbookCheckWorker() {
 
 void COnlineServices::CheckSeat(int seat, net::CGameServer::SeatState expected,
                                 std::function<void(const ClientCheck&)> apply) {
-    if (!m_server)
+    if (!m_server || !net::IsSeat(seat))
         return;
+    CFetcher::Ticket& pending = m_seatCheck[static_cast<std::size_t>(seat)];
+    m_fetcher.Cancel(pending);
+    pending = 0;
     const int serial = m_server->SeatSerial(seat);
     const std::string name = m_server->PendingName(seat);
     const std::string token = m_server->PendingToken(seat);
     const std::string request = BuildRequest(service::kAuthClient, {{"name", name}, {"auth_id", token}});
-    m_fetcher.FetchService(
-        request, [this, seat, serial, name, token, expected, apply](bool ok, const QByteArray& answer) {
-            // Only for the connection, name and token the check was started for.
-            if (!m_server || m_server->SeatSerial(seat) != serial || m_server->State(seat) != expected ||
-                m_server->PendingName(seat) != name || m_server->PendingToken(seat) != token)
-                return;
-            if (!ok) {
-                m_notices.OnDatabaseUnreachable();
-                // A joining client is not left waiting without end for a check that cannot be made.
-                if (expected == net::CGameServer::SeatState::Authenticating)
-                    m_server->RemoveClient(seat, false, -1);
-                return;
-            }
-            apply(ReadClientCheck(answer.toStdString()));
-        });
+    const auto ticket = std::make_shared<CFetcher::Ticket>(0);
+    const QPointer<COnlineServices> self(this);
+    *ticket = m_fetcher.FetchService(request, [this, self, ticket, seat, serial, name, token, expected,
+                                               apply](bool ok, const QByteArray& answer) {
+        if (!self)
+            return;
+        if (CFetcher::Ticket& current = m_seatCheck[static_cast<std::size_t>(seat)]; current == *ticket)
+            current = 0;
+        // Only for the connection, name and token the check was started for.
+        if (!m_server || m_server->SeatSerial(seat) != serial || m_server->State(seat) != expected ||
+            m_server->PendingName(seat) != name || m_server->PendingToken(seat) != token)
+            return;
+        if (!ok) {
+            // A joining client is not left waiting without end for a check that cannot be made.
+            if (expected == net::CGameServer::SeatState::Authenticating)
+                m_server->RemoveClient(seat, false, -1);
+            TellServiceUnreachable();
+            return;
+        }
+        apply(ReadClientCheck(answer.toStdString()));
+    });
+    pending = *ticket;
+}
+
+void COnlineServices::TellServiceUnreachable() {
+    if (m_unreachableShown) {
+        qCInfo(lcOnline) << "nickname check not made: the web service is unreachable";
+        return;
+    }
+    m_unreachableShown = true;
+    // From the event loop: the box's nested loop must not run inside a seat's read or a reply.
+    const QPointer<COnlineServices> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this, self] {
+            m_notices.OnDatabaseUnreachable();
+            if (self)
+                m_unreachableShown = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void COnlineServices::JoinCheckWorker(int seat) {

@@ -7,7 +7,10 @@
 #include "platform/settings.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
+
+#include <array>
 
 namespace tavo::net {
 class IChatView;
@@ -27,6 +30,8 @@ class IOnlineNotices {
 public:
     virtual ~IOnlineNotices() = default;
     virtual void OnVersionAnswer(const VersionAnswer& /*answer*/) {}
+    // The update check has no web service address to ask.
+    virtual void OnUpdateCheckWithoutService() {}
     // A nickname check could not be made.
     virtual void OnDatabaseUnreachable() {}
     virtual void OnGuestbookPage(const GuestbookPage& /*page*/) {}
@@ -45,6 +50,8 @@ public:
 
     // The server whose clients the nickname checks are for.
     void SetServer(net::CGameServer* server) { m_server = server; }
+    // Whether a nickname check of the seat is under way.
+    bool CheckPending(int seat) const { return m_seatCheck[static_cast<std::size_t>(seat)] != 0; }
 
     // net::INickChecks: authclient.php for a seat's pending name and token.
     void StartJoinCheck(int seat) override { JoinCheckWorker(seat); }
@@ -73,6 +80,8 @@ private:
     // authclient.php for the seat; `apply` gets the reading unless the seat moved on meanwhile.
     void CheckSeat(int seat, net::CGameServer::SeatState expected,
                    std::function<void(const ClientCheck&)> apply);
+    // The host learns that a check could not be made; one box at a time, the rest go to the log.
+    void TellServiceUnreachable();
     void VersionCheckWorker();
     void GuestbookCheckWorker();
     QString CheckValue() const;
@@ -81,8 +90,12 @@ private:
     net::IChatView& m_chat;
     IOnlineNotices& m_notices;
     CFetcher& m_fetcher;
-    net::CGameServer* m_server = nullptr;
+    QPointer<net::CGameServer> m_server;
+    // The one check under way per seat; a newer request of the seat replaces it.
+    std::array<CFetcher::Ticket, 3> m_seatCheck{};
+    bool m_unreachableShown = false;
     QString m_guestbookPage;
+    bool m_serviceSet = false;
 };
 
 } // namespace tavo::online

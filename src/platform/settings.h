@@ -25,6 +25,7 @@ inline constexpr const char* kCaCertificate =
 inline constexpr const char* kRequestTimeoutMs = "request_timeout_ms"; // 20000 when not set
 inline constexpr const char* kHostName =
     "host_name"; // tavo-server's green in the player list, "Spieler4" when not set
+inline constexpr const char* kConnectTimeoutMs = "connect_timeout_ms"; // 10000 when not set
 } // namespace setting
 
 class CSettings {
@@ -41,5 +42,9 @@ public:
 private:
     std::map<QString, QString> m_values;
 };
+
+// For a feature whose web service address is not set: names the setting, in place of the message
+// that blames the internet connection.
+QString ServiceNotSetText(const QString& feature);
 
 } // namespace tavo

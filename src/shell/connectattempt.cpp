@@ -33,6 +33,7 @@ void CConnectAttempt::DropSocket() {
 void CConnectAttempt::Start(const QString& address) {
     m_login.serverAddress = address;
     const int attempt = ++m_attempt;
+    m_hooks.started();
     DropSocket();
     if (m_login.anonymous)
         return ResolveAndConnect(attempt);
@@ -88,7 +89,7 @@ void CConnectAttempt::ResolveAndConnect(int attempt) {
             m_hooks.connected(socket);
             m_hooks.ended();
         });
-        limit->start(m_fetcher.TimeoutMs());
+        limit->start(m_connectTimeoutMs);
         socket->connectToHost(QHostAddress(addresses.front()), m_gamePort);
     });
 }
@@ -100,6 +101,12 @@ void CConnectAttempt::Failed(int attempt) {
     m_console.ClearConsole();
     m_console.SetConsoleLine(0, "Verbindung konnte nicht hergestellt werden.");
     m_hooks.ended();
+    m_hooks.failed();
+}
+
+void CConnectAttempt::Abandon() {
+    ++m_attempt;
+    DropSocket();
 }
 
 void CConnectAttempt::ProgressTick() {

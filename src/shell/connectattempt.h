@@ -24,10 +24,13 @@ class CFetcher;
 class CConnectAttempt : public QObject {
     Q_OBJECT
 public:
-    // `connected` takes over the socket; `ended` runs when the attempt is over either way.
+    // `connected` takes over the socket; `ended` runs when the attempt is over either way, then
+    // `failed` when it came to nothing.
     struct Hooks {
+        std::function<void()> started;
         std::function<void(QTcpSocket* socket)> connected;
         std::function<void()> ended;
+        std::function<void()> failed;
         std::function<void()> repaintConsole;
     };
 
@@ -37,10 +40,14 @@ public:
 
     void SetLookup(net::IHostLookup* lookup) { m_lookup = lookup; }
     void SetGamePort(quint16 port) { m_gamePort = port; }
+    // How long the connection to the game port may take.
+    void SetConnectTimeoutMs(int ms) { m_connectTimeoutMs = ms; }
     // Abandons an attempt under way and starts one for the host name or dotted address.
     void Start(const QString& address);
     // The progress line grows by one mark every tick, up to 30, and starts again.
     void ProgressTick();
+    // Gives up the attempt under way: its answers come to nothing.
+    void Abandon();
 
 private:
     void ResolveAndConnect(int attempt);
@@ -57,6 +64,7 @@ private:
     quint16 m_gamePort = 0;
     int m_attempt = 0; // a newer attempt abandons the older one
     int m_dotCount = 1;
+    int m_connectTimeoutMs = 10000;
     QPointer<QTcpSocket> m_connecting;
 };
 

@@ -75,6 +75,12 @@ void ShowDatabaseUnreachable(IUserInterface& ui, QWidget* parent) {
                   MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
+void CNoticeBoxes::OnUpdateCheckWithoutService() {
+    m_ui.MessageBox(nullptr, QStringLiteral("Update-Check"),
+                    ServiceNotSetText(QStringLiteral("Der Update-Check")), MsgIcon::Exclamation,
+                    MsgButtons::Ok);
+}
+
 void CNoticeBoxes::OnVersionAnswer(const online::VersionAnswer& version) {
     const QString caption = QStringLiteral("Update-Check");
     if (!version.reachable) {

@@ -28,6 +28,7 @@ public:
 
     // online::IOnlineNotices
     void OnVersionAnswer(const online::VersionAnswer& answer) override;
+    void OnUpdateCheckWithoutService() override;
     void OnDatabaseUnreachable() override { ShowDatabaseUnreachable(m_ui, nullptr); }
     void OnGuestbookPage(const online::GuestbookPage& page) override;
 

@@ -105,8 +105,12 @@ void TestServer::wholeGameThenSigterm() {
                 g.game.OnComputerTimer();
     });
     play.start(1);
+    // The last finish comes before the game's end.
     for (auto& g : guests)
-        QTRY_VERIFY_WITH_TIMEOUT(AllFinished(g), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(AllFinished(g) &&
+                                     g.ChatText().find("Alle Figuren wurden sicher ins Ziel gezogen!") !=
+                                         std::string::npos,
+                                 60000);
     play.stop();
     for (auto& g : guests) {
         QVERIFY(g.ChatText().find("Spiel wurde gestartet. Spieler2 beginnt.") != std::string::npos);
