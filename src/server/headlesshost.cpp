@@ -52,6 +52,7 @@ CHeadlessHost::CHeadlessHost(ServerConfig config, CSettings settings, CServerLog
             m_online->OnGuestbookTimer();
     });
     m_roster.SetView(this);
+    m_clock.start();
 }
 
 CHeadlessHost::~CHeadlessHost() {
@@ -365,6 +366,20 @@ void CHeadlessHost::OnSeatLeft(int seat, net::SeatExit how) {
 }
 
 void CHeadlessHost::OnPacketRefused(int seat, char letter, std::string_view reason) {
+    constexpr int kPerSecond = 5;
+    const auto i = static_cast<std::size_t>(seat);
+    if (i >= m_refusalSecond.size())
+        return;
+    const qint64 second = m_clock.elapsed() / 1000;
+    if (m_refusalSecond[i] != second) {
+        m_refusalSecond[i] = second;
+        m_refusalsLogged[i] = 0;
+    }
+    if (++m_refusalsLogged[i] > kPerSecond) {
+        if (m_refusalsLogged[i] == kPerSecond + 1)
+            m_log.Line(QStringLiteral("refused packets seat %1: more this second are not logged").arg(seat));
+        return;
+    }
     m_log.Line(QStringLiteral("refused packet seat %1 %2: %3")
                    .arg(seat)
                    .arg(QLatin1Char(letter))

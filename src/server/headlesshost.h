@@ -13,8 +13,11 @@
 #include "server/options.h"
 #include "server/serverlog.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+
+#include <array>
 
 #include <memory>
 
@@ -108,6 +111,10 @@ private:
     std::unique_ptr<net::CGameServer> m_server;
     QTimer m_computer;
     QTimer m_guestbook;
+    // Refused packets logged per seat in the current second: a flooding peer cannot flood the log.
+    QElapsedTimer m_clock;
+    std::array<qint64, 3> m_refusalSecond{};
+    std::array<int, 3> m_refusalsLogged{};
     QString m_chatLine;
     bool m_chatFlushPending = false;
     bool m_running = false;

@@ -75,6 +75,7 @@ private slots:
     void badStarts();
     void commandsOnStandardInput_data();
     void commandsOnStandardInput();
+    void refusedPacketsAreLoggedWithinALimit();
 };
 
 void TestServer::wholeGameThenSigterm() {
@@ -245,6 +246,28 @@ void TestServer::commandsOnStandardInput() {
     QVERIFY(logged.size() >= 3);
     QCOMPARE(logged.takeLast().section(' ', 1), QString("closed"));
     QCOMPARE(logged.last().section(' ', 1), answer);
+}
+
+// A peer that throws out of turn is named in the log, but a flood of it does not flood the log.
+void TestServer::refusedPacketsAreLoggedWithinALimit() {
+    QTemporaryDir dir;
+    CServerProcess server(dir);
+    server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0"});
+    quint16 port = 0;
+    QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
+    CRawPeer peer(port);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.Records(), std::string("J"), kWait);
+    peer.SendBlock(20, "", "Spieler2");
+    QTRY_VERIFY_WITH_TIMEOUT(!peer.records.empty() && peer.records.back() == "W", kWait);
+    for (int n = 0; n < 200; ++n)
+        peer.SendHeader('D', {1, 6, 1, 0, 0});
+    QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains("more this second are not logged"), kWait);
+    ::kill(static_cast<pid_t>(server.Process().processId()), SIGTERM);
+    QTRY_COMPARE_WITH_TIMEOUT(server.Process().state(), QProcess::NotRunning, kWait);
+    const QString log = server.Log();
+    const auto refused = log.count("refused packet seat 1 D: not its turn");
+    QVERIFY2(refused >= 5 && refused < 50, qPrintable(log));
+    QVERIFY(log.contains("joined seat 1 Spieler2 from 127.0.0.1"));
 }
 
 QTEST_GUILESS_MAIN(TestServer)
