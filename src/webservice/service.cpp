@@ -145,6 +145,7 @@ bool CService::Start(QString* error) {
     }
     if (!m_db.Open(m_config.databaseFile, error))
         return false;
+    m_db.CheckpointInBackground();
     if (!m_listings.Load()) {
         *error = QStringLiteral("cannot read the listings of %1").arg(m_config.databaseFile);
         return false;
