@@ -32,6 +32,11 @@ constexpr IntKey kIntKeys[] = {
     {"request_timeout_ms", &Config::requestTimeoutMs, 100, 600000},
     {"max_connections_per_address", &Config::maxConnectionsPerAddress, 1, 100000},
     {"max_connections", &Config::maxConnections, 1, 100000},
+    {"max_failed_logins_per_name", &Config::maxFailedLoginsPerName, 1, 100000},
+    {"max_failed_logins_per_address", &Config::maxFailedLoginsPerAddress, 1, 100000},
+    {"max_registrations_per_address", &Config::maxRegistrationsPerAddress, 1, 100000},
+    {"max_entries_per_address", &Config::maxEntriesPerAddress, 1, 100000},
+    {"max_entries_per_book", &Config::maxEntriesPerBook, 1, 100000},
 };
 
 struct TextKey {
@@ -40,9 +45,12 @@ struct TextKey {
 };
 
 constexpr TextKey kTextKeys[] = {
-    {"listen_address", &Config::listenAddress}, {"certificate", &Config::certificateFile},
-    {"key", &Config::keyFile},                  {"database", &Config::databaseFile},
-    {"version_token", &Config::versionToken},   {"base_path", &Config::basePath},
+    {"listen_address", &Config::listenAddress},
+    {"certificate", &Config::certificateFile},
+    {"key", &Config::keyFile},
+    {"database", &Config::databaseFile},
+    {"version_token", &Config::versionToken},
+    {"base_path", &Config::basePath},
     {"log", &Config::logFile},
 };
 
@@ -87,7 +95,8 @@ bool Check(Config& config, QString* error) {
 
 void AddConfigOptions(QCommandLineParser& parser) {
     for (const IntKey& key : kIntKeys)
-        parser.addOption({OptionName(key.key), QStringLiteral("Overrides %1.").arg(key.key), QStringLiteral("N")});
+        parser.addOption(
+            {OptionName(key.key), QStringLiteral("Overrides %1.").arg(key.key), QStringLiteral("N")});
     for (const TextKey& key : kTextKeys)
         parser.addOption(
             {OptionName(key.key), QStringLiteral("Overrides %1.").arg(key.key), QStringLiteral("VALUE")});
@@ -109,8 +118,8 @@ std::optional<Config> LoadConfig(const QString& file, const QCommandLineParser* 
             if (settings.contains(QLatin1String(key.key)))
                 config.*key.field = settings.value(QLatin1String(key.key)).toString();
         config.registrationOpen = settings.value(QStringLiteral("registration"), true).toBool();
-        for (QString Config::*path : {&Config::certificateFile, &Config::keyFile, &Config::databaseFile,
-                                      &Config::logFile})
+        for (QString Config::*path :
+             {&Config::certificateFile, &Config::keyFile, &Config::databaseFile, &Config::logFile})
             config.*path = Resolve(config.*path, file);
     }
     if (parser) {

@@ -16,7 +16,7 @@ struct Config {
     QString certificateFile;
     QString keyFile;
     QString databaseFile;
-    QString versionToken;    // empty: the game's own version token
+    QString versionToken;                   // empty: the game's own version token
     QString basePath = QStringLiteral("/"); // prefix of every script and page, begins and ends with "/"
     bool registrationOpen = true;
     int probePort = 50774; // the game server's info port, dialled to test reachability
@@ -29,6 +29,12 @@ struct Config {
     int requestTimeoutMs = 10000; // for a request's head, for its body, and between requests
     int maxConnectionsPerAddress = 64;
     int maxConnections = 1024;
+    // Within ten minutes, an hour, or a day for a book.
+    int maxFailedLoginsPerName = 10;
+    int maxFailedLoginsPerAddress = 30;
+    int maxRegistrationsPerAddress = 5;
+    int maxEntriesPerAddress = 10;
+    int maxEntriesPerBook = 100;
     QString logFile; // empty: standard error
 };
 

@@ -36,6 +36,10 @@ const char* const kSchema[] = {
     " id INTEGER PRIMARY KEY, owner TEXT NOT NULL COLLATE NOCASE, author TEXT NOT NULL,"
     " text TEXT NOT NULL, created INTEGER NOT NULL, reported INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS guestbook_by_owner ON guestbook (owner, reported)",
+    // Counters of failed logins, registrations and entries, each within its window from `started`.
+    "CREATE TABLE IF NOT EXISTS limits ("
+    " kind TEXT NOT NULL, subject TEXT NOT NULL, started INTEGER NOT NULL, count INTEGER NOT NULL,"
+    " PRIMARY KEY (kind, subject))",
 };
 
 QString NextConnectionName() {

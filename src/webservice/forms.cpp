@@ -3,6 +3,7 @@
 
 #include "webservice/accounts.h"
 #include "webservice/guestbook.h"
+#include "webservice/limits.h"
 #include "webservice/log.h"
 #include "webservice/pages.h"
 #include "webservice/rules.h"
@@ -64,16 +65,25 @@ void CForms::Register(const CHttpRequest& request, const ReplyPtr& reply) {
         problem = QStringLiteral("Diesen Nickname gibt es schon.");
     if (!problem.isEmpty())
         return reply->Html(RegistrationPage(problem, false), Status::UnprocessableEntity);
+    const QString address = PeerAddress(request);
+    if (!m_stores.limits.Allows(CLimits::Kind::RegistrationsPerAddress, address))
+        return reply->Html(
+            RegistrationPage(QStringLiteral("Von dieser Adresse wurden in der letzten Stunde zu "
+                                            "viele Nicknamen registriert. Bitte versuche es "
+                                            "später wieder."),
+                             false),
+            Status::TooManyRequests);
     if (m_pendingRegistrations >= kMaxPendingRegistrations)
         return reply->Error(Status::ServiceUnavailable);
     ++m_pendingRegistrations;
     const int iterations = m_config.pbkdf2Iterations;
     QtConcurrent::run(&m_pool, [password, iterations] {
         return HashPassword(password, iterations);
-    }).then(this, [this, reply, name](const PasswordHash& hash) {
+    }).then(this, [this, reply, name, address](const PasswordHash& hash) {
         --m_pendingRegistrations;
         switch (m_stores.accounts.AddHashed(name, hash, false)) {
         case CAccounts::AddResult::Added:
+            m_stores.limits.Count(CLimits::Kind::RegistrationsPerAddress, address);
             qCInfo(lcService).noquote() << "registered" << name;
             return reply->Html(RegistrationPage(
                 QStringLiteral("Willkommen, %1! Du kannst Dich jetzt im Spiel anmelden.").arg(name), true));
@@ -115,6 +125,15 @@ void CForms::Forget(const QString& owner) {
 }
 
 void CForms::Sign(const CHttpRequest& request, const QString& owner, const ReplyPtr& reply) {
+    const QString address = PeerAddress(request);
+    const QString book = owner.toLower();
+    if (!m_stores.limits.Allows(CLimits::Kind::EntriesPerAddress, address) ||
+        !m_stores.limits.Allows(CLimits::Kind::EntriesPerBook, book))
+        return reply->Html(
+            GuestbookPage(owner, m_stores.guestbook.Entries(owner),
+                          QStringLiteral("Es wurden gerade zu viele Einträge geschrieben. Bitte "
+                                         "versuche es später wieder.")),
+            Status::TooManyRequests);
     const auto form = ParseForm(request, {Key("author"), Key("text")});
     if (!form || !m_stores.guestbook.Add(owner, form->value("author"), form->value("text"))) {
         const QString notice = QStringLiteral("Der Eintrag braucht einen Namen (bis %1 Zeichen) und eine "
@@ -124,6 +143,8 @@ void CForms::Sign(const CHttpRequest& request, const QString& owner, const Reply
         return reply->Html(GuestbookPage(owner, m_stores.guestbook.Entries(owner), notice),
                            Status::BadRequest);
     }
+    m_stores.limits.Count(CLimits::Kind::EntriesPerAddress, address);
+    m_stores.limits.Count(CLimits::Kind::EntriesPerBook, book);
     Forget(owner);
     // Back to the page by GET, so that reloading it does not sign twice.
     reply->Redirect("tavo_showgb.php?name=" + QUrl::toPercentEncoding(owner));

@@ -38,6 +38,8 @@ QByteArray Reason(Status status) {
         return "URI Too Long";
     case Status::UnprocessableEntity:
         return "Unprocessable Entity";
+    case Status::TooManyRequests:
+        return "Too Many Requests";
     case Status::RequestHeaderFieldsTooLarge:
         return "Request Header Fields Too Large";
     case Status::InternalServerError:

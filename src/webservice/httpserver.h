@@ -28,6 +28,7 @@ enum class Status : int {
     PayloadTooLarge = 413,
     UriTooLong = 414,
     UnprocessableEntity = 422,
+    TooManyRequests = 429,
     RequestHeaderFieldsTooLarge = 431,
     InternalServerError = 500,
     NotImplemented = 501,

@@ -2,6 +2,7 @@
 #include "../support/testpki.h"
 #include "online/servicecontract.h"
 #include "webservice/admin.h"
+#include "webservice/limits.h"
 #include "webservice/log.h"
 #include "webservice/reachability.h"
 #include "webservice/reply.h"
@@ -124,6 +125,9 @@ private slots:
     void idleConnectionsDropped_data();
     void idleConnectionsDropped();
     void connectionCaps();
+    void limitsHold_data();
+    void limitsHold();
+    void limitsCommands();
     void keyFileMustBePrivate_data();
     void keyFileMustBePrivate();
     void databaseAndLogPrivate();
@@ -1066,6 +1070,89 @@ void TestWebService::connectionCaps() {
         taken = again->state() == QAbstractSocket::ConnectedState;
     }
     QVERIFY(taken);
+}
+
+// Each limit set to two: two pass, the third is refused, and after the window it passes again.
+void TestWebService::limitsHold_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("windowSeconds");
+    QTest::newRow("failed logins per name") << "loginName" << 600;
+    QTest::newRow("failed logins per address") << "loginAddress" << 600;
+    QTest::newRow("registrations per address") << "register" << 3600;
+    QTest::newRow("entries per address") << "entryAddress" << 3600;
+    QTest::newRow("entries per book") << "entryBook" << 86400;
+}
+
+void TestWebService::limitsHold() {
+    QFETCH(QString, kind);
+    QFETCH(int, windowSeconds);
+    const int plenty = 1000;
+    m_config.maxFailedLoginsPerName = kind == QLatin1String("loginName") ? 2 : plenty;
+    m_config.maxFailedLoginsPerAddress = kind == QLatin1String("loginAddress") ? 2 : plenty;
+    m_config.maxRegistrationsPerAddress = kind == QLatin1String("register") ? 2 : plenty;
+    m_config.maxEntriesPerAddress = kind == QLatin1String("entryAddress") ? 2 : plenty;
+    m_config.maxEntriesPerBook = kind == QLatin1String("entryBook") ? 2 : plenty;
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    int serial = 0;
+    const auto sign = [&](const char* owner) {
+        return Post(QStringLiteral("tavo_showgb.php?name=%1").arg(QLatin1String(owner)),
+                    {{"author", "Dave"}, {"text", QStringLiteral("Nummer %1").arg(++serial)}}, true)
+                   .status == 303;
+    };
+    // One more of what is counted, and whether it went through.
+    const auto spend = [&]() -> bool {
+        ++serial;
+        if (kind == QLatin1String("loginName"))
+            return !Login(QStringLiteral("Alice"), QStringLiteral("wrong%1").arg(serial)).isEmpty();
+        if (kind == QLatin1String("loginAddress"))
+            return !Login(QStringLiteral("Nobody%1").arg(serial), QStringLiteral("wrong")).isEmpty();
+        if (kind == QLatin1String("register")) {
+            const QString name = QStringLiteral("Neu%1").arg(serial);
+            return Post(QStringLiteral("register"),
+                        {{"name", name}, {"pass", "geheim1"}, {"pass2", "geheim1"}})
+                       .status == 200;
+        }
+        return sign("Alice");
+    };
+    // The honest request that the limit holds back.
+    const auto honest = [&]() -> bool {
+        if (kind == QLatin1String("loginName") || kind == QLatin1String("loginAddress"))
+            return !Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty();
+        if (kind == QLatin1String("register"))
+            return spend();
+        return sign(kind == QLatin1String("entryAddress") ? "Bob" : "Alice");
+    };
+    const bool counted = kind.startsWith(QLatin1String("login")) ? false : true;
+    QCOMPARE(spend(), counted);
+    QCOMPARE(spend(), counted);
+    QVERIFY(!honest());
+    if (kind == QLatin1String("loginName"))
+        QVERIFY(!Login(QStringLiteral("Bob"), QStringLiteral("secret2")).isEmpty()); // another name
+    if (kind == QLatin1String("entryBook"))
+        QVERIFY(sign("Bob")); // another book
+    Execute(QStringLiteral("UPDATE limits SET started = started - ?"), {windowSeconds});
+    QVERIFY(honest());
+}
+
+// The operator sees the counters and lets an address go before its window has passed.
+void TestWebService::limitsCommands() {
+    m_config.maxFailedLoginsPerAddress = 2;
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    QVERIFY(Login(QStringLiteral("Alice"), QStringLiteral("wrong1")).isEmpty());
+    QVERIFY(Login(QStringLiteral("Carl"), QStringLiteral("wrong2")).isEmpty());
+    QVERIFY(Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+    QByteArray output;
+    QByteArray errors;
+    QTextStream out(&output);
+    QTextStream err(&errors);
+    QCOMPARE(RunLimitsCommand(m_config, {QStringLiteral("list")}, out, err), 0);
+    QVERIFY2(output.contains("127.0.0.1\tfailed logins per address\t2\t"), output.constData());
+    QVERIFY2(output.contains("alice\tfailed logins per name\t1\t"), output.constData());
+    QCOMPARE(RunLimitsCommand(m_config, {QStringLiteral("clear"), QStringLiteral("127.0.0.1")}, out, err), 0);
+    QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
 }
 
 void TestWebService::keyFileMustBePrivate_data() {
