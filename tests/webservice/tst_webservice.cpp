@@ -8,6 +8,7 @@
 #include "webservice/reply.h"
 #include "webservice/service.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -46,6 +47,7 @@ struct Answer {
     int status = 0;
     QByteArray body;
     QByteArray location;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
 };
 
 // Answers from a list and notes every address it was asked to dial.
@@ -112,6 +114,9 @@ private slots:
     void guestbookPageRendersText_data();
     void guestbookPageRendersText();
     void guestbookPageFollowsSignatures();
+    void formsNeedTheirPagesToken_data();
+    void formsNeedTheirPagesToken();
+    void pagesForbidScriptsAndFrames();
     void guestbookSignLimits_data();
     void guestbookSignLimits();
     void guestbookPageOfUnknownPlayer();
@@ -136,7 +141,7 @@ private:
     void Start(std::unique_ptr<IReachabilityProbe> probe = nullptr, const QString& version = {});
     Answer Get(const QString& pathAndQuery, bool plainHttp = false);
     Answer Post(const QString& pathAndQuery, const QList<QPair<QString, QString>>& form,
-                bool plainHttp = false);
+                bool plainHttp = false, const QList<QPair<QByteArray, QByteArray>>& headers = {});
     Answer Send(QNetworkReply* reply);
     QString Login(const QString& name, const QString& password);
     void Register(const QString& name, const QString& password, bool moderator = false);
@@ -153,6 +158,7 @@ private:
     std::unique_ptr<CService> m_service;
     std::unique_ptr<QTcpServer> m_infoPort; // stands in for a game server's info port
     Config m_config;
+    bool m_postWithoutToken = false; // Post() fetches no form token for the form
 };
 
 void TestWebService::initTestCase() {
@@ -181,6 +187,7 @@ void TestWebService::init() {
 }
 
 void TestWebService::cleanup() {
+    m_postWithoutToken = false;
     m_net.reset();
     m_service.reset();
     m_infoPort.reset();
@@ -209,6 +216,8 @@ Answer TestWebService::Send(QNetworkReply* reply) {
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.body = reply->readAll();
         answer.location = reply->rawHeader("Location");
+        for (const auto& [name, value] : reply->rawHeaderPairs())
+            answer.headers.insert(name.toLower(), value);
     }
     reply->deleteLater();
     return answer;
@@ -231,14 +240,28 @@ Answer TestWebService::Get(const QString& pathAndQuery, bool plainHttp) {
 }
 
 Answer TestWebService::Post(const QString& pathAndQuery, const QList<QPair<QString, QString>>& form,
-                            bool plainHttp) {
+                            bool plainHttp, const QList<QPair<QByteArray, QByteArray>>& headers) {
     const QString base = plainHttp ? QStringLiteral("http://127.0.0.1:%1/").arg(m_service->HttpPort())
                                    : QStringLiteral("https://127.0.0.1:%1/").arg(m_service->HttpsPort());
     QNetworkRequest request = MakeRequest(QUrl(base + pathAndQuery, QUrl::StrictMode), m_pki.ca);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("application/x-www-form-urlencoded"));
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    // As a browser does: the form's token comes from the page that shows the form.
+    QList<QPair<QString, QString>> fields = form;
+    const bool ownToken = std::any_of(fields.cbegin(), fields.cend(), [](const auto& field) {
+        return field.first == QLatin1String("form_token");
+    });
+    if (!ownToken && !m_postWithoutToken) {
+        static const QRegularExpression tokenField(QStringLiteral("name=\"form_token\" value=\"([^\"]*)\""));
+        const QRegularExpressionMatch match =
+            tokenField.match(QString::fromUtf8(Get(pathAndQuery, plainHttp).body));
+        if (match.hasMatch())
+            fields.append({QStringLiteral("form_token"), match.captured(1)});
+    }
     QByteArray body;
-    for (const auto& [key, value] : form)
+    for (const auto& [key, value] : fields)
         body +=
             (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
     return Send(m_net->post(request, body));
@@ -846,6 +869,82 @@ void TestWebService::guestbookPageFollowsSignatures() {
     QCOMPARE(Get(alice, false).body, page);
     QVERIFY(Get(bob, true).body.contains("Noch keine Eintr"));
     QCOMPARE(Get(QStringLiteral("tavo_showgb.php?name=alice"), true).status, 404);
+}
+
+void TestWebService::formsNeedTheirPagesToken_data() {
+    QTest::addColumn<QString>("token");     // "page": the one Alice's page gives
+    QTest::addColumn<QByteArray>("origin"); // "self": the service's own
+    QTest::addColumn<int>("status");
+    QTest::newRow("token of the page") << "page" << QByteArray() << 303;
+    QTest::newRow("posted from the page's own site") << "page" << QByteArray("self") << 303;
+    QTest::newRow("posted from another site") << "page" << QByteArray("http://elsewhere.example") << 403;
+    QTest::newRow("no token") << "" << QByteArray() << 400;
+    QTest::newRow("forged token") << "6763a1f0.AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" << QByteArray()
+                                  << 403;
+    QTest::newRow("token of another book") << "bob" << QByteArray() << 403;
+    QTest::newRow("token of the registration form") << "register" << QByteArray() << 403;
+    QTest::newRow("token with its time changed") << "retimed" << QByteArray() << 403;
+}
+
+void TestWebService::formsNeedTheirPagesToken() {
+    QFETCH(QString, token);
+    QFETCH(QByteArray, origin);
+    QFETCH(int, status);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    static const QRegularExpression tokenField(QStringLiteral("name=\"form_token\" value=\"([^\"]*)\""));
+    const auto tokenOf = [&](const QString& page, bool plain) {
+        return tokenField.match(QString::fromUtf8(Get(page, plain).body)).captured(1);
+    };
+    const QString alice = QStringLiteral("tavo_showgb.php?name=Alice");
+    QList<QPair<QString, QString>> form = {{"author", "Dave"}, {"text", "Hallo"}};
+    if (token == QLatin1String("page"))
+        form.append({"form_token", tokenOf(alice, true)});
+    else if (token == QLatin1String("bob"))
+        form.append({"form_token", tokenOf(QStringLiteral("tavo_showgb.php?name=Bob"), true)});
+    else if (token == QLatin1String("register"))
+        form.append({"form_token", tokenOf(QStringLiteral("register"), false)});
+    else if (token == QLatin1String("retimed")) {
+        QString own = tokenOf(alice, true);
+        const qsizetype dot = own.indexOf(QLatin1Char('.'));
+        own.replace(0, dot, QString::number(own.left(dot).toLongLong(nullptr, 16) - 1, 16));
+        form.append({"form_token", own});
+    } else if (!token.isEmpty())
+        form.append({"form_token", token});
+    else
+        m_postWithoutToken = true;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (origin == "self")
+        headers.append({"Origin", "http://127.0.0.1:" + QByteArray::number(m_service->HttpPort())});
+    else if (!origin.isEmpty())
+        headers.append({"Origin", origin});
+    const Answer answer = Post(alice, form, true, headers);
+    QCOMPARE(answer.status, status);
+    QCOMPARE(Get(alice, true).body.contains("Hallo"), status == 303);
+}
+
+// No script runs, the one style block is allowed by its digest, and no other site frames the pages.
+void TestWebService::pagesForbidScriptsAndFrames() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    for (const auto& [page, plain] :
+         {std::pair{"tavo_showgb.php?name=Alice", true}, std::pair{"register", false}}) {
+        const Answer answer = Get(QLatin1String(page), plain);
+        QCOMPARE(answer.status, 200);
+        const QByteArray policy = answer.headers.value("content-security-policy");
+        const qsizetype from = answer.body.indexOf("<style>") + 7;
+        const QByteArray style = answer.body.mid(from, answer.body.indexOf("</style>") - from);
+        const QByteArray digest = QCryptographicHash::hash(style, QCryptographicHash::Sha256).toBase64();
+        QVERIFY2(policy.contains("default-src 'none'"), policy.constData());
+        QVERIFY2(policy.contains("style-src 'sha256-" + digest + "'"), policy.constData());
+        QVERIFY(policy.contains("frame-ancestors 'none'"));
+        QVERIFY(!policy.contains("unsafe-inline"));
+        QVERIFY(!answer.body.contains("<script"));
+        QVERIFY(!answer.body.contains("style=\""));
+        QCOMPARE(answer.headers.value("x-content-type-options"), QByteArray("nosniff"));
+        QCOMPARE(answer.headers.value("referrer-policy"), QByteArray("no-referrer"));
+    }
 }
 
 void TestWebService::guestbookSignLimits_data() {
