@@ -52,6 +52,7 @@ constexpr TextKey kTextKeys[] = {
     {"version_token", &Config::versionToken},
     {"base_path", &Config::basePath},
     {"log", &Config::logFile},
+    {"trusted_proxies", &Config::trustedProxies},
 };
 
 // Relative paths in the file are taken from the file's folder, so a config can travel with its data.
@@ -80,6 +81,17 @@ bool Check(Config& config, QString* error) {
     if (QHostAddress(config.listenAddress).isNull()) {
         *error = QStringLiteral("listen_address must be an IP address");
         return false;
+    }
+    config.trustedProxyList.clear();
+    for (const QString& item : config.trustedProxies.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QHostAddress address;
+        if (!address.setAddress(item.trimmed())) {
+            *error = QStringLiteral("trusted_proxies: %1 is not an IP address").arg(item.trimmed());
+            return false;
+        }
+        bool isV4 = false;
+        const quint32 v4 = address.toIPv4Address(&isV4);
+        config.trustedProxyList.append(isV4 ? QHostAddress(v4) : address);
     }
     if (!config.basePath.startsWith(QLatin1Char('/')))
         config.basePath.prepend(QLatin1Char('/'));
@@ -115,8 +127,13 @@ std::optional<Config> LoadConfig(const QString& file, const QCommandLineParser* 
                 !ReadInt(settings.value(QLatin1String(key.key)).toString(), key, config, error))
                 return std::nullopt;
         for (const TextKey& key : kTextKeys)
-            if (settings.contains(QLatin1String(key.key)))
-                config.*key.field = settings.value(QLatin1String(key.key)).toString();
+            if (settings.contains(QLatin1String(key.key))) {
+                // An INI value with commas reads back as a list.
+                const QVariant value = settings.value(QLatin1String(key.key));
+                config.*key.field = value.typeId() == QMetaType::QStringList
+                                        ? value.toStringList().join(QLatin1Char(','))
+                                        : value.toString();
+            }
         config.registrationOpen = settings.value(QStringLiteral("registration"), true).toBool();
         for (QString Config::*path :
              {&Config::certificateFile, &Config::keyFile, &Config::databaseFile, &Config::logFile})

@@ -76,6 +76,7 @@ HttpLimits Limits(const Config& config) {
     limits.requestMs = config.requestTimeoutMs;
     limits.perAddress = config.maxConnectionsPerAddress;
     limits.total = config.maxConnections;
+    limits.trustedProxies = config.trustedProxyList;
     return limits;
 }
 

@@ -133,6 +133,8 @@ private slots:
     void limitsHold_data();
     void limitsHold();
     void limitsCommands();
+    void addressFromTrustedProxiesOnly_data();
+    void addressFromTrustedProxiesOnly();
     void keyFileMustBePrivate_data();
     void keyFileMustBePrivate();
     void databaseAndLogPrivate();
@@ -1252,6 +1254,68 @@ void TestWebService::limitsCommands() {
     QVERIFY2(output.contains("alice\tfailed logins per name\t1\t"), output.constData());
     QCOMPARE(RunLimitsCommand(m_config, {QStringLiteral("clear"), QStringLiteral("127.0.0.1")}, out, err), 0);
     QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+}
+
+// A listing asks for the requester's own address: through a trusted proxy that is the client it names.
+void TestWebService::addressFromTrustedProxiesOnly_data() {
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QString>("ip");        // named in the listing
+    QTest::addColumn<QByteArray>("answer"); // empty: the connection is dropped
+    const QByteArray v1 = "PROXY TCP4 10.1.2.3 127.0.0.1 40000 8443\r\n";
+    QByteArray v2("\r\n\r\n\0\r\nQUIT\n\x21\x11\x00\x0c", 16);
+    v2 += QByteArray::fromHex("0a010203"
+                              "7f000001"
+                              "9c40"
+                              "20fb");
+    QByteArray local("\r\n\r\n\0\r\nQUIT\n\x20\x00\x00\x00", 16);
+    QTest::newRow("text header") << true << v1 << "10.1.2.3" << QByteArray("0");
+    QTest::newRow("binary header") << true << v2 << "10.1.2.3" << QByteArray("0");
+    QTest::newRow("binary header, proxy's own check") << true << local << "127.0.0.1" << QByteArray("0");
+    QTest::newRow("named client is not the proxy") << true << v1 << "127.0.0.1" << QByteArray("Error");
+    QTest::newRow("trusted proxy without header") << true << QByteArray() << "127.0.0.1" << QByteArray();
+    QTest::newRow("malformed header")
+        << true << QByteArray("PROXY TCP4 10.1.2.3\r\n") << "10.1.2.3" << QByteArray();
+    QTest::newRow("header from an untrusted peer") << false << v1 << "10.1.2.3" << QByteArray();
+}
+
+void TestWebService::addressFromTrustedProxiesOnly() {
+    QFETCH(bool, trusted);
+    QFETCH(QByteArray, header);
+    QFETCH(QString, ip);
+    QFETCH(QByteArray, answer);
+    if (trusted)
+        m_config.trustedProxyList = {QHostAddress(QHostAddress::LocalHost)};
+    QList<QHostAddress> asked;
+    Start(std::make_unique<CScriptedProbe>(asked, true));
+    QSslSocket socket;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({m_pki.ca});
+    socket.setSslConfiguration(tls);
+    socket.setPeerVerifyName(QStringLiteral("127.0.0.1"));
+    QByteArray received;
+    connect(&socket, &QSslSocket::connected, [&] {
+        socket.write(header);
+        socket.startClientEncryption();
+    });
+    connect(&socket, &QSslSocket::encrypted, [&] {
+        const QString check = ip == QLatin1String("127.0.0.1") ? CheckValue(0) : CheckValue(1);
+        socket.write(
+            QStringLiteral("GET /tavo_server.php?action=insert&ip=%1&name=Proxied&pass=%2 HTTP/1.1\r\n"
+                           "Host: 127.0.0.1\r\nConnection: close\r\n\r\n")
+                .arg(ip, check)
+                .toLatin1());
+    });
+    connect(&socket, &QSslSocket::readyRead, [&] { received += socket.readAll(); });
+    socket.connectToHost(QHostAddress::LocalHost, m_service->HttpsPort());
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    if (answer.isEmpty()) {
+        QVERIFY2(received.isEmpty(), received.constData());
+        QVERIFY(asked.isEmpty());
+        return;
+    }
+    QVERIFY2(received.endsWith("\r\n\r\n" + answer), received.constData());
+    QCOMPARE(asked, answer == "0" ? QList<QHostAddress>{QHostAddress(ip)} : QList<QHostAddress>{});
 }
 
 void TestWebService::keyFileMustBePrivate_data() {
