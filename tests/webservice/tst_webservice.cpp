@@ -13,11 +13,13 @@
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSslSocket>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,6 +137,7 @@ private slots:
     void limitsCommands();
     void addressFromTrustedProxiesOnly_data();
     void addressFromTrustedProxiesOnly();
+    void behindHaproxy();
     void keyFileMustBePrivate_data();
     void keyFileMustBePrivate();
     void databaseAndLogPrivate();
@@ -1316,6 +1319,66 @@ void TestWebService::addressFromTrustedProxiesOnly() {
     }
     QVERIFY2(received.endsWith("\r\n\r\n" + answer), received.constData());
     QCOMPARE(asked, answer == "0" ? QList<QHostAddress>{QHostAddress(ip)} : QList<QHostAddress>{});
+}
+
+// The README's haproxy setup: TCP mode, send-proxy-v2. A client at 127.0.0.2 lists its own address
+// through the proxy at 127.0.0.1.
+void TestWebService::behindHaproxy() {
+    const QString haproxy =
+        QStandardPaths::findExecutable(QStringLiteral("haproxy"), {"/usr/sbin", "/usr/bin"});
+    if (haproxy.isEmpty())
+        QSKIP("haproxy is not installed (Debian package haproxy)");
+    m_config.trustedProxyList = {QHostAddress(QHostAddress::LocalHost)};
+    QList<QHostAddress> asked;
+    Start(std::make_unique<CScriptedProbe>(asked, true));
+    QProcess proxy;
+    quint16 port = 0;
+    for (int attempt = 0; attempt < 5 && proxy.state() != QProcess::Running; ++attempt) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+        probe.close();
+        const QString config = m_dataDir->filePath(QStringLiteral("haproxy.cfg"));
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("global\n    maxconn 100\n"
+                                  "defaults\n    mode tcp\n    timeout connect 5s\n    timeout client 30s\n"
+                                  "    timeout server 30s\n"
+                                  "frontend tavo_https\n    bind 127.0.0.1:%1\n    default_backend tavo\n"
+                                  "backend tavo\n    server one 127.0.0.1:%2 send-proxy-v2\n")
+                       .arg(port)
+                       .arg(m_service->HttpsPort())
+                       .toLatin1());
+        file.close();
+        proxy.start(haproxy, {QStringLiteral("-db"), QStringLiteral("-f"), config});
+        QVERIFY(proxy.waitForStarted());
+        QTest::qWait(300);
+    }
+    QCOMPARE(proxy.state(), QProcess::Running);
+
+    QSslSocket socket;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({m_pki.ca});
+    socket.setSslConfiguration(tls);
+    QByteArray received;
+    connect(&socket, &QSslSocket::encrypted, [&] {
+        socket.write(
+            QStringLiteral("GET /tavo_server.php?action=insert&ip=127.0.0.2&name=Proxied&pass=%1 HTTP/1.1\r\n"
+                           "Host: 127.0.0.1\r\nConnection: close\r\n\r\n")
+                .arg(CheckValue(0))
+                .toLatin1());
+    });
+    connect(&socket, &QSslSocket::readyRead, [&] { received += socket.readAll(); });
+    QVERIFY(socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    proxy.terminate();
+    proxy.waitForFinished();
+    QVERIFY2(received.startsWith("HTTP/1.1 200 ") && received.endsWith("\r\n\r\n0"), received.constData());
+    QCOMPARE(asked, QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.2"))});
+    // Straight from 127.0.0.1 nothing is answered now: that address speaks only as a proxy.
+    QVERIFY(Snapshot().filter(QStringLiteral("listings|127.0.0.2|Proxied|")).size() == 1);
+    QCOMPARE(Get(QStringLiteral("version.php")).status, 0);
 }
 
 void TestWebService::keyFileMustBePrivate_data() {
