@@ -12,7 +12,7 @@ packages=(
   libbenchmark-dev               # benchmarks
   clang libclang-rt-dev          # libFuzzer targets
   libqt6sql6-sqlite openssl libssl-dev   # the reference web service
-  wrk sqlite3 curl               # the web service's bench script (nginx beside it when installed)
+  wrk sqlite3 curl python3       # the web service's bench script (nginx beside it when installed)
   haproxy                        # the web service behind a load balancer, in its tests
 )
 
