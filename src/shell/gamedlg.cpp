@@ -120,12 +120,14 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
     BuildMenu();
 
     // The admission time-outs of the seats (200..202) are the server's own.
-    for (int id : {timer::kComputer, timer::kConnectProgress, timer::kFlash, timer::kGuestbook}) {
+    for (int id : {timer::kConnectProgress, timer::kFlash, timer::kGuestbook}) {
         auto* t = new QTimer(this);
         connect(t, &QTimer::timeout, this, [this, id] { OnTimer(id); });
         m_timers[id] = t;
     }
-    m_timers[timer::kComputer]->start(static_cast<int>(m_game.State().g_computerSpeedMs));
+    m_computerTimer = new CComputerTimer([this] { return m_game.ComputerTickActs(); },
+                                         [this] { OnTimer(timer::kComputer); }, this);
+    m_computerTimer->Start(m_game.State().g_computerSpeedMs);
 
     for (int c = 0; c < kColours; ++c)
         SetDieFace(c, ico::kPersonIdle);
@@ -508,18 +510,20 @@ void CGameDlg::OnTimer(int id) {
 }
 
 void CGameDlg::RestartComputerTimer(unsigned intervalMs) {
-    m_timers[timer::kComputer]->start(static_cast<int>(intervalMs));
+    m_computerTimer->Start(intervalMs);
 }
 
 void CGameDlg::StopComputerTimer() {
-    m_timers[timer::kComputer]->stop();
+    m_computerTimer->Stop();
 }
 
 // --- what the rules cause -----------------------------------------------------------------------
 
 void CGameDlg::SetDieFace(int colour, int icon) {
     m_dieFace[static_cast<std::size_t>(colour)] = icon;
-    m_dieButton[static_cast<std::size_t>(colour)]->setIcon(ResourceIcon(icon));
+    m_dieButton[static_cast<std::size_t>(colour)]->setIcon(m_faceIcons.Icon(icon));
+    // A face changes with every turn: the computer may have got one.
+    m_computerTimer->Poke();
     ScheduleStatus();
 }
 

@@ -11,6 +11,8 @@
 #include "platform/settings.h"
 #include "shell/boardkeys.h"
 #include "shell/boardpainter.h"
+#include "shell/computertimer.h"
+#include "shell/faceicons.h"
 #include "shell/gamestatus.h"
 
 #include <QMainWindow>
@@ -94,6 +96,7 @@ public:
     QListWidget* Console() const { return m_console; }
     QLineEdit* ChatInput() const { return m_chatInput; }
     QTimer* Timer(int id) const;
+    const CComputerTimer& ComputerTimer() const { return *m_computerTimer; }
     bool BackgroundLoaded() const { return m_bgLoaded; }
     bool SoundsOn() const { return m_soundsOn; }
     // Installed sound folders, tried when the start directory has none.
@@ -252,6 +255,7 @@ private:
 
     CClientArea* m_area = nullptr;
     std::array<QPushButton*, 4> m_dieButton{};
+    CFaceIcons m_faceIcons;
     std::array<int, 4> m_dieFace{};
     QListWidget* m_console = nullptr;
     CPlayerList* m_players = nullptr;
@@ -259,6 +263,7 @@ private:
     QLineEdit* m_chatInput = nullptr;
     std::map<int, QAction*> m_actions;
     std::map<int, QTimer*> m_timers;
+    CComputerTimer* m_computerTimer = nullptr;
 
     QPixmap m_bgBitmap;
     bool m_bgLoaded = false;
