@@ -7,19 +7,11 @@
 
 #include <QHostAddress>
 
-#include <cstdio>
-
 namespace tavo::server {
 
 namespace {
 
 constexpr int kMaxChatLine = 200; // as the window's chat input takes
-
-void ErrorLine(const QString& text) {
-    const QByteArray line = ("tavo-server: " + text + '\n').toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
-    std::fflush(stderr);
-}
 
 // "/allow 2" gives 2; anything but one digit after the command gives -1.
 int SeatArgument(const QString& line, const QString& command) {
@@ -70,7 +62,7 @@ bool CHeadlessHost::Open() {
                              ? QStringLiteral("Spieler4")
                              : m_settings.Value(setting::kHostName);
     if (!net::IsValidNickname(host.toStdString())) {
-        ErrorLine(QStringLiteral("host_name wants 2 to 19 letters and digits"));
+        BadStartLine(QStringLiteral("host_name wants 2 to 19 letters and digits"));
         return false;
     }
     s.g_playerName[kGreen] = host.toStdString();
@@ -79,8 +71,9 @@ bool CHeadlessHost::Open() {
     const bool isPublic = !m_config.publicName.isEmpty();
     if (isPublic) {
         if (m_settings.Value(setting::kServiceBase).isEmpty()) {
-            ErrorLine(QStringLiteral("--public needs the web service's address: service_base in the settings "
-                                     "or TAVO_SERVICE_BASE"));
+            BadStartLine(
+                QStringLiteral("--public needs the web service's address: service_base in the settings "
+                               "or TAVO_SERVICE_BASE"));
             return false;
         }
         s.g_publicGame = true;
@@ -111,11 +104,12 @@ bool CHeadlessHost::Open() {
     if (!opened) {
         const bool gamePort = opened.failure != net::OpenFailure::InfoPort;
         const quint16 port = gamePort ? m_config.gamePort : m_config.infoPort;
-        ErrorLine(QStringLiteral("%1 port %2 cannot be opened%3")
-                      .arg(gamePort ? QStringLiteral("game") : QStringLiteral("info"))
-                      .arg(port)
-                      .arg(opened.failure == net::OpenFailure::GamePort ? QString()
-                                                                        : QStringLiteral(": is it taken?")));
+        BadStartLine(QStringLiteral("%1 port %2 cannot be opened%3")
+                         .arg(gamePort ? QStringLiteral("game") : QStringLiteral("info"))
+                         .arg(port)
+                         .arg(opened.failure == net::OpenFailure::GamePort
+                                  ? QString()
+                                  : QStringLiteral(": is it taken?")));
         m_online.reset();
         m_server.reset();
         return false;
