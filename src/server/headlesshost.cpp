@@ -168,7 +168,8 @@ void CHeadlessHost::ChatCommand(const QString& line) {
     const tavo::ChatCommand command = ParseChatLine(line, kServer);
     switch (command.action) {
     case ChatAction::Start:
-        return StartGame(command.number);
+        m_server->StartGameWith(command.number); // with the seats as /allow left them
+        return;
     case ChatAction::Kick:
         if (!m_server->SeatUsed(command.number))
             return Answer(QStringLiteral("Unter dieser Clientnummer ist kein Spieler angemeldet."));
@@ -196,8 +197,8 @@ void CHeadlessHost::ChatCommand(const QString& line) {
     }
 }
 
-void CHeadlessHost::StartGame(int colour) {
-    // Everyone seated plays, as a host would tick them before starting.
+void CHeadlessHost::StartWithEverybody(int colour) {
+    // Everyone seated plays, as a host would tick them before starting for them.
     for (int seat = 0; seat < 3; ++seat)
         if (m_server->State(seat) == net::CGameServer::SeatState::Admitted &&
             !m_game.State().g_remotePlays[static_cast<std::size_t>(seat)])
@@ -216,7 +217,7 @@ void CHeadlessHost::StartWhenSeated() {
     if (m_closing || m_running || !m_server || m_config.startWhen == 0 ||
         AdmittedCount() < m_config.startWhen)
         return;
-    StartGame(m_config.startColour);
+    StartWithEverybody(m_config.startColour);
 }
 
 // --- closing ------------------------------------------------------------------------------------
