@@ -1,0 +1,37 @@
+// The strong computer player: looks ahead over the next throws of every colour, expecting the
+// others to play as the standard player does, and values the boards it reaches.
+#pragma once
+
+#include "game/fastboard.h"
+
+#include <array>
+#include <cstdint>
+
+namespace tavo {
+
+enum class Strength : std::uint8_t { kStandard, kStrong };
+
+struct StrongPlayerOptions {
+    // Throws looked at after the move being chosen, whoever makes them.
+    int depth = 4;
+};
+
+// The strong player's choice for colour c with die d among the pieces in `movable` (Movable(c, d),
+// at least one): a piece index 0..3. No randomness: the same board and die give the same choice.
+int StrongPick(const FastBoard& board, int c, int d, unsigned movable,
+               const StrongPlayerOptions& options = {});
+
+// The value of a board for colour c as the strong player sees it; higher is better.
+double StrongValue(const FastBoard& board, int c);
+
+// Chooses by the level set for each colour.
+struct LevelChooser {
+    std::array<Strength, 4> level{};
+    StrongPlayerOptions options{};
+    int operator()(const FastBoard& b, int c, int d, unsigned movable) const {
+        return level[c] == Strength::kStrong ? StrongPick(b, c, d, movable, options)
+                                             : StandardPick(b, c, d, movable);
+    }
+};
+
+} // namespace tavo
