@@ -52,12 +52,15 @@ int StandardPick(const FastBoard& b, int c, int d, unsigned movable) {
     if (kBitCount[movable] == 1)
         return std::countr_zero(movable);
 
-    // The three opponents in turn order after c; their reach is five while a six must open their house.
-    std::array<int, 3> colour{}, reach{}, home{};
+    // The three opponents in turn order after c, their pieces' progress shifted up by 8 so that
+    // a window below progress 1 reads empty bits; their reach is five while a six must open their house.
+    std::array<std::uint64_t, 3> shifted{};
+    std::array<int, 3> reach{}, home{};
     for (int k = 0; k < 3; ++k) {
-        colour[k] = (c + k + 1) & 3;
-        home[k] = b.inHouse[colour[k]] != 0;
-        reach[k] = home[k] ? 5 : 6;
+        const int x = (c + k + 1) & 3;
+        shifted[k] = b.mask[x] << 8;
+        home[k] = b.inHouse[x] != 0;
+        reach[k] = 6 - home[k];
     }
     // Threat on the track field at progress p (1..40) of c, as Threat(c, field) counts it.
     const auto threat = [&](int p) {
@@ -65,9 +68,8 @@ int StandardPick(const FastBoard& b, int c, int d, unsigned movable) {
         for (int k = 0; k < 3; ++k) {
             int rq = p - 10 * (k + 1);
             rq += rq <= 0 ? 40 : 0;
-            const int low = rq > reach[k] ? rq - reach[k] : 0;
-            n += kBitCount[(b.mask[colour[k]] >> low) & ((1u << (rq - low)) - 1)];
-            n += rq == 1 && home[k];
+            n += kBitCount[(shifted[k] >> (rq + 8 - reach[k])) & ((1u << reach[k]) - 1)];
+            n += (rq == 1) & home[k];
         }
         return n;
     };

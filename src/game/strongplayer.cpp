@@ -2,35 +2,68 @@
 #include "game/strongplayer.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace tavo {
 
 namespace {
 
-// Progress a piece in the house still owes beyond the track: the six it waits for, roughly.
-constexpr double kHouseCost = 8.0;
 constexpr double kFinishedValue = 1000.0;
-// How much the leading opponent weighs against the mean of the opponents.
-constexpr double kLeaderWeight = 0.6;
 
-// Expected progress colour x still needs to bring all its pieces into the goal row.
-double RemainingWork(const FastBoard& b, int x) {
+// The pieces of every colour as its rivals see them: progress shifted up by 8 so that a window
+// reaching below progress 1 reads empty bits, and how far each can strike with its next throw.
+struct Rivals {
+    explicit Rivals(const FastBoard& b) {
+        for (int x = 0; x < 4; ++x) {
+            shifted[x] = b.mask[x] << 8;
+            home[x] = b.inHouse[x] != 0;
+            reach[x] = 6 - home[x];
+        }
+    }
+    // Pieces of other colours that could land on colour x's piece at progress r (1..40), as
+    // FastBoard::Threat counts them.
+    int Chasers(int x, int r) const {
+        int n = 0;
+        for (int k = 1; k <= 3; ++k) {
+            const int y = (x + k) & 3;
+            int rq = r - 10 * k;
+            rq += rq <= 0 ? 40 : 0;
+            n += kBitCount[(shifted[y] >> (rq + 8 - reach[y])) & ((1u << reach[y]) - 1)];
+            n += (rq == 1) & home[y];
+        }
+        return n;
+    }
+    std::array<std::uint64_t, 4> shifted{};
+    std::array<int, 4> reach{}, home{};
+};
+
+// Expected progress colour x still needs to fill its goal row: the four pieces must end on its four
+// fields, so the most advanced piece owes the way to the innermost field, the next to the one before.
+double RemainingWork(const FastBoard& b, const Rivals& rivals, int x, const StrongPlayerOptions& o) {
     if (b.IsFinished(x))
         return 0.0;
+    std::array<int, 4> r{b.progress[x][0], b.progress[x][1], b.progress[x][2], b.progress[x][3]};
+    const auto order = [&r](int i, int j) {
+        if (r[i] < r[j])
+            std::swap(r[i], r[j]);
+    };
+    order(0, 1);
+    order(2, 3);
+    order(0, 2);
+    order(1, 3);
+    order(1, 2);
     double work = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        const int r = b.progress[x][i];
-        if (r == 0) {
-            work += 41.0 + kHouseCost;
-        } else if (r <= 40) {
+    for (int k = 0; k < 4; ++k) {
+        const int slot = 44 - k;
+        if (r[k] == 0) {
+            work += slot + o.houseCost;
+        } else if (r[k] <= 40) {
             // A chased piece may go home before it moves again.
-            const int chasers = b.Threat(x, FastBoard::FieldIndex(x, r));
-            const double risk = std::min(1.0, chasers / 6.0);
-            work += 41.0 - r + risk * (r + kHouseCost);
+            const double risk = std::min(1.0, rivals.Chasers(x, r[k]) * o.riskScale);
+            work += slot - r[k] + risk * (r[k] + o.houseCost);
         } else {
-            // Deep in the goal row leaves the entry free for the others.
-            work -= 0.05 * (r - 41);
+            work += slot - r[k];
         }
     }
     return work;
@@ -38,7 +71,8 @@ double RemainingWork(const FastBoard& b, int x) {
 
 class CSearch {
 public:
-    CSearch(int me, const StrongPlayerOptions& options) : m_me(me), m_options(options) {}
+    CSearch(int me, const StrongPlayerOptions& options, long budget)
+        : m_me(me), m_options(options), m_budget(budget) {}
 
     // The value after colour c moved piece i by d from `b`.
     double AfterMove(FastBoard b, int c, int i, int d, int depth) const {
@@ -62,7 +96,8 @@ private:
 
     // Expected value before colour c's throw, with `tries` throws already made in its turn.
     double Chance(const FastBoard& b, int c, int tries, int depth) const {
-        if (depth == 0)
+        // Past its share of nodes a candidate's remaining boards are valued as they stand.
+        if (++m_nodes > m_budget || depth == 0)
             return Value(b);
         double sum = 0.0;
         for (int d = 1; d <= 6; ++d) {
@@ -95,39 +130,45 @@ private:
         return sum / 6.0;
     }
 
-    double Value(const FastBoard& b) const { return StrongValue(b, m_me); }
+    double Value(const FastBoard& b) const { return StrongValue(b, m_me, m_options); }
 
     int m_me;
     const StrongPlayerOptions& m_options;
+    long m_budget;
+    mutable long m_nodes = 0;
 };
 
 } // namespace
 
-double StrongValue(const FastBoard& b, int me) {
+double StrongValue(const FastBoard& b, int me, const StrongPlayerOptions& o) {
     if (b.IsFinished(me))
         return kFinishedValue;
+    const Rivals rivals(b);
     double leader = std::numeric_limits<double>::infinity();
     double sum = 0.0;
-    int others = 0;
+    double value = 0.0;
     for (int x = 0; x < 4; ++x) {
         if (x == me)
             continue;
-        const double w = RemainingWork(b, x);
+        const double w = RemainingWork(b, rivals, x, o);
         leader = std::min(leader, w);
         sum += w;
-        ++others;
+        // Someone else home first is a game lost.
+        value -= b.IsFinished(x) ? kFinishedValue : 0.0;
     }
-    return -RemainingWork(b, me) + kLeaderWeight * leader + (1.0 - kLeaderWeight) * sum / others;
+    return value - RemainingWork(b, rivals, me, o) + o.leaderWeight * leader +
+           (1.0 - o.leaderWeight) * sum / 3.0;
 }
 
 int StrongPick(const FastBoard& b, int c, int d, unsigned movable, const StrongPlayerOptions& options) {
     if (kBitCount[movable] <= 1)
         return std::countr_zero(movable);
-    const CSearch search(c, options);
     int best = -1;
     double bestValue = 0.0;
     for (unsigned m = movable; m != 0; m &= m - 1) {
         const int i = std::countr_zero(m);
+        // Each candidate has its share of nodes, so the time of a decision is bounded.
+        const CSearch search(c, options, options.nodeBudget / kBitCount[movable]);
         const double value = search.AfterMove(b, c, i, d, options.depth);
         if (best < 0 || value > bestValue) {
             best = i;

@@ -14,6 +14,14 @@ enum class Strength : std::uint8_t { kStandard, kStrong };
 struct StrongPlayerOptions {
     // Throws looked at after the move being chosen, whoever makes them.
     int depth = 4;
+    // Boards looked at per decision at most, shared by the candidates; bounds the time of one.
+    long nodeBudget = 40000;
+    // The valuation: what a piece in the house owes beside the way to its goal field (less than
+    // nothing: a piece at home cannot be sent back), how much the leading opponent weighs against
+    // the mean of the opponents, and the chance of capture per chasing piece.
+    double houseCost = -8.0;
+    double leaderWeight = 0.3;
+    double riskScale = 0.1;
 };
 
 // The strong player's choice for colour c with die d among the pieces in `movable` (Movable(c, d),
@@ -22,7 +30,7 @@ int StrongPick(const FastBoard& board, int c, int d, unsigned movable,
                const StrongPlayerOptions& options = {});
 
 // The value of a board for colour c as the strong player sees it; higher is better.
-double StrongValue(const FastBoard& board, int c);
+double StrongValue(const FastBoard& board, int c, const StrongPlayerOptions& options = {});
 
 // Chooses by the level set for each colour.
 struct LevelChooser {
