@@ -1,5 +1,6 @@
 // Speed of complete computer games and of single computer-player decisions.
 #include "game/autoplay.h"
+#include "game/fastdie.h"
 #include "game/fastgame.h"
 #include "game/strongplayer.h"
 
@@ -17,7 +18,7 @@ void BM_CompleteGame(benchmark::State& state) {
     std::int64_t throws = 0;
     tavo::StandardChooser standard;
     for (auto _ : state) {
-        tavo::CRandomDie die(seed);
+        tavo::CFastDie die(seed);
         tavo::CFastGame game(static_cast<int>(seed % 4));
         const auto& result = game.Play(die, standard);
         throws += result.throws;

@@ -1,6 +1,7 @@
 // tavo-sim: plays complete computer games without a window and reports speed, win shares and the
 // time the players take per decision.
 #include "game/fastcheck.h"
+#include "game/fastdie.h"
 #include "game/strongplayer.h"
 
 #include <algorithm>
@@ -53,12 +54,10 @@ bool ParsePlayers(const char* text, std::array<tavo::Strength, 4>& players) {
         if ((c < 3) == (end == std::string::npos))
             return false;
         const std::string name = list.substr(begin, end == std::string::npos ? end : end - begin);
-        if (name == "standard")
-            players[c] = tavo::Strength::kStandard;
-        else if (name == "strong")
-            players[c] = tavo::Strength::kStrong;
-        else
+        const auto level = tavo::ParseStrength(name);
+        if (!level)
             return false;
+        players[c] = *level;
         begin = end + 1;
     }
     return true;
@@ -180,7 +179,7 @@ void PlayGames(const Options& options, const std::vector<std::uint64_t>& seeds, 
         const int shift = options.rotate ? static_cast<int>(g / 4 % 4) : 0;
         for (int c = 0; c < 4; ++c)
             chooser.levels.level[c] = options.players[(c - shift + 4) % 4];
-        tavo::CRandomDie die(seeds[g]);
+        tavo::CFastDie die(seeds[g]);
         tavo::CFastGame game(opening);
         const auto& result = game.Play(die, chooser);
         if (!result.completed) {
@@ -226,7 +225,8 @@ int main(int argc, char** argv) {
     const long completed = options.games - tally.stalled;
 
     static const char* const kNames[] = {"Rot: ", "Blau:", "Gelb:", "Grün:"};
-    static const char* const kLevels[] = {"standard", "strong"};
+    const char* const kLevels[] = {tavo::StrengthName(tavo::Strength::kStandard),
+                                   tavo::StrengthName(tavo::Strength::kStrong)};
     std::printf("seed %llu, %ld games, %ld completed, %u thread(s)\n",
                 static_cast<unsigned long long>(options.seed), options.games, completed, options.threads);
     std::printf("%.0f games per second (%.3f s)\n", static_cast<double>(options.games) / seconds, seconds);

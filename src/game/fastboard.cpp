@@ -65,6 +65,7 @@ int StandardPick(const FastBoard& b, int c, int d, unsigned movable) {
     // Threat on the track field at progress p (1..40) of c, as Threat(c, field) counts it.
     const auto threat = [&](int p) {
         int n = 0;
+#pragma GCC unroll 3
         for (int k = 0; k < 3; ++k) {
             int rq = p - 10 * (k + 1);
             rq += rq <= 0 ? 40 : 0;

@@ -30,7 +30,10 @@ struct FastBoard {
     std::array<std::uint8_t, 4> inGoal{};
     std::uint8_t finished = 0; // bit per colour
 
-    static constexpr int FieldIndex(int c, int r) { return (10 * c + r - 1) % 40; }
+    static constexpr int FieldIndex(int c, int r) {
+        const int v = 10 * c + r - 1;
+        return v >= 40 ? v - 40 : v;
+    }
     // Progress of track field index f (0..39) for colour c.
     static constexpr int ProgressOf(int c, int f) {
         const int v = f - 10 * c;

@@ -2,6 +2,7 @@
 #include "game/fastcheck.h"
 
 #include "game/autoplay.h"
+#include "game/fastdie.h"
 
 namespace tavo {
 
@@ -32,7 +33,7 @@ std::string SeededGameDifference(std::uint64_t seed, int openingColour) {
     CNullGameEffects effects;
     CGame game(effects, CRandomDie(seed));
     CFastGame fast(openingColour);
-    CRandomDie die(seed);
+    CFastDie die(seed);
     StandardChooser standard;
     std::string difference;
     int ticks = 0;

@@ -6,10 +6,24 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace tavo {
 
 enum class Strength : std::uint8_t { kStandard, kStrong };
+
+// "standard" or "strong", as options and tools name the levels.
+constexpr std::optional<Strength> ParseStrength(std::string_view name) {
+    if (name == "standard")
+        return Strength::kStandard;
+    if (name == "strong")
+        return Strength::kStrong;
+    return std::nullopt;
+}
+constexpr const char* StrengthName(Strength s) {
+    return s == Strength::kStrong ? "strong" : "standard";
+}
 
 struct StrongPlayerOptions {
     // Throws looked at after the move being chosen, whoever makes them.
