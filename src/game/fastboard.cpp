@@ -63,17 +63,13 @@ int StandardPick(const FastBoard& b, int c, int d, unsigned movable) {
         reach[k] = 6 - home[k];
     }
     // Threat on the track field at progress p (1..40) of c, as Threat(c, field) counts it.
-    const auto threat = [&](int p) {
-        int n = 0;
-#pragma GCC unroll 3
-        for (int k = 0; k < 3; ++k) {
-            int rq = p - 10 * (k + 1);
-            rq += rq <= 0 ? 40 : 0;
-            n += kBitCount[(shifted[k] >> (rq + 8 - reach[k])) & ((1u << reach[k]) - 1)];
-            n += (rq == 1) & home[k];
-        }
-        return n;
+    const auto threatOf = [&](int k, int p) {
+        int rq = p - 10 * (k + 1);
+        rq += rq <= 0 ? 40 : 0;
+        return kBitCount[(shifted[k] >> (rq + 8 - reach[k])) & ((1u << reach[k]) - 1)] +
+               ((rq == 1) & home[k]);
     };
+    const auto threat = [&](int p) { return threatOf(0, p) + threatOf(1, p) + threatOf(2, p); };
 
     // Each rule in turn names the best of its eligible pieces, so a piece ranks by the first rule
     // it is eligible for, then by that rule's key, then by the rule's tie order; the highest rank wins.

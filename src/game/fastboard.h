@@ -54,10 +54,10 @@ struct FastBoard {
         const std::uint64_t own = mask[c];
         // Progress values from which a move by d lands inside the goal row on a field without an own piece.
         const std::uint64_t from = own & ~(own >> d) & ((std::uint64_t{1} << (45 - d)) - 1);
-        unsigned m = 0;
-        for (int i = 0; i < 4; ++i)
-            m |= static_cast<unsigned>(from >> progress[c][i] & 1) << i;
-        return m; // bit 0 of the mask is never set, so pieces in the house never move
+        const auto& r = progress[c];
+        // Bit 0 of the mask is never set, so pieces in the house never move.
+        return static_cast<unsigned>((from >> r[0] & 1) | (from >> r[1] & 1) << 1 | (from >> r[2] & 1) << 2 |
+                                     (from >> r[3] & 1) << 3);
     }
     // Every piece in the house or parked at the end of the goal row for good: nothing on the track,
     // and the goal row holds nothing, the innermost field, or the innermost two or three.
