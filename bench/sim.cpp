@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <string>
 #include <thread>
@@ -145,14 +146,28 @@ struct Tally {
     }
 };
 
-// The level chooser with a clock around every decision.
+// The processor time of the calling thread, which a busy machine's other work does not inflate.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The level chooser with a clock around every decision: the wall clock for the standard player,
+// whose decisions are shorter than a reading of the thread's clock, the thread's processor time
+// for the strong one.
 struct TimedChooser {
     tavo::LevelChooser levels;
     std::array<LevelTime, 2>* time;
     int operator()(const tavo::FastBoard& b, int c, int d, unsigned movable) const {
-        const auto start = std::chrono::steady_clock::now();
+        const bool strong = levels.level[c] == tavo::Strength::kStrong;
+        const double start = strong ? ThreadSeconds() : WallSeconds();
         const int piece = levels(b, c, d, movable);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double s = (strong ? ThreadSeconds() : WallSeconds()) - start;
         LevelTime& t = (*time)[static_cast<int>(levels.level[c])];
         ++t.decisions;
         t.seconds += s;
@@ -257,11 +272,11 @@ int main(int argc, char** argv) {
         std::printf("%-8s wins %6.2f %% of its seats (95 %% interval %.2f .. %.2f %%)\n", kLevels[l],
                     100.0 * static_cast<double>(tally.levelWins[l]) / static_cast<double>(seatGames),
                     100 * low, 100 * high);
-        std::printf("%-8s %ld decisions, mean %.0f ns; %ld with a choice, mean %.0f ns; longest %.3f ms\n",
-                    kLevels[l], t.decisions,
-                    t.decisions ? 1e9 * t.seconds / static_cast<double>(t.decisions) : 0.0, t.choices,
-                    t.choices ? 1e9 * t.choiceSeconds / static_cast<double>(t.choices) : 0.0,
-                    1e3 * t.longest);
+        std::printf(
+            "%-8s %ld decisions, mean %.0f ns; %ld with a choice, mean %.0f ns; longest %.3f ms (%s)\n",
+            kLevels[l], t.decisions, t.decisions ? 1e9 * t.seconds / static_cast<double>(t.decisions) : 0.0,
+            t.choices, t.choices ? 1e9 * t.choiceSeconds / static_cast<double>(t.choices) : 0.0,
+            1e3 * t.longest, l == 0 ? "wall clock" : "processor time of its thread");
     }
     return tally.stalled == 0 && tally.difference.empty() ? 0 : 1;
 }

@@ -2,7 +2,6 @@
 #include "game/strongplayer.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 
 namespace tavo {
@@ -38,34 +37,17 @@ struct Rivals {
     std::array<int, 4> reach{}, home{};
 };
 
-// Expected progress colour x still needs to fill its goal row: the four pieces must end on its four
-// fields, so the most advanced piece owes the way to the innermost field, the next to the one before.
+// Expected progress colour x still needs to fill its goal row. The four pieces end on the four
+// goal fields, so together they owe 41 + 42 + 43 + 44 less their progress, whichever ends where;
+// a piece at home owes the house cost besides, and a chased piece on the track may lose its way.
 double RemainingWork(const FastBoard& b, const Rivals& rivals, int x, const StrongPlayerOptions& o) {
     if (b.IsFinished(x))
         return 0.0;
-    std::array<int, 4> r{b.progress[x][0], b.progress[x][1], b.progress[x][2], b.progress[x][3]};
-    const auto order = [&r](int i, int j) {
-        if (r[i] < r[j])
-            std::swap(r[i], r[j]);
-    };
-    order(0, 1);
-    order(2, 3);
-    order(0, 2);
-    order(1, 3);
-    order(1, 2);
-    double work = 0.0;
-    for (int k = 0; k < 4; ++k) {
-        const int slot = 44 - k;
-        if (r[k] == 0) {
-            work += slot + o.houseCost;
-        } else if (r[k] <= 40) {
-            // A chased piece may go home before it moves again.
-            const double risk = std::min(1.0, rivals.Chasers(x, r[k]) * o.riskScale);
-            work += slot - r[k] + risk * (r[k] + o.houseCost);
-        } else {
-            work += slot - r[k];
-        }
-    }
+    const auto& r = b.progress[x];
+    double work = 170.0 - (r[0] + r[1] + r[2] + r[3]) + o.houseCost * b.inHouse[x];
+    for (int i = 0; i < 4; ++i)
+        if (r[i] >= 1 && r[i] <= 40)
+            work += std::min(1.0, rivals.Chasers(x, r[i]) * o.riskScale) * (r[i] + o.houseCost);
     return work;
 }
 
@@ -100,14 +82,23 @@ private:
         if (++m_nodes > m_budget || depth == 0)
             return Value(b);
         double sum = 0.0;
+        // Throws that change nothing before the horizon share one valuation of the board.
+        double unchanged = 0.0;
+        bool valued = false;
+        const auto asItStands = [&] {
+            if (!valued)
+                unchanged = Value(b);
+            valued = true;
+            return unchanged;
+        };
         for (int d = 1; d <= 6; ++d) {
             const unsigned movable = b.Movable(c, d);
             switch (ClassifyThrow(b, c, d, tries + 1, movable)) {
             case ThrowKind::kAgain:
-                sum += Chance(b, c, tries + 1, depth - 1);
+                sum += depth == 1 ? asItStands() : Chance(b, c, tries + 1, depth - 1);
                 break;
             case ThrowKind::kPass:
-                sum += Pass(b, c, depth - 1);
+                sum += depth == 1 ? asItStands() : Pass(b, c, depth - 1);
                 break;
             case ThrowKind::kLeave: {
                 FastBoard next = b;

@@ -29,7 +29,7 @@ struct StrongPlayerOptions {
     // Throws looked at after the move being chosen, whoever makes them.
     int depth = 4;
     // Boards looked at per decision at most, shared by the candidates; bounds the time of one.
-    long nodeBudget = 40000;
+    long nodeBudget = 30000;
     // The valuation: what a piece in the house owes beside the way to its goal field (less than
     // nothing: a piece at home cannot be sent back), how much the leading opponent weighs against
     // the mean of the opponents, and the chance of capture per chasing piece.
