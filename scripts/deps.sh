@@ -11,7 +11,8 @@ packages=(
   xvfb xauth                     # screenshot and start-up measurement in a real window
   libbenchmark-dev               # benchmarks
   clang libclang-rt-dev          # libFuzzer targets
-  qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite openssl   # the reference web service
+  libqt6sql6-sqlite openssl libssl-dev   # the reference web service
+  wrk sqlite3 curl               # the web service's bench script (nginx beside it when installed)
 )
 
 missing=()

@@ -75,6 +75,33 @@ constexpr std::optional<int> Advance(int c, int field, int die) {
     return std::nullopt;
 }
 
+using OwnPieces = std::array<int, kPiecesPerColour>;
+
+// Where colour c's piece on `from` lands with `die`, its own pieces standing on `own`: nullopt
+// when no own piece stands there, the goal row is overshot or the target holds an own piece.
+// Foreign and own pieces may be jumped.
+constexpr std::optional<int> MoveTarget(const OwnPieces& own, int c, int from, int die) {
+    const auto holds = [&own](int field) {
+        return own[0] == field || own[1] == field || own[2] == field || own[3] == field;
+    };
+    const auto to = Advance(c, from, die);
+    if (!to || holds(*to) || !holds(from))
+        return std::nullopt;
+    return to;
+}
+
+// The piece a six brings out of the house: the first one at home, while no own piece stands on
+// the start field.
+constexpr std::optional<int> HouseExitPiece(const OwnPieces& own, int c) {
+    for (int i = 0; i < kPiecesPerColour; ++i)
+        if (own[static_cast<std::size_t>(i)] == StartField(c))
+            return std::nullopt;
+    for (int i = 0; i < kPiecesPerColour; ++i)
+        if (own[static_cast<std::size_t>(i)] == 0)
+            return i;
+    return std::nullopt;
+}
+
 struct Point {
     int x = 0;
     int y = 0;

@@ -13,17 +13,13 @@ bool CGame::Move(int c, int from) {
         return false;
     if (d == 6 && m_state.g_tries == 0)
         return false; // this six has been used; throw first
-    std::array<int, 4> own{};
+    OwnPieces own{};
     for (int i = 0; i < 4; ++i)
         own[i] = m_cells.Piece(c, i);
-    const auto to = Advance(c, from, d);
+    const auto to = MoveTarget(own, c, from, d);
     if (!to)
         return false;
-    if (std::find(own.begin(), own.end(), *to) != own.end())
-        return false;
     const auto piece = std::find(own.begin(), own.end(), from);
-    if (piece == own.end())
-        return false;
     m_cells.SetPiece(c, static_cast<int>(piece - own.begin()), *to);
     ExecuteMove(from, *to, c, true);
     return true;

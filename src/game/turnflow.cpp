@@ -63,7 +63,7 @@ bool CGame::ThrowDice(int c) {
         PassTurn(c);
         return false;
     }
-    std::array<int, 4> before{};
+    OwnPieces before{};
     for (int i = 0; i < 4; ++i)
         before[i] = m_cells.Piece(c, i);
     for (int k = 0; k < kColours; ++k)
@@ -82,12 +82,9 @@ bool CGame::ThrowDice(int c) {
         PassTurn(c);
 
     if (d == 6) {
-        const auto inHouse = std::find(before.begin(), before.end(), 0);
-        const bool startFree = std::find(before.begin(), before.end(), StartField(c)) == before.end();
-        if (inHouse != before.end() && startFree) {
-            const int i = static_cast<int>(inHouse - before.begin());
-            m_cells.SetPiece(c, i, StartField(c));
-            ExecuteMove(HouseSlot(c, i), StartField(c), c, true);
+        if (const auto piece = HouseExitPiece(before, c)) {
+            m_cells.SetPiece(c, *piece, StartField(c));
+            ExecuteMove(HouseSlot(c, *piece), StartField(c), c, true);
             return true;
         }
     }

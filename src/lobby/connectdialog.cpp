@@ -243,6 +243,15 @@ void CConnectDlg::OnRefresh() {
     m_running = true;
     m_rowsAdded = 0;
     const int attempt = ++m_attempt;
+    // Asked from the event loop: a list that fails at once must not put its box up while the
+    // dialog is still being shown.
+    QTimer::singleShot(0, this, [this, attempt] {
+        if (attempt == m_attempt)
+            FetchList(attempt);
+    });
+}
+
+void CConnectDlg::FetchList(int attempt) {
     m_fetchList([this, attempt](bool ok, const QByteArray& answer) {
         if (attempt != m_attempt)
             return;

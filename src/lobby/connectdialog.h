@@ -58,6 +58,7 @@ protected:
 private:
     void BuildControls();
     void SetLoginEnabled(bool enabled);
+    void FetchList(int attempt);
     void EndRefresh(bool askToOpen);
     void ProbeNext(int attempt);
     void OnProbeAnswer(int attempt, const QByteArray& answer);

@@ -70,6 +70,17 @@ void CGameClient::Disconnect() {
 void CGameClient::SendToServer(int value, char type, std::string_view text, int shout) {
     if (!m_socket)
         return;
+    if (m_socket->bytesToWrite() > kMaxQueuedBytes) {
+        // A server that reads nothing of what it is sent is left; after the send under way.
+        QMetaObject::invokeMethod(
+            this,
+            [this, socket = QPointer<QTcpSocket>(m_socket)] {
+                if (socket && socket == m_socket)
+                    ConnectionClosed();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     const WirePacket packet =
         BuildClientPacket(m_game.Cells(), m_game.State(), value, type, text, m_authToken, shout);
     WritePacket(m_socket, packet);
@@ -348,15 +359,17 @@ void CGameClient::OnWelcome(const PacketHeader& h) {
 
 void CGameClient::OnBlock(const TextBlock& block) {
     GameState& s = m_game.State();
-    const std::string text = Cp1252ToUtf8(block.text);
+    // Nothing a server sends may start a line of its own in the chat or the player list.
+    const std::string text = WithoutControls(Cp1252ToUtf8(block.text));
+    const std::string name = WithoutControls(Cp1252ToUtf8(block.Name()));
     const int kind = block.kind;
     if (kind <= 4) {
         const Rgb colour = kind < 4 ? s.g_textColour[Index(kind)] : s.g_systemColour;
-        m_window.AppendLine("(" + Cp1252ToUtf8(block.Name()) + ") " + text, colour, true);
+        m_window.AppendLine("(" + name + ") " + text, colour, true);
     } else if (kind <= 8) {
         const int c = kind - 5;
         const Rgb colour = s.g_textColour[Index(c)];
-        const std::string old = Cp1252ToUtf8(block.Name());
+        const std::string& old = name;
         m_window.AppendLine(old, colour, true);
         m_window.AppendLine(" heißt jetzt ", s.g_systemColour, false);
         m_window.AppendLine(text, colour, false);
@@ -383,6 +396,9 @@ void CGameClient::OnBlock(const TextBlock& block) {
         const int c = kind - 20;
         m_window.AppendLine(text, s.g_textColour[Index(c)], true);
         m_window.AppendLine(" hat das Spiel betreten.", s.g_systemColour, false);
+        // A colour holds one row: a second entry without a leave replaces the first.
+        if (s.g_playerName[Index(c)] != kDefaultPlayerName[Index(c)])
+            RemoveRow(c);
         m_window.AppendPlayer(text, s.g_textColour[Index(c)]);
         s.g_playerName[Index(c)] = text;
     } else if (kind == 30) {

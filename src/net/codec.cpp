@@ -109,4 +109,21 @@ std::string Cp1252ToUtf8(std::string_view cp1252) {
     return out;
 }
 
+std::string WithoutControls(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(utf8[i]);
+        const bool c1 =
+            byte == 0xC2 && i + 1 < utf8.size() && (static_cast<std::uint8_t>(utf8[i + 1]) & 0xE0) == 0x80;
+        if (byte < 0x20 || byte == 0x7F || c1) {
+            out.push_back(' ');
+            i += c1 ? 1 : 0;
+        } else {
+            out.push_back(utf8[i]);
+        }
+    }
+    return out;
+}
+
 } // namespace tavo::net

@@ -2,18 +2,30 @@
 #include "net/server.h"
 
 #include "game/imageids.h"
+#include "game/movecheck.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
 #include "net/socketio.h"
 #include "platform/userinterface.h"
 
+#include <QLoggingCategory>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace tavo::net {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcServer, "tavo.server", QtInfoMsg)
+
+// A closing connection whose peer does not read is not kept waiting for it longer than this.
+constexpr int kCloseGraceMs = 5000;
+// Connections held while their address has an offer unanswered: per address, and in all.
+constexpr std::size_t kWaitingPerAddress = 2;
+constexpr std::size_t kMostWaiting = 8;
 
 const QString kOnlineCaption = QStringLiteral("TAVO [Onlinespiel]");
 const QString kErrorCaption = QStringLiteral("TAVO [Fehler]");
@@ -24,7 +36,8 @@ const QString kCriticalCaption = QStringLiteral("TAVO [Kritischer Netzwerkfehler
 CGameServer::CGameServer(CGame& game, INetWindow& window, IUserInterface& ui, IHostLookup& lookup,
                          ServerOptions options, QObject* parent)
     : QObject(parent), m_game(game), m_window(window), m_ui(ui), m_lookup(lookup),
-      m_options(std::move(options)) {
+      m_options(std::move(options)), m_squat(m_options.squat) {
+    m_clock.start();
     for (int s = 0; s < 3; ++s) {
         auto* timer = new QTimer(this);
         timer->setSingleShot(true);
@@ -143,6 +156,13 @@ void CGameServer::Close() {
         seat.pendingToken.clear();
         m_game.State().g_remotePlays[Index(s)] = false;
     }
+    for (const Waiting& waiting : m_waiting)
+        if (waiting.socket) {
+            waiting.socket->disconnect(this);
+            waiting.socket->abort();
+            waiting.socket->deleteLater();
+        }
+    m_waiting.clear();
     delete m_listen;
     delete m_info;
     m_listen = nullptr;
@@ -284,10 +304,50 @@ void CGameServer::CloseServer() {
 void CGameServer::SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout) {
     const ServerView view = View();
     for (int seat : Recipients(view, dest, type, value, extra)) {
+        QTcpSocket* socket = m_seats[Index(seat)].socket;
+        if (socket && socket->bytesToWrite() > m_options.maxQueuedBytes) {
+            DropSlowReader(seat);
+            continue;
+        }
         // Each seat's copy is built when it is written, as the builder reads the state of the moment.
-        WritePacket(m_seats[Index(seat)].socket,
-                    BuildServerPacket(View(), seat, value, type, text, extra, shout));
+        WritePacket(socket, BuildServerPacket(View(), seat, value, type, text, extra, shout));
     }
+}
+
+// After the broadcast under way: the seat's leaving sends packets of its own.
+void CGameServer::DropSlowReader(int s) {
+    Seat& seat = m_seats[Index(s)];
+    if (seat.dropping)
+        return;
+    seat.dropping = true;
+    qCInfo(lcServer) << "seat" << s << "dropped: it reads nothing of its queued output";
+    QMetaObject::invokeMethod(
+        this,
+        [this, s, socket = QPointer<QTcpSocket>(seat.socket)] {
+            Seat& dropped = m_seats[Index(s)];
+            if (!socket || dropped.socket != socket)
+                return;
+            dropped.socket = nullptr;
+            socket->disconnect(this);
+            socket->abort();
+            socket->deleteLater();
+            SeatClosed(s);
+        },
+        Qt::QueuedConnection);
+}
+
+bool CGameServer::Admit(int s, CFloodGuard::Kind kind) {
+    switch (m_seats[Index(s)].flood.Admit(kind, m_clock.elapsed())) {
+    case FloodVerdict::Accept:
+        return true;
+    case FloodVerdict::Drop:
+        return false;
+    case FloodVerdict::Kick:
+        qCInfo(lcServer) << "seat" << s << "kicked for flooding";
+        RemoveClient(s, true, -1);
+        return false;
+    }
+    return false;
 }
 
 void CGameServer::RefuseWith(QTcpSocket* socket, char type) {
@@ -304,6 +364,8 @@ void CGameServer::CloseWhenSent(QTcpSocket* socket) {
     socket->disconnectFromHost();
     if (socket->state() == QAbstractSocket::UnconnectedState)
         socket->deleteLater();
+    else
+        QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
 }
 
 // --- accepting ----------------------------------------------------------------------------------
@@ -317,46 +379,121 @@ void CGameServer::AcceptClient() {
                             MsgButtons::Ok);
             return;
         }
-        if (ClientCount() >= 3) {
-            RefuseWith(socket, 'Q');
-            continue;
-        }
-        if (m_lockedForAll) {
-            RefuseWith(socket, 'L');
-            continue;
-        }
-        const int s = m_nextSeat;
-        Seat& seat = m_seats[Index(s)];
-        // The seat's connection outlives the listening socket's own children.
-        socket->setParent(this);
-        seat.socket = socket;
-        seat.reassembler.Reset();
-        seat.address = QHostAddress(socket->peerAddress().toIPv4Address()).toString().toStdString();
-        // A flooding peer waits in its own buffer; what is read is handled a slice at a time.
-        socket->setReadBufferSize(64 * 1024);
-        connect(socket, &QTcpSocket::readyRead, this, [this, s] { ReadSeat(s); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, s, socket] {
-            if (m_seats[Index(s)].socket == socket)
-                SeatClosed(s);
-        });
-        const std::weak_ptr<bool> alive = m_alive;
-        seat.lookupId = m_lookup.LookUpAddress(
-            QString::fromStdString(seat.address), [this, alive, s](int id, bool ok, const QString& host) {
-                if (alive.expired() || !ok)
-                    return;
-                Seat& answered = m_seats[Index(s)];
-                if (answered.state != SeatState::Free && answered.lookupId == id)
-                    answered.address += " - " + host.toStdString();
-            });
-        seat.state = SeatState::Offered;
-        seat.moderator = false;
-        ++seat.serial;
-        SendToClients(s, s, 'J', {}, -1);
-        seat.joinTimer->start();
-        RecountSeats();
-        if (ClientCount() == 1 && m_window.IsMinimized())
-            m_window.StartFlashing();
+        TakeConnection(socket);
     }
+}
+
+void CGameServer::TakeConnection(QTcpSocket* socket) {
+    if (ClientCount() >= 3)
+        return RefuseWith(socket, 'Q');
+    if (m_lockedForAll)
+        return RefuseWith(socket, 'L');
+    const std::string peer = QHostAddress(socket->peerAddress().toIPv4Address()).toString().toStdString();
+    // Answered as a full server: it left too many offers unanswered.
+    if (m_squat.Refused(peer, m_clock.elapsed())) {
+        qCInfo(lcServer) << "refused" << peer.c_str() << "for a while: its offers went unanswered";
+        return RefuseWith(socket, 'Q');
+    }
+    if (OfferPendingFor(peer)) {
+        const auto sameAddress = static_cast<std::size_t>(std::count_if(
+            m_waiting.begin(), m_waiting.end(), [&peer](const Waiting& w) { return w.peer == peer; }));
+        if (sameAddress >= kWaitingPerAddress || m_waiting.size() >= kMostWaiting)
+            return RefuseWith(socket, 'Q');
+        return Hold(socket, peer);
+    }
+    Offer(socket, peer);
+}
+
+bool CGameServer::OfferPendingFor(const std::string& peer) const {
+    return std::any_of(m_seats.begin(), m_seats.end(), [&peer](const Seat& seat) {
+        return seat.state == SeatState::Offered && seat.peer == peer;
+    });
+}
+
+// One unanswered offer per address: the next connection of the address waits for the answer.
+void CGameServer::Hold(QTcpSocket* socket, const std::string& peer) {
+    socket->setParent(this);
+    socket->setReadBufferSize(64 * 1024);
+    m_waiting.push_back({socket, peer});
+    const auto forget = [this, socket] {
+        const auto found = std::find_if(m_waiting.begin(), m_waiting.end(),
+                                        [socket](const Waiting& w) { return w.socket == socket; });
+        if (found == m_waiting.end())
+            return false;
+        m_waiting.erase(found);
+        return true;
+    };
+    connect(socket, &QTcpSocket::disconnected, this, [socket, forget] {
+        if (forget())
+            socket->deleteLater();
+    });
+    // Never held longer than the offers before it can take.
+    QTimer::singleShot(2 * m_options.joinTimeoutMs, socket, [this, socket, forget] {
+        if (forget()) {
+            socket->disconnect(this);
+            RefuseWith(socket, 'Q');
+        }
+    });
+}
+
+void CGameServer::ScheduleWaiting() {
+    if (!m_waiting.empty())
+        QMetaObject::invokeMethod(this, &CGameServer::ServeWaiting, Qt::QueuedConnection);
+}
+
+void CGameServer::ServeWaiting() {
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        if (!it->socket) {
+            it = m_waiting.erase(it);
+            continue;
+        }
+        if (OfferPendingFor(it->peer)) {
+            ++it;
+            continue;
+        }
+        QTcpSocket* socket = it->socket;
+        m_waiting.erase(it);
+        socket->disconnect(this);
+        TakeConnection(socket);
+        it = m_waiting.begin();
+    }
+}
+
+void CGameServer::Offer(QTcpSocket* socket, const std::string& peer) {
+    const int s = m_nextSeat;
+    Seat& seat = m_seats[Index(s)];
+    // The seat's connection outlives the listening socket's own children.
+    socket->setParent(this);
+    seat.socket = socket;
+    seat.reassembler.Reset();
+    seat.address = peer;
+    seat.peer = peer;
+    // A flooding peer waits in its own buffer; what is read is handled a slice at a time.
+    socket->setReadBufferSize(64 * 1024);
+    connect(socket, &QTcpSocket::readyRead, this, [this, s] { ReadSeat(s); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, s, socket] {
+        if (m_seats[Index(s)].socket == socket)
+            SeatClosed(s);
+    });
+    const std::weak_ptr<bool> alive = m_alive;
+    seat.lookupId = m_lookup.LookUpAddress(
+        QString::fromStdString(seat.address), [this, alive, s](int id, bool ok, const QString& host) {
+            if (alive.expired() || !ok)
+                return;
+            Seat& answered = m_seats[Index(s)];
+            if (answered.state != SeatState::Free && answered.lookupId == id)
+                answered.address += " - " + host.toStdString();
+        });
+    seat.state = SeatState::Offered;
+    seat.moderator = false;
+    seat.flood = CFloodGuard(m_options.flood);
+    seat.dropping = false;
+    ++seat.serial;
+    SendToClients(s, s, 'J', {}, -1);
+    seat.joinTimer->start();
+    RecountSeats();
+    if (ClientCount() == 1 && m_window.IsMinimized())
+        m_window.StartFlashing();
 }
 
 void CGameServer::AnswerInfoRequest() {
@@ -419,7 +556,7 @@ void CGameServer::OnHeader(int s, const PacketHeader& h) {
     const bool admitted = m_seats[Index(s)].state == SeatState::Admitted;
     switch (h.type) {
     case 'G':
-        if (admitted && h.word[0] >= 1 && h.word[0] <= 17) {
+        if (admitted && h.word[0] >= 1 && h.word[0] <= 17 && Admit(s, CFloodGuard::Kind::Shout)) {
             SendToClients(3, s, 'G', {}, -1, h.word[0]);
             m_window.PlayShout(h.word[0], s);
         }
@@ -471,20 +608,25 @@ void CGameServer::OnPieces(int s, const PacketHeader& h) {
     const int c = h.word[0];
     if (!HoldsTurn(s, c))
         return;
-    for (int i = 0; i < 4; ++i)
-        if (!IsPieceValue(c, h.word[Index(i + 1)]))
-            return;
-    if (!m_game.State().g_finished[Index(c)]) {
-        for (int i = 0; i < 4; ++i) {
-            const int p = h.word[Index(i + 1)];
-            const int o = m_game.Cells().Piece(c, i);
-            if (o == p)
-                continue;
-            m_game.Cells().SetPiece(c, i, p);
-            if (p < 1000)
-                m_game.ExecuteMove(o == 0 ? HouseSlot(c, i) : o, p, c, false);
-        }
+    OwnPieces own{};
+    OwnPieces after{};
+    for (int i = 0; i < 4; ++i) {
+        own[Index(i)] = m_game.Cells().Piece(c, i);
+        after[Index(i)] = h.word[Index(i + 1)];
     }
+    // Only the one move its die allows, as the rules would have made it, is replayed and relayed.
+    const GameState& st = m_game.State();
+    const auto moved = st.g_finished[Index(c)]
+                           ? std::nullopt
+                           : ReportedMovePiece(own, c, m_game.Cells().Die(c), st.g_tries != 0, after);
+    if (!moved) {
+        qCInfo(lcServer) << "seat" << s << "reported a move the rules do not allow:" << after[0] << after[1]
+                         << after[2] << after[3] << "die" << m_game.Cells().Die(c);
+        return;
+    }
+    const int o = own[Index(*moved)];
+    m_game.Cells().SetPiece(c, *moved, after[Index(*moved)]);
+    m_game.ExecuteMove(o == 0 ? HouseSlot(c, *moved) : o, after[Index(*moved)], c, false);
     for (int n = 0; n < 3; ++n)
         SendToClients(3, s, 'P', {}, s);
 }
@@ -496,7 +638,14 @@ void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
     int next = (s + 1) % 4;
     st.g_turn.fill(false);
     st.g_firstThrowPending = false;
-    if (h.word[0] == 1) {
+    OwnPieces own{};
+    for (int i = 0; i < 4; ++i)
+        own[Index(i)] = m_game.Cells().Piece(s, i);
+    // A finish counts only with every piece in the goal row on this board.
+    const bool finished = h.word[0] == 1 && AllHome(own, s);
+    if (h.word[0] == 1 && !finished)
+        qCInfo(lcServer) << "seat" << s << "reported a finish without its pieces home";
+    if (finished) {
         st.g_finished[Index(s)] = true;
         if (st.g_noWinnerYet) {
             st.g_noWinnerYet = false;
@@ -540,7 +689,8 @@ void CGameServer::OnBlock(int s, const TextBlock& block) {
     if (state == SeatState::Free)
         return;
     const std::string name = Cp1252ToUtf8(block.Name());
-    const std::string text = Cp1252ToUtf8(block.text);
+    // A typed line holds no control characters; a received one must not break lines here or there.
+    const std::string text = WithoutControls(Cp1252ToUtf8(block.text));
     if (block.kind == 20) {
         if (state == SeatState::Offered)
             OnJoinAnswer(s, name, block.text);
@@ -552,6 +702,8 @@ void CGameServer::OnBlock(int s, const TextBlock& block) {
         OnRenameRequest(s, name, block.text);
         return;
     }
+    if (!Admit(s, CFloodGuard::Kind::Chat))
+        return;
     SendToClients(3, s, 'M', text, -1);
     m_window.AppendLine("(" + m_game.State().g_playerName[Index(s)] + ") " + text,
                         m_game.State().g_textColour[Index(s)], true);
@@ -562,6 +714,7 @@ void CGameServer::OnBlock(int s, const TextBlock& block) {
 void CGameServer::OnJoinAnswer(int s, const std::string& name, const std::string& token) {
     Seat& seat = m_seats[Index(s)];
     seat.joinTimer->stop();
+    ScheduleWaiting(); // the offer is answered: the address's next connection may have its own
     // Names with ";" or blanks would break every player list and the info answer.
     if (!IsValidNickname(name)) {
         RemoveClient(s, false, -1);
@@ -619,9 +772,24 @@ void CGameServer::CompleteAdmission(int s, const std::string& name) {
     SendToClients(s, -1, 'W', {}, -1);
 }
 
+// Rows that begin with the name, in any case, and the default names, as a join is tested.
+bool CGameServer::NameTaken(const std::string& name) const {
+    for (int c = 0; c < 4; ++c)
+        if (name == kDefaultPlayerName[Index(c)])
+            return true;
+    return m_window.PlayerRowStartsWith(name);
+}
+
 void CGameServer::OnRenameRequest(int s, const std::string& name, const std::string& token) {
     if (!IsValidNickname(name)) {
         RemoveClient(s, true, -1);
+        return;
+    }
+    if (!Admit(s, CFloodGuard::Kind::Rename))
+        return;
+    // Refused as the client's own test refuses it: the name stays, nobody is told.
+    if (NameTaken(name)) {
+        qCInfo(lcServer) << "seat" << s << "asked for a name already taken";
         return;
     }
     if (m_game.State().g_publicGame) {
@@ -636,7 +804,7 @@ void CGameServer::OnRenameRequest(int s, const std::string& name, const std::str
 }
 
 void CGameServer::AcceptRename(int s, const std::string& name) {
-    if (m_seats[Index(s)].state != SeatState::Admitted)
+    if (m_seats[Index(s)].state != SeatState::Admitted || NameTaken(name))
         return;
     GameState& st = m_game.State();
     const Rgb colour = st.g_textColour[Index(s)];
@@ -696,6 +864,7 @@ void CGameServer::FreeSeat(int s) {
     seat.pendingName.clear();
     seat.pendingToken.clear();
     m_game.State().g_remotePlays[Index(s)] = false;
+    ScheduleWaiting();
 }
 
 void CGameServer::SeatClosed(int s) {
@@ -745,6 +914,7 @@ void CGameServer::RemoveClient(int s, bool announce, int kicker) {
 void CGameServer::JoinTimeout(int s) {
     if (m_seats[Index(s)].state != SeatState::Offered)
         return;
+    m_squat.TimedOut(m_seats[Index(s)].peer, m_clock.elapsed());
     SendToClients(s, -1, 'o', {}, -1);
     RemoveClient(s, false, -1);
 }

@@ -2,8 +2,12 @@
 #pragma once
 
 #include "game/game.h"
+#include "net/floodguard.h"
+#include "net/socketio.h"
+#include "net/squatguard.h"
 #include "net/wire.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -11,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QTcpServer;
 class QTcpSocket;
@@ -52,6 +57,12 @@ struct ServerOptions {
     quint16 infoPort = kInfoPort;
     QString homePage; // named in the version notice
     int joinTimeoutMs = 6000;
+    // Chat lines, shouts and renames one seat may send; past them it is kicked.
+    FloodLimits flood;
+    // Output queued for a seat that does not read; past it the seat is dropped.
+    qint64 maxQueuedBytes = kMaxQueuedBytes;
+    // Addresses whose offers keep running out unanswered are refused for a while.
+    SquatLimits squat;
 };
 
 class CGameServer : public QObject {
@@ -120,19 +131,33 @@ private:
         QPointer<QTcpSocket> socket;
         CReassembler reassembler;
         std::string address;
+        std::string peer; // the dotted address alone
         int lookupId = -1;
         int serial = 0;
         bool moderator = false;
         std::string pendingName;
         std::string pendingToken;
         QTimer* joinTimer = nullptr;
+        CFloodGuard flood;
+        bool dropping = false; // a slow reader about to be dropped
     };
     static std::size_t Index(int seat) { return static_cast<std::size_t>(seat); }
     ServerView View() const;
     void RefuseWith(QTcpSocket* socket, char type);
+    // Whether the seat may send one more of its kind now; kicks a seat that keeps flooding.
+    bool Admit(int seat, CFloodGuard::Kind kind);
+    void DropSlowReader(int seat);
+    bool NameTaken(const std::string& name) const;
     void CloseWhenSent(QTcpSocket* socket);
 
     void AcceptClient();
+    // A new connection: refused, held while its address has an offer unanswered, or offered a seat.
+    void TakeConnection(QTcpSocket* socket);
+    void Offer(QTcpSocket* socket, const std::string& peer);
+    void Hold(QTcpSocket* socket, const std::string& peer);
+    bool OfferPendingFor(const std::string& peer) const;
+    void ScheduleWaiting();
+    void ServeWaiting();
     void AnswerInfoRequest();
     void ReadSeat(int seat);
     void OnHeader(int seat, const PacketHeader& header);
@@ -167,6 +192,13 @@ private:
     bool m_lockedForAll = false;
     bool m_lockedForAnonymous = false;
     QString m_publicAddress;
+    QElapsedTimer m_clock;
+    CSquatGuard m_squat;
+    struct Waiting {
+        QPointer<QTcpSocket> socket;
+        std::string peer;
+    };
+    std::vector<Waiting> m_waiting;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // guards late answers
 };
 

@@ -14,6 +14,9 @@ namespace tavo::net {
 // One read takes at most this much, so a flooding peer cannot hold up the window.
 using ReadBuffer = std::array<std::uint8_t, 4096>;
 
+// Output queued for a peer that reads nothing; past it the peer is left.
+inline constexpr std::int64_t kMaxQueuedBytes = 256 * 1024;
+
 // The bytes one read got into `buffer`; empty when there were none or the read failed.
 std::span<const std::uint8_t> ReadSlice(QTcpSocket* socket, ReadBuffer& buffer);
 

@@ -52,6 +52,8 @@ TextBlock DecodeBlock(std::span<const std::uint8_t, kBlockSize> bytes);
 // Windows-1252 on the wire, UTF-8 inside. Characters without a Windows-1252 byte become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view cp1252);
+// Received text with every control character (C0, DEL, C1) replaced by a blank. `utf8` is UTF-8.
+std::string WithoutControls(std::string_view utf8);
 
 // What the server's builder reads besides the game: the seat table and the locks.
 struct ServerView {

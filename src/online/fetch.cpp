@@ -29,18 +29,18 @@ CFetcher::CFetcher(const CSettings& settings, QObject* parent)
     m_manager.setAutoDeleteReplies(true);
 }
 
-void CFetcher::FetchService(const std::string& request, Answer answer) {
+CFetcher::Ticket CFetcher::FetchService(const std::string& request, Answer answer) {
     if (m_base.isEmpty()) {
         answer(false, {});
-        return;
+        return 0;
     }
-    FetchUrl(QUrl(m_base + QString::fromLatin1(request)), std::move(answer));
+    return FetchUrl(QUrl(m_base + QString::fromLatin1(request)), std::move(answer));
 }
 
-void CFetcher::FetchUrl(const QUrl& url, Answer answer) {
+CFetcher::Ticket CFetcher::FetchUrl(const QUrl& url, Answer answer) {
     if (!url.isValid() || url.scheme() != QLatin1String("https")) {
         answer(false, {});
-        return;
+        return 0;
     }
     QNetworkRequest request(url);
     request.setHeader(
@@ -51,12 +51,36 @@ void CFetcher::FetchUrl(const QUrl& url, Answer answer) {
     request.setTransferTimeout(m_timeoutMs);
     request.setSslConfiguration(m_tls);
     QNetworkReply* reply = m_manager.get(request);
-    connect(reply, &QNetworkReply::finished, this, [reply, answer] {
+    const Ticket ticket = ++m_lastTicket;
+    m_open.emplace(ticket, reply);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, ticket, answer] {
         // An answer with an HTTP error status is still an answer; only a failed connection,
         // a refused certificate or a lapsed time limit is no answer at all.
         const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-        answer(answered, answered ? reply->readAll() : QByteArray());
+        const QByteArray body = answered ? reply->readAll() : QByteArray();
+        // An answer may open a modal box; its nested loop must not run inside the reply's signal,
+        // while the network stack still holds the reply that the loop may delete.
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket, answer, answered, body] {
+                if (m_open.erase(ticket) != 0)
+                    answer(answered, body);
+            },
+            Qt::QueuedConnection);
     });
+    return ticket;
+}
+
+void CFetcher::Cancel(Ticket ticket) {
+    const auto open = m_open.find(ticket);
+    if (open == m_open.end())
+        return;
+    const QPointer<QNetworkReply> reply = open->second;
+    m_open.erase(open);
+    if (reply) {
+        reply->disconnect(this);
+        reply->abort();
+    }
 }
 
 } // namespace tavo::online

@@ -6,10 +6,14 @@
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
 #include <QSslConfiguration>
 
+#include <QPointer>
+
 #include <functional>
+#include <map>
 
 namespace tavo::online {
 
@@ -20,12 +24,20 @@ public:
     // body as 8-bit text.
     using Answer = std::function<void(bool ok, const QByteArray& answer)>;
 
+    // Names a request under way; 0 for one that was answered at once.
+    using Ticket = quint64;
+
     explicit CFetcher(const CSettings& settings, QObject* parent = nullptr);
 
-    // A request under the service base address: `request` as BuildRequest() makes it.
-    void FetchService(const std::string& request, Answer answer);
+    // A request under the service base address: `request` as BuildRequest() makes it. An answer
+    // from the network comes from the event loop, never from inside the reply's own signal.
+    Ticket FetchService(const std::string& request, Answer answer);
     // Any https address.
-    void FetchUrl(const QUrl& url, Answer answer);
+    Ticket FetchUrl(const QUrl& url, Answer answer);
+    // Drops a request under way; its answer never comes.
+    void Cancel(Ticket ticket);
+    // Requests sent and not yet answered or cancelled.
+    std::size_t Open() const { return m_open.size(); }
     bool HasServiceBase() const { return !m_base.isEmpty(); }
     int TimeoutMs() const { return m_timeoutMs; }
 
@@ -34,6 +46,8 @@ private:
     QString m_base;
     int m_timeoutMs = 20000;
     QSslConfiguration m_tls;
+    Ticket m_lastTicket = 0;
+    std::map<Ticket, QPointer<QNetworkReply>> m_open;
 };
 
 } // namespace tavo::online

@@ -6,9 +6,15 @@
 #include "online/servicecontract.h"
 #include "platform/userinterface.h"
 
+#include <QLoggingCategory>
+
+#include <memory>
+
 namespace tavo::online {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcOnline, "tavo.online", QtInfoMsg)
 
 std::string Script(std::string_view name) {
     return std::string(name);
@@ -134,31 +140,59 @@ void COnlineServices::GuestbookCheckWorker() {
 
 void COnlineServices::CheckSeat(int seat, net::CGameServer::SeatState expected,
                                 std::function<void(const ClientCheck&)> apply) {
-    if (!m_server)
+    if (!m_server || !net::IsSeat(seat))
         return;
+    CFetcher::Ticket& pending = m_seatCheck[static_cast<std::size_t>(seat)];
+    m_fetcher.Cancel(pending);
+    pending = 0;
     const int serial = m_server->SeatSerial(seat);
     const std::string name = m_server->PendingName(seat);
     const std::string token = m_server->PendingToken(seat);
     const std::string request = BuildRequest(service::kAuthClient, {{"name", name}, {"auth_id", token}});
-    m_fetcher.FetchService(request, [this, seat, serial, name, token, expected,
-                                     apply](bool ok, const QByteArray& answer) {
+    const auto ticket = std::make_shared<CFetcher::Ticket>(0);
+    const QPointer<COnlineServices> self(this);
+    *ticket = m_fetcher.FetchService(request, [this, self, ticket, seat, serial, name, token, expected,
+                                               apply](bool ok, const QByteArray& answer) {
+        if (!self)
+            return;
+        if (CFetcher::Ticket& current = m_seatCheck[static_cast<std::size_t>(seat)]; current == *ticket)
+            current = 0;
         // Only for the connection, name and token the check was started for.
         if (!m_server || m_server->SeatSerial(seat) != serial || m_server->State(seat) != expected ||
             m_server->PendingName(seat) != name || m_server->PendingToken(seat) != token)
             return;
         if (!ok) {
+            // A joining client is not left waiting without end for a check that cannot be made.
+            if (expected == net::CGameServer::SeatState::Authenticating)
+                m_server->RemoveClient(seat, false, -1);
+            TellServiceUnreachable();
+            return;
+        }
+        apply(ReadClientCheck(answer.toStdString()));
+    });
+    pending = *ticket;
+}
+
+void COnlineServices::TellServiceUnreachable() {
+    if (m_unreachableShown) {
+        qCInfo(lcOnline) << "nickname check not made: the web service is unreachable";
+        return;
+    }
+    m_unreachableShown = true;
+    // From the event loop: the box's nested loop must not run inside a seat's read or a reply.
+    const QPointer<COnlineServices> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this, self] {
             m_ui.MessageBox(
                 nullptr, QStringLiteral("Update-Check"),
                 QStringLiteral("Die Datenbank ist momentan nicht erreichbar.\n\nBitte prüfe nach, ob Du mit "
                                "dem Internet verbunden bist."),
                 MsgIcon::Exclamation, MsgButtons::Ok);
-            // A joining client is not left waiting without end for a check that cannot be made.
-            if (expected == net::CGameServer::SeatState::Authenticating)
-                m_server->RemoveClient(seat, false, -1);
-            return;
-        }
-        apply(ReadClientCheck(answer.toStdString()));
-    });
+            if (self)
+                m_unreachableShown = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void COnlineServices::JoinCheckWorker(int seat) {

@@ -7,6 +7,9 @@
 #include "platform/settings.h"
 
 #include <QObject>
+#include <QPointer>
+
+#include <array>
 
 namespace tavo {
 class IUserInterface;
@@ -30,6 +33,8 @@ public:
 
     // The server whose clients the nickname checks are for.
     void SetServer(net::CGameServer* server) { m_server = server; }
+    // Whether a nickname check of the seat is under way.
+    bool CheckPending(int seat) const { return m_seatCheck[static_cast<std::size_t>(seat)] != 0; }
 
     // net::INickChecks: authclient.php for a seat's pending name and token.
     void StartJoinCheck(int seat) override { JoinCheckWorker(seat); }
@@ -58,6 +63,8 @@ private:
     // authclient.php for the seat; `apply` gets the reading unless the seat moved on meanwhile.
     void CheckSeat(int seat, net::CGameServer::SeatState expected,
                    std::function<void(const ClientCheck&)> apply);
+    // The host learns that a check could not be made; one box at a time, the rest go to the log.
+    void TellServiceUnreachable();
     void VersionCheckWorker();
     void GuestbookCheckWorker();
     QString CheckValue() const;
@@ -66,7 +73,10 @@ private:
     net::INetWindow& m_window;
     IUserInterface& m_ui;
     CFetcher& m_fetcher;
-    net::CGameServer* m_server = nullptr;
+    QPointer<net::CGameServer> m_server;
+    // The one check under way per seat; a newer request of the seat replaces it.
+    std::array<CFetcher::Ticket, 3> m_seatCheck{};
+    bool m_unreachableShown = false;
     QString m_downloadPage;
     QString m_guestbookPage;
 };

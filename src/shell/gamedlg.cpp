@@ -168,7 +168,7 @@ void CGameDlg::BuildControls() {
     m_chatInput->setMaxLength(200);
     connect(m_chatInput, &QLineEdit::returnPressed, this, &CGameDlg::OnChatEnter);
     m_chatInput->installEventFilter(this);
-    connect(m_players, &QListWidget::itemSelectionChanged, this, [this] {
+    connect(m_players, &CPlayerList::SelectionChangedByUser, this, [this] {
         const QList<QListWidgetItem*> selected = m_players->selectedItems();
         if (!m_game.State().g_publicGame || !selected.isEmpty())
             m_online->OpenGuestbookPage(selected.isEmpty() ? std::string()

@@ -2,6 +2,7 @@
 #include "shell/playerlist.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 namespace tavo {
@@ -51,6 +52,30 @@ CPlayerList::CPlayerList(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new CRowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_byUser)
+            emit SelectionChangedByUser();
+    });
+}
+
+void CPlayerList::mousePressEvent(QMouseEvent* event) {
+    const QScopedValueRollback byUser(m_byUser, true);
+    QListWidget::mousePressEvent(event);
+}
+
+void CPlayerList::mouseMoveEvent(QMouseEvent* event) {
+    const QScopedValueRollback byUser(m_byUser, true);
+    QListWidget::mouseMoveEvent(event);
+}
+
+void CPlayerList::mouseReleaseEvent(QMouseEvent* event) {
+    const QScopedValueRollback byUser(m_byUser, true);
+    QListWidget::mouseReleaseEvent(event);
+}
+
+void CPlayerList::keyPressEvent(QKeyEvent* event) {
+    const QScopedValueRollback byUser(m_byUser, true);
+    QListWidget::keyPressEvent(event);
 }
 
 int CPlayerList::InsertColoured(int index, const QString& text, const QColor& colour) {

@@ -17,6 +17,19 @@ public:
     QColor RowColour(int index) const;
 
     static inline const QColor kSelectedBackground{220, 220, 220};
+
+signals:
+    // The user chose a row with the mouse or the keys; emptying or changing the rows never does.
+    void SelectionChangedByUser();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_byUser = false;
 };
 
 } // namespace tavo

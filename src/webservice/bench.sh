@@ -1,78 +1,241 @@
 #!/usr/bin/env bash
-# Load figures of tavo-webservice on loopback: login and server-list requests per second, and memory.
-# Usage: src/webservice/bench.sh [path/to/tavo-webservice]   (needs openssl, sqlite3 and wrk)
+# Load figures of tavo-webservice on loopback, each beside nginx serving the same bytes when nginx is
+# installed: guestbook page, server lists of 10 to 100,000 servers, points reports, logins with and
+# without parallel attackers, and requests from one address while another holds 1,000 idle connections.
+# Usage: src/webservice/bench.sh [path/to/tavo-webservice]   (needs openssl, sqlite3, curl, python3, wrk)
+# BENCH_SECONDS (5), BENCH_CONNECTIONS (8), BENCH_THREADS (2), BENCH_SIZES ("10 1000 10000 100000").
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-program=${1:-$here/../../build/default/src/webservice/tavo-webservice}
-duration=${BENCH_SECONDS:-10}
+program=$(realpath "${1:-$here/../../build/default/src/webservice/tavo-webservice}")
+duration=${BENCH_SECONDS:-5}
 connections=${BENCH_CONNECTIONS:-8}
 threads=${BENCH_THREADS:-2}
-servers=1000
+sizes=${BENCH_SIZES:-10 1000 10000 100000}
+check=7119 # a check value that fits 127.0.0.1
 
-for tool in openssl sqlite3 wrk; do
+for tool in openssl sqlite3 curl python3 wrk; do
     command -v "$tool" > /dev/null || { echo "bench: $tool is missing" >&2; exit 1; }
 done
 [ -x "$program" ] || { echo "bench: no program at $program (build the tavo-webservice target)" >&2; exit 1; }
+nginx=$(command -v nginx || true)
 
 work=$(mktemp -d)
 pid=
+npid=
+stop_service() {
+    if [ -n "$pid" ]; then kill "$pid" 2> /dev/null || true; wait "$pid" 2> /dev/null || true; fi
+    pid=
+}
 cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2> /dev/null && wait "$pid" 2> /dev/null
+    stop_service
+    if [ -n "$npid" ]; then kill "$npid" 2> /dev/null || true; wait "$npid" 2> /dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj /CN=127.0.0.1 \
     -addext subjectAltName=IP:127.0.0.1 -keyout "$work/key.pem" -out "$work/cert.pem" 2> /dev/null
+chmod 600 "$work/key.pem"
 cat > "$work/bench.ini" << INI
 listen_address=127.0.0.1
 https_port=0
-http_port=-1
+http_port=0
 certificate=cert.pem
 key=key.pem
 database=bench.sqlite
+log=service.log
 INI
 
-# The player logs in below; the database and its tables come with it.
 echo benchpass | "$program" --config "$work/bench.ini" user add Bench > /dev/null
-# A thousand listings straight into the table: over HTTP each address could list only itself.
+
+start_service() {
+    : > "$work/service.log"
+    "$program" --config "$work/bench.ini" 2>> "$work/service.log" &
+    pid=$!
+    port=
+    for _ in $(seq 1 100); do
+        port=$(sed -n 's/.*HTTPS on 127\.0\.0\.1 \([0-9]*\).*/\1/p' "$work/service.log")
+        hport=$(sed -n 's/.*HTTP (guestbook page only) on 127\.0\.0\.1 \([0-9]*\).*/\1/p' "$work/service.log")
+        [ -n "$port" ] && [ -n "$hport" ] && break
+        sleep 0.1
+    done
+    [ -n "$port" ] || { echo "bench: the service did not start:" >&2; cat "$work/service.log" >&2; exit 1; }
+    base="https://127.0.0.1:$port"
+}
+
+# Listings go straight into the table: over HTTP each address could list only itself. 127.0.0.1 is one
+# of them, so that the points reports below come from a listed server.
+list_servers() { # count
+    {
+        echo "BEGIN; DELETE FROM listings;"
+        echo "INSERT INTO listings (ip, name, listed) VALUES ('127.0.0.1', 'BenchHost', strftime('%s','now'));"
+        for i in $(seq 2 "$1"); do
+            echo "INSERT INTO listings (ip, name, listed) VALUES ('10.$((i / 65536)).$((i / 256 % 256)).$((i % 256))', 'Server$i', strftime('%s','now'));"
+        done
+        echo "COMMIT;"
+    } | sqlite3 "$work/bench.sqlite"
+}
+
+# nginx with one worker, serving files of $work/static over HTTP and HTTPS with the same certificate.
+nport=
+nsport=
+if [ -n "$nginx" ]; then
+    mkdir -p "$work/static" "$work/nginx/logs"
+    chmod 755 "$work" "$work/static" # nginx's workers may run as another user
+    read -r nport nsport < <(python3 -c 'import socket
+s=[socket.socket() for _ in range(2)]
+[x.bind(("127.0.0.1",0)) for x in s]
+print(*[x.getsockname()[1] for x in s])')
+    cat > "$work/nginx/nginx.conf" << CONF
+worker_processes 1;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/logs/error.log;
+events { worker_connections 4096; }
+http {
+    access_log off;
+    client_body_temp_path $work/nginx/body;
+    proxy_temp_path $work/nginx/proxy;
+    fastcgi_temp_path $work/nginx/fastcgi;
+    uwsgi_temp_path $work/nginx/uwsgi;
+    scgi_temp_path $work/nginx/scgi;
+    default_type text/plain;
+    keepalive_requests 1000000;
+    server {
+        listen 127.0.0.1:$nport;
+        listen 127.0.0.1:$nsport ssl;
+        ssl_certificate $work/cert.pem;
+        ssl_certificate_key $work/key.pem;
+        root $work/static;
+    }
+}
+CONF
+    "$nginx" -p "$work/nginx" -c "$work/nginx/nginx.conf" -g 'daemon off;' 2> "$work/nginx/logs/start.log" &
+    npid=$!
+    sleep 0.5
+    kill -0 "$npid" 2> /dev/null || { echo "bench: nginx did not start" >&2; cat "$work/nginx/logs/start.log" >&2; npid=; nginx=; }
+fi
+
+# One wrk run: requests per second and latency percentiles.
+wrk_run() { # url [extra wrk args...]
+    local url=$1
+    shift
+    wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "$@" "$url" 2> /dev/null
+}
+rate_of() { sed -n 's/^Requests\/sec: *//p' <<< "$1"; }
+p99_of() { sed -n 's/^ *99% *//p' <<< "$1"; }
+non2xx_of() { local n; n=$(sed -n 's/^ *Non-2xx or 3xx responses: *//p' <<< "$1"); echo "${n:-0}"; }
+
+# Measures the service's URL and, with nginx, the same answer bytes as a static file.
+compare() { # label service-url static-name
+    local out rate p99 line
+    out=$(wrk_run "$2")
+    rate=$(rate_of "$out")
+    p99=$(p99_of "$out")
+    line=$(printf '%-28s %10s req/s  p99 %9s  (non-2xx %s)' "$1" "$rate" "$p99" "$(non2xx_of "$out")")
+    if [ -n "$nginx" ]; then
+        curl -sk "$2" > "$work/static/$3"
+        chmod 644 "$work/static/$3"
+        local scheme=https sport=$nsport
+        [[ $2 == http://* ]] && scheme=http sport=$nport
+        out=$(wrk_run "$scheme://127.0.0.1:$sport/$3")
+        line+=$(printf '   nginx %10s req/s  p99 %9s (non-2xx %s)' "$(rate_of "$out")" "$(p99_of "$out")" \
+            "$(non2xx_of "$out")")
+        line+=$(python3 -c "print('   ratio %.2f' % ($rate / $(rate_of "$out")))")
+    fi
+    echo "$line"
+}
+
+echo "program: $program; $connections connections, $threads threads, ${duration} s per run; nginx: ${nginx:-not installed}"
+
+# Guestbook page with 100 entries.
+list_servers 10
 {
     echo "BEGIN;"
-    for i in $(seq 1 $servers); do
-        echo "INSERT INTO listings (ip, name, listed) VALUES ('10.$((i / 256)).$((i % 256)).1', 'Server$i', strftime('%s','now'));"
+    for i in $(seq 1 100); do
+        echo "INSERT INTO guestbook (owner, author, text, created, reported) VALUES ('Bench', 'Gast $i', 'Hallo <Bench> & \"alle\"! Eintrag Nummer $i mit etwas Text, damit die Seite so gross ist wie im Leben.', strftime('%s','now'), 1);"
     done
     echo "COMMIT;"
 } | sqlite3 "$work/bench.sqlite"
+start_service
+compare "guestbook page, 100 entries" "http://127.0.0.1:$hport/tavo_showgb.php?name=Bench" guestbook.html
 
-"$program" --config "$work/bench.ini" 2> "$work/service.log" &
-pid=$!
-port=
-for _ in $(seq 1 100); do
-    port=$(sed -n 's/.*HTTPS on 127\.0\.0\.1 \([0-9]*\).*/\1/p' "$work/service.log")
-    [ -n "$port" ] && break
-    sleep 0.1
+# Points reports from the listed 127.0.0.1 for a player whose token that server checked.
+token=$(curl -sk "$base/authuser.php?name=Bench&pass=benchpass" | cut -c51-)
+curl -sk "$base/authclient.php?name=Bench&auth_id=$token" > /dev/null
+compare "points report (capture)" "$base/tavo_points.php?name=Bench&count=2&ip=127.0.0.1&pass=$check" points.txt
+points=$(sqlite3 "$work/bench.sqlite" "SELECT points FROM users WHERE name = 'Bench'")
+echo "                             points stored: $points"
+
+# Logins: rate, and the CPU seconds the service spent on them.
+cpu_of() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+ticks=$(getconf CLK_TCK)
+before=$(cpu_of)
+out=$(wrk_run "$base/authuser.php?name=Bench&pass=benchpass")
+after=$(cpu_of)
+rate=$(rate_of "$out")
+requests=$(sed -n 's/^ *\([0-9]*\) requests in.*/\1/p' <<< "$out")
+printf '%-28s %10s req/s  p99 %9s  (non-2xx %s), %s logins per CPU second\n' "login" "$rate" "$(p99_of "$out")" \
+    "$(non2xx_of "$out")" "$(python3 -c "print('%.1f' % ($requests / max(0.01, ($after - $before) / $ticks)))")"
+stop_service
+
+# Server lists; the 127.0.0.1 listing counts among them.
+for size in $sizes; do
+    list_servers "$size"
+    start_service
+    compare "server list, $size servers" "$base/tavo_server.php?action=show" "show$size.txt"
+    if [ "$size" = 1000 ]; then
+        # The same list while 8 attackers guess passwords as fast as the service answers them.
+        wrk -t2 -c8 -d"$((duration + 2))s" "$base/authuser.php?name=Bench&pass=wrongpass" > /dev/null 2>&1 &
+        attackers=$!
+        sleep 1
+        out=$(wrk_run "$base/tavo_server.php?action=show")
+        wait "$attackers" || true
+        printf '%-28s %10s req/s  p99 %9s  (non-2xx %s)\n' "  with 8 login attackers" "$(rate_of "$out")" \
+            "$(p99_of "$out")" "$(non2xx_of "$out")"
+    fi
+    rss=$(sed -n 's/^VmRSS: *//p' "/proc/$pid/status")
+    echo "                             resident memory: $rss"
+    [ "$size" = "${sizes##* }" ] || stop_service
 done
-[ -n "$port" ] || { echo "bench: the service did not start:" >&2; cat "$work/service.log" >&2; exit 1; }
-base="https://127.0.0.1:$port"
 
-# Kept open by the service after its answer, so the reading is cut off after a moment.
-listed=$(printf 'GET /tavo_server.php?action=show HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n' |
-    { timeout 3 openssl s_client -quiet -connect "127.0.0.1:$port" 2> /dev/null || true; } | tr -cd '_' | wc -c)
-
-measure() { # name url
-    local out
-    out=$(wrk -t"$threads" -c"$connections" -d"${duration}s" "$2")
-    local rate errors
-    rate=$(sed -n 's/^Requests\/sec: *//p' <<< "$out")
-    errors=$(sed -n 's/^ *Non-2xx or 3xx responses: *//p' <<< "$out")
-    printf '%-10s %10s requests/s  (non-2xx: %s, %s connections, %s s)\n' "$1" "$rate" "${errors:-0}" \
-        "$connections" "$duration"
+# 1,000 idle connections from 127.0.0.1; 20 requests with fresh connections from 127.0.0.2 meanwhile.
+idle_probe() { # port label
+    python3 - "$1" "$2" << 'PY'
+import socket, ssl, sys, time
+port, label = int(sys.argv[1]), sys.argv[2]
+idle = []
+for _ in range(1000):
+    try:
+        idle.append(socket.create_connection(("127.0.0.1", port), timeout=2))
+    except OSError:
+        break
+time.sleep(0.5)
+ctx = ssl.create_default_context()
+ctx.check_hostname = False
+ctx.verify_mode = ssl.CERT_NONE
+times, failed = [], 0
+for _ in range(20):
+    start = time.monotonic()
+    try:
+        raw = socket.create_connection(("127.0.0.1", port), timeout=5, source_address=("127.0.0.2", 0))
+        with ctx.wrap_socket(raw) as s:
+            s.sendall(b"GET /version.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")
+            data = b""
+            while chunk := s.recv(4096):
+                data += chunk
+        if not data.startswith(b"HTTP/1.1 200"):
+            failed += 1
+        times.append((time.monotonic() - start) * 1000)
+    except OSError:
+        failed += 1
+times.sort()
+med = times[len(times) // 2] if times else float("nan")
+worst = times[-1] if times else float("nan")
+print("%-28s %d idle opened; 20 requests from 127.0.0.2: median %.1f ms, max %.1f ms, failed %d"
+      % (label, len(idle), med, worst, failed))
+PY
 }
-
-echo "servers listed: $listed"
-measure authuser "$base/authuser.php?name=Bench&pass=benchpass"
-measure show "$base/tavo_server.php?action=show"
-rss=$(sed -n 's/^VmRSS: *//p' "/proc/$pid/status")
-peak=$(sed -n 's/^VmHWM: *//p' "/proc/$pid/status")
-echo "resident memory: $rss (peak $peak)"
+idle_probe "$port" "idle connections"
+[ -n "$nginx" ] && idle_probe "$nsport" "  nginx, the same"
+exit 0

@@ -28,6 +28,10 @@ constexpr IntKey kIntKeys[] = {
     {"listing_hours", &Config::listingHours, 1, 24 * 365},
     {"token_hours", &Config::tokenHours, 1, 24 * 365},
     {"pbkdf2_iterations", &Config::pbkdf2Iterations, kMinPbkdf2Iterations, 10000000},
+    {"handshake_timeout_ms", &Config::handshakeTimeoutMs, 100, 600000},
+    {"request_timeout_ms", &Config::requestTimeoutMs, 100, 600000},
+    {"max_connections_per_address", &Config::maxConnectionsPerAddress, 1, 100000},
+    {"max_connections", &Config::maxConnections, 1, 100000},
 };
 
 struct TextKey {

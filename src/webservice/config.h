@@ -24,6 +24,11 @@ struct Config {
     int listingHours = 24; // a listing that was never deleted disappears after this time
     int tokenHours = 168;
     int pbkdf2Iterations = 120000;
+    // Slow or idle clients are dropped after these, and no address holds more than its share.
+    int handshakeTimeoutMs = 10000;
+    int requestTimeoutMs = 10000; // for a request's head, for its body, and between requests
+    int maxConnectionsPerAddress = 64;
+    int maxConnections = 1024;
     QString logFile; // empty: standard error
 };
 

@@ -4,7 +4,12 @@
 #include "webservice/log.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QSqlError>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tavo::webservice {
 
@@ -34,16 +39,42 @@ QString NextConnectionName() {
     return QStringLiteral("tavo-webservice-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+// The file holds salts, hashes and token digests: nobody but the service's user reads it. SQLite gives
+// its -wal and -shm files the mode of the database file.
+bool MakePrivate(const QString& file, QString* error) {
+    const QByteArray path = QFile::encodeName(file);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        *error = QStringLiteral("cannot create database %1").arg(file);
+        return false;
+    }
+    struct stat info {};
+    const bool ok = ::fstat(fd, &info) == 0 &&
+                    ((info.st_mode & (S_IRWXG | S_IRWXO)) == 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) == 0);
+    ::close(fd);
+    if (!ok) {
+        *error = QStringLiteral("cannot make database %1 private to its owner").arg(file);
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"})
+        ::chmod((path + suffix).constData(), S_IRUSR | S_IWUSR);
+    return true;
+}
+
 } // namespace
 
 CDatabase::~CDatabase() {
     if (m_connection.isEmpty())
         return;
+    m_statements.clear();
+    m_unprepared = QSqlQuery();
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
 }
 
 bool CDatabase::Open(const QString& file, QString* error) {
+    if (!MakePrivate(file, error))
+        return false;
     m_connection = NextConnectionName();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(file);
@@ -52,6 +83,17 @@ bool CDatabase::Open(const QString& file, QString* error) {
         *error = QStringLiteral("cannot open database %1: %2").arg(file, db.lastError().text());
         return false;
     }
+    // With the write-ahead log a write is one append and no sync until a checkpoint: an answered write
+    // survives a crash of the service, a power loss may take the last moments' writes.
+    QSqlQuery pragma(db);
+    if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.next() ||
+        pragma.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0 ||
+        !pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))) {
+        *error = QStringLiteral("cannot switch %1 to write-ahead logging: %2")
+                     .arg(file, pragma.lastError().text());
+        return false;
+    }
+    pragma.finish();
     for (const char* statement : kSchema) {
         if (!Run(QString::fromLatin1(statement)).ok) {
             *error = QStringLiteral("cannot create the tables in %1").arg(file);
@@ -62,17 +104,24 @@ bool CDatabase::Open(const QString& file, QString* error) {
 }
 
 CDatabase::Result CDatabase::Run(const QString& sql, std::initializer_list<QVariant> values) {
-    Result result{QSqlQuery(QSqlDatabase::database(m_connection, false)), false};
-    if (!result.query.prepare(sql)) {
-        qCWarning(lcService) << "prepare failed:" << result.query.lastError().text();
-        return result;
+    auto cached = m_statements.find(sql);
+    if (cached == m_statements.end()) {
+        auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
+        query->setForwardOnly(true);
+        if (!query->prepare(sql)) {
+            qCWarning(lcService) << "prepare failed:" << query->lastError().text();
+            return Result(m_unprepared, false);
+        }
+        cached = m_statements.emplace(sql, std::move(query)).first;
     }
+    QSqlQuery& query = *cached->second;
+    int position = 0;
     for (const QVariant& value : values)
-        result.query.addBindValue(value);
-    result.ok = result.query.exec();
-    if (!result.ok)
-        qCWarning(lcService) << "statement failed:" << result.query.lastError().text();
-    return result;
+        query.bindValue(position++, value);
+    const bool ok = query.exec();
+    if (!ok)
+        qCWarning(lcService) << "statement failed:" << query.lastError().text();
+    return Result(query, ok);
 }
 
 bool CDatabase::Transaction() {

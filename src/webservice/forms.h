@@ -3,7 +3,8 @@
 
 #include "webservice/handlers.h"
 
-class QHttpServerRequest;
+#include <QCache>
+
 class QThreadPool;
 
 namespace tavo::webservice {
@@ -13,17 +14,21 @@ class CForms : public QObject {
 public:
     CForms(Stores stores, const Config& config, QThreadPool& pool);
 
-    void Registration(const QHttpServerRequest& request, const ReplyPtr& reply);
-    void Guestbook(const QHttpServerRequest& request, const ReplyPtr& reply);
+    void Registration(const CHttpRequest& request, const ReplyPtr& reply);
+    void Guestbook(const CHttpRequest& request, const ReplyPtr& reply);
 
 private:
-    void Register(const QHttpServerRequest& request, const ReplyPtr& reply);
-    void Sign(const QHttpServerRequest& request, const QString& owner, const ReplyPtr& reply);
+    void Register(const CHttpRequest& request, const ReplyPtr& reply);
+    void Sign(const CHttpRequest& request, const QString& owner, const ReplyPtr& reply);
+    void Forget(const QString& owner);
 
     Stores m_stores;
     const Config& m_config;
     QThreadPool& m_pool;
     int m_pendingRegistrations = 0;
+    // Each registered owner's page as last rendered, by the exact name asked for, until a signature
+    // changes it; the cost is in KiB.
+    QCache<QString, QByteArray> m_pages;
 };
 
 } // namespace tavo::webservice

@@ -9,7 +9,6 @@
 #include "webservice/reachability.h"
 #include "webservice/rules.h"
 
-#include <QHttpServerRequest>
 #include <QThreadPool>
 #include <QUrlQuery>
 #include <QtConcurrent>
@@ -22,6 +21,8 @@ namespace {
 constexpr int kMaxPendingLogins = 64;
 constexpr qsizetype kMaxProbes = 64;
 constexpr qsizetype kMaxSecretLength = 64;
+
+constexpr const char* kCapturePoints = "2";
 
 const QByteArray kAccepted = "0";
 const QByteArray kRefused = "1";
@@ -38,7 +39,7 @@ bool IsGameName(const QString& name) {
 
 } // namespace
 
-QString PeerIPv4(const QHttpServerRequest& request) {
+QString PeerIPv4(const CHttpRequest& request) {
     bool ok = false;
     const quint32 v4 = request.remoteAddress().toIPv4Address(&ok); // also reads a v4-mapped IPv6 peer
     return ok ? QHostAddress(v4).toString() : QString();
@@ -47,7 +48,7 @@ QString PeerIPv4(const QHttpServerRequest& request) {
 CScripts::CScripts(Stores stores, const Config& config, IReachabilityProbe& probe, QThreadPool& pool)
     : m_stores(stores), m_config(config), m_probe(probe), m_pool(pool) {}
 
-void CScripts::AuthUser(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::AuthUser(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("name"), Key("pass")});
     if (!fields || !IsGameName(fields->value("name")) || fields->value("pass").size() > kMaxSecretLength)
         return reply->Error(Status::BadRequest);
@@ -57,33 +58,38 @@ void CScripts::AuthUser(const QHttpServerRequest& request, const ReplyPtr& reply
     const QString password = fields->value("pass");
     const PasswordHash stored = m_stores.accounts.StoredHash(name);
     ++m_pendingLogins;
-    QtConcurrent::run(&m_pool, [password, stored] { return PasswordMatches(password, stored); })
-        .then(this, [this, reply, name](bool matches) {
-            --m_pendingLogins;
-            if (!matches)
-                return reply->Text(kDenied);
-            const QString token = m_stores.accounts.IssueToken(name);
-            if (token.isEmpty())
-                return reply->Error(Status::InternalServerError);
-            reply->Text(Bytes(service::kLoginMarker) + token.toLatin1());
-        });
+    const QString peer = PeerIPv4(request);
+    QtConcurrent::run(&m_pool, [password, stored] {
+        return PasswordMatches(password, stored);
+    }).then(this, [this, reply, name, peer](bool matches) {
+        --m_pendingLogins;
+        if (!matches)
+            return reply->Text(kDenied);
+        const QString token = m_stores.accounts.IssueToken(name);
+        if (token.isEmpty())
+            return reply->Error(Status::InternalServerError);
+        // A listed server's host logs in under the name it plays with.
+        m_stores.listings.NoteChecked(peer, name);
+        reply->Text(Bytes(service::kLoginMarker) + token.toLatin1());
+    });
 }
 
-void CScripts::AuthClient(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::AuthClient(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("name"), Key("auth_id")});
     if (!fields || !IsGameName(fields->value("name")) || fields->value("auth_id").size() > kMaxSecretLength)
         return reply->Error(Status::BadRequest);
-    switch (m_stores.accounts.CheckToken(fields->value("name"), fields->value("auth_id"))) {
-    case CAccounts::TokenCheck::Invalid:
+    const CAccounts::TokenCheck check =
+        m_stores.accounts.CheckToken(fields->value("name"), fields->value("auth_id"));
+    if (check == CAccounts::TokenCheck::Invalid)
         return reply->Text(kDenied);
-    case CAccounts::TokenCheck::Player:
+    // A server checks the names that join or rename on it: those may earn points there.
+    m_stores.listings.NoteChecked(PeerIPv4(request), fields->value("name"));
+    if (check == CAccounts::TokenCheck::Player)
         return reply->Text(Bytes(service::kTokenMarker));
-    case CAccounts::TokenCheck::Moderator:
-        return reply->Text(Bytes(service::kTokenMarker) + Bytes(service::kModeratorMarker));
-    }
+    reply->Text(Bytes(service::kTokenMarker) + Bytes(service::kModeratorMarker));
 }
 
-void CScripts::ServerList(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::ServerList(const CHttpRequest& request, const ReplyPtr& reply) {
     const QString action = QUrlQuery(request.url()).queryItemValue(Key("action"));
     if (action == QLatin1String("insert"))
         return Insert(request, reply);
@@ -94,7 +100,7 @@ void CScripts::ServerList(const QHttpServerRequest& request, const ReplyPtr& rep
     reply->Error(Status::BadRequest);
 }
 
-void CScripts::Insert(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::Insert(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("action"), Key("ip"), Key("name"), Key("pass")});
     if (!fields || !SecondGroupOf(fields->value("ip")) ||
         !IsPlainName(fields->value("name"), kServerNameMin, kServerNameMax))
@@ -120,7 +126,7 @@ void CScripts::Insert(const QHttpServerRequest& request, const ReplyPtr& reply) 
     });
 }
 
-void CScripts::Delete(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::Delete(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("action"), Key("ip"), Key("pass")});
     if (!fields || !SecondGroupOf(fields->value("ip")))
         return reply->Error(Status::BadRequest);
@@ -132,28 +138,32 @@ void CScripts::Delete(const QHttpServerRequest& request, const ReplyPtr& reply) 
     reply->Text(kAccepted);
 }
 
-void CScripts::Show(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::Show(const CHttpRequest& request, const ReplyPtr& reply) {
     if (!ParseQuery(request, {Key("action")}))
         return reply->Error(Status::BadRequest);
     reply->Text(m_stores.listings.Show());
 }
 
-void CScripts::Points(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::Points(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("name"), Key("count"), Key("ip"), Key("pass")});
     if (!fields || !IsGameName(fields->value("name")) || !SecondGroupOf(fields->value("ip")))
         return reply->Error(Status::BadRequest);
     const QString ip = fields->value("ip");
     if (PeerIPv4(request) != ip)
         return reply->Error(Status::Forbidden);
-    // Only a listed game server hands out points.
-    if (!IsAllowedPointCount(fields->value("count")) || !CheckValueFitsAddress(fields->value("pass"), ip) ||
-        !m_stores.listings.IsListed(ip) ||
-        !m_stores.accounts.AddPoints(fields->value("name"), fields->value("count").toInt()))
+    // Only a listed game server hands out points, only to players whose names it checked while
+    // listed, and a finish only once per game.
+    const QString name = fields->value("name");
+    const QString count = fields->value("count");
+    if (!IsAllowedPointCount(count) || !CheckValueFitsAddress(fields->value("pass"), ip) ||
+        !m_stores.listings.IsListed(ip) || !m_stores.listings.WasChecked(ip, name) ||
+        (count != QLatin1String(kCapturePoints) && !m_stores.listings.TakeFinish(ip, name)) ||
+        !m_stores.accounts.AddPoints(name, count.toInt()))
         return reply->Text(kRefused);
     reply->Text(kAccepted);
 }
 
-void CScripts::GuestbookCheck(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::GuestbookCheck(const CHttpRequest& request, const ReplyPtr& reply) {
     const QStringList keys = {Key("name0"), Key("name1"), Key("name2"), Key("name3")};
     const auto fields = ParseQuery(request, keys);
     if (!fields)
@@ -173,7 +183,7 @@ void CScripts::GuestbookCheck(const QHttpServerRequest& request, const ReplyPtr&
     reply->Text(flags);
 }
 
-void CScripts::Version(const QHttpServerRequest& request, const ReplyPtr& reply) {
+void CScripts::Version(const CHttpRequest& request, const ReplyPtr& reply) {
     if (!ParseQuery(request, {}))
         return reply->Error(Status::BadRequest);
     reply->Text(m_config.versionToken.toLatin1());

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class QHttpServerRequest;
 class QThreadPool;
 
 namespace tavo::webservice {
@@ -32,17 +31,17 @@ class CScripts : public QObject {
 public:
     CScripts(Stores stores, const Config& config, IReachabilityProbe& probe, QThreadPool& pool);
 
-    void AuthUser(const QHttpServerRequest& request, const ReplyPtr& reply);
-    void AuthClient(const QHttpServerRequest& request, const ReplyPtr& reply);
-    void ServerList(const QHttpServerRequest& request, const ReplyPtr& reply);
-    void Points(const QHttpServerRequest& request, const ReplyPtr& reply);
-    void GuestbookCheck(const QHttpServerRequest& request, const ReplyPtr& reply);
-    void Version(const QHttpServerRequest& request, const ReplyPtr& reply);
+    void AuthUser(const CHttpRequest& request, const ReplyPtr& reply);
+    void AuthClient(const CHttpRequest& request, const ReplyPtr& reply);
+    void ServerList(const CHttpRequest& request, const ReplyPtr& reply);
+    void Points(const CHttpRequest& request, const ReplyPtr& reply);
+    void GuestbookCheck(const CHttpRequest& request, const ReplyPtr& reply);
+    void Version(const CHttpRequest& request, const ReplyPtr& reply);
 
 private:
-    void Insert(const QHttpServerRequest& request, const ReplyPtr& reply);
-    void Delete(const QHttpServerRequest& request, const ReplyPtr& reply);
-    void Show(const QHttpServerRequest& request, const ReplyPtr& reply);
+    void Insert(const CHttpRequest& request, const ReplyPtr& reply);
+    void Delete(const CHttpRequest& request, const ReplyPtr& reply);
+    void Show(const CHttpRequest& request, const ReplyPtr& reply);
 
     Stores m_stores;
     const Config& m_config;
@@ -53,6 +52,6 @@ private:
 };
 
 // The requesting peer's IPv4 address in dotted form; empty for any other kind of peer.
-QString PeerIPv4(const QHttpServerRequest& request);
+QString PeerIPv4(const CHttpRequest& request);
 
 } // namespace tavo::webservice

@@ -1,4 +1,4 @@
-// The listings table.
+// The listings table, mirrored in memory.
 #include "webservice/listings.h"
 
 #include "online/servicecontract.h"
@@ -8,55 +8,141 @@
 
 namespace tavo::webservice {
 
-CListings::CListings(CDatabase& db, int lifetimeHours) : m_db(db), m_lifetimeSeconds(lifetimeHours * 3600) {}
-
-qint64 CListings::OldestKept() const {
-    return QDateTime::currentSecsSinceEpoch() - m_lifetimeSeconds;
-}
-
 namespace {
 
-// A cached show answer is used this long at most, so that listings that grew too old drop out.
-constexpr qint64 kShownSeconds = 2;
+QByteArray Entry(const QString& name, const QString& ip) {
+    return name.toLatin1() + '-' + ip.toLatin1() + '_';
+}
+
+qint64 Now() {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+constexpr qint64 kFinishSeconds = 600;
+// A game has four seats; names beyond this many per listing come from renames without end.
+constexpr qsizetype kCheckedPerListing = 256;
+constexpr qsizetype kFinishesKept = 16384;
 
 } // namespace
 
+CListings::CListings(CDatabase& db, int lifetimeHours) : m_db(db), m_lifetimeSeconds(lifetimeHours * 3600) {
+    Rebuild();
+}
+
+qint64 CListings::OldestKept() const {
+    return Now() - m_lifetimeSeconds;
+}
+
+bool CListings::Load() {
+    m_entries.clear();
+    m_listedAt.clear();
+    auto result =
+        m_db.Run(QStringLiteral("SELECT name, ip, listed FROM listings WHERE listed >= ?"), {OldestKept()});
+    while (result.query.next()) {
+        const QString ip = result.query.value(1).toString();
+        const qint64 listed = result.query.value(2).toLongLong();
+        m_entries.emplace(Key{listed, ip}, Entry(result.query.value(0).toString(), ip));
+        m_listedAt.insert(ip, listed);
+    }
+    Rebuild();
+    return result.ok;
+}
+
+void CListings::Rebuild() {
+    qsizetype size = 0;
+    for (const auto& [key, entry] : m_entries)
+        size += entry.size();
+    QByteArray shown;
+    shown.reserve(size);
+    for (const auto& [key, entry] : m_entries)
+        shown += entry;
+    if (shown.isEmpty())
+        shown = QByteArray(service::kShowEmpty.data(), static_cast<qsizetype>(service::kShowEmpty.size()));
+    m_shown = shown;
+}
+
 bool CListings::Insert(const QString& ip, const QString& name) {
-    m_shownAt = -1;
-    return m_db
-        .Run(QStringLiteral("INSERT OR REPLACE INTO listings (ip, name, listed) VALUES (?, ?, ?)"),
-             {ip, name, QDateTime::currentSecsSinceEpoch()})
-        .ok;
+    const qint64 now = Now();
+    if (!m_db.Run(QStringLiteral("INSERT OR REPLACE INTO listings (ip, name, listed) VALUES (?, ?, ?)"),
+                  {ip, name, now})
+             .ok)
+        return false;
+    const bool wasEmpty = m_entries.empty();
+    bool appended = false;
+    if (const auto old = m_listedAt.constFind(ip); old != m_listedAt.cend())
+        m_entries.erase(Key{*old, ip});
+    else
+        appended = wasEmpty || std::prev(m_entries.end())->first < Key{now, ip};
+    const auto [entry, inserted] = m_entries.insert_or_assign(Key{now, ip}, Entry(name, ip));
+    m_listedAt.insert(ip, now);
+    m_checked.remove(ip);
+    // A new listing is nearly always the newest: its part goes at the end.
+    if (appended && !wasEmpty)
+        m_shown += entry->second;
+    else
+        Rebuild();
+    return true;
 }
 
 bool CListings::Remove(const QString& ip) {
-    m_shownAt = -1;
     auto result = m_db.Run(QStringLiteral("DELETE FROM listings WHERE ip = ?"), {ip});
-    return result.ok && result.query.numRowsAffected() > 0;
+    const bool removed = result.ok && result.query.numRowsAffected() > 0;
+    if (const auto old = m_listedAt.constFind(ip); old != m_listedAt.cend()) {
+        m_entries.erase(Key{*old, ip});
+        m_listedAt.erase(old);
+        Rebuild();
+    }
+    m_checked.remove(ip);
+    return removed;
 }
 
 bool CListings::IsListed(const QString& ip) {
-    return m_db.Run(QStringLiteral("SELECT 1 FROM listings WHERE ip = ? AND listed >= ?"), {ip, OldestKept()})
-        .query.next();
+    const auto listed = m_listedAt.constFind(ip);
+    return listed != m_listedAt.cend() && *listed >= OldestKept();
+}
+
+void CListings::DropExpired() {
+    const qint64 oldest = OldestKept();
+    bool dropped = false;
+    while (!m_entries.empty() && m_entries.begin()->first.first < oldest) {
+        m_listedAt.remove(m_entries.begin()->first.second);
+        m_checked.remove(m_entries.begin()->first.second);
+        m_entries.erase(m_entries.begin());
+        dropped = true;
+    }
+    if (dropped)
+        Rebuild();
+}
+
+void CListings::NoteChecked(const QString& ip, const QString& name) {
+    if (!IsListed(ip))
+        return;
+    QSet<QString>& names = m_checked[ip];
+    if (names.size() >= kCheckedPerListing)
+        names.clear();
+    names.insert(name);
+}
+
+bool CListings::WasChecked(const QString& ip, const QString& name) const {
+    const auto names = m_checked.constFind(ip);
+    return names != m_checked.cend() && names->contains(name);
+}
+
+bool CListings::TakeFinish(const QString& ip, const QString& name) {
+    const qint64 now = Now();
+    const auto key = std::make_pair(ip, name);
+    if (const auto last = m_finishes.constFind(key);
+        last != m_finishes.cend() && now - *last < kFinishSeconds)
+        return false;
+    if (m_finishes.size() >= kFinishesKept)
+        m_finishes.removeIf([now](const auto& entry) { return now - entry.value() >= kFinishSeconds; });
+    m_finishes.insert(key, now);
+    return true;
 }
 
 QByteArray CListings::Show() {
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (m_shownAt >= 0 && now - m_shownAt < kShownSeconds)
-        return m_shown;
-    QByteArray answer;
-    auto result = m_db.Run(QStringLiteral("SELECT name, ip FROM listings WHERE listed >= ? ORDER BY listed, ip"),
-                           {OldestKept()});
-    while (result.query.next())
-        answer += result.query.value(0).toString().toLatin1() + '-' + result.query.value(1).toString().toLatin1() +
-                  '_';
-    if (answer.isEmpty())
-        answer = QByteArray(service::kShowEmpty.data(), static_cast<qsizetype>(service::kShowEmpty.size()));
-    if (result.ok) {
-        m_shown = answer;
-        m_shownAt = now;
-    }
-    return answer;
+    DropExpired();
+    return m_shown;
 }
 
 } // namespace tavo::webservice

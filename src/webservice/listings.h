@@ -2,7 +2,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
+
+#include <map>
+#include <utility>
 
 namespace tavo::webservice {
 
@@ -12,22 +17,38 @@ class CListings {
 public:
     CListings(CDatabase& db, int lifetimeHours);
 
+    // Reads the stored listings; call once the database is open.
+    bool Load();
     // Lists `ip` under `name`, replacing its earlier listing.
     bool Insert(const QString& ip, const QString& name);
     // Whether a listing was removed.
     bool Remove(const QString& ip);
     bool IsListed(const QString& ip);
-    // The show answer: "name-ip_" for each listing, oldest first, or the empty marker.
+    // The show answer: "name-ip_" for each listing, oldest first, or the empty marker. Kept whole
+    // in memory and brought up to date by every change, as it is asked for far more often.
     QByteArray Show();
 
+    // A name whose login or token check the listed server `ip` made successfully during its
+    // current listing; only such names earn points there.
+    void NoteChecked(const QString& ip, const QString& name);
+    bool WasChecked(const QString& ip, const QString& name) const;
+    // Whether `ip` may report a finish of `name` now, counting it: one per name and server in ten
+    // minutes, however often the server is listed anew.
+    bool TakeFinish(const QString& ip, const QString& name);
+
 private:
+    using Key = std::pair<qint64, QString>; // listed, ip: the order of the answer
     qint64 OldestKept() const;
+    void DropExpired();
+    void Rebuild();
 
     CDatabase& m_db;
     int m_lifetimeSeconds;
-    // The show answer is asked for far more often than the list changes.
+    std::map<Key, QByteArray> m_entries; // each listing's part of the answer
+    QHash<QString, qint64> m_listedAt;   // by ip
     QByteArray m_shown;
-    qint64 m_shownAt = -1;
+    QHash<QString, QSet<QString>> m_checked;               // by ip, for its current listing
+    QHash<std::pair<QString, QString>, qint64> m_finishes; // (ip, name): last finish reported
 };
 
 } // namespace tavo::webservice

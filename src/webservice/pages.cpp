@@ -16,8 +16,8 @@ QByteArray Document(const QString& title, const QString& body) {
         "padding:.6em;margin:.6em 0}.meta{color:#666;font-size:.85em}.notice{font-weight:bold}"
         "label{display:block;margin-top:.6em}input,textarea{width:100%;box-sizing:border-box}");
     return (QStringLiteral("<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\"><title>") +
-            EscapeHtml(title) + QStringLiteral("</title><style>") + style + QStringLiteral("</style></head><body>") +
-            body + QStringLiteral("</body></html>\n"))
+            EscapeHtml(title) + QStringLiteral("</title><style>") + style +
+            QStringLiteral("</style></head><body>") + body + QStringLiteral("</body></html>\n"))
         .toUtf8();
 }
 
@@ -27,29 +27,72 @@ QString Notice(const QString& notice) {
     return QStringLiteral("<p class=\"notice\">") + EscapeHtml(notice) + QStringLiteral("</p>");
 }
 
-QString EntryHtml(const CGuestbook::Entry& entry) {
-    QString text = EscapeHtml(entry.text);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    return QStringLiteral("<div class=\"entry\"><div class=\"meta\">") + EscapeHtml(entry.author) +
-           QStringLiteral(" &middot; ") + entry.created.toString(QStringLiteral("dd.MM.yyyy HH:mm")) +
-           QStringLiteral(" UTC</div><div>") + text + QStringLiteral("</div></div>");
+// One pass over the text; with `lineBreaks` each LF (and CR LF) becomes <br>.
+void AppendEscaped(QString& out, const QString& text, bool lineBreaks) {
+    out.reserve(out.size() + text.size() + text.size() / 8);
+    const QChar* c = text.constData();
+    const QChar* end = c + text.size();
+    for (; c != end; ++c) {
+        switch (c->unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            out += QLatin1String("&quot;");
+            break;
+        case u'\'':
+            out += QLatin1String("&#39;");
+            break;
+        case u'\r':
+            if (!lineBreaks || c + 1 == end || c[1] != QLatin1Char('\n'))
+                out += *c; // CR LF is one break, written for its LF
+            break;
+        case u'\n':
+            if (lineBreaks)
+                out += QLatin1String("<br>");
+            else
+                out += *c;
+            break;
+        default:
+            out += *c;
+        }
+    }
+}
+
+void AppendEntry(QString& out, const CGuestbook::Entry& entry) {
+    out += QLatin1String("<div class=\"entry\"><div class=\"meta\">");
+    AppendEscaped(out, entry.author, false);
+    out += QLatin1String(" &middot; ");
+    out += entry.created.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    out += QLatin1String(" UTC</div><div>");
+    AppendEscaped(out, entry.text, true);
+    out += QLatin1String("</div></div>");
 }
 
 } // namespace
 
 QString EscapeHtml(const QString& text) {
-    return text.toHtmlEscaped().replace(QLatin1Char('\''), QLatin1String("&#39;"));
+    QString out;
+    AppendEscaped(out, text, false);
+    return out;
 }
 
-QByteArray GuestbookPage(const QString& owner, const QList<CGuestbook::Entry>& entries, const QString& notice) {
+QByteArray GuestbookPage(const QString& owner, const QList<CGuestbook::Entry>& entries,
+                         const QString& notice) {
     const QString title = QStringLiteral("Gästebuch von ") + owner;
     QString body = QStringLiteral("<h1>") + EscapeHtml(title) + QStringLiteral("</h1>") + Notice(notice);
     if (entries.isEmpty())
         body += QStringLiteral("<p>Noch keine Einträge.</p>");
     for (const CGuestbook::Entry& entry : entries)
-        body += EntryHtml(entry);
-    const QString action = QStringLiteral("tavo_showgb.php?name=") +
-                           QString::fromLatin1(QUrl::toPercentEncoding(owner));
+        AppendEntry(body, entry);
+    const QString action =
+        QStringLiteral("tavo_showgb.php?name=") + QString::fromLatin1(QUrl::toPercentEncoding(owner));
     body += QStringLiteral("<h2>Eintragen</h2><form method=\"post\" action=\"") + EscapeHtml(action) +
             QStringLiteral("\"><label>Dein Name <input name=\"author\" required maxlength=\"%1\"></label>"
                            "<label>Nachricht <textarea name=\"text\" rows=\"5\" required maxlength=\"%2\">"
@@ -67,21 +110,22 @@ QByteArray UnknownPlayerPage() {
 QByteArray RegistrationPage(const QString& notice, bool done) {
     QString body = QStringLiteral("<h1>TAVO-Registrierung</h1>") + Notice(notice);
     if (!done)
-        body += QStringLiteral(
-                    "<p>Der Nickname besteht aus %1 bis %2 Buchstaben (A-Z, a-z) und Ziffern; das Kennwort hat "
-                    "%3 bis %4 Zeichen. Groß- und Kleinschreibung zählen beim Anmelden.</p>"
-                    "<form method=\"post\" action=\"register\">"
-                    "<label>Nickname <input name=\"name\" required minlength=\"%1\" maxlength=\"%2\" "
-                    "pattern=\"[A-Za-z0-9]+\"></label>"
-                    "<label>Kennwort <input type=\"password\" name=\"pass\" required minlength=\"%3\" "
-                    "maxlength=\"%4\"></label>"
-                    "<label>Kennwort wiederholen <input type=\"password\" name=\"pass2\" required "
-                    "minlength=\"%3\" maxlength=\"%4\"></label>"
-                    "<p><button type=\"submit\">Registrieren</button></p></form>")
-                    .arg(kNickMin)
-                    .arg(kNickMax)
-                    .arg(kPasswordMin)
-                    .arg(kPasswordMax);
+        body +=
+            QStringLiteral(
+                "<p>Der Nickname besteht aus %1 bis %2 Buchstaben (A-Z, a-z) und Ziffern; das Kennwort hat "
+                "%3 bis %4 Zeichen. Groß- und Kleinschreibung zählen beim Anmelden.</p>"
+                "<form method=\"post\" action=\"register\">"
+                "<label>Nickname <input name=\"name\" required minlength=\"%1\" maxlength=\"%2\" "
+                "pattern=\"[A-Za-z0-9]+\"></label>"
+                "<label>Kennwort <input type=\"password\" name=\"pass\" required minlength=\"%3\" "
+                "maxlength=\"%4\"></label>"
+                "<label>Kennwort wiederholen <input type=\"password\" name=\"pass2\" required "
+                "minlength=\"%3\" maxlength=\"%4\"></label>"
+                "<p><button type=\"submit\">Registrieren</button></p></form>")
+                .arg(kNickMin)
+                .arg(kNickMax)
+                .arg(kPasswordMin)
+                .arg(kPasswordMax);
     return Document(QStringLiteral("TAVO-Registrierung"), body);
 }
 

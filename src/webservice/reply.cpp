@@ -3,7 +3,6 @@
 
 #include "webservice/log.h"
 
-#include <QHttpServerRequest>
 #include <QUrlQuery>
 
 namespace tavo::webservice {
@@ -34,11 +33,11 @@ const QByteArray kSecurityPolicy =
 
 } // namespace
 
-std::optional<Fields> ParseQuery(const QHttpServerRequest& request, const QStringList& keys) {
+std::optional<Fields> ParseQuery(const CHttpRequest& request, const QStringList& keys) {
     return ParseEncoded(request.url().query(QUrl::FullyEncoded).toLatin1(), kMaxQueryBytes, keys, false);
 }
 
-std::optional<Fields> ParseForm(const QHttpServerRequest& request, const QStringList& keys) {
+std::optional<Fields> ParseForm(const CHttpRequest& request, const QStringList& keys) {
     return ParseEncoded(request.body(), kMaxFormBytes, keys, true);
 }
 
@@ -46,39 +45,41 @@ QByteArray Bytes(std::string_view text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-CReply::CReply(QHttpServerResponder&& responder, QString what)
-    : m_socket(responder.socket()), m_responder(std::move(responder)), m_what(std::move(what)) {}
+CReply::CReply(CHttpResponder responder, QString what)
+    : m_responder(std::move(responder)), m_what(std::move(what)) {}
 
 bool CReply::Usable(Status status) {
     if (m_sent)
         return false;
     m_sent = true;
-    if (!m_socket) {
+    if (!m_responder.IsOpen()) {
         qCInfo(lcService).noquote() << m_what << "gone before the answer";
         return false;
     }
-    qCInfo(lcService).noquote() << m_what << static_cast<int>(status);
+    if (lcService().isInfoEnabled())
+        qCInfo(lcService, "%ls %d", qUtf16Printable(m_what), static_cast<int>(status));
     return true;
 }
 
 void CReply::Text(const QByteArray& body, Status status) {
     if (Usable(status))
-        m_responder.write(body, {{"Content-Type", "text/plain"}, {"Cache-Control", "no-store"}}, status);
+        m_responder.Write(status, {{"Content-Type", "text/plain"}, {"Cache-Control", "no-store"}}, body);
 }
 
 void CReply::Html(const QByteArray& body, Status status) {
     if (Usable(status))
-        m_responder.write(body,
+        m_responder.Write(status,
                           {{"Content-Type", "text/html; charset=utf-8"},
                            {"Cache-Control", "no-store"},
                            {"Content-Security-Policy", kSecurityPolicy},
                            {"X-Content-Type-Options", "nosniff"}},
-                          status);
+                          body);
 }
 
 void CReply::Redirect(const QByteArray& location) {
     if (Usable(Status::SeeOther))
-        m_responder.write(QByteArray(), {{"Location", location}, {"Content-Type", "text/plain"}}, Status::SeeOther);
+        m_responder.Write(Status::SeeOther, {{"Location", location}, {"Content-Type", "text/plain"}},
+                          QByteArray());
 }
 
 void CReply::Error(Status status) {

@@ -1,22 +1,18 @@
 // Reading queries and forms strictly, and answering requests, also after the handler has returned.
 #pragma once
 
+#include "webservice/httpserver.h"
+
 #include <QByteArray>
 #include <QHash>
-#include <QHttpServerResponder>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QTcpSocket>
 
 #include <optional>
 #include <string_view>
 
-class QHttpServerRequest;
 
 namespace tavo::webservice {
-
-using Status = QHttpServerResponder::StatusCode;
 
 // Longer queries are refused before any of their values is looked at.
 inline constexpr qsizetype kMaxQueryBytes = 2048;
@@ -26,16 +22,16 @@ using Fields = QHash<QString, QString>;
 
 // The decoded values of exactly `keys`: nothing when a key is missing, repeated or unknown,
 // or when the raw text is longer than `maxBytes`.
-std::optional<Fields> ParseQuery(const QHttpServerRequest& request, const QStringList& keys);
+std::optional<Fields> ParseQuery(const CHttpRequest& request, const QStringList& keys);
 // The same for an application/x-www-form-urlencoded body.
-std::optional<Fields> ParseForm(const QHttpServerRequest& request, const QStringList& keys);
+std::optional<Fields> ParseForm(const CHttpRequest& request, const QStringList& keys);
 
 QByteArray Bytes(std::string_view text);
 
 // An answer that may be sent later; dropped when the connection has gone meanwhile.
 class CReply {
 public:
-    CReply(QHttpServerResponder&& responder, QString what);
+    CReply(CHttpResponder responder, QString what);
     CReply(const CReply&) = delete;
     CReply& operator=(const CReply&) = delete;
 
@@ -47,8 +43,7 @@ public:
 private:
     bool Usable(Status status);
 
-    QPointer<QTcpSocket> m_socket;
-    QHttpServerResponder m_responder;
+    CHttpResponder m_responder;
     QString m_what; // method, path and peer, for the log
     bool m_sent = false;
 };

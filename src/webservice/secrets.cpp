@@ -2,8 +2,9 @@
 #include "webservice/secrets.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
+
+#include <openssl/evp.h>
 
 namespace tavo::webservice {
 
@@ -12,9 +13,16 @@ namespace {
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 
+// OpenSSL's PBKDF2 is several times faster than Qt's; the output is the same, so stored hashes stay valid.
 QByteArray Derive(const QString& password, const QByteArray& salt, int iterations) {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                              kHashBytes);
+    const QByteArray utf8 = password.toUtf8();
+    QByteArray key(kHashBytes, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(utf8.constData(), static_cast<int>(utf8.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()),
+                          static_cast<int>(salt.size()), iterations, EVP_sha256(), kHashBytes,
+                          reinterpret_cast<unsigned char*>(key.data())) != 1)
+        return {};
+    return key;
 }
 
 } // namespace
@@ -29,7 +37,8 @@ PasswordHash HashPassword(const QString& password, int iterations) {
 bool PasswordMatches(const QString& password, const PasswordHash& stored) {
     if (stored.iterations <= 0 || stored.salt.isEmpty())
         return false;
-    return ConstantTimeEqual(Derive(password, stored.salt, stored.iterations), stored.hash);
+    const QByteArray derived = Derive(password, stored.salt, stored.iterations);
+    return !derived.isEmpty() && ConstantTimeEqual(derived, stored.hash);
 }
 
 bool ConstantTimeEqual(const QByteArray& a, const QByteArray& b) {

@@ -8,19 +8,24 @@
 #include "webservice/reachability.h"
 
 #include <QFile>
-#include <QHttpServer>
-#include <QHttpServerRequest>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
 
+#include <QThread>
+
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <functional>
 
 namespace tavo::webservice {
 
 namespace {
 
-using Handler = std::function<void(const QHttpServerRequest&, const ReplyPtr&)>;
+constexpr int kHashThreads = 4;
+
+using Handler = std::function<void(const CHttpRequest&, const ReplyPtr&)>;
 
 struct Route {
     QString name;
@@ -32,21 +37,23 @@ QString Name(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-QString Describe(const QHttpServerRequest& request) {
-    const char* method = request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET";
+QString Describe(const CHttpRequest& request) {
+    const char* method = request.method() == CHttpRequest::Method::Post  ? "POST"
+                         : request.method() == CHttpRequest::Method::Get ? "GET"
+                                                                         : "other method";
     // The path only: queries carry passwords and tokens.
     return QStringLiteral("%1 %2 from %3")
         .arg(QLatin1String(method), request.url().path(), request.remoteAddress().toString());
 }
 
-void Dispatch(const QString& basePath, const QList<Route>& routes, const QHttpServerRequest& request,
-              QHttpServerResponder&& responder) {
+void Dispatch(const QString& basePath, const QList<Route>& routes, const CHttpRequest& request,
+              CHttpResponder responder) {
     auto reply = std::make_shared<CReply>(std::move(responder), Describe(request));
     const QString path = request.url().path();
     if (request.url().query(QUrl::FullyEncoded).size() > kMaxQueryBytes)
         return reply->Error(Status::UriTooLong);
-    const bool isGet = request.method() == QHttpServerRequest::Method::Get;
-    const bool isPost = request.method() == QHttpServerRequest::Method::Post;
+    const bool isGet = request.method() == CHttpRequest::Method::Get;
+    const bool isPost = request.method() == CHttpRequest::Method::Post;
     if (isPost && request.body().size() > kMaxFormBytes)
         return reply->Error(Status::PayloadTooLarge);
     if (path.startsWith(basePath)) {
@@ -62,11 +69,37 @@ void Dispatch(const QString& basePath, const QList<Route>& routes, const QHttpSe
     reply->Error(Status::NotFound);
 }
 
+HttpLimits Limits(const Config& config) {
+    HttpLimits limits;
+    limits.maxBodyBytes = kMaxFormBytes;
+    limits.handshakeMs = config.handshakeTimeoutMs;
+    limits.requestMs = config.requestTimeoutMs;
+    limits.perAddress = config.maxConnectionsPerAddress;
+    limits.total = config.maxConnections;
+    return limits;
+}
+
+// Whoever reads the key can pose as the service. Group reading is left to the ssl-cert convention.
+bool KeyIsPrivate(const QString& file, QString* error) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0)
+        return true; // reading it fails below, with its own message
+    if ((info.st_mode & (S_IRWXO | S_IWGRP)) == 0)
+        return true;
+    *error = QStringLiteral("the key %1 may be read or changed by other users (mode %2); chmod 600 it")
+                 .arg(file)
+                 .arg(info.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    return false;
+}
+
 std::optional<QSslConfiguration> LoadTls(const Config& config, QString* error) {
+    if (!KeyIsPrivate(config.keyFile, error))
+        return std::nullopt;
     const QList<QSslCertificate> chain = QSslCertificate::fromPath(config.certificateFile, QSsl::Pem);
     QFile keyFile(config.keyFile);
     if (chain.isEmpty() || !keyFile.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read certificate %1 or key %2").arg(config.certificateFile, config.keyFile);
+        *error = QStringLiteral("cannot read certificate %1 or key %2")
+                     .arg(config.certificateFile, config.keyFile);
         return std::nullopt;
     }
     const QByteArray pem = keyFile.readAll();
@@ -88,11 +121,14 @@ std::optional<QSslConfiguration> LoadTls(const Config& config, QString* error) {
 } // namespace
 
 CService::CService(Config config, std::unique_ptr<IReachabilityProbe> probe, QObject* parent)
-    : QObject(parent), m_config(std::move(config)), m_accounts(m_db, m_config.pbkdf2Iterations, m_config.tokenHours),
+    : QObject(parent), m_config(std::move(config)),
+      m_accounts(m_db, m_config.pbkdf2Iterations, m_config.tokenHours),
       m_listings(m_db, m_config.listingHours), m_guestbook(m_db), m_probe(std::move(probe)) {
     if (!m_probe)
         m_probe = std::make_unique<CTcpReachabilityProbe>(static_cast<quint16>(m_config.probePort),
                                                           m_config.probeTimeoutMs);
+    // Hashes run here, a few at a time, so that a burst of logins leaves cores and the main loop free.
+    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, kHashThreads));
     const Stores stores{m_accounts, m_listings, m_guestbook};
     m_scripts = std::make_unique<CScripts>(stores, m_config, *m_probe, m_pool);
     m_forms = std::make_unique<CForms>(stores, m_config, m_pool);
@@ -107,7 +143,13 @@ bool CService::Start(QString* error) {
         *error = QStringLiteral("no database file configured");
         return false;
     }
-    return m_db.Open(m_config.databaseFile, error) && StartHttps(error) && StartHttp(error);
+    if (!m_db.Open(m_config.databaseFile, error))
+        return false;
+    if (!m_listings.Load()) {
+        *error = QStringLiteral("cannot read the listings of %1").arg(m_config.databaseFile);
+        return false;
+    }
+    return StartHttps(error) && StartHttp(error);
 }
 
 bool CService::StartHttps(QString* error) {
@@ -128,17 +170,18 @@ bool CService::StartHttps(QString* error) {
         {QStringLiteral("register"), true, std::bind(&CForms::Registration, f, _1, _2)},
         {QStringLiteral("register.html"), true, std::bind(&CForms::Registration, f, _1, _2)},
     };
-    m_https = std::make_unique<QHttpServer>();
-    m_https->setMissingHandler([base = m_config.basePath, routes](const QHttpServerRequest& request,
-                                                                  QHttpServerResponder&& responder) {
-        Dispatch(base, routes, request, std::move(responder));
-    });
-    m_https->sslSetup(*tls);
-    m_httpsPort = m_https->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpsPort));
-    if (m_httpsPort == 0) {
-        *error = QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpsPort);
+    m_https = std::make_unique<CHttpServer>(
+        Limits(m_config),
+        [base = m_config.basePath, routes](const CHttpRequest& request, CHttpResponder responder) {
+            Dispatch(base, routes, request, std::move(responder));
+        },
+        *tls);
+    if (!m_https->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpsPort))) {
+        *error =
+            QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpsPort);
         return false;
     }
+    m_httpsPort = m_https->serverPort();
     qCInfo(lcService).noquote() << "HTTPS on" << m_config.listenAddress << m_httpsPort;
     return true;
 }
@@ -150,16 +193,18 @@ bool CService::StartHttp(QString* error) {
     const QList<Route> routes = {
         {Name(service::kGuestbookPage), true, std::bind(&CForms::Guestbook, m_forms.get(), _1, _2)},
     };
-    m_http = std::make_unique<QHttpServer>();
-    m_http->setMissingHandler([base = m_config.basePath, routes](const QHttpServerRequest& request,
-                                                                 QHttpServerResponder&& responder) {
-        Dispatch(base, routes, request, std::move(responder));
-    });
-    m_httpPort = m_http->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpPort));
-    if (m_httpPort == 0) {
-        *error = QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpPort);
+    m_http = std::make_unique<CHttpServer>(
+        Limits(m_config),
+        [base = m_config.basePath, routes](const CHttpRequest& request, CHttpResponder responder) {
+            Dispatch(base, routes, request, std::move(responder));
+        },
+        std::nullopt);
+    if (!m_http->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpPort))) {
+        *error =
+            QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpPort);
         return false;
     }
+    m_httpPort = m_http->serverPort();
     qCInfo(lcService).noquote() << "HTTP (guestbook page only) on" << m_config.listenAddress << m_httpPort;
     return true;
 }

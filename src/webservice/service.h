@@ -13,11 +13,11 @@
 
 #include <memory>
 
-class QHttpServer;
 
 namespace tavo::webservice {
 
 class CForms;
+class CHttpServer;
 class CScripts;
 
 class CService : public QObject {
@@ -49,8 +49,8 @@ private:
     std::unique_ptr<CForms> m_forms;
     // Declared after the handlers, so that it is destroyed first: no probe answer reaches a gone handler.
     std::unique_ptr<IReachabilityProbe> m_probe;
-    std::unique_ptr<QHttpServer> m_https;
-    std::unique_ptr<QHttpServer> m_http;
+    std::unique_ptr<CHttpServer> m_https;
+    std::unique_ptr<CHttpServer> m_http;
     quint16 m_httpsPort = 0;
     quint16 m_httpPort = 0;
     QThreadPool m_pool; // last: waits for running hashes before anything else goes

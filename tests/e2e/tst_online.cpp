@@ -3,6 +3,8 @@
 #include "../net/netpeers.h"
 #include "../support/portprobe.h"
 #include "../support/testpki.h"
+#include "online/endpoints.h"
+#include "online/fetch.h"
 #include "online/onlineservices.h"
 #include "online/servicecontract.h"
 #include "webservice/service.h"
@@ -198,6 +200,13 @@ void TestOnline::pointsForRegisteredPlayersOnly() {
     OpenPublicServer();
     QTRY_COMPARE_WITH_TIMEOUT(m_host->console[0], std::string("STATUS: SERVER -> MODUS: [öffentlich]"),
                               10000);
+    // The host takes the name with its login while listed, as its nickname change does.
+    bool loggedIn = false;
+    m_fetcher->FetchService(online::BuildRequest(service::kAuthUser, {{"name", "Anna"}, {"pass", "geheim1"}}),
+                            [&](bool ok, const QByteArray& answer) {
+                                loggedIn = ok && answer.startsWith(QByteArray(service::kLoginMarker.data(), 50));
+                            });
+    QTRY_VERIFY_WITH_TIMEOUT(loggedIn, 10000);
     auto& s = m_host->game.State();
     s.g_playerName[kGreen] = "Anna";
     s.g_remotePlays[1] = true; // a client plays blue

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 using namespace tavo;
 using namespace tavo::test;
@@ -51,6 +52,7 @@ private slots:
     void serverListWithProbes();
     void emptyListOffersAServer();
     void listFailure();
+    void failureShownOverTheOpenedDialog();
     void cancelStopsTheRefresh();
     void loginValidation_data();
     void loginValidation();
@@ -130,11 +132,42 @@ void TestConnectDialog::listFailure() {
     CConnectDlg dialog(ui, CSettings{}, Answer({}, false));
     dialog.m_dir = dir.path();
     dialog.show();
-    QCOMPARE(ui.boxes.size(), std::size_t(1)); // the failure, and no question after it
+    QTRY_COMPARE_WITH_TIMEOUT(ui.boxes.size(), std::size_t(1), 5000); // the failure, and no question after it
+    QTest::qWait(50);
+    QCOMPARE(ui.boxes.size(), std::size_t(1));
     QCOMPARE(ui.boxes[0].text,
              QString("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe nach, ob Du mit "
                      "dem Internet verbunden bist."));
     QVERIFY(!dialog.Refreshing());
+}
+
+// A fresh install has no service address: the list fails at once. The box used to come up while the
+// dialog was still being shown, which stayed 100 x 30 pixels.
+void TestConnectDialog::failureShownOverTheOpenedDialog() {
+    class CWatchingUserInterface : public CScriptedUserInterface {
+    public:
+        QWidget* dialog = nullptr;
+        bool visible = false;
+        QSize size;
+        MsgAnswer MessageBox(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                             MsgButtons buttons) override {
+            // The dialog's own window is on the screen, not still being shown.
+            visible = dialog->windowHandle() && dialog->windowHandle()->isVisible();
+            size = dialog->size();
+            return CScriptedUserInterface::MessageBox(parent, caption, text, icon, buttons);
+        }
+    } ui;
+    QTemporaryDir dir;
+    CConnectDlg dialog(ui, CSettings{}, Answer({}, false));
+    ui.dialog = &dialog;
+    dialog.m_dir = dir.path();
+    dialog.show();
+    QTRY_COMPARE_WITH_TIMEOUT(ui.boxes.size(), std::size_t(1), 5000);
+    QVERIFY(ui.visible);
+    QVERIFY2(ui.size.width() >= dialog.minimumSizeHint().width() &&
+                 ui.size.height() >= dialog.minimumSizeHint().height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(ui.size.width()).arg(ui.size.height())));
+    QCOMPARE(dialog.findChild<QPushButton*>("3")->text(), QString("Aktualisieren"));
 }
 
 void TestConnectDialog::cancelStopsTheRefresh() {
@@ -180,6 +213,7 @@ void TestConnectDialog::loginValidation() {
     dialog.m_dir = dir.path();
     dialog.m_anonymous = false;
     dialog.show();
+    QTRY_COMPARE_WITH_TIMEOUT(ui.boxes.size(), std::size_t(1), 5000); // no server listed
     ui.boxes.clear();
     dialog.findChild<QLineEdit*>("1031")->setText(nick);
     dialog.findChild<QLineEdit*>("1032")->setText(password);

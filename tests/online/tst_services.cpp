@@ -9,8 +9,10 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <map>
@@ -74,6 +76,22 @@ private:
     QSslServer m_server;
 };
 
+// Answers every box as a person does: after a while, with the event loop running meanwhile.
+class CModalUserInterface : public CScriptedUserInterface {
+public:
+    int open = 0;
+    int mostOpen = 0;
+    MsgAnswer MessageBox(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                         MsgButtons buttons) override {
+        mostOpen = std::max(mostOpen, ++open);
+        QEventLoop loop;
+        QTimer::singleShot(150, &loop, &QEventLoop::quit);
+        loop.exec();
+        --open;
+        return CScriptedUserInterface::MessageBox(parent, caption, text, icon, buttons);
+    }
+};
+
 QUrlQuery QueryOf(const QString& path) {
     return QUrlQuery(path.section('?', 1));
 }
@@ -100,6 +118,8 @@ private slots:
     void guestbookPage();
     void listingInsertAndDelete_data();
     void listingInsertAndDelete();
+    void unreachableNameChecksLeaveTheHostStanding_data();
+    void unreachableNameChecksLeaveTheHostStanding();
 
 private:
     CSettings Settings(bool trusted = true) const;
@@ -346,6 +366,67 @@ void TestServices::listingInsertAndDelete() {
     m_services->DeleteListing([&] { removed = true; });
     QTRY_VERIFY_WITH_TIMEOUT(removed, 5000);
     QVERIFY(m_responder->paths.last().startsWith("/tavo_server.php?action=delete&ip="));
+}
+
+void TestServices::unreachableNameChecksLeaveTheHostStanding_data() {
+    QTest::addColumn<bool>("silent"); // the service answers never, or nothing listens at all
+    QTest::addColumn<int>("renames"); // 0: a named client joins
+    QTest::newRow("join, service answers too late") << true << 0;
+    QTest::newRow("join, service stopped") << false << 0;
+    QTest::newRow("renames, service answers too late") << true << 100;
+    QTest::newRow("renames, service stopped") << false << 100;
+}
+
+// A check that cannot be made used to open a box inside the reply's signal and touch the seat after
+// its nested loop; a rename flood stacked one box per request.
+void TestServices::unreachableNameChecksLeaveTheHostStanding() {
+    QFETCH(bool, silent);
+    QFETCH(int, renames);
+    CSettings settings = Settings();
+    settings.Set(setting::kRequestTimeoutMs, "300");
+    m_responder->silent = silent;
+    if (!silent) {
+        QTcpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost, 0));
+        settings.Set(setting::kServiceBase, QStringLiteral("https://127.0.0.1:%1/").arg(gone.serverPort()));
+    }
+    online::CFetcher fetcher(settings);
+    CModalUserInterface modal;
+    online::COnlineServices services(m_copy->game, *m_copy, modal, fetcher, settings);
+    net::ServerOptions options;
+    options.flood.renameIntervalMs = 0;
+    QVERIFY(m_copy->OpenServer(options));
+    m_copy->game.State().g_publicGame = true;
+    m_copy->server->SetNickChecks(&services);
+    services.SetServer(m_copy->server.get());
+
+    CRawPeer peer(m_copy->server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(peer.Records(), std::string("J"), 5000);
+    if (renames == 0) {
+        peer.SendBlock(20, "aaaaaaaaaaaaaaaaaaaa", "Anna");
+        QTRY_COMPARE_WITH_TIMEOUT(peer.socket.state(), QAbstractSocket::UnconnectedState, 5000);
+        QCOMPARE(m_copy->server->ClientCount(), 0);
+    } else {
+        peer.SendBlock(20, "", "Spieler2");
+        QTRY_VERIFY_WITH_TIMEOUT(!peer.records.empty() && peer.records.back() == "W", 5000);
+        for (int n = 0; n < renames; ++n)
+            peer.SendBlock(5, "aaaaaaaaaaaaaaaaaaaa", "Bert" + std::to_string(n));
+        peer.SendBlock(0, "fertig", "");
+        QTRY_VERIFY_WITH_TIMEOUT(m_copy->ChatText().find("(Spieler2) fertig") != std::string::npos, 5000);
+        QVERIFY(fetcher.Open() <= 1); // each request replaced the one before
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!services.CheckPending(1) && fetcher.Open() == 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(modal.boxes.size(), std::size_t(1), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(modal.open, 0, 5000);
+    QTest::qWait(200);
+    QCOMPARE(modal.mostOpen, 1);
+    QCOMPARE(modal.boxes[0].text, QString("Die Datenbank ist momentan nicht erreichbar.\n\nBitte prüfe "
+                                          "nach, ob Du mit dem Internet verbunden bist."));
+    QVERIFY(m_copy->server->IsOpen());
+    if (renames != 0) {
+        QCOMPARE(m_copy->server->State(1), net::CGameServer::SeatState::Admitted);
+        QCOMPARE(m_copy->game.State().g_playerName[1], std::string("Spieler2"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestServices)

@@ -86,6 +86,7 @@ private slots:
     void enterNeverCloses();
     void serverCommandsFromTheMenu();
     void computerStrengthFromTheMenu();
+    void privateModeBoxOnlyForTheUsersChoice();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -690,6 +691,30 @@ void TestMainWindow::computerStrengthFromTheMenu() {
     // Choosing the ticked level again keeps it ticked.
     standard->trigger();
     QVERIFY(standard->isChecked());
+}
+
+// Emptying the player list when the server closed used to count as a choice of a row.
+void TestMainWindow::privateModeBoxOnlyForTheUsersChoice() {
+    CFakeLookup lookup;
+    m_window->SetHostLookup(&lookup);
+    net::ServerOptions options;
+    options.bind = QHostAddress::LocalHost;
+    options.gamePort = 0;
+    options.infoPort = 0;
+    m_window->SetServerOptions(options);
+    m_window->SetPacketPort(nullptr);
+    m_window->OnCommand(cmd::kOpenPrivateServer);
+    QVERIFY(m_window->Server() && m_window->Server()->IsOpen());
+    auto* players = m_window->findChild<QListWidget*>("1019");
+    QCOMPARE(players->count(), 1);
+    const std::size_t before = m_ui->boxes.size();
+    QTest::mouseClick(players->viewport(), Qt::LeftButton, {},
+                      players->visualItemRect(players->item(0)).center());
+    QCOMPARE(m_ui->boxes.size(), before + 1);
+    QVERIFY(m_ui->boxes.back().text.startsWith("Der Server befindet sich im privaten Modus."));
+    m_window->OnCommand(cmd::kCloseServer);
+    QCOMPARE(players->count(), 0);
+    QCOMPARE(m_ui->boxes.size(), before + 1);
 }
 
 QTEST_MAIN(TestMainWindow)

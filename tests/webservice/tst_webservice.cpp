@@ -2,9 +2,12 @@
 #include "../support/testpki.h"
 #include "online/servicecontract.h"
 #include "webservice/admin.h"
+#include "webservice/log.h"
 #include "webservice/reachability.h"
+#include "webservice/reply.h"
 #include "webservice/service.h"
 
+#include <QDateTime>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -12,11 +15,14 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <sys/stat.h>
 
 using namespace tavo;
 using namespace tavo::webservice;
@@ -83,6 +89,8 @@ private slots:
     void tokenCheck_data();
     void tokenCheck();
     void passwordsAndTokensStoredOnlyAsHashes();
+    void hashesOfEarlierBuildsStillLogIn_data();
+    void hashesOfEarlierBuildsStillLogIn();
     void userCommands();
     void listingCheckValue_data();
     void listingCheckValue();
@@ -91,11 +99,18 @@ private slots:
     void answerAfterTheAskerLeft();
     void showListsEveryServer();
     void deleteListing();
+    void storedListingsKeepTheirOrder();
     void points_data();
     void points();
+    void pointsOnlyForNamesTheServerChecked_data();
+    void pointsOnlyForNamesTheServerChecked();
+    void finishReportedOncePerGame();
     void guestbookCheckFlags();
     void guestbookCheckOnlyForListedServers();
     void guestbookPageEscapesMarkup();
+    void guestbookPageRendersText_data();
+    void guestbookPageRendersText();
+    void guestbookPageFollowsSignatures();
     void guestbookSignLimits_data();
     void guestbookSignLimits();
     void guestbookPageOfUnknownPlayer();
@@ -104,6 +119,14 @@ private slots:
     void configuredVersion();
     void badRequestsChangeNothing_data();
     void badRequestsChangeNothing();
+    void oversizedRequestsRefusedAtOnce_data();
+    void oversizedRequestsRefusedAtOnce();
+    void idleConnectionsDropped_data();
+    void idleConnectionsDropped();
+    void connectionCaps();
+    void keyFileMustBePrivate_data();
+    void keyFileMustBePrivate();
+    void databaseAndLogPrivate();
 
 private:
     void Start(std::unique_ptr<IReachabilityProbe> probe = nullptr, const QString& version = {});
@@ -115,6 +138,8 @@ private:
     void Register(const QString& name, const QString& password, bool moderator = false);
     void ListLoopback(const QString& name = QStringLiteral("TestServer"));
     QStringList Snapshot();
+    std::unique_ptr<QTcpSocket> Open(quint16 port, const QHostAddress& from = QHostAddress::LocalHost);
+    void Execute(const QString& sql, const QVariantList& values);
     qint64 PointsOf(const QString& name);
 
     QTemporaryDir m_pkiDir;
@@ -260,6 +285,31 @@ QStringList TestWebService::Snapshot() {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("snapshot"));
     return rows;
+}
+
+// A raw connection to the service, from `from` (any loopback address).
+std::unique_ptr<QTcpSocket> TestWebService::Open(quint16 port, const QHostAddress& from) {
+    auto socket = std::make_unique<QTcpSocket>();
+    if (from != QHostAddress(QHostAddress::LocalHost))
+        socket->bind(from);
+    socket->connectToHost(QHostAddress::LocalHost, port);
+    return socket;
+}
+
+// One statement through a connection of the test's own, beside the service's.
+void TestWebService::Execute(const QString& sql, const QVariantList& values) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("execute"));
+        db.setDatabaseName(m_config.databaseFile);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.prepare(sql));
+        for (const QVariant& value : values)
+            query.addBindValue(value);
+        QVERIFY(query.exec());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("execute"));
 }
 
 qint64 TestWebService::PointsOf(const QString& name) {
@@ -423,6 +473,39 @@ void TestWebService::passwordsAndTokensStoredOnlyAsHashes() {
     QVERIFY(hashes[0] != hashes[1]);
 }
 
+// Rows written by "user add" of a build that hashed with Qt's own PBKDF2.
+void TestWebService::hashesOfEarlierBuildsStillLogIn_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("salt");
+    QTest::addColumn<QString>("hash");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("accepted");
+    const QString veteranSalt = QStringLiteral("30C5390559C1A58E47A1413AD6A1B279");
+    const QString veteranHash =
+        QStringLiteral("4CFFA87D31E972BBC45358F8A330C5BF5176974ACF7828E0FFC539F17DC6F9A8");
+    const QString umlautSalt = QStringLiteral("F8DB7930A9C9D5C6B35FC2E995E6E238");
+    const QString umlautHash =
+        QStringLiteral("696C4DA781D1DBA85EA04A34C4129F249155F939507D81268311924FDF7B6460");
+    QTest::newRow("signs and a blank") << "Veteran" << veteranSalt << veteranHash << "Alt&Pass #1" << true;
+    QTest::newRow("umlaut as UTF-8") << "Umlaut" << umlautSalt << umlautHash
+                                     << QString::fromUtf8("Kühlschrank9") << true;
+    QTest::newRow("one letter off") << "Veteran" << veteranSalt << veteranHash << "Alt&Pass #2" << false;
+    QTest::newRow("umlaut replaced") << "Umlaut" << umlautSalt << umlautHash << "Kuhlschrank9" << false;
+}
+
+void TestWebService::hashesOfEarlierBuildsStillLogIn() {
+    QFETCH(QString, name);
+    QFETCH(QString, salt);
+    QFETCH(QString, hash);
+    QFETCH(QString, password);
+    QFETCH(bool, accepted);
+    Start();
+    Execute(QStringLiteral(
+                "INSERT INTO users (name, salt, hash, iterations, created) VALUES (?, ?, ?, 100000, 0)"),
+            {name, QByteArray::fromHex(salt.toLatin1()), QByteArray::fromHex(hash.toLatin1())});
+    QCOMPARE(!Login(name, password).isEmpty(), accepted);
+}
+
 void TestWebService::userCommands() {
     QByteArray input = "modpass1\n";
     QByteArray output;
@@ -536,6 +619,28 @@ void TestWebService::deleteListing() {
     QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("3"));
 }
 
+// Listings of an earlier run come back in their order; the answer follows every change after that.
+void TestWebService::storedListingsKeepTheirOrder() {
+    Start();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QString insert = QStringLiteral("INSERT INTO listings (ip, name, listed) VALUES (?, ?, ?)");
+    Execute(insert, {"10.0.0.2", "Second", now - 50});
+    Execute(insert, {"10.0.0.1", "First", now - 100});
+    Execute(insert, {"10.0.0.3", "Expired", now - 25 * 3600});
+    Execute(insert, {"127.0.0.1", "Local", now - 70});
+    m_service.reset();
+    Start();
+    const QString show = QStringLiteral("tavo_server.php?action=show");
+    QCOMPARE(Get(show).body, QByteArray("First-10.0.0.1_Local-127.0.0.1_Second-10.0.0.2_"));
+    const QString remove = QStringLiteral("tavo_server.php?action=delete&ip=127.0.0.1&pass=") + CheckValue(0);
+    QCOMPARE(Get(remove).body, QByteArray("0"));
+    QCOMPARE(Get(show).body, QByteArray("First-10.0.0.1_Second-10.0.0.2_"));
+    ListLoopback(QStringLiteral("Again"));
+    QCOMPARE(Get(show).body, QByteArray("First-10.0.0.1_Second-10.0.0.2_Again-127.0.0.1_"));
+    ListLoopback(QStringLiteral("Renamed"));
+    QCOMPARE(Get(show).body, QByteArray("First-10.0.0.1_Second-10.0.0.2_Renamed-127.0.0.1_"));
+}
+
 void TestWebService::points_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("count");
@@ -565,12 +670,90 @@ void TestWebService::points() {
     QFETCH(int, added);
     Start();
     Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
-    if (listed)
+    if (listed) {
         ListLoopback();
+        QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty()); // as the host does
+    }
     const Answer answer =
         Get(QStringLiteral("tavo_points.php?name=%1&count=%2&ip=127.0.0.1&pass=%3").arg(name, count, pass));
     QCOMPARE(answer.status, 200);
     QCOMPARE(PointsOf(QStringLiteral("Alice")), added);
+}
+
+// What happened at the listed server before it reports a finish of Alice.
+void TestWebService::pointsOnlyForNamesTheServerChecked_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("added");
+    QTest::newRow("host logged in while listed") << "list login" << 40;
+    QTest::newRow("client checked while listed") << "login list check" << 40;
+    QTest::newRow("checked before the listing") << "login check list" << 0;
+    QTest::newRow("logged in before the listing") << "login list" << 0;
+    QTest::newRow("listed anew after the login") << "list login list" << 0;
+    QTest::newRow("check with a wrong token") << "login list badcheck" << 0;
+    QTest::newRow("delisted and listed again") << "login list check delete list" << 0;
+    QTest::newRow("another name checked") << "login list checkbob" << 0;
+}
+
+void TestWebService::pointsOnlyForNamesTheServerChecked() {
+    QFETCH(QString, steps);
+    QFETCH(int, added);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    QString token;
+    QString bobToken = Login(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    for (const QString& step : steps.split(QLatin1Char(' '))) {
+        if (step == QLatin1String("list")) {
+            ListLoopback();
+        } else if (step == QLatin1String("login")) {
+            token = Login(QStringLiteral("Alice"), QStringLiteral("secret1"));
+            QVERIFY(!token.isEmpty());
+        } else if (step == QLatin1String("delete")) {
+            QCOMPARE(
+                Get(QStringLiteral("tavo_server.php?action=delete&ip=127.0.0.1&pass=") + CheckValue(0)).body,
+                QByteArray("0"));
+        } else {
+            const bool bad = step == QLatin1String("badcheck");
+            const bool bob = step == QLatin1String("checkbob");
+            const QString name = bob ? QStringLiteral("Bob") : QStringLiteral("Alice");
+            const QString auth = bob   ? bobToken
+                                 : bad ? QString(token).replace(0, 1, token[0] == 'A' ? 'B' : 'A')
+                                       : token;
+            const Answer check = Get(QStringLiteral("authclient.php?name=%1&auth_id=%2").arg(name, auth));
+            QCOMPARE(check.body.startsWith(QByteArray(service::kTokenMarker.data(), 25)), !bad);
+        }
+    }
+    const QString finish =
+        QStringLiteral("tavo_points.php?name=Alice&count=40&ip=127.0.0.1&pass=") + CheckValue(0);
+    QCOMPARE(Get(finish).status, 200);
+    QCOMPARE(PointsOf(QStringLiteral("Alice")), added);
+}
+
+// Captures count each time; a finish of a name once per server in ten minutes, also across listings.
+void TestWebService::finishReportedOncePerGame() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    ListLoopback();
+    QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+    QVERIFY(!Login(QStringLiteral("Bob"), QStringLiteral("secret2")).isEmpty());
+    const auto report = [&](const char* name, int count) {
+        return Get(QStringLiteral("tavo_points.php?name=%1&count=%2&ip=127.0.0.1&pass=%3")
+                       .arg(QLatin1String(name))
+                       .arg(count)
+                       .arg(CheckValue(0)))
+            .body;
+    };
+    QCOMPARE(report("Alice", 2), QByteArray("0"));
+    QCOMPARE(report("Alice", 40), QByteArray("0"));
+    QCOMPARE(report("Alice", 30), QByteArray("1"));
+    QCOMPARE(report("Bob", 30), QByteArray("0"));
+    QCOMPARE(report("Alice", 2), QByteArray("0"));
+    ListLoopback();
+    QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+    QCOMPARE(report("Alice", 40), QByteArray("1"));
+    QCOMPARE(PointsOf(QStringLiteral("Alice")), 44);
+    QCOMPARE(PointsOf(QStringLiteral("Bob")), 30);
 }
 
 void TestWebService::guestbookCheckFlags() {
@@ -618,6 +801,47 @@ void TestWebService::guestbookPageEscapesMarkup() {
     QVERIFY(page.body.contains(
         "&lt;b&gt;fett&lt;/b&gt; &amp; &quot;zitiert&quot; &#39;einfach&#39;<br>zweite Zeile"));
     QVERIFY(page.body.contains("method=\"post\""));
+}
+
+void TestWebService::guestbookPageRendersText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("CR LF is one break") << "eins\r\nzwei" << QByteArray("eins<br>zwei");
+    QTest::newRow("LF") << "eins\nzwei\n\ndrei" << QByteArray("eins<br>zwei<br><br>drei");
+    QTest::newRow("entity escaped once") << "&amp; &lt;" << QByteArray("&amp;amp; &amp;lt;");
+    QTest::newRow("markup at both ends") << "<i>x</i>" << QByteArray("&lt;i&gt;x&lt;/i&gt;");
+    QTest::newRow("umlauts stay") << QString::fromUtf8("Grüße") << QString::fromUtf8("Grüße").toUtf8();
+}
+
+void TestWebService::guestbookPageRendersText() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, shown);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    QCOMPARE(
+        Post(QStringLiteral("tavo_showgb.php?name=Alice"), {{"author", "Dave"}, {"text", text}}, true).status,
+        303);
+    const Answer page = Get(QStringLiteral("tavo_showgb.php?name=Alice"), true);
+    QVERIFY2(page.body.contains("<div>" + shown + "</div>"), page.body.constData());
+}
+
+// A page once shown is shown again until somebody signs; then the new entry is on top.
+void TestWebService::guestbookPageFollowsSignatures() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret1"));
+    const QString alice = QStringLiteral("tavo_showgb.php?name=Alice");
+    const QString bob = QStringLiteral("tavo_showgb.php?name=Bob");
+    QVERIFY(Get(alice, true).body.contains("Noch keine Eintr"));
+    QVERIFY(Get(bob, true).body.contains("Noch keine Eintr"));
+    QCOMPARE(Post(alice, {{"author", "Dave"}, {"text", "erster"}}, true).status, 303);
+    QCOMPARE(Post(alice, {{"author", "Eve"}, {"text", "zweiter"}}, true).status, 303);
+    const QByteArray page = Get(alice, true).body;
+    QVERIFY(!page.contains("Noch keine Eintr"));
+    QVERIFY(page.indexOf("zweiter") >= 0 && page.indexOf("zweiter") < page.indexOf("erster"));
+    QCOMPARE(Get(alice, false).body, page);
+    QVERIFY(Get(bob, true).body.contains("Noch keine Eintr"));
+    QCOMPARE(Get(QStringLiteral("tavo_showgb.php?name=alice"), true).status, 404);
 }
 
 void TestWebService::guestbookSignLimits_data() {
@@ -724,4 +948,165 @@ void TestWebService::badRequestsChangeNothing() {
 }
 
 QTEST_GUILESS_MAIN(TestWebService)
+// Each request is answered and its connection closed as soon as its head shows it is too big: the body,
+// which never comes here, is not waited for.
+void TestWebService::oversizedRequestsRefusedAtOnce_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("status");
+    const QByteArray page = "/tavo_showgb.php?name=Alice";
+    QTest::newRow("declared body of 100 MB")
+        << "POST " + page + " HTTP/1.1\r\nHost: a\r\nContent-Length: 104857600\r\n\r\n"
+        << QByteArray("413");
+    QTest::newRow("body one byte over")
+        << "POST " + page +
+               " HTTP/1.1\r\nHost: a\r\nContent-Length: " + QByteArray::number(kMaxFormBytes + 1) + "\r\n\r\n"
+        << QByteArray("413");
+    QTest::newRow("a header of 10 KB")
+        << "GET " + page + " HTTP/1.1\r\nHost: a\r\nX-Filler: " + QByteArray(10240, 'x') + "\r\n\r\n"
+        << QByteArray("431");
+    QTest::newRow("endless request line") << "GET /" + QByteArray(10240, 'x') << QByteArray("414");
+    QTest::newRow("chunked body") << "POST " + page +
+                                         " HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                  << QByteArray("501");
+    QTest::newRow("two lengths")
+        << "POST " + page + " HTTP/1.1\r\nHost: a\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n"
+        << QByteArray("400");
+}
+
+void TestWebService::oversizedRequestsRefusedAtOnce() {
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, status);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const auto socket = Open(m_service->HttpPort());
+    QByteArray answer;
+    connect(socket.get(), &QTcpSocket::readyRead, [&] { answer += socket->readAll(); });
+    socket->write(request);
+    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    answer += socket->readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 " + status + ' '), answer.left(80).constData());
+    QVERIFY(Snapshot().filter(QStringLiteral("guestbook|")).isEmpty());
+}
+
+void TestWebService::idleConnectionsDropped_data() {
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("plain, silent") << false << QByteArray();
+    QTest::newRow("plain, half a head")
+        << false << QByteArray("GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHo");
+    QTest::newRow("plain, half a body")
+        << false
+        << QByteArray("POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nContent-Length: 40\r\n\r\nauthor=");
+    QTest::newRow("plain, kept open after an answer")
+        << false << QByteArray("GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\n\r\n");
+    QTest::newRow("TLS, no handshake") << true << QByteArray();
+    QTest::newRow("TLS, silent after the handshake") << true << QByteArray("handshake");
+}
+
+void TestWebService::idleConnectionsDropped() {
+    QFETCH(bool, tls);
+    QFETCH(QByteArray, sent);
+    m_config.handshakeTimeoutMs = 300;
+    m_config.requestTimeoutMs = 300;
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    std::unique_ptr<QTcpSocket> socket;
+    if (tls && !sent.isEmpty()) {
+        auto ssl = std::make_unique<QSslSocket>();
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setCaCertificates({m_pki.ca});
+        ssl->setSslConfiguration(config);
+        ssl->connectToHostEncrypted(QStringLiteral("127.0.0.1"), m_service->HttpsPort());
+        QTRY_VERIFY_WITH_TIMEOUT(ssl->isEncrypted(), kWaitMs);
+        socket = std::move(ssl);
+    } else {
+        socket = Open(tls ? m_service->HttpsPort() : m_service->HttpPort());
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, kWaitMs);
+        socket->write(sent);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    if (sent.endsWith("\r\n\r\n"))
+        QVERIFY(socket->readAll().startsWith("HTTP/1.1 200 "));
+}
+
+// Beyond its share an address is turned away at once, and others are still served.
+void TestWebService::connectionCaps() {
+    m_config.maxConnectionsPerAddress = 3;
+    m_config.maxConnections = 5;
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const quint16 port = m_service->HttpPort();
+    std::vector<std::unique_ptr<QTcpSocket>> held;
+    for (int i = 0; i < 3; ++i)
+        held.push_back(Open(port));
+    for (const auto& socket : held)
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, kWaitMs);
+    const auto fourth = Open(port);
+    QTRY_COMPARE_WITH_TIMEOUT(fourth->state(), QAbstractSocket::UnconnectedState, kWaitMs);
+
+    const QByteArray request = "GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\n\r\n";
+    const auto other = Open(port, QHostAddress(QStringLiteral("127.0.0.2")));
+    QByteArray answer;
+    connect(other.get(), &QTcpSocket::readyRead, [&] { answer += other->readAll(); });
+    QTRY_COMPARE_WITH_TIMEOUT(other->state(), QAbstractSocket::ConnectedState, kWaitMs);
+    other->write(request);
+    QTRY_VERIFY_WITH_TIMEOUT(answer.startsWith("HTTP/1.1 200 "), kWaitMs);
+
+    held.push_back(Open(port, QHostAddress(QStringLiteral("127.0.0.3"))));
+    QTRY_COMPARE_WITH_TIMEOUT(held.back()->state(), QAbstractSocket::ConnectedState, kWaitMs);
+    const auto sixth = Open(port, QHostAddress(QStringLiteral("127.0.0.4")));
+    QTRY_COMPARE_WITH_TIMEOUT(sixth->state(), QAbstractSocket::UnconnectedState, kWaitMs);
+
+    // A place given back is taken again, once the service has seen it go.
+    held.front()->abort();
+    bool taken = false;
+    for (int attempt = 0; attempt < 100 && !taken; ++attempt) {
+        const auto again = Open(port);
+        QTest::qWait(50);
+        taken = again->state() == QAbstractSocket::ConnectedState;
+    }
+    QVERIFY(taken);
+}
+
+void TestWebService::keyFileMustBePrivate_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("owner only") << 0600 << true;
+    QTest::newRow("read-only owner") << 0400 << true;
+    QTest::newRow("group may read") << 0640 << true;
+    QTest::newRow("world may read") << 0644 << false;
+    QTest::newRow("world may write") << 0602 << false;
+    QTest::newRow("group may write") << 0660 << false;
+}
+
+void TestWebService::keyFileMustBePrivate() {
+    QFETCH(int, mode);
+    QFETCH(bool, starts);
+    const QString key = m_dataDir->filePath(QStringLiteral("key.pem"));
+    QVERIFY(QFile::copy(m_pki.keyFile, key));
+    QVERIFY(::chmod(QFile::encodeName(key).constData(), static_cast<mode_t>(mode)) == 0);
+    m_config.keyFile = key;
+    CService service(m_config);
+    QString error;
+    QCOMPARE(service.Start(&error), starts);
+    QCOMPARE(error.contains(key), !starts);
+}
+
+// Salts, hashes and token digests, and the log of players' addresses, are for the owner's eyes.
+void TestWebService::databaseAndLogPrivate() {
+    const QString log = m_dataDir->filePath(QStringLiteral("service.log"));
+    QVERIFY(LogToFile(log));
+    qInstallMessageHandler(nullptr);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+    const QStringList files = {log, m_config.databaseFile, m_config.databaseFile + QStringLiteral("-wal"),
+                               m_config.databaseFile + QStringLiteral("-shm")};
+    for (const QString& file : files) {
+        struct stat info {};
+        QVERIFY2(::stat(QFile::encodeName(file).constData(), &info) == 0, qPrintable(file));
+        QCOMPARE(info.st_mode & 0777, 0600u);
+    }
+}
+
 #include "tst_webservice.moc"

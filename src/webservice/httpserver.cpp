@@ -1,0 +1,396 @@
+// Reading requests within their limits and writing the answers, one request at a time per connection.
+#include "webservice/httpserver.h"
+
+#include "webservice/log.h"
+
+#include <QDateTime>
+#include <QSslSocket>
+#include <QTimer>
+
+namespace tavo::webservice {
+
+namespace {
+
+// Answers not yet taken by a slow reader; beyond this no further request of it is read.
+constexpr qint64 kMaxPendingOutput = 8 * 1024 * 1024;
+// Smaller bodies are copied behind the head, so that head and body leave in one write.
+constexpr qsizetype kCopiedBody = 64 * 1024;
+
+QByteArray Reason(Status status) {
+    switch (status) {
+    case Status::Ok:
+        return "OK";
+    case Status::SeeOther:
+        return "See Other";
+    case Status::BadRequest:
+        return "Bad Request";
+    case Status::Forbidden:
+        return "Forbidden";
+    case Status::NotFound:
+        return "Not Found";
+    case Status::MethodNotAllowed:
+        return "Method Not Allowed";
+    case Status::RequestTimeout:
+        return "Request Timeout";
+    case Status::PayloadTooLarge:
+        return "Payload Too Large";
+    case Status::UriTooLong:
+        return "URI Too Long";
+    case Status::UnprocessableEntity:
+        return "Unprocessable Entity";
+    case Status::RequestHeaderFieldsTooLarge:
+        return "Request Header Fields Too Large";
+    case Status::InternalServerError:
+        return "Internal Server Error";
+    case Status::NotImplemented:
+        return "Not Implemented";
+    case Status::ServiceUnavailable:
+        return "Service Unavailable";
+    case Status::HttpVersionNotSupported:
+        return "HTTP Version Not Supported";
+    }
+    return "Unknown";
+}
+
+QHostAddress Normalised(const QHostAddress& address) {
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4); // also a v4-mapped IPv6 peer
+    return isV4 ? QHostAddress(v4) : address;
+}
+
+bool IsToken(const QByteArray& text) {
+    if (text.isEmpty())
+        return false;
+    for (char c : text)
+        if (c <= ' ' || c >= 127 || c == ':' || c == '"' || c == '(' || c == ')' || c == ',' || c == ';')
+            return false;
+    return true;
+}
+
+bool HasToken(const QByteArray& list, const QByteArray& token) {
+    for (const QByteArray& item : list.split(','))
+        if (item.trimmed().toLower() == token)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class CHttpConnection : public QObject {
+    Q_OBJECT
+public:
+    CHttpConnection(CHttpServer& server, QTcpSocket* socket, const QHostAddress& peer, bool tls)
+        : QObject(&server), m_server(server), m_socket(socket), m_peer(peer) {
+        m_socket->setParent(this);
+        // Nothing beyond one request is taken from the kernel while a request is being answered.
+        m_socket->setReadBufferSize(m_server.m_limits.maxHeadBytes + m_server.m_limits.maxBodyBytes + 4096);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &CHttpConnection::TimeUp);
+        connect(m_socket, &QTcpSocket::readyRead, this, &CHttpConnection::Process);
+        connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+            m_drained = true;
+            Process();
+        });
+        connect(m_socket, &QTcpSocket::disconnected, this, [this] { Close(nullptr); });
+        connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
+            if (m_socket->state() != QAbstractSocket::ConnectedState || m_state == State::Handshake)
+                Close(nullptr);
+        });
+        if (tls) {
+            auto* ssl = static_cast<QSslSocket*>(m_socket);
+            connect(ssl, &QSslSocket::encrypted, this, [this] { Ready(); });
+            connect(ssl, &QSslSocket::sslErrors, this, [this] { Close(nullptr); });
+            m_state = State::Handshake;
+            m_timer.start(m_server.m_limits.handshakeMs);
+            ssl->startServerEncryption();
+        } else {
+            Ready();
+        }
+    }
+
+    ~CHttpConnection() override { m_server.Release(m_peer); }
+
+    bool IsOpen(quint64 serial) const {
+        return serial == m_serial && m_state == State::Answering &&
+               m_socket->state() == QAbstractSocket::ConnectedState;
+    }
+
+    void Write(quint64 serial, Status status, const HttpHeaders& headers, const QByteArray& body) {
+        if (!IsOpen(serial))
+            return;
+        Send(status, headers, body, m_keepAlive);
+        if (!m_keepAlive)
+            return Finish();
+        Ready();
+        if (!m_processing)
+            Process();
+    }
+
+private:
+    enum class State { Handshake, Head, Body, Answering, Closing };
+
+    void Ready() {
+        m_state = State::Head;
+        m_drained = false;
+        m_timer.start(m_server.m_limits.requestMs);
+    }
+
+    void Send(Status status, const HttpHeaders& headers, const QByteArray& body, bool keepAlive) {
+        QByteArray out;
+        const bool together = body.size() <= kCopiedBody;
+        out.reserve(256 + (together ? body.size() : 0));
+        out += "HTTP/1.1 " + QByteArray::number(static_cast<int>(status)) + ' ' + Reason(status) + "\r\n";
+        for (const auto& [name, value] : headers)
+            out += name + ": " + value + "\r\n";
+        out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
+        if (together) {
+            out += body;
+            m_socket->write(out);
+        } else {
+            // A large body (the server list) goes out as it is, shared rather than copied.
+            m_socket->write(out);
+            m_socket->write(body);
+        }
+    }
+
+    // A request that cannot be read: answered with `status` and the connection closed.
+    void Refuse(Status status) {
+        qCInfo(lcService).noquote() << "refused a request from" << m_peer.toString()
+                                    << static_cast<int>(status);
+        Send(status, {{"Content-Type", "text/plain"}}, "Error", false);
+        Finish();
+    }
+
+    // Closes once the answer is out; the time limit guards a peer that takes nothing.
+    void Finish() {
+        m_state = State::Closing;
+        m_buffer.clear();
+        m_timer.start(m_server.m_limits.requestMs);
+        m_socket->disconnectFromHost();
+    }
+
+    // A peer still taking its answer gets more time; one that takes nothing does not.
+    void TimeUp() {
+        if (m_drained && m_socket->bytesToWrite() > 0) {
+            m_drained = false;
+            m_timer.start(m_server.m_limits.requestMs);
+            return;
+        }
+        Close("time limit");
+    }
+
+    void Close(const char* why) {
+        if (m_closed)
+            return;
+        m_closed = true;
+        if (why)
+            qCInfo(lcService).noquote()
+                << "dropped a connection from" << m_peer.toString() << "at its" << why;
+        m_state = State::Closing;
+        m_timer.stop();
+        m_socket->abort();
+        deleteLater();
+    }
+
+    void Process() {
+        if (m_processing || m_closed)
+            return;
+        m_processing = true;
+        while (Step()) {
+        }
+        m_processing = false;
+    }
+
+    // One step of reading; false when it has to wait.
+    bool Step() {
+        if (m_state != State::Head && m_state != State::Body)
+            return false;
+        if (m_socket->bytesToWrite() > kMaxPendingOutput)
+            return false;
+        const HttpLimits& limits = m_server.m_limits;
+        const qsizetype room = limits.maxHeadBytes + limits.maxBodyBytes + 1 - m_buffer.size();
+        if (room > 0 && m_socket->bytesAvailable() > 0)
+            m_buffer += m_socket->read(room);
+        if (m_state == State::Head)
+            return ReadHead();
+        return ReadBody();
+    }
+
+    bool ReadHead() {
+        const HttpLimits& limits = m_server.m_limits;
+        // Empty lines before a request are allowed, and skipped.
+        while (m_buffer.startsWith("\r\n"))
+            m_buffer.remove(0, 2);
+        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+        if (end < 0 || end + 4 > limits.maxHeadBytes) {
+            if (m_buffer.size() >= limits.maxHeadBytes) {
+                Refuse(m_buffer.indexOf("\r\n") < 0 ? Status::UriTooLong
+                                                    : Status::RequestHeaderFieldsTooLarge);
+                return false;
+            }
+            return false;
+        }
+        const QList<QByteArray> lines = m_buffer.left(end).split('\n');
+        m_buffer.remove(0, end + 4);
+        m_request = CHttpRequest();
+        m_request.m_peer = m_peer;
+        const QList<QByteArray> start = lines.front().trimmed().split(' ');
+        if (start.size() != 3 || !IsToken(start[0]) || !start[1].startsWith('/')) {
+            Refuse(Status::BadRequest);
+            return false;
+        }
+        if (start[2] != "HTTP/1.1" && start[2] != "HTTP/1.0") {
+            Refuse(Status::HttpVersionNotSupported);
+            return false;
+        }
+        m_request.m_method = start[0] == "GET"    ? CHttpRequest::Method::Get
+                             : start[0] == "POST" ? CHttpRequest::Method::Post
+                                                  : CHttpRequest::Method::Other;
+        m_request.m_url = QUrl::fromEncoded(start[1], QUrl::StrictMode);
+        if (!m_request.m_url.isValid()) {
+            Refuse(Status::BadRequest);
+            return false;
+        }
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            QByteArray line = lines[i];
+            if (line.endsWith('\r'))
+                line.chop(1);
+            const qsizetype colon = line.indexOf(':');
+            // Folded or nameless lines are refused: two readers might see two different requests.
+            if (colon <= 0 || !IsToken(line.left(colon))) {
+                Refuse(Status::BadRequest);
+                return false;
+            }
+            const QByteArray name = line.left(colon).toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (m_request.m_headers.contains(name)) {
+                if (name == "content-length" || name == "host") {
+                    Refuse(Status::BadRequest);
+                    return false;
+                }
+                m_request.m_headers[name] += ", " + value;
+            } else {
+                m_request.m_headers.insert(name, value);
+            }
+        }
+        const QByteArray connection = m_request.header("connection");
+        m_keepAlive =
+            start[2] == "HTTP/1.1" ? !HasToken(connection, "close") : HasToken(connection, "keep-alive");
+        if (m_request.m_headers.contains("transfer-encoding")) {
+            Refuse(Status::NotImplemented);
+            return false;
+        }
+        m_bodyLength = 0;
+        if (m_request.m_headers.contains("content-length")) {
+            const QByteArray text = m_request.header("content-length");
+            bool ok = !text.isEmpty() && text.size() <= 18;
+            for (char c : text)
+                ok = ok && c >= '0' && c <= '9';
+            if (!ok) {
+                Refuse(Status::BadRequest);
+                return false;
+            }
+            m_bodyLength = text.toLongLong();
+        }
+        // Refused before a byte of it is read.
+        if (m_bodyLength > limits.maxBodyBytes) {
+            Refuse(Status::PayloadTooLarge);
+            return false;
+        }
+        m_state = State::Body;
+        m_timer.start(limits.requestMs);
+        if (m_bodyLength > m_buffer.size() && HasToken(m_request.header("expect"), "100-continue"))
+            m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        return true;
+    }
+
+    bool ReadBody() {
+        if (m_buffer.size() < m_bodyLength)
+            return false;
+        m_request.m_body = m_buffer.left(m_bodyLength);
+        m_buffer.remove(0, m_bodyLength);
+        m_state = State::Answering;
+        m_timer.stop();
+        ++m_serial;
+        m_server.m_handler(m_request, CHttpResponder(this, m_serial));
+        return m_state == State::Head;
+    }
+
+    CHttpServer& m_server;
+    QTcpSocket* m_socket;
+    QHostAddress m_peer;
+    QTimer m_timer;
+    State m_state = State::Head;
+    QByteArray m_buffer;
+    CHttpRequest m_request;
+    qint64 m_bodyLength = 0;
+    quint64 m_serial = 0;
+    bool m_keepAlive = true;
+    bool m_processing = false;
+    bool m_closed = false;
+    bool m_drained = false; // some of the answer was taken since the time limit was started
+};
+
+CHttpResponder::CHttpResponder(CHttpConnection* connection, quint64 serial)
+    : m_connection(connection), m_serial(serial) {}
+
+bool CHttpResponder::IsOpen() const {
+    return m_connection && m_connection->IsOpen(m_serial);
+}
+
+void CHttpResponder::Write(Status status, const HttpHeaders& headers, const QByteArray& body) {
+    if (m_connection)
+        m_connection->Write(m_serial, status, headers, body);
+}
+
+CHttpServer::CHttpServer(const HttpLimits& limits, Handler handler, std::optional<QSslConfiguration> tls,
+                         QObject* parent)
+    : QTcpServer(parent), m_limits(limits), m_handler(std::move(handler)), m_tls(std::move(tls)) {}
+
+CHttpServer::~CHttpServer() {
+    // The connections tell the counts below when they go, so they go first.
+    qDeleteAll(findChildren<CHttpConnection*>(Qt::FindDirectChildrenOnly));
+}
+
+void CHttpServer::incomingConnection(qintptr descriptor) {
+    QTcpSocket* socket = m_tls ? new QSslSocket : new QTcpSocket;
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    const QHostAddress peer = Normalised(socket->peerAddress());
+    int& count = m_perAddress[peer];
+    if (count >= m_limits.perAddress || m_total >= m_limits.total) {
+        if (count == 0)
+            m_perAddress.remove(peer);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        if (now - m_refusalLogged.value(peer, 0) >= 60) {
+            m_refusalLogged.insert(peer, now);
+            qCWarning(lcService).noquote()
+                << "refusing connections from" << peer.toString() << "beyond"
+                << (m_total >= m_limits.total ? m_limits.total : m_limits.perAddress);
+        }
+        socket->abort();
+        delete socket;
+        return;
+    }
+    ++count;
+    ++m_total;
+    if (m_tls)
+        static_cast<QSslSocket*>(socket)->setSslConfiguration(*m_tls);
+    new CHttpConnection(*this, socket, peer, m_tls.has_value());
+}
+
+void CHttpServer::Release(const QHostAddress& peer) {
+    --m_total;
+    auto count = m_perAddress.find(peer);
+    if (count != m_perAddress.end() && --*count <= 0)
+        m_perAddress.erase(count);
+    if (m_refusalLogged.size() > 4096)
+        m_refusalLogged.clear();
+}
+
+} // namespace tavo::webservice
+
+#include "httpserver.moc"

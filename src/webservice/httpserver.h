@@ -1,0 +1,111 @@
+// A small HTTP/1.1 server that holds no more of a request than its limits allow: bounded heads and
+// bodies, time limits for the TLS handshake and each request, caps on connections per address and in all.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+namespace tavo::webservice {
+
+enum class Status : int {
+    Ok = 200,
+    SeeOther = 303,
+    BadRequest = 400,
+    Forbidden = 403,
+    NotFound = 404,
+    MethodNotAllowed = 405,
+    RequestTimeout = 408,
+    PayloadTooLarge = 413,
+    UriTooLong = 414,
+    UnprocessableEntity = 422,
+    RequestHeaderFieldsTooLarge = 431,
+    InternalServerError = 500,
+    NotImplemented = 501,
+    ServiceUnavailable = 503,
+    HttpVersionNotSupported = 505,
+};
+
+struct HttpLimits {
+    qsizetype maxHeadBytes = 8192; // request line and headers
+    qsizetype maxBodyBytes = 8192;
+    int handshakeMs = 10000;
+    int requestMs = 10000; // for a request's head, again for its body, and for the next request to begin
+    int perAddress = 64;
+    int total = 1024;
+};
+
+class CHttpRequest {
+public:
+    enum class Method { Get, Post, Other };
+
+    Method method() const { return m_method; }
+    const QUrl& url() const { return m_url; }
+    const QByteArray& body() const { return m_body; }
+    const QHostAddress& remoteAddress() const { return m_peer; }
+    // A header's value by its name in lower case; empty when missing.
+    QByteArray header(const QByteArray& lowerName) const { return m_headers.value(lowerName); }
+
+private:
+    friend class CHttpConnection;
+    Method m_method = Method::Other;
+    QUrl m_url;
+    QByteArray m_body;
+    QHostAddress m_peer;
+    QHash<QByteArray, QByteArray> m_headers;
+};
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+class CHttpConnection;
+
+// The way back to the connection of one request; it may answer later, or find the connection gone.
+class CHttpResponder {
+public:
+    CHttpResponder() = default;
+    CHttpResponder(CHttpConnection* connection, quint64 serial);
+    bool IsOpen() const;
+    void Write(Status status, const HttpHeaders& headers, const QByteArray& body);
+
+private:
+    QPointer<CHttpConnection> m_connection;
+    quint64 m_serial = 0;
+};
+
+class CHttpServer : public QTcpServer {
+    Q_OBJECT
+public:
+    using Handler = std::function<void(const CHttpRequest&, CHttpResponder)>;
+
+    // With `tls` every connection must complete its handshake first.
+    CHttpServer(const HttpLimits& limits, Handler handler, std::optional<QSslConfiguration> tls,
+                QObject* parent = nullptr);
+    ~CHttpServer() override;
+
+    int ConnectionCount() const { return m_total; }
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    friend class CHttpConnection;
+    void Release(const QHostAddress& peer);
+
+    HttpLimits m_limits;
+    Handler m_handler;
+    std::optional<QSslConfiguration> m_tls;
+    QHash<QHostAddress, int> m_perAddress;
+    int m_total = 0;
+    QHash<QHostAddress, qint64> m_refusalLogged; // once a minute per address, not per connection
+};
+
+} // namespace tavo::webservice
