@@ -60,6 +60,7 @@ private slots:
     void decisionOnRecordedPosition_data();
     void decisionOnRecordedPosition();
     void decisionsOnBoardsOfWholeGames();
+    void threatsOnBoardsOfWholeGames();
     void cellsComeBackUnchanged();
     void dieGivesTheGameDiesFaces();
     void seededGamesPlayAlike_data();
@@ -152,6 +153,29 @@ void TestFastBoard::decisionsOnBoardsOfWholeGames() {
         }
     }
     QVERIFY(compared > 1000);
+}
+
+// The threat of every track field for every mover, against the record of the cells' computer player.
+void TestFastBoard::threatsOnBoardsOfWholeGames() {
+    for (const CCellStore& cells : BoardsFromGames(2)) {
+        const FastBoard b = FastBoard::FromCells(cells);
+        CNullGameEffects effects;
+        CGame game(effects);
+        for (int i = 0; i < 16; ++i)
+            game.Cells().SetPiece(i / 4, i % 4, cells.Piece(i / 4, i % 4));
+        for (int c = 0; c < 4; ++c) {
+            const CMoveEvaluator record = game.Evaluate(c);
+            for (int f = 0; f < 40; ++f) {
+                const int frame = FastBoard::ProgressOf(c, f);
+                if (b.Threat(c, f) != record.ThreatCount(frame))
+                    QFAIL(qPrintable(QString("mover %1, field %2: %3 against %4")
+                                         .arg(c)
+                                         .arg(f + 1)
+                                         .arg(b.Threat(c, f))
+                                         .arg(record.ThreatCount(frame))));
+            }
+        }
+    }
 }
 
 void TestFastBoard::cellsComeBackUnchanged() {
