@@ -152,7 +152,9 @@ double StrongValue(const FastBoard& b, int me, const StrongPlayerOptions& o) {
 }
 
 int StrongPick(const FastBoard& b, int c, int d, unsigned movable, const StrongPlayerOptions& options) {
-    if (kBitCount[movable] <= 1)
+    if (movable == 0)
+        return -1;
+    if (kBitCount[movable] == 1)
         return std::countr_zero(movable);
     int best = -1;
     double bestValue = 0.0;

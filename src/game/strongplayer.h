@@ -39,7 +39,8 @@ struct StrongPlayerOptions {
 };
 
 // The strong player's choice for colour c with die d among the pieces in `movable` (Movable(c, d),
-// at least one): a piece index 0..3. No randomness: the same board and die give the same choice.
+// at least one; -1 without): a piece index 0..3. No randomness: the same board and die give the
+// same choice.
 int StrongPick(const FastBoard& board, int c, int d, unsigned movable,
                const StrongPlayerOptions& options = {});
 
