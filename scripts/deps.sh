@@ -1,22 +1,51 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, when they are missing.
+#
+#   bash scripts/deps.sh [SET...]     sets: game, test, package, check (default: game test)
+#
+# game: building and starting the game; test: the test suite, benchmarks, fuzzing and the web
+# service; package: building the Debian packages; check: checking and installing them.
 set -euo pipefail
 
-packages=(
+declare -A sets
+sets[game]="
   cmake ninja-build g++          # build
   qt6-base-dev                   # Qt Core, Gui, Widgets, Test
   qt6-multimedia-dev             # shouts
+  qt6-svg-dev                    # the scalable application icon
   qt6-translations-l10n          # German texts of standard buttons and keys
   fonts-dejavu-core              # the fonts that stand in for Verdana and Times New Roman
+"
+webservice="libqt6sql6-sqlite openssl libssl-dev   # the reference web service"
+sets[test]="
+  $webservice
   xvfb xauth                     # screenshot and start-up measurement in a real window
   libbenchmark-dev               # benchmarks
   clang libclang-rt-dev          # libFuzzer targets
-  libqt6sql6-sqlite openssl libssl-dev   # the reference web service
   wrk sqlite3 curl               # the web service's bench script (nginx beside it when installed)
-)
+"
+sets[package]="
+  $webservice
+  dpkg-dev file                  # dpkg-shlibdeps and dpkg-buildflags for cpack
+"
+sets[check]="
+  lintian desktop-file-utils appstream mandoc systemd   # the package checks
+  curl openssl                   # the installed web service's answer
+"
+
+chosen=("$@")
+[ ${#chosen[@]} -gt 0 ] || chosen=(game test)
+packages=()
+for set in "${chosen[@]}"; do
+  [ -n "${sets[$set]+x}" ] || { echo "unknown set $set (game, test, package, check)" >&2; exit 2; }
+  while read -r line; do
+    line=${line%%#*}
+    for package in $line; do packages+=("$package"); done
+  done <<<"${sets[$set]}"
+done
 
 missing=()
-for package in "${packages[@]}"; do
+for package in $(printf '%s\n' "${packages[@]}" | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$package")
   fi

@@ -5,8 +5,8 @@ set -euo pipefail
 start_dir=$PWD
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target tavo
+bash scripts/deps.sh game
+cmake --preset game >/dev/null
+cmake --build --preset game -j "${TAVO_JOBS:-4}"
 cd "$start_dir"
-exec "$root/build/default/src/shell/tavo" "$@"
+exec "$root/build/game/src/shell/tavo" "$@"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the README's screenshot: a game in progress, in a real window under Xvfb.
+# Takes the README's screenshots: a game in progress and the first start, in a real window under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,10 +9,18 @@ for tool in Xvfb xauth; do
 done
 cmake --preset default >/dev/null
 cmake --build --preset default --target tavo-screenshot
-out=${1:-docs/screenshot.png}
-mkdir -p "$(dirname "$out")"
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
-XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
-  build/default/tools/tavo-screenshot "$out"
-echo "wrote $out"
+shoot() {
+  mkdir -p "$(dirname "$1")"
+  XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+    build/default/tools/tavo-screenshot "$@"
+  echo "wrote $1"
+}
+# FILE [THROWS]: one picture; none: the game in progress and the first start of the README.
+if [ $# -gt 0 ]; then
+  shoot "$@"
+else
+  shoot docs/screenshot.png
+  shoot docs/first-start.png 0
+fi

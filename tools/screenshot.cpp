@@ -13,7 +13,8 @@ namespace {
 // Nobody is asked anything while the picture is taken.
 class CSilentUserInterface : public tavo::IUserInterface {
 public:
-    tavo::MsgAnswer MessageBox(QWidget*, const QString&, const QString&, tavo::MsgIcon, tavo::MsgButtons) override {
+    tavo::MsgAnswer MessageBox(QWidget*, const QString&, const QString&, tavo::MsgIcon,
+                               tavo::MsgButtons) override {
         return tavo::MsgAnswer::No;
     }
     QString OpenFileName(QWidget*, const QString&) override { return {}; }
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        qWarning("usage: tavo-screenshot OUTPUT.png [THROWS]");
+        qWarning("usage: tavo-screenshot OUTPUT.png [THROWS]  (0: the first start)");
         return 2;
     }
     const int throws = args.size() > 2 ? args[2].toInt() : 160;
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
     auto& state = window.Game().State();
     state.g_computer = {true, true, true, false};
     window.show();
+    // THROWS 0: the window as a first start shows it.
+    if (throws == 0) {
+        QTimer::singleShot(600, [&] { app.exit(window.grab().save(args[1]) ? 0 : 1); });
+        return app.exec();
+    }
     QTimer::singleShot(300, [&] {
         window.StopComputerTimer();
         auto& s = window.Game().State();

@@ -16,6 +16,17 @@ QImage Paint(QSize size, int scale, const Painting& painting) {
     return image;
 }
 
+QImage PaintStretched(QSize size, QSize pixels, const Painting& painting) {
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(qreal(pixels.width()) / size.width(), qreal(pixels.height()) / size.height());
+    painting(painter);
+    return image;
+}
+
 QImage Coverage(QSize size, int scale, const QPainterPath& silhouette) {
     const QImage drawn = Paint(size, scale, [&](QPainter& p) { p.fillPath(silhouette, Qt::white); });
     QImage coverage(drawn.size(), QImage::Format_Grayscale8);

@@ -15,6 +15,9 @@ using Painting = std::function<void(QPainter&)>;
 // A transparent premultiplied image of `size` x `scale` with the painting on it, antialiased.
 QImage Paint(QSize size, int scale, const Painting& painting);
 
+// The painting of `size` stretched onto `pixels`, for sizes that are no whole multiple of it.
+QImage PaintStretched(QSize size, QSize pixels, const Painting& painting);
+
 // Which pixels the silhouette covers, decided once per pixel: 255 covered, 0 not.
 QImage Coverage(QSize size, int scale, const QPainterPath& silhouette);
 

@@ -1,5 +1,7 @@
-// Draws every bitmap, icon and the cursor at 1x and 2x into a folder, with a .qrc that lists them.
+// Draws every bitmap, icon and the cursor at 1x and 2x into a folder, with a .qrc that lists them,
+// and the application icon for the desktop's icon theme beside them.
 #include "catalogue.h"
+#include "desktopicons.h"
 #include "resources/resourceids.h"
 
 #include <QDir>
@@ -62,6 +64,10 @@ int main(int argc, char** argv) {
             files << ResourceFile(picture.id, scale);
         }
     }
+    for (const Picture& picture : Pictures())
+        if (picture.id == kIconApplication &&
+            !WriteDesktopIcons(out, QStringLiteral("tavo"), picture.size, picture.painting))
+            return 1;
     if (!WriteQrc(out, files)) {
         std::fprintf(stderr, "cannot write images.qrc\n");
         return 1;

@@ -47,6 +47,8 @@ public:
     void OnGameNewConfirmed();
     // One tick of the computer-move timer (ID 2): at most one throw.
     void OnComputerTimer();
+    // Whether a tick would do anything now: a computer colour throws, or the timer stops.
+    bool ComputerTickActs() const;
 
     // Move requests for the piece of the colour on field `from`; true when executed.
     bool MoveRed(int from) { return Move(kRed, from); }
@@ -83,6 +85,8 @@ private:
     bool ComputerMoveWithStates(int colour);
     int StrongComputerPiece(int colour) const;
     bool AllFinished() const;
+    // The colour a tick of the computer-move timer picks, or -1.
+    int TickColour() const;
     void ShowLastDieFace(int colour);
 
     IGameEffects& m_effects;

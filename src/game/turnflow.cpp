@@ -192,21 +192,29 @@ bool CGame::AllFinished() const {
     return std::all_of(m_state.g_finished.begin(), m_state.g_finished.end(), [](bool f) { return f; });
 }
 
-void CGame::OnComputerTimer() {
+int CGame::TickColour() const {
     const auto& s = m_state;
+    // Each colour acts only while the colour after it does not also hold the turn (the opening).
+    static constexpr std::array<int, 4> kOrder{kGreen, kYellow, kBlue, kRed};
+    for (int c : kOrder)
+        if (s.g_turn[c] && !s.g_turn[NextColour(c)] && !s.g_finished[c])
+            return c;
+    return -1;
+}
+
+void CGame::OnComputerTimer() {
     if (AllFinished()) {
         m_effects.StopComputerTimer();
         return;
     }
-    // Each colour acts only while the colour after it does not also hold the turn (the opening).
-    static constexpr std::array<int, 4> kOrder{kGreen, kYellow, kBlue, kRed};
-    for (int c : kOrder) {
-        if (s.g_turn[c] && !s.g_turn[NextColour(c)] && !s.g_finished[c]) {
-            if (s.g_computer[c])
-                ThrowDice(c);
-            return;
-        }
-    }
+    const int c = TickColour();
+    if (c >= 0 && m_state.g_computer[c])
+        ThrowDice(c);
+}
+
+bool CGame::ComputerTickActs() const {
+    const int c = TickColour();
+    return AllFinished() || (c >= 0 && m_state.g_computer[c]);
 }
 
 } // namespace tavo

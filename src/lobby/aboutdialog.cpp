@@ -108,8 +108,8 @@ CAboutDlg::CAboutDlg(IUserInterface& ui, const CSettings& settings, QWidget* par
 }
 
 void CAboutDlg::OnHelp() {
-    if (!m_helpPage.isEmpty())
-        m_ui.OpenUrl(m_helpPage);
+    if (!m_helpPage.isEmpty() && !m_ui.OpenUrl(m_helpPage))
+        emit HelpPageFailed();
 }
 
 void CAboutDlg::OnContact() {

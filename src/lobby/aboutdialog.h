@@ -18,6 +18,10 @@ public:
     // open through `ui`, which must outlive the dialog.
     CAboutDlg(IUserInterface& ui, const CSettings& settings, QWidget* parent = nullptr);
 
+signals:
+    // The help page is set but could not be opened.
+    void HelpPageFailed();
+
 private:
     void OnHelp();
     void OnContact();

@@ -259,8 +259,10 @@ void CConnectDlg::FetchList(int attempt) {
         if (!ok) {
             m_ui.MessageBox(
                 this, QStringLiteral("TAVO [Serverliste]"),
-                QStringLiteral("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe nach, ob Du "
-                               "mit dem Internet verbunden bist."),
+                !m_listUnavailable.isEmpty()
+                    ? m_listUnavailable
+                    : QStringLiteral("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe "
+                                     "nach, ob Du mit dem Internet verbunden bist."),
                 MsgIcon::Exclamation, MsgButtons::Ok);
             return EndRefresh(false);
         }

@@ -45,6 +45,8 @@ public:
     QString m_dir;
     // The info port probed on every listed server; the game's own unless a test says else.
     quint16 m_infoPort = 50774;
+    // Shown instead of the unreachable list's message when the caller knows why the list cannot come.
+    QString m_listUnavailable;
 
     void accept() override;
     // Starts or cancels a refresh, as the button does.

@@ -27,7 +27,9 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 } // namespace
 
 CGameClient::CGameClient(CGame& game, INetWindow& window, QObject* parent)
-    : QObject(parent), m_game(game), m_window(window) {}
+    : QObject(parent), m_game(game), m_window(window) {
+    m_clock.start();
+}
 
 CGameClient::~CGameClient() {
     if (m_socket) {
@@ -162,7 +164,7 @@ void CGameClient::OnHeader(const PacketHeader& h) {
         }
         break;
     case 'G':
-        if (w1 >= 1 && w1 <= 17 && IsColour(w2))
+        if (w1 >= 1 && w1 <= 17 && IsColour(w2) && m_shouts.Take(m_clock.elapsed()))
             m_window.PlayShout(w1, w2);
         break;
     case 'I':

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "game/game.h"
+#include "net/floodguard.h"
 #include "net/wire.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -60,6 +62,9 @@ private:
     QPointer<QTcpSocket> m_socket;
     CReassembler m_reassembler;
     State m_state = State::Closed;
+    // Four seats shouting at their limit; a server that sends more is not played.
+    CRateLimit m_shouts{4, 500};
+    QElapsedTimer m_clock;
 };
 
 } // namespace tavo::net

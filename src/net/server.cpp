@@ -343,7 +343,10 @@ bool CGameServer::Admit(int s, CFloodGuard::Kind kind) {
     case FloodVerdict::Drop:
         return false;
     case FloodVerdict::Kick:
+        // Kept out for a while, or it would be back at once and flood everybody's chat with
+        // its entries and kicks.
         qCInfo(lcServer) << "seat" << s << "kicked for flooding";
+        m_squat.Refuse(m_seats[Index(s)].peer, m_clock.elapsed());
         RemoveClient(s, true, -1);
         return false;
     }
@@ -389,9 +392,9 @@ void CGameServer::TakeConnection(QTcpSocket* socket) {
     if (m_lockedForAll)
         return RefuseWith(socket, 'L');
     const std::string peer = QHostAddress(socket->peerAddress().toIPv4Address()).toString().toStdString();
-    // Answered as a full server: it left too many offers unanswered.
+    // Answered as a full server: it left too many offers unanswered, or flooded.
     if (m_squat.Refused(peer, m_clock.elapsed())) {
-        qCInfo(lcServer) << "refused" << peer.c_str() << "for a while: its offers went unanswered";
+        qCInfo(lcServer) << "refused" << peer.c_str() << "for a while";
         return RefuseWith(socket, 'Q');
     }
     if (OfferPendingFor(peer)) {

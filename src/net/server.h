@@ -61,7 +61,7 @@ struct ServerOptions {
     FloodLimits flood;
     // Output queued for a seat that does not read; past it the seat is dropped.
     qint64 maxQueuedBytes = kMaxQueuedBytes;
-    // Addresses whose offers keep running out unanswered are refused for a while.
+    // Addresses whose offers keep running out unanswered, or that flooded, are refused for a while.
     SquatLimits squat;
 };
 

@@ -20,8 +20,9 @@ inline constexpr std::int64_t kMaxQueuedBytes = 256 * 1024;
 // The bytes one read got into `buffer`; empty when there were none or the read failed.
 std::span<const std::uint8_t> ReadSlice(QTcpSocket* socket, ReadBuffer& buffer);
 
-// Writes the header, then the block only when the header went out: each record whole, from the
-// socket's buffer; a broken connection reports its close, which cleans up.
+// Writes the packet, header and block as one buffer, straight to the connection when nothing waits
+// before it (so a relay does not wait for the window to repaint), else behind what waits. A broken
+// connection reports its close later, from the event loop, which cleans up.
 void WritePacket(QTcpSocket* socket, const WirePacket& packet);
 
 } // namespace tavo::net

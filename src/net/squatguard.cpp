@@ -27,6 +27,11 @@ void CSquatGuard::TimedOut(const std::string& address, std::int64_t nowMs) {
     }
 }
 
+void CSquatGuard::Refuse(const std::string& address, std::int64_t nowMs) {
+    Forget(nowMs);
+    m_records[address].refusedUntil = nowMs + m_limits.refuseMs;
+}
+
 void CSquatGuard::Forget(std::int64_t nowMs) {
     for (auto it = m_records.begin(); it != m_records.end();) {
         const Record& record = it->second;

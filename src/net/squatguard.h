@@ -1,4 +1,5 @@
-// Addresses whose connections take seat offers and never answer them, refused for a while.
+// Addresses refused for a while: those whose connections take seat offers and never answer them,
+// and those kicked for flooding.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,8 @@ public:
     bool Refused(const std::string& address, std::int64_t nowMs);
     // An offer to the address ran out without a join answer.
     void TimedOut(const std::string& address, std::int64_t nowMs);
+    // Refuses the address from now on for the refusal time.
+    void Refuse(const std::string& address, std::int64_t nowMs);
 
 private:
     struct Record {

@@ -26,7 +26,8 @@ COnlineServices::COnlineServices(CGame& game, net::INetWindow& window, IUserInte
                                  const CSettings& settings, QObject* parent)
     : QObject(parent), m_game(game), m_window(window), m_ui(ui), m_fetcher(fetcher),
       m_downloadPage(settings.Value(setting::kDownloadPage)),
-      m_guestbookPage(settings.Value(setting::kGuestbookPage)) {}
+      m_guestbookPage(settings.Value(setting::kGuestbookPage)),
+      m_serviceSet(!settings.Value(setting::kServiceBase).isEmpty()) {}
 
 QString COnlineServices::CheckValue() const {
     return QString::number(MakeCheckValue(m_publicAddress.toStdString(), TimeSeed()));
@@ -59,6 +60,13 @@ void COnlineServices::StartUpdateCheck() {
 }
 
 void COnlineServices::VersionCheckWorker() {
+    // Nothing to reach: say what is missing instead of blaming the connection.
+    if (!m_serviceSet) {
+        m_ui.MessageBox(nullptr, QStringLiteral("Update-Check"),
+                        ServiceNotSetText(QStringLiteral("Der Update-Check")), MsgIcon::Exclamation,
+                        MsgButtons::Ok);
+        return;
+    }
     m_fetcher.FetchService(Script(service::kVersion), [this](bool ok, const QByteArray& answer) {
         const VersionAnswer version = ReadVersion(ok ? answer.toStdString() : std::string());
         const QString caption = QStringLiteral("Update-Check");

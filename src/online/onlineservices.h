@@ -79,6 +79,7 @@ private:
     bool m_unreachableShown = false;
     QString m_downloadPage;
     QString m_guestbookPage;
+    bool m_serviceSet = false;
 };
 
 } // namespace tavo::online

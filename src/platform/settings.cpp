@@ -31,4 +31,11 @@ QString CSettings::Value(const char* key) const {
     return found == m_values.end() ? QString() : found->second.trimmed();
 }
 
+QString ServiceNotSetText(const QString& feature) {
+    return QStringLiteral("%1 braucht die Adresse des Web-Dienstes, und die ist nicht eingestellt.\n\n"
+                          "Sie gehört als %2 in ~/.config/tavo.conf (oder in die Umgebungsvariable TAVO_%3).")
+        .arg(feature, QLatin1String(setting::kServiceBase),
+             QString::fromLatin1(setting::kServiceBase).toUpper());
+}
+
 } // namespace tavo

@@ -22,6 +22,7 @@ inline constexpr const char* kDownloadPage = "download_page";
 inline constexpr const char* kSupportEmail = "support_email";
 inline constexpr const char* kCaCertificate = "ca_certificate"; // PEM file of a self-hosted service's authority
 inline constexpr const char* kRequestTimeoutMs = "request_timeout_ms"; // 20000 when not set
+inline constexpr const char* kConnectTimeoutMs = "connect_timeout_ms"; // 10000 when not set
 } // namespace setting
 
 class CSettings {
@@ -38,5 +39,9 @@ public:
 private:
     std::map<QString, QString> m_values;
 };
+
+// For a feature whose web service address is not set: names the setting, in place of the message
+// that blames the internet connection.
+QString ServiceNotSetText(const QString& feature);
 
 } // namespace tavo

@@ -6,8 +6,17 @@
 #include "resources/resourceids.h"
 
 #include <QPainter>
+#include <QSize>
+
+#include <algorithm>
 
 namespace tavo {
+
+double BoardScale(QSize area, bool panelVisible) {
+    const double wide = static_cast<double>(area.width() - (panelVisible ? kPanelKeeps : 0)) / kBoardWidth;
+    const double high = static_cast<double>(area.height()) / kBoardHeight;
+    return std::max(1.0, std::min(wide, high));
+}
 
 void CBoardPainter::SetScale(int scale) {
     if (scale != m_scale)

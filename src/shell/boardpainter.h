@@ -9,8 +9,17 @@
 #include <map>
 
 class QPainter;
+class QSize;
 
 namespace tavo {
+
+// The board's own size, its status line included, at scale 1.
+inline constexpr int kBoardWidth = 426;
+inline constexpr int kBoardHeight = 440;
+// What the right-hand panel keeps when the board grows: its width at the start size.
+inline constexpr int kPanelKeeps = 424;
+// The board grows uniformly into the space left of the panel, never below its own size.
+double BoardScale(QSize area, bool panelVisible);
 
 class CBoardPainter {
 public:

@@ -3,7 +3,7 @@
 
 #include "resources/resourceids.h"
 
-#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextImageFormat>
@@ -80,7 +80,28 @@ CChatView::CChatView(QWidget* parent) : QTextEdit(parent) {
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     const qreal ratio = devicePixelRatioF() > 1 ? 2 : 1;
     for (const Emoticon& e : kEmoticons)
-        m_pictures[EmoticonUrl(e.bitmap).toString()] = QImage(res::ResourcePath(e.bitmap, static_cast<int>(ratio)));
+        m_pictures[EmoticonUrl(e.bitmap).toString()] =
+            QPixmap(res::ResourcePath(e.bitmap, static_cast<int>(ratio)));
+    // Opaque, so a repaint of the view does not repaint the board beneath its frame.
+    setAutoFillBackground(true);
+    m_repaint.setSingleShot(true);
+    m_repaint.setInterval(kQuietMs);
+    connect(&m_repaint, &QTimer::timeout, this, &CChatView::ShowEnd);
+}
+
+// Until then a line appended below the visible text paints nothing.
+void CChatView::ShowEnd() {
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    verticalScrollBar()->setUpdatesEnabled(true);
+}
+
+void CChatView::Trim() {
+    const int excess = document()->blockCount() - kMaxLines;
+    if (excess <= 0)
+        return;
+    QTextCursor top(document());
+    top.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, excess + kTrimLines);
+    top.removeSelectedText();
 }
 
 QVariant CChatView::loadResource(int type, const QUrl& name) {
@@ -103,6 +124,7 @@ QTextCharFormat CChatView::RunFormat(const QColor& colour) const {
 
 void CChatView::AppendLine(const QString& text, const QColor& colour, bool newLine) {
     QTextCursor cursor(document());
+    cursor.beginEditBlock(); // one layout for the whole run
     cursor.movePosition(QTextCursor::End);
     const bool empty = document()->isEmpty();
     const QTextCharFormat format = RunFormat(colour);
@@ -121,7 +143,14 @@ void CChatView::AppendLine(const QString& text, const QColor& colour, bool newLi
         image.setHeight(e.height);
         cursor.insertImage(image);
     }
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    Trim();
+    cursor.endEditBlock();
+    if (!m_repaint.isActive()) {
+        verticalScrollBar()->setUpdatesEnabled(false);
+        m_hiddenSince.start();
+    }
+    if (m_hiddenSince.elapsed() < kLatestMs)
+        m_repaint.start();
 }
 
 } // namespace tavo

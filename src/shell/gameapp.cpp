@@ -5,6 +5,7 @@
 #include "platform/userinterface.h"
 #include "shell/gamedlg.h"
 #include "shell/singleinstance.h"
+#include "shell/soundfolder.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -34,6 +35,7 @@ int CGameApp::Run() {
     LoadTranslations();
     CQtUserInterface ui;
     CGameDlg window(ui, CSettings::Load(), QDir::currentPath());
+    window.SetSoundFolders(InstalledSoundFolders());
     instance.SetWindow(&window);
     window.show();
     return exec();

@@ -15,8 +15,11 @@
 #include "shell/commandids.h"
 #include "shell/commandtable.h"
 #include "shell/logging.h"
+#include "shell/menukeys.h"
 #include "shell/playerlist.h"
+#include "shell/rulesdialog.h"
 #include "shell/shouts.h"
+#include "shell/soundfolder.h"
 #include "shell/statsdialog.h"
 
 #include <QApplication>
@@ -25,8 +28,10 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -36,6 +41,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 Q_LOGGING_CATEGORY(lcShell, "tavo.shell", QtWarningMsg)
@@ -72,15 +79,37 @@ void CClientArea::paintEvent(QPaintEvent*) {
 
 void CClientArea::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        const QPoint at = event->position().toPoint();
-        m_owner.m_game.OnLButtonUp({at.x(), at.y()});
+        // Back to the board's own pixels, where the fields are.
+        const QPointF at = event->position() / m_owner.BoardScaleNow();
+        m_owner.ClickBoard(
+            QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))));
     }
     QWidget::mouseReleaseEvent(event);
 }
 
+void CClientArea::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || !m_owner.BoardKey(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+void CClientArea::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CClientArea::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWidget* parent)
     : QMainWindow(parent), m_ui(ui), m_settings(std::move(settings)), m_startDir(std::move(startDir)),
-      m_game(*this), m_painter(devicePixelRatio() > 1 ? 2 : 1) {
+      m_game(*this), m_painter(devicePixelRatio() > 1 ? 2 : 1),
+      m_keys(
+          m_game, [this](int colour) { m_dieButton[static_cast<std::size_t>(colour)]->click(); },
+          [this](Point at) {
+              ClickBoard({at.x, at.y});
+          }) {
     setWindowTitle(QStringLiteral("TAVO 0.98"));
     setWindowIcon(ResourceIcon(res::kIconApplication));
     ApplyDialogColours(this);
@@ -91,27 +120,46 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
     BuildMenu();
 
     // The admission time-outs of the seats (200..202) are the server's own.
-    for (int id : {timer::kComputer, timer::kConnectProgress, timer::kFlash, timer::kGuestbook}) {
+    for (int id : {timer::kConnectProgress, timer::kFlash, timer::kGuestbook}) {
         auto* t = new QTimer(this);
         connect(t, &QTimer::timeout, this, [this, id] { OnTimer(id); });
         m_timers[id] = t;
     }
-    m_timers[timer::kComputer]->start(static_cast<int>(m_game.State().g_computerSpeedMs));
+    m_computerTimer = new CComputerTimer([this] { return m_game.ComputerTickActs(); },
+                                         [this] { OnTimer(timer::kComputer); }, this);
+    m_computerTimer->Start(m_game.State().g_computerSpeedMs);
 
     for (int c = 0; c < kColours; ++c)
         SetDieFace(c, ico::kPersonIdle);
     m_game.Cells().Clear();
 
     PlaceAtStart();
+    RefreshStatus();
+    // The board takes the keys first; Tab leads on to the chat input.
+    m_area->setFocus();
 }
 
 // Centred on the screen, then 100 pixels to the left, 850 x 470 with the frame.
 void CGameDlg::PlaceAtStart() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        PlaceWithin(screen->availableGeometry());
+    else
+        ResizeOuter(kStartWidth, kHeight);
+    LayoutPanel(OuterSize());
+}
+
+void CGameDlg::PlaceWithin(const QRect& free) {
     ResizeOuter(kStartWidth, kHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect free = screen->availableGeometry();
-        move(free.center() - QPoint(kStartWidth / 2, kHeight / 2) - QPoint(100, 0));
-    }
+    move(free.center() - QPoint(kStartWidth / 2, kHeight / 2) - QPoint(100, 0));
+    // On a small or magnified screen: no larger than the screen, and all of it on the screen.
+    const QSize outer = OuterSize().boundedTo(free.size());
+    if (outer != OuterSize())
+        ResizeOuter(outer.width(), outer.height());
+    const QRect frame = frameGeometry();
+    // Where the board needs more than the screen has, its top left stays visible.
+    const int left = std::max(free.left(), std::min(frame.left(), free.right() - frame.width() + 1));
+    const int top = std::max(free.top(), std::min(frame.top(), free.bottom() - frame.height() + 1));
+    move(pos() + QPoint(left - frame.left(), top - frame.top()));
     LayoutPanel(OuterSize());
 }
 
@@ -144,6 +192,17 @@ QTimer* CGameDlg::Timer(int id) const {
 void CGameDlg::BuildControls() {
     m_area = new CClientArea(*this);
     setCentralWidget(m_area);
+    m_area->setFocusPolicy(Qt::StrongFocus);
+    // The whole board at its own size, whatever the window.
+    m_area->setMinimumSize(420, 405);
+    m_statusLine = new QLabel(m_area);
+    m_statusLine->setObjectName(QStringLiteral("status"));
+    m_statusLine->setWordWrap(true);
+    m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_statusLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont statusFont = m_statusLine->font();
+    statusFont.setBold(true);
+    m_statusLine->setFont(statusFont);
     for (int c = 0; c < kColours; ++c) {
         auto* button = new QPushButton(m_area);
         button->setObjectName(QString::number(ctl::kDiceRed + c));
@@ -168,6 +227,7 @@ void CGameDlg::BuildControls() {
     m_chatInput->setMaxLength(200);
     connect(m_chatInput, &QLineEdit::returnPressed, this, &CGameDlg::OnChatEnter);
     m_chatInput->installEventFilter(this);
+    setTabOrder(m_area, m_chatInput);
     connect(m_players, &CPlayerList::SelectionChangedByUser, this, [this] {
         const QList<QListWidgetItem*> selected = m_players->selectedItems();
         if (!m_game.State().g_publicGame || !selected.isEmpty())
@@ -221,6 +281,11 @@ void CGameDlg::BuildMenu() {
     escape->setShortcut(Qt::Key_Escape);
     addAction(escape);
     connect(escape, &QAction::triggered, this, [this] { OnCommand(cmd::kLeave); });
+    AddMenuKeys(*this, Action(cmd::kKickBlue));
+    auto* rules = new QAction(this);
+    rules->setShortcut(Qt::Key_F1);
+    addAction(rules);
+    connect(rules, &QAction::triggered, this, &CGameDlg::ShowRules);
 }
 
 void CGameDlg::OnCommand(int id) {
@@ -249,16 +314,29 @@ void CGameDlg::ResizeOuter(int width, int height) {
 void CGameDlg::LayoutPanel(QSize outer) {
     const int w = outer.width();
     const int h = outer.height();
-    const int q = (w - 406) / 3;
+    // The panel keeps its formulas and moves right by what the grown board takes.
+    m_boardScale = BoardScale(m_area->size(), m_consoleVisible);
+    const int dx = static_cast<int>(std::lround(kBoardWidth * (m_boardScale - 1)));
+    const int q = (w - dx - 406) / 3;
     const auto place = [](QWidget* control, int x, int y, int width, int height) {
         control->setVisible(width > 0 && height > 0);
         if (width > 0 && height > 0)
             control->setGeometry(x, y, width, height);
     };
-    place(m_chat, 426, 71, w - 444, h - 162);
-    place(m_chatInput, 426, h - 82, w - 444, 20);
-    place(m_console, 426, 8, 2 * q - 32, 54);
-    place(m_players, 2 * q + 401, 8, w - 2 * q - 420, 54);
+    place(m_chat, 426 + dx, 71, w - dx - 444, h - 162);
+    place(m_chatInput, 426 + dx, h - 82, w - dx - 444, 20);
+    place(m_console, 426 + dx, 8, 2 * q - 32, 54);
+    place(m_players, 2 * q + 401 + dx, 8, w - dx - 2 * q - 420, 54);
+    const double s = m_boardScale;
+    for (int c = 0; c < kColours; ++c) {
+        const QPoint at = kDieButtonAt[static_cast<std::size_t>(c)];
+        m_dieButton[static_cast<std::size_t>(c)]->setGeometry(
+            QRectF(at.x() * s, at.y() * s, kDieButtonSize * s, kDieButtonSize * s).toRect());
+        m_dieButton[static_cast<std::size_t>(c)]->setIconSize(QSize(32, 32) * s);
+    }
+    // Under the board, in whatever height the window leaves there.
+    const int top = static_cast<int>(407 * s);
+    m_statusLine->setGeometry(8, top, static_cast<int>(410 * s), std::max(16, m_area->height() - top));
 }
 
 void CGameDlg::resizeEvent(QResizeEvent* event) {
@@ -283,11 +361,16 @@ void CGameDlg::OnClearChat() {
 // --- painting and the background ------------------------------------------------------------------
 
 void CGameDlg::Paint(QPainter& painter) {
-    m_painter.SetScale(painter.device()->devicePixelRatio() > 1 ? 2 : 1);
+    // The double-size images whenever a board pixel covers more than one screen pixel.
+    m_painter.SetScale(painter.device()->devicePixelRatio() * m_boardScale > 1 ? 2 : 1);
     if (m_bgLoaded)
         painter.drawPixmap(0, 0, m_bgBitmap);
+    painter.save();
+    painter.scale(m_boardScale, m_boardScale);
     m_painter.DrawCentre(painter);
     m_painter.DrawBoard(painter, m_game.Cells(), m_game.State().g_finished);
+    m_keys.Paint(painter, m_dieFace, m_area->hasFocus());
+    painter.restore();
     m_timers[timer::kFlash]->stop();
     if (!m_painted) {
         m_painted = true;
@@ -300,12 +383,66 @@ void CGameDlg::DrawField(int field, int, int mask) {
     // Every paint draws the board from the cells, which already hold the move.
     if (const auto corner = g_fieldXY[field]) {
         const int size = mask == bmp::kTrackMask ? kTrackImageSize : kSmallImageSize;
-        m_area->update(corner->x, corner->y, size, size);
+        m_area->update(QRectF(corner->x * m_boardScale, corner->y * m_boardScale, size * m_boardScale,
+                              size * m_boardScale)
+                           .toAlignedRect());
     }
+    ScheduleStatus();
 }
 
 void CGameDlg::RedrawBoard() {
     m_area->update();
+    ScheduleStatus();
+}
+
+// Once per round of the event loop, after whatever changed the game.
+void CGameDlg::ScheduleStatus() {
+    if (m_statusScheduled)
+        return;
+    m_statusScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_statusScheduled = false;
+        RefreshStatus();
+    });
+}
+
+void CGameDlg::RefreshStatus() {
+    m_status.Observe(m_game.State(), m_game.Cells());
+    const QString text = StatusText(m_game.State(), m_game.Cells(), m_dieFace, m_status.FinishOrder());
+    m_statusLine->setText(m_status.Note().isEmpty() ? text : m_status.Note() + ' ' + text);
+    m_area->update();
+}
+
+void CGameDlg::ClickBoard(QPoint at) {
+    const Point point{at.x(), at.y()};
+    const auto field = FieldAt(point);
+    const QString refusal = field ? RefusalText(m_game.State(), m_game.Cells(), *field) : QString();
+    const CCellStore before = m_game.Cells();
+    m_game.OnLButtonUp(point);
+    bool unchanged = true;
+    for (int c = 0; c < kColours; ++c)
+        for (int i = 0; i < kPiecesPerColour; ++i)
+            unchanged = unchanged && before.Piece(c, i) == m_game.Cells().Piece(c, i);
+    if (unchanged && !refusal.isEmpty())
+        ShowNote(refusal);
+}
+
+// Whatever changed before stays observed, so that the note is not taken for old news.
+void CGameDlg::ShowNote(const QString& note) {
+    m_status.Observe(m_game.State(), m_game.Cells());
+    m_status.SetNote(note);
+    RefreshStatus();
+}
+
+bool CGameDlg::BoardKey(int key) {
+    QString note;
+    if (!m_keys.KeyPress(key, m_dieFace, note))
+        return false;
+    if (note.isEmpty())
+        RefreshStatus();
+    else
+        ShowNote(note);
+    return true;
 }
 
 QString CGameDlg::StartDirFile(const QString& name) const {
@@ -369,18 +506,21 @@ void CGameDlg::OnTimer(int id) {
 }
 
 void CGameDlg::RestartComputerTimer(unsigned intervalMs) {
-    m_timers[timer::kComputer]->start(static_cast<int>(intervalMs));
+    m_computerTimer->Start(intervalMs);
 }
 
 void CGameDlg::StopComputerTimer() {
-    m_timers[timer::kComputer]->stop();
+    m_computerTimer->Stop();
 }
 
 // --- what the rules cause -----------------------------------------------------------------------
 
 void CGameDlg::SetDieFace(int colour, int icon) {
     m_dieFace[static_cast<std::size_t>(colour)] = icon;
-    m_dieButton[static_cast<std::size_t>(colour)]->setIcon(ResourceIcon(icon));
+    m_dieButton[static_cast<std::size_t>(colour)]->setIcon(m_faceIcons.Icon(icon));
+    // A face changes with every turn: the computer may have got one.
+    m_computerTimer->Poke();
+    ScheduleStatus();
 }
 
 void CGameDlg::AppendLine(std::string_view text, Rgb colour, bool newLine) {
@@ -448,6 +588,8 @@ void CGameDlg::ConnectTo(const QHostAddress& address, quint16 port) {
 void CGameDlg::ConnectToServer(const QString& address) {
     m_serverAddress = address;
     const int attempt = ++m_attempt;
+    // "Verbindung trennen" gives up a slow attempt.
+    EnableCommands({cmd::kDisconnect}, true);
     if (m_connecting) {
         m_connecting->disconnect(this);
         m_connecting->abort();
@@ -531,7 +673,7 @@ void CGameDlg::ResolveAndConnect(int attempt) {
             CAddressHistory(m_startDir).Add(address);
             m_timers[timer::kConnectProgress]->stop();
         });
-        limit->start(m_fetcher->TimeoutMs());
+        limit->start(ConnectTimeoutMs());
         socket->connectToHost(QHostAddress(addresses.front()), m_gamePort);
     });
 }
@@ -548,6 +690,14 @@ void CGameDlg::ConnectFailed(int attempt) {
     ClearConsole();
     SetConsoleLine(0, "Verbindung konnte nicht hergestellt werden.");
     m_timers[timer::kConnectProgress]->stop();
+    if (!m_client)
+        EnableCommands({cmd::kDisconnect}, false);
+}
+
+int CGameDlg::ConnectTimeoutMs() const {
+    bool numeric = false;
+    const int ms = m_settings.Value(setting::kConnectTimeoutMs).toInt(&numeric);
+    return numeric && ms > 0 ? ms : 10000;
 }
 
 // The progress line grows by one mark every tick, up to 30, and starts again.
@@ -562,6 +712,21 @@ void CGameDlg::ConnectProgressTick() {
 }
 
 void CGameDlg::Disconnect() {
+    // Still trying: the attempt is abandoned, nothing was joined that could be left.
+    if (!m_client) {
+        ++m_attempt;
+        if (m_connecting) {
+            m_connecting->disconnect(this);
+            m_connecting->abort();
+            m_connecting->deleteLater();
+            m_connecting = nullptr;
+        }
+        m_timers[timer::kConnectProgress]->stop();
+        ClearConsole();
+        SetConsoleLine(0, "Verbindungsversuch abgebrochen.");
+        OnClientDisconnected();
+        return;
+    }
     m_client.reset(); // the server sees the connection close
     m_players->clear();
     m_console->clear();
@@ -590,6 +755,10 @@ void CGameDlg::OnConnectCommand() {
     dialog.m_password = m_nickPassword;
     dialog.m_dir = m_startDir;
     dialog.m_infoPort = m_infoPort;
+    if (m_settings.Value(setting::kServiceBase).isEmpty())
+        dialog.m_listUnavailable = ServiceNotSetText(QStringLiteral("Die Liste der öffentlichen Server")) +
+                                   QStringLiteral("\n\nMit einer Adresse, die Du kennst, kannst Du Dich "
+                                                  "trotzdem verbinden.");
     const int result = dialog.exec();
     if (result == CConnectDlg::kOpenPublicServer)
         return OpenPublicServer();
@@ -857,8 +1026,12 @@ void CGameDlg::OpenPublicServer() {
         m_ui.MessageBox(
             this, QStringLiteral("TAVO [Server öffnen]"),
             QStringLiteral("Fehler beim Initialisieren. Code: 100\nStarten des öffentlichen Servers "
-                           "fehlgeschlagen.\n\nBitte eMail an: ") +
-                m_settings.Value(setting::kSupportEmail),
+                           "fehlgeschlagen.\n\n") +
+                ServiceNotSetText(QStringLiteral("Ein öffentlicher Server")) +
+                QStringLiteral("\nEin privater Server geht auch ohne.") +
+                (m_settings.Value(setting::kSupportEmail).isEmpty()
+                     ? QString()
+                     : QStringLiteral("\n\nBitte eMail an: ") + m_settings.Value(setting::kSupportEmail)),
             MsgIcon::Stop, MsgButtons::Ok);
         return;
     }
@@ -1084,9 +1257,10 @@ void CGameDlg::PlayShout(int number, int colour) {
         m_chat->AppendLine(QString::fromUtf8(shout->chatText), ToQColor(s.g_systemColour), false);
     if (!m_soundsOn)
         return;
-    if (m_ui.PlaySound(StartDirFile(QString::fromLatin1(shout->file))) != SoundResult::FileMissing)
+    const QString folder = ShoutFolder(m_startDir, m_soundFolders);
+    const QString file = QFileInfo(QString::fromLatin1(shout->file)).fileName();
+    if (m_ui.PlaySound(QDir::toNativeSeparators(QDir(folder).filePath(file))) != SoundResult::FileMissing)
         return;
-    const QString folder = StartDirFile(QStringLiteral("sounds"));
     const QString question =
         QStringLiteral("Die Sounddatei(en) wurde(n) nicht im Ordner\n\n") + folder +
         QStringLiteral("\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");
@@ -1108,8 +1282,19 @@ void CGameDlg::PlayShout(int number, int colour) {
 }
 
 void CGameDlg::OnHelp() {
+    // A fresh install has no help page: the rules inside the program take its place.
+    if (m_settings.Value(setting::kHelpPage).isEmpty()) {
+        ShowRules();
+        return;
+    }
     CAboutDlg about(m_ui, m_settings, this);
+    connect(&about, &CAboutDlg::HelpPageFailed, this, &CGameDlg::ShowRules);
     about.exec();
+}
+
+void CGameDlg::ShowRules() {
+    CRulesDlg rules(this);
+    rules.exec();
 }
 
 namespace {

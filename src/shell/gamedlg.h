@@ -9,11 +9,16 @@
 #include "online/fetch.h"
 #include "online/onlineservices.h"
 #include "platform/settings.h"
+#include "shell/boardkeys.h"
 #include "shell/boardpainter.h"
+#include "shell/computertimer.h"
+#include "shell/faceicons.h"
+#include "shell/gamestatus.h"
 
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
+#include <QStringList>
 #include <QTcpSocket>
 
 #include <array>
@@ -21,6 +26,7 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -90,14 +96,27 @@ public:
     QListWidget* Console() const { return m_console; }
     QLineEdit* ChatInput() const { return m_chatInput; }
     QTimer* Timer(int id) const;
+    const CComputerTimer& ComputerTimer() const { return *m_computerTimer; }
     bool BackgroundLoaded() const { return m_bgLoaded; }
     bool SoundsOn() const { return m_soundsOn; }
+    // Installed sound folders, tried when the start directory has none.
+    void SetSoundFolders(QStringList folders) { m_soundFolders = std::move(folders); }
+    // The line under the board: whose turn, what to do, why a click did nothing, who won.
+    QLabel* StatusLine() const { return m_statusLine; }
+    CBoardKeys& BoardKeys() { return m_keys; }
+    // A click on the board, in the board's own pixels; a click that moves nothing is explained.
+    void ClickBoard(QPoint at);
+    void RefreshStatus();
+    // How much the board has grown with the window; 1 at the start size.
+    double BoardScaleNow() const { return m_boardScale; }
 
     // Outer size of the window, frame included: what the layout formulas call W and H.
     QSize OuterSize() const;
     void ResizeOuter(int width, int height);
     // Places the right-hand panel for an outer size.
     void LayoutPanel(QSize outer);
+    // Centred 100 pixels to the left, at the start size or smaller: all of it within `free`.
+    void PlaceWithin(const QRect& free);
 
     // Commands.
     void OnGameNew();
@@ -111,6 +130,8 @@ public:
     void OnSoundsOn();
     void OnShoutCommand(int command);
     void OnHelp();
+    // The rules page (F1).
+    void ShowRules();
     void OnChatEnter();
     void OnUpdateCheck();
 
@@ -192,6 +213,8 @@ private:
     void EnableCommands(std::initializer_list<int> ids, bool enabled);
     void ResolveAndConnect(int attempt);
     void ConnectFailed(int attempt);
+    // How long a connection to the game port may take: connect_timeout_ms, else 10 s.
+    int ConnectTimeoutMs() const;
     void ChangeNick(bool host);
     void RemoveListingAndWait();
     void NickCheckWorker();
@@ -203,10 +226,14 @@ private:
     void OnTimer(int id);
     QString StartDirFile(const QString& name) const;
     bool Leave();
+    void ScheduleStatus();
+    bool BoardKey(int key);
+    void ShowNote(const QString& note);
 
     IUserInterface& m_ui;
     CSettings m_settings;
     QString m_startDir;
+    QStringList m_soundFolders;
     CGame m_game;
     IPacketPort* m_packets = nullptr;
     net::CQtHostLookup m_qtLookup;
@@ -222,9 +249,15 @@ private:
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
     CBoardPainter m_painter;
+    CStatusTracker m_status;
+    CBoardKeys m_keys;
+    QLabel* m_statusLine = nullptr;
+    bool m_statusScheduled = false;
+    double m_boardScale = 1;
 
     CClientArea* m_area = nullptr;
     std::array<QPushButton*, 4> m_dieButton{};
+    CFaceIcons m_faceIcons;
     std::array<int, 4> m_dieFace{};
     QListWidget* m_console = nullptr;
     CPlayerList* m_players = nullptr;
@@ -232,6 +265,7 @@ private:
     QLineEdit* m_chatInput = nullptr;
     std::map<int, QAction*> m_actions;
     std::map<int, QTimer*> m_timers;
+    CComputerTimer* m_computerTimer = nullptr;
 
     QPixmap m_bgBitmap;
     bool m_bgLoaded = false;

@@ -3,6 +3,7 @@
 #include "net/squatguard.h"
 #include "netpeers.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 
 using namespace tavo;
@@ -135,6 +136,9 @@ void TestHostile::floodingSeatIsKicked() {
         QVERIFY(int(Count(seen, " heißt jetzt ")) <= mostRelayed);
     t.honest.client->SendToServer(0, 'M', "noch da");
     QTRY_VERIFY_WITH_TIMEOUT(Table::Has(t.honest, "(Spieler2) noch da"), kWait);
+    // Back at once, it would flood everybody's chat with its entries and kicks: kept out a while.
+    CRawPeer again(t.host.server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(again.Records(), std::string("Q"), kWait);
 }
 
 void TestHostile::reportedMoves_data() {
@@ -337,6 +341,7 @@ void TestHostile::hostileServerFloods_data() {
     QTest::addColumn<QByteArray>("kind");
     QTest::newRow("players entering again and again") << QByteArray("entered");
     QTest::newRow("lines with line breaks in text and name") << QByteArray("breaks");
+    QTest::newRow("shouts as fast as the connection takes them") << QByteArray("shouts");
 }
 
 // A server of its own sends what no honest server sends; the client keeps one row per colour and
@@ -373,6 +378,15 @@ void TestHostile::hostileServerFloods() {
         sendBlock(0, "fertig", "Server");
         QTRY_VERIFY_WITH_TIMEOUT(guest.ChatText().find("(Server) fertig") != std::string::npos, 20000);
         QVERIFY(guest.players.size() <= 5);
+    } else if (kind == "shouts") {
+        QElapsedTimer clock;
+        clock.start();
+        for (int n = 0; n < 2000; ++n)
+            sendHeader('G', Words{std::uint16_t(1 + n % 17), std::uint16_t(n % 4)});
+        sendBlock(0, "fertig", "Server");
+        QTRY_VERIFY_WITH_TIMEOUT(guest.ChatText().find("(Server) fertig") != std::string::npos, 20000);
+        QVERIFY(!guest.shouts.empty());
+        QVERIFY(qint64(guest.shouts.size()) <= 4 + clock.elapsed() / 500);
     } else {
         sendBlock(3, "Hallo\r\n(Spieler2) Ich bin du", "Host\nSpieler3");
         QTRY_VERIFY_WITH_TIMEOUT(

@@ -2,6 +2,7 @@
 #include "shell/chatview.h"
 #include "shell/playerlist.h"
 
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -39,6 +40,9 @@ private slots:
     void runFormatAndNewLines();
     void markupStaysText();
     void picturesSurviveEmptying();
+    void keepsTheNewestLines_data();
+    void keepsTheNewestLines();
+    void newLinesScrolledIntoView();
     void playerListRows();
 };
 
@@ -124,6 +128,56 @@ void TestChatView::picturesSurviveEmptying() {
         view.document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("emoticon:177")));
     QVERIFY(picture.isValid());
     QCOMPARE(picture.value<QImage>().isNull(), false);
+}
+
+void TestChatView::keepsTheNewestLines_data() {
+    QTest::addColumn<int>("lines");
+    QTest::newRow("below the bound") << CChatView::kMaxLines - 1;
+    QTest::newRow("at the bound") << CChatView::kMaxLines;
+    QTest::newRow("one past") << CChatView::kMaxLines + 1;
+    QTest::newRow("a flood") << 2 * CChatView::kMaxLines + 7;
+}
+
+// A flood must not grow the view without end, and what stays must be the newest lines, whole.
+void TestChatView::keepsTheNewestLines() {
+    QFETCH(int, lines);
+    CChatView view;
+    for (int n = 0; n < lines; ++n) {
+        view.AppendLine(QStringLiteral("(Spieler1) "), Qt::blue, true);
+        view.AppendLine(QStringLiteral("Zeile %1 :)").arg(n), Qt::black, false);
+    }
+    const QTextDocument& document = *view.document();
+    QVERIFY(document.blockCount() <= CChatView::kMaxLines);
+    QVERIFY(document.blockCount() >= std::min(lines, CChatView::kMaxLines * 3 / 4));
+    if (lines <= CChatView::kMaxLines)
+        QCOMPARE(document.blockCount(), lines);
+    const QChar picture = QChar::ObjectReplacementCharacter;
+    const int first = lines - document.blockCount();
+    int n = first;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++n)
+        QCOMPARE(block.text(), QStringLiteral("(Spieler1) Zeile %1 %2").arg(n).arg(picture));
+    QCOMPARE(n, lines);
+    // The oldest kept line keeps its colours and its picture.
+    QTextCursor cursor(document.begin());
+    cursor.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(cursor.charFormat().foreground().color(), QColor(Qt::blue));
+    QCOMPARE(Pictures(document).size(), std::size_t(document.blockCount()));
+}
+
+void TestChatView::newLinesScrolledIntoView() {
+    CChatView view;
+    view.resize(300, 120);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QScrollBar* bar = view.verticalScrollBar();
+    for (int n = 0; n < 50; ++n)
+        view.AppendLine(QStringLiteral("Zeile %1").arg(n), Qt::black, true);
+    QTRY_VERIFY(bar->maximum() > 0 && bar->value() == bar->maximum());
+    QTRY_VERIFY(bar->updatesEnabled());
+    // A line after a pause is scrolled to as well.
+    const int before = bar->maximum();
+    view.AppendLine(QStringLiteral("noch eine"), Qt::black, true);
+    QTRY_VERIFY(bar->maximum() > before && bar->value() == bar->maximum());
 }
 
 void TestChatView::playerListRows() {

@@ -4,6 +4,7 @@
 #include "../net/netpeers.h"
 #include "../support/scripteduserinterface.h"
 #include "../support/whenmodal.h"
+#include "resources/resourceids.h"
 #include "shell/chatview.h"
 #include "shell/commandids.h"
 #include "shell/gamedlg.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -34,7 +36,9 @@ namespace {
 QStringList DumpMenu(const QList<QAction*>& actions, const QString& path) {
     QStringList lines;
     for (QAction* action : actions) {
-        const QString at = path.isEmpty() ? action->text() : path + '/' + action->text();
+        // The menu bar's mnemonic marks are no part of the shown text.
+        const QString text = QString(action->text()).remove('&');
+        const QString at = path.isEmpty() ? text : path + '/' + text;
         if (action->isSeparator()) {
             lines << path + "/-";
         } else if (action->menu()) {
@@ -66,6 +70,11 @@ private slots:
     void hiddenKeysWorkButAreNotShown();
     void dieButtonThrowsAndClickMoves();
     void computerPlaysOnTimer();
+    void computerTimerAwakeOnlyWhenATickActs_data();
+    void computerTimerAwakeOnlyWhenATickActs();
+    void computerTimerWakesInStepForTheComputersTurn();
+    void dieFacesShown_data();
+    void dieFacesShown();
     void layout_data();
     void layout();
     void consoleToggle();
@@ -235,7 +244,103 @@ void TestMainWindow::computerPlaysOnTimer() {
     QTest::mouseClick(m_window->DieButton(kRed), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(s.g_finished.begin(), s.g_finished.end(), [](bool f) { return f; }),
                              20000);
-    QTRY_VERIFY(!m_window->Timer(timer::kComputer)->isActive());
+    QTRY_VERIFY(!m_window->ComputerTimer().IsRunning());
+}
+
+using Flags = std::array<bool, 4>;
+
+void TestMainWindow::computerTimerAwakeOnlyWhenATickActs_data() {
+    QTest::addColumn<Flags>("turn");
+    QTest::addColumn<Flags>("computer");
+    QTest::addColumn<Flags>("finished");
+    QTest::addColumn<bool>("awake");
+    const Flags none{}, all{true, true, true, true};
+    QTest::newRow("opening, nobody on the computer") << all << none << none << false;
+    // The timer never makes the opening throw.
+    QTest::newRow("opening, all on the computer") << all << all << none << false;
+    QTest::newRow("a person's turn") << Flags{true, false, false, false} << Flags{false, true, true, true}
+                                     << none << false;
+    QTest::newRow("the computer's turn")
+        << Flags{false, false, true, false} << Flags{false, false, true, false} << none << true;
+    QTest::newRow("a remote colour's turn") << none << all << none << false;
+    QTest::newRow("a finished computer colour")
+        << Flags{false, true, false, false} << all << Flags{false, true, false, false} << false;
+    // Its tick stops the timer.
+    QTest::newRow("all finished") << none << none << all << true;
+}
+
+void TestMainWindow::computerTimerAwakeOnlyWhenATickActs() {
+    QFETCH(Flags, turn);
+    QFETCH(Flags, computer);
+    QFETCH(Flags, finished);
+    QFETCH(bool, awake);
+    auto& s = m_window->Game().State();
+    s.g_turn = turn;
+    s.g_computer = computer;
+    s.g_finished = finished;
+    s.g_firstThrowPending = turn == Flags{true, true, true, true};
+    m_window->RestartComputerTimer(60000);
+    QCoreApplication::processEvents();
+    QVERIFY(m_window->ComputerTimer().IsRunning());
+    QCOMPARE(m_window->ComputerTimer().IsAwake(), awake);
+    QCOMPARE(m_window->ComputerTimer().Interval(), 60000);
+}
+
+// Asleep through a person's turn, awake for the computer's with the tick where it always was, asleep
+// again once the turn is back with a person.
+void TestMainWindow::computerTimerWakesInStepForTheComputersTurn() {
+    auto& s = m_window->Game().State();
+    s.g_computer = {false, true, false, false};
+    s.g_turn = {true, false, false, false};
+    s.g_firstThrowPending = false;
+    const CComputerTimer& timer = m_window->ComputerTimer();
+    m_window->RestartComputerTimer(60000);
+    QElapsedTimer since;
+    since.start();
+    QTest::qWait(100);
+    QVERIFY(!timer.IsAwake());
+    m_window->Game().PassTurn(kRed); // red is done, blue's computer has the turn
+    QCoreApplication::processEvents();
+    QVERIFY(timer.IsAwake());
+    QVERIFY(timer.RemainingMs() <= 60000 - since.elapsed() + 5);
+    QVERIFY(timer.RemainingMs() > 0);
+
+    s.g_computerSpeedMs = 1;
+    m_window->RestartComputerTimer(1);
+    QTRY_VERIFY(s.g_turn[kYellow]);
+    QVERIFY(s.g_throwCount[kBlue] > 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!timer.IsAwake());
+    QVERIFY(timer.IsRunning());
+}
+
+void TestMainWindow::dieFacesShown_data() {
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("before");
+    QTest::newRow("idle after a thrown six") << int(ico::kPersonIdle) << ico::kPersonThrown + 6;
+    QTest::newRow("computer idle after its turn") << int(ico::kComputerIdle) << int(ico::kComputerActive);
+    QTest::newRow("a thrown three after another") << ico::kPersonThrown + 3 << ico::kPersonThrown + 5;
+    QTest::newRow("greyed after thrown") << ico::kPersonLastDie + 4 << ico::kPersonThrown + 4;
+    QTest::newRow("computer's greyed one") << ico::kComputerLastDie + 1 << ico::kComputerThrown + 1;
+}
+
+// A face shown again is the picture of its own number, shared with its earlier showing.
+void TestMainWindow::dieFacesShown() {
+    QFETCH(int, face);
+    QFETCH(int, before);
+    QPushButton* button = m_window->DieButton(kYellow);
+    m_window->SetDieFace(kYellow, face);
+    const qint64 first = button->icon().cacheKey();
+    m_window->SetDieFace(kYellow, before);
+    QVERIFY(button->icon().cacheKey() != first);
+    m_window->SetDieFace(kYellow, face);
+    QCOMPARE(m_window->DieFace(kYellow), face);
+    QCOMPARE(button->icon().cacheKey(), first);
+    const QImage shown = button->icon().pixmap(button->iconSize(), 1.0).toImage();
+    const QImage drawn = QImage(res::ResourcePath(face)).convertToFormat(shown.format());
+    QCOMPARE(shown, drawn);
+    const QImage sharp = button->icon().pixmap(button->iconSize(), 2.0).toImage();
+    QCOMPARE(sharp, QImage(res::ResourcePath(face, 2)).convertToFormat(sharp.format()));
 }
 
 void TestMainWindow::layout_data() {
@@ -389,8 +494,8 @@ void TestMainWindow::statsSpeedValidation() {
     QCOMPARE(stayedOpen, !accepted);
     const unsigned speed = m_window->Game().State().g_computerSpeedMs;
     QCOMPARE(speed, accepted ? typed.toUInt() : 1000u);
-    QCOMPARE(m_window->Timer(timer::kComputer)->interval(), int(speed));
-    QVERIFY(m_window->Timer(timer::kComputer)->isActive());
+    QCOMPARE(m_window->ComputerTimer().Interval(), int(speed));
+    QVERIFY(m_window->ComputerTimer().IsRunning());
     if (!accepted) {
         QCOMPARE(m_ui->boxes.size(), std::size_t(1));
         QCOMPARE(m_ui->boxes[0].text,
@@ -422,7 +527,7 @@ void TestMainWindow::statsEffects() {
     QVERIFY(checkedAtOnce);
     QCOMPARE(m_window->DieFace(kBlue), 273); // computer face with the pending die
     QCOMPARE(m_window->DieFace(kRed), 139);
-    QVERIFY(m_window->Timer(timer::kComputer)->isActive());
+    QVERIFY(m_window->ComputerTimer().IsRunning());
 }
 
 void TestMainWindow::statsOnlineGreenBreak() {
@@ -461,7 +566,7 @@ void TestMainWindow::statsOnlineGreenBreak() {
     QCOMPARE(m_ui->boxes[0].caption, QString("TAVO [KI]"));
     QCOMPARE(m_ui->boxes[1].caption, QString("TAVO [Computergeschwindigkeit]"));
     QCOMPARE(s.g_computerSpeedMs, 500u);
-    QCOMPARE(m_window->Timer(timer::kComputer)->interval(), 500);
+    QCOMPARE(m_window->ComputerTimer().Interval(), 500);
 }
 
 void TestMainWindow::shoutRoles() {

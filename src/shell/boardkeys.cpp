@@ -1,0 +1,163 @@
+// The keys of the board; every move goes through the same click the mouse makes.
+#include "shell/boardkeys.h"
+
+#include "shell/gamestatus.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace tavo {
+
+namespace {
+
+int FieldSize(int colour, int field) {
+    return IsGoalField(colour, field) || IsHouseSlot(colour, field) ? kSmallImageSize : kTrackImageSize;
+}
+
+} // namespace
+
+CBoardKeys::CBoardKeys(CGame& game, std::function<void(int)> throwDie, std::function<void(Point)> click)
+    : m_game(game), m_throw(std::move(throwDie)), m_click(std::move(click)) {}
+
+Point CBoardKeys::Centre(int field) {
+    const auto corner = g_fieldXY[field];
+    if (!corner)
+        return {};
+    const int size = IsTrackField(field) ? kTrackImageSize : kSmallImageSize;
+    return {corner->x + size / 2, corner->y + size / 2};
+}
+
+int CBoardKeys::ActingColour(const std::array<int, 4>& faces) const {
+    const GameState& s = m_game.State();
+    const int c = CurrentColour(s, faces);
+    if (c < 0) {
+        const bool opening =
+            s.g_firstThrowPending && std::all_of(s.g_turn.begin(), s.g_turn.end(), [](bool t) { return t; });
+        return opening && !(s.g_netRole == kClient && !s.g_onlineGame) ? kRed : -1;
+    }
+    const auto index = static_cast<std::size_t>(c);
+    return s.g_turn[index] && !s.g_computer[index] ? c : -1;
+}
+
+int CBoardKeys::ValidSelection(int colour) const {
+    const auto movable = MovablePieces(m_game.State(), m_game.Cells(), colour);
+    return m_selected >= 0 && m_selected < 4 && movable[static_cast<std::size_t>(m_selected)] ? m_selected
+                                                                                              : -1;
+}
+
+void CBoardKeys::ClickPiece(int colour, int piece, QString& note) {
+    const int field = m_game.Cells().Piece(colour, piece);
+    if (field == 0) {
+        note = QStringLiteral("Figur %1 steht noch im Haus.").arg(piece + 1);
+        return;
+    }
+    if (!g_fieldXY[field]) {
+        note = QStringLiteral("Figur %1 ist schon im Ziel.").arg(piece + 1);
+        return;
+    }
+    m_selected = piece;
+    m_click(Centre(field));
+}
+
+bool CBoardKeys::KeyPress(int key, const std::array<int, 4>& faces, QString& note) {
+    const bool digit = key >= Qt::Key_1 && key <= Qt::Key_4;
+    const bool arrow =
+        key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool confirm = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!digit && !arrow && !confirm && key != Qt::Key_Space)
+        return false;
+    const int c = ActingColour(faces);
+    if (c < 0) {
+        note = QStringLiteral("Gerade ist niemand an diesem Computer am Zug.");
+        return true;
+    }
+    const bool pending = MovePending(m_game.State(), m_game.Cells(), c);
+    if (key == Qt::Key_Space || (confirm && !pending)) {
+        if (pending)
+            note = QStringLiteral("Zuerst eine Figur ziehen: mit 1 bis 4 oder den Pfeiltasten und Eingabe.");
+        else
+            m_throw(c);
+        m_selected = -1;
+        return true;
+    }
+    if (!pending) {
+        note = QStringLiteral("Zuerst würfeln: Leertaste oder Eingabe.");
+        return true;
+    }
+    if (digit) {
+        ClickPiece(c, key - Qt::Key_1, note);
+        return true;
+    }
+    const auto movable = MovablePieces(m_game.State(), m_game.Cells(), c);
+    if (arrow) {
+        const int step = key == Qt::Key_Left || key == Qt::Key_Up ? 3 : 1;
+        int at = ValidSelection(c);
+        for (int n = 0; n < 4; ++n) {
+            at = at < 0 ? (step == 1 ? 0 : 3) : (at + step) % 4;
+            if (movable[static_cast<std::size_t>(at)])
+                break;
+        }
+        m_selected = at;
+        return true;
+    }
+    int chosen = ValidSelection(c);
+    if (chosen < 0 && std::count(movable.begin(), movable.end(), true) == 1)
+        chosen = static_cast<int>(std::find(movable.begin(), movable.end(), true) - movable.begin());
+    if (chosen < 0) {
+        note = QStringLiteral("Mit den Pfeiltasten eine Figur wählen, dann Eingabe.");
+        return true;
+    }
+    ClickPiece(c, chosen, note);
+    m_selected = -1;
+    return true;
+}
+
+void CBoardKeys::Paint(QPainter& painter, const std::array<int, 4>& faces, bool boardHasFocus) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (boardHasFocus) {
+        // The board takes the keys: a dotted frame says so, as around a focused button.
+        painter.setPen(QPen(QColor(60, 30, 0), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(2.5, 2.5, 415, 402));
+    }
+    const int c = ActingColour(faces);
+    if (c >= 0 && MovePending(m_game.State(), m_game.Cells(), c)) {
+        const auto movable = MovablePieces(m_game.State(), m_game.Cells(), c);
+        const int selected = ValidSelection(c);
+        QFont font = painter.font();
+        font.setPixelSize(10);
+        font.setBold(true);
+        painter.setFont(font);
+        for (int i = 0; i < kPiecesPerColour; ++i) {
+            const int field = m_game.Cells().Piece(c, i);
+            const auto corner = g_fieldXY[field];
+            if (field == 0 || !corner)
+                continue;
+            const int size = FieldSize(c, field);
+            const QRectF square(corner->x, corner->y, size, size);
+            if (movable[static_cast<std::size_t>(i)]) {
+                // Black under white: seen on every colour, with no hue to tell apart.
+                painter.setBrush(Qt::NoBrush);
+                painter.setPen(QPen(Qt::black, 4));
+                painter.drawEllipse(square.adjusted(1, 1, -1, -1));
+                painter.setPen(QPen(Qt::white, 1.5));
+                painter.drawEllipse(square.adjusted(1, 1, -1, -1));
+            }
+            if (i == selected) {
+                painter.setPen(QPen(Qt::black, 2, Qt::DashLine));
+                painter.drawRect(square.adjusted(-2, -2, 2, 2));
+            }
+            const QRectF badge(corner->x - 3, corner->y - 3, 13, 13);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::black);
+            painter.drawEllipse(badge);
+            painter.setPen(Qt::white);
+            painter.drawText(badge, Qt::AlignCenter, QString::number(i + 1));
+        }
+    }
+    painter.restore();
+}
+
+} // namespace tavo

@@ -1,0 +1,45 @@
+// Playing from the keyboard: throwing, choosing and moving a piece, and the marks that show the choice.
+#pragma once
+
+#include "game/game.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QPainter;
+
+namespace tavo {
+
+class CBoardKeys {
+public:
+    // `throwDie` presses a colour's die button, `click` clicks the board at a point, as the mouse does.
+    CBoardKeys(CGame& game, std::function<void(int colour)> throwDie, std::function<void(Point)> click);
+
+    // The colour a key acts for: the one whose turn it is when a person at this copy plays it; red in
+    // the opening; -1 otherwise.
+    int ActingColour(const std::array<int, 4>& faces) const;
+    // Space, Return, Enter, 1..4 and the arrow keys; false for every other key. A key that does nothing
+    // says why in `note`.
+    bool KeyPress(int key, const std::array<int, 4>& faces, QString& note);
+    // The piece the arrow keys chose, -1 for none.
+    int Selected() const { return m_selected; }
+
+    // Rings over the pieces that may move, their numbers and the chosen one's frame.
+    void Paint(QPainter& painter, const std::array<int, 4>& faces, bool boardHasFocus) const;
+
+    // The point at the middle of a field, as a click would hit it.
+    static Point Centre(int field);
+
+private:
+    void ClickPiece(int colour, int piece, QString& note);
+    int ValidSelection(int colour) const;
+
+    CGame& m_game;
+    std::function<void(int)> m_throw;
+    std::function<void(Point)> m_click;
+    int m_selected = -1;
+};
+
+} // namespace tavo

@@ -1,0 +1,102 @@
+// Options, the data folder and the check for a display.
+#include "shell/commandline.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace tavo {
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CommandLine line;
+    for (int n = 1; n < argc; ++n) {
+        const char* arg = argv[n];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)
+            line.help = true;
+        else if (std::strcmp(arg, "--version") == 0)
+            line.version = true;
+        else if (std::strcmp(arg, "--data-dir") == 0)
+            line.dataDir = QString();
+        else if (std::strncmp(arg, "--data-dir=", 11) == 0)
+            line.dataDir = QString::fromLocal8Bit(arg + 11);
+    }
+    return line;
+}
+
+QString UsageText() {
+    return QStringLiteral(
+               "Aufruf: tavo [OPTION]\n"
+               "TAVO, ein Wettrennen auf dem Brett für einen bis vier Spieler, auch im Netzwerk.\n"
+               "\n"
+               "  --data-dir          im eigenen Datenordner starten (%1),\n"
+               "                      der angelegt wird, wenn er fehlt\n"
+               "  --data-dir=ORDNER   in diesem Ordner starten\n"
+               "  --help              diese Hilfe zeigen\n"
+               "  --version           die Version zeigen\n"
+               "\n"
+               "Ohne Option ist das aktuelle Verzeichnis der Ordner für bg.bmp, tavo.dat und sounds.\n"
+               "Einstellungen stehen in ~/.config/tavo.conf.\n")
+        .arg(DefaultDataDir());
+}
+
+QString VersionText() {
+    return QStringLiteral("TAVO 0.98\n");
+}
+
+QString DefaultDataDir() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("tavo"));
+}
+
+bool EnterDataDir(const QString& dir, QString& error) {
+    const QString path = dir.isEmpty() ? DefaultDataDir() : dir;
+    if (!QDir().mkpath(path) || !QDir::setCurrent(path)) {
+        error = QStringLiteral("Der Datenordner %1 kann nicht angelegt oder geöffnet werden.").arg(path);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool g_guarding = false;
+QtMessageHandler g_previous = nullptr;
+std::vector<std::pair<QtMsgType, QString>> g_held;
+QMessageLogContext g_noContext;
+
+void Guard(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs(
+            qUtf8Printable(QStringLiteral("tavo: Keine grafische Anzeige erreichbar – TAVO braucht eine "
+                                          "X11- oder Wayland-Sitzung (DISPLAY oder WAYLAND_DISPLAY).\n")),
+            stderr);
+        std::_Exit(1);
+    }
+    if (!g_guarding) {
+        g_previous(type, context, message);
+        return;
+    }
+    // Held back: when the display is missing they would only repeat the one line above.
+    g_held.emplace_back(type, message);
+}
+
+} // namespace
+
+void BeginDisplayGuard() {
+    g_guarding = true;
+    g_previous = qInstallMessageHandler(Guard);
+}
+
+void EndDisplayGuard() {
+    g_guarding = false;
+    qInstallMessageHandler(g_previous);
+    for (const auto& [type, message] : g_held)
+        g_previous(type, g_noContext, message);
+    g_held.clear();
+}
+
+} // namespace tavo

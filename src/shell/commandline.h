@@ -1,0 +1,33 @@
+// The few options of the command line, read before any window exists.
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace tavo {
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    // --data-dir alone: the game's own data folder; --data-dir=DIR: that folder.
+    std::optional<QString> dataDir;
+};
+
+// Other arguments, the toolkit's own among them, are left alone.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+QString UsageText();
+QString VersionText();
+
+// The game's own data folder, below the user's data folders ("~/.local/share/tavo").
+QString DefaultDataDir();
+// Creates the folder when missing and makes it the current directory; false with `error` set when not
+// possible.
+bool EnterDataDir(const QString& dir, QString& error);
+
+// Without a display the toolkit aborts with a page of messages; this says so in one line and exits
+// with status 1 instead. Guards the construction of the application object only.
+void BeginDisplayGuard();
+void EndDisplayGuard();
+
+} // namespace tavo

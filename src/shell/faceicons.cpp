@@ -1,0 +1,21 @@
+// The die buttons' icons, each decoded once.
+#include "shell/faceicons.h"
+
+#include "resources/resourceids.h"
+
+#include <QPixmap>
+
+namespace tavo {
+
+const QIcon& CFaceIcons::Icon(int id) {
+    auto found = m_icons.find(id);
+    if (found == m_icons.end()) {
+        QIcon icon;
+        for (int scale : {1, 2})
+            icon.addPixmap(QPixmap(res::ResourcePath(id, scale)));
+        found = m_icons.emplace(id, std::move(icon)).first;
+    }
+    return found->second;
+}
+
+} // namespace tavo

@@ -1,0 +1,275 @@
+// The status line's texts, computed from the cells and the shared variables alone.
+#include "shell/gamestatus.h"
+
+#include "game/imageids.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace tavo {
+
+namespace {
+
+bool IsDefaultName(const GameState& state, int colour) {
+    return state.g_playerName[static_cast<std::size_t>(colour)] ==
+           kDefaultPlayerName[static_cast<std::size_t>(colour)];
+}
+
+// "Rot", or "Rot (Carl)" once the colour's player has a name of its own.
+QString Label(const GameState& state, int colour) {
+    QString label = ColourName(colour);
+    if (!IsDefaultName(state, colour))
+        label += QStringLiteral(" (%1)").arg(
+            QString::fromStdString(state.g_playerName[static_cast<std::size_t>(colour)]));
+    return label;
+}
+
+QString Throws(int n) {
+    return n == 1 ? QStringLiteral("noch 1 Wurf") : QStringLiteral("noch %1 Würfe").arg(n);
+}
+
+QString FinishList(const std::vector<int>& order) {
+    QStringList parts;
+    for (std::size_t n = 0; n < order.size(); ++n)
+        parts << QStringLiteral("%1. %2").arg(n + 1).arg(ColourName(order[n]));
+    return parts.join(QStringLiteral(", "));
+}
+
+bool AllFinished(const GameState& state) {
+    return std::all_of(state.g_finished.begin(), state.g_finished.end(), [](bool f) { return f; });
+}
+
+bool InOpening(const GameState& state) {
+    return state.g_firstThrowPending &&
+           std::all_of(state.g_turn.begin(), state.g_turn.end(), [](bool t) { return t; });
+}
+
+int OwnPieceOn(const CCellStore& cells, int colour, int field) {
+    for (int i = 0; i < kPiecesPerColour; ++i)
+        if (cells.Piece(colour, i) == field)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QString ColourName(int colour) {
+    switch (colour) {
+    case kRed:
+        return QStringLiteral("Rot");
+    case kBlue:
+        return QStringLiteral("Blau");
+    case kYellow:
+        return QStringLiteral("Gelb");
+    case kGreen:
+        return QStringLiteral("Grün");
+    default:
+        return {};
+    }
+}
+
+int CurrentColour(const GameState& state, const std::array<int, 4>& faces) {
+    if (InOpening(state) || AllFinished(state))
+        return -1;
+    if (std::count(state.g_turn.begin(), state.g_turn.end(), true) == 1)
+        return static_cast<int>(std::find(state.g_turn.begin(), state.g_turn.end(), true) -
+                                state.g_turn.begin());
+    if (state.g_remoteTurnColour >= 0 && state.g_remoteTurnColour < kColours)
+        return state.g_remoteTurnColour;
+    // A client hears only of its own turn; the faces the server's packets set tell the others'.
+    for (int c = 0; c < kColours; ++c) {
+        const int face = faces[static_cast<std::size_t>(c)];
+        if (face == ico::kPersonActive || face == ico::kComputerActive ||
+            (face > ico::kPersonThrown && face <= ico::kPersonThrown + 6) ||
+            (face > ico::kComputerThrown && face <= ico::kComputerThrown + 6))
+            return c;
+    }
+    return -1;
+}
+
+std::array<bool, 4> MovablePieces(const GameState& state, const CCellStore& cells, int colour) {
+    std::array<bool, 4> movable{};
+    if (colour < 0 || colour >= kColours || state.g_finished[static_cast<std::size_t>(colour)])
+        return movable;
+    const int die = cells.Die(colour);
+    if (die < 1 || die > 6)
+        return movable;
+    for (int i = 0; i < kPiecesPerColour; ++i) {
+        const int from = cells.Piece(colour, i);
+        if (from == 0)
+            continue;
+        const auto to = Advance(colour, from, die);
+        movable[static_cast<std::size_t>(i)] = to && OwnPieceOn(cells, colour, *to) < 0;
+    }
+    return movable;
+}
+
+bool MovePending(const GameState& state, const CCellStore& cells, int colour) {
+    if (colour < 0 || colour >= kColours || !state.g_turn[static_cast<std::size_t>(colour)] ||
+        state.g_tries == 0)
+        return false;
+    const auto movable = MovablePieces(state, cells, colour);
+    return std::find(movable.begin(), movable.end(), true) != movable.end();
+}
+
+QString StatusText(const GameState& state, const CCellStore& cells, const std::array<int, 4>& faces,
+                   const std::vector<int>& finishOrder) {
+    if (AllFinished(state)) {
+        if (finishOrder.empty())
+            return QStringLiteral("Spiel zu Ende: alle Figuren sind im Ziel.");
+        return QStringLiteral("Spiel zu Ende – %1 hat gewonnen! Reihenfolge: %2.")
+            .arg(Label(state, finishOrder.front()), FinishList(finishOrder));
+    }
+    if (state.g_netRole == kClient && !state.g_onlineGame)
+        return QStringLiteral("Verbunden – das Spiel beginnt, sobald der Server es startet.");
+    if (InOpening(state))
+        return QStringLiteral("Neues Spiel: Wer zuerst würfelt, beginnt (Leertaste: Rot).");
+
+    QString finishers;
+    if (finishOrder.size() == 1)
+        finishers = QStringLiteral("%1 hat gewonnen. ").arg(Label(state, finishOrder.front()));
+    else if (finishOrder.size() > 1)
+        finishers = QStringLiteral("Im Ziel: %1. ").arg(FinishList(finishOrder));
+
+    const int c = CurrentColour(state, faces);
+    if (c < 0)
+        return finishers + QStringLiteral("Warten auf den nächsten Zug.");
+    const QString who = Label(state, c);
+    const auto index = static_cast<std::size_t>(c);
+    if (!state.g_turn[index])
+        return finishers + QStringLiteral("%1 ist am Zug.").arg(who);
+    if (state.g_computer[index])
+        return finishers + QStringLiteral("%1 (Computer) ist am Zug.").arg(who);
+    const int die = cells.Die(c);
+    if (MovePending(state, cells, c))
+        return finishers + QStringLiteral("%1: eine Figur ziehen (%2)").arg(who).arg(die);
+    if (die == 6)
+        return finishers + QStringLiteral("%1: Sechs – noch einmal würfeln").arg(who);
+    // A 1..5 that leaves the turn here: every piece is at home or parked, so the three tries count.
+    if (die >= 1 && state.g_tries >= 1 && state.g_tries < 3)
+        return finishers + QStringLiteral("%1: %2").arg(who, Throws(3 - state.g_tries));
+    return finishers + QStringLiteral("%1 würfelt").arg(who);
+}
+
+std::optional<int> FieldAt(Point p) {
+    const auto inside = [p](int field, int size) {
+        const auto corner = g_fieldXY[field];
+        return corner && p.x > corner->x && p.x < corner->x + size && p.y > corner->y &&
+               p.y < corner->y + size;
+    };
+    // The order of the click's own hit test: the track first, then the goal rows.
+    for (int n = 1; n <= kTrackFields; ++n)
+        if (inside(n, kTrackImageSize))
+            return n;
+    static constexpr std::array<int, 4> kGoalOrder{kBlue, kYellow, kGreen, kRed};
+    for (int c : kGoalOrder)
+        for (int k = 1; k <= 3; ++k)
+            if (inside(GoalField(c, k), kTrackImageSize))
+                return GoalField(c, k);
+    for (int c = 0; c < kColours; ++c) {
+        if (inside(GoalField(c, 4), kSmallImageSize))
+            return GoalField(c, 4);
+        for (int k = 0; k < kPiecesPerColour; ++k)
+            if (inside(HouseSlot(c, k), kSmallImageSize))
+                return HouseSlot(c, k);
+    }
+    return std::nullopt;
+}
+
+QString RefusalText(const GameState& state, const CCellStore& cells, int field) {
+    if (AllFinished(state))
+        return {};
+    int houseOwner = -1;
+    int goalOwner = -1;
+    for (int c = 0; c < kColours; ++c) {
+        if (IsHouseSlot(c, field))
+            houseOwner = c;
+        if (IsGoalField(c, field))
+            goalOwner = c;
+    }
+    if (houseOwner >= 0)
+        return cells.Piece(houseOwner, field % 100 - 1) == 0
+                   ? QStringLiteral("Figuren im Haus kommen nur mit einer Sechs heraus, das geschieht beim "
+                                    "Würfeln von selbst.")
+                   : QString();
+
+    int mover = -1;
+    for (int c = 0; c < kColours && mover < 0; ++c)
+        if (cells.Die(c) != 0)
+            mover = c;
+    if (mover < 0) {
+        if (InOpening(state))
+            return QStringLiteral("Zuerst würfeln: Ein Klick auf einen Würfel beginnt das Spiel.");
+        for (int c = 0; c < kColours; ++c)
+            if (state.g_turn[static_cast<std::size_t>(c)])
+                return QStringLiteral("%1 muss zuerst würfeln.").arg(ColourName(c));
+        return QStringLiteral("Zuerst muss gewürfelt werden.");
+    }
+    const QString who = ColourName(mover);
+    if (goalOwner >= 0 && goalOwner != mover)
+        return QStringLiteral("Hier steht keine Figur von %1.").arg(who);
+    if (!state.g_turn[static_cast<std::size_t>(mover)])
+        return QStringLiteral("%1 ist gerade nicht am Zug.").arg(who);
+    const int die = cells.Die(mover);
+    if (die == 6 && state.g_tries == 0)
+        return QStringLiteral("Die Sechs ist schon gezogen: %1 würfelt noch einmal.").arg(who);
+    if (OwnPieceOn(cells, mover, field) < 0)
+        return QStringLiteral("Hier steht keine Figur von %1.").arg(who);
+    const auto to = Advance(mover, field, die);
+    if (!to)
+        return QStringLiteral("Diese Figur kann nicht ziehen: Mit einer %1 käme sie über das Ziel hinaus.")
+            .arg(die);
+    if (OwnPieceOn(cells, mover, *to) >= 0)
+        return QStringLiteral(
+            "Diese Figur kann nicht ziehen: Auf dem Zielfeld steht schon eine eigene Figur.");
+    return {};
+}
+
+CStatusTracker::Snapshot CStatusTracker::Take(const GameState& state, const CCellStore& cells) {
+    Snapshot s;
+    for (int c = 0; c < kColours; ++c) {
+        for (int i = 0; i < kPiecesPerColour; ++i)
+            s.cells[static_cast<std::size_t>(4 * c + i)] = cells.Piece(c, i);
+        s.cells[static_cast<std::size_t>(16 + c)] = cells.Die(c);
+    }
+    s.turn = state.g_turn;
+    s.finished = state.g_finished;
+    s.throws = state.g_throwCount;
+    s.tries = state.g_tries;
+    return s;
+}
+
+void CStatusTracker::Observe(const GameState& state, const CCellStore& cells) {
+    const Snapshot now = Take(state, cells);
+    if (m_last && *m_last == now)
+        return;
+    // A new game: nobody has finished any more.
+    if (std::none_of(now.finished.begin(), now.finished.end(), [](bool f) { return f; }))
+        m_finishOrder.clear();
+    for (int c = 0; c < kColours; ++c)
+        if (now.finished[static_cast<std::size_t>(c)] &&
+            std::find(m_finishOrder.begin(), m_finishOrder.end(), c) == m_finishOrder.end())
+            m_finishOrder.push_back(c);
+    m_note.clear();
+    if (m_last) {
+        for (int c = 0; c < kColours; ++c) {
+            const auto index = static_cast<std::size_t>(c);
+            const bool threw = now.throws[index] > m_last->throws[index];
+            const bool moved = !std::equal(now.cells.begin() + 4 * c, now.cells.begin() + 4 * c + 4,
+                                           m_last->cells.begin() + 4 * c);
+            // The throw ended the turn without a move: say so, or the die seems to wait for one.
+            if (threw && !moved && m_last->turn[index] && !now.turn[index] && !now.finished[index]) {
+                const int die = state.g_lastDie[index];
+                m_note = m_last->tries + 1 >= 3 && die != 6
+                             ? QStringLiteral("%1 hat dreimal keine Sechs gewürfelt.").arg(ColourName(c))
+                             : QStringLiteral("%1 hat eine %2 gewürfelt und kann nicht ziehen.")
+                                   .arg(ColourName(c))
+                                   .arg(die);
+            }
+        }
+    }
+    m_last = now;
+}
+
+} // namespace tavo

@@ -1,0 +1,130 @@
+// The program's command line as processes see it: --help and --version without a display, the one
+// line and status 1 when there is no display; and the data folder the desktop entry starts in.
+#include "shell/commandline.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tavo;
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void withoutADisplay_data();
+    void withoutADisplay();
+    void parse_data();
+    void parse();
+    void dataDirIsCreatedAndEntered();
+    void dataDirThatCannotBeMadeIsReported();
+};
+
+// No display of any kind: no X11, no Wayland, no platform chosen by hand.
+void TestCommandLine::withoutADisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("--help") << QStringList{"--help"} << 0
+                            << "^Aufruf: tavo \\[OPTION\\]\n(.*\n)*  --data-dir .*"
+                            << "";
+    QTest::newRow("-h") << QStringList{"-h"} << 0 << "^Aufruf: tavo"
+                        << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "^TAVO 0\\.98\n$"
+                               << "";
+    QTest::newRow("the game itself") << QStringList{} << 1 << "^$"
+                                     << "^tavo: Keine grafische Anzeige erreichbar[^\n]*\n$";
+    QTest::newRow("the game in its data folder") << QStringList{"--data-dir"} << 1 << "^$"
+                                                 << "^tavo: Keine grafische Anzeige erreichbar[^\n]*\n$";
+}
+
+void TestCommandLine::withoutADisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(name);
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_CONFIG_HOME", home.path());
+    process.setProcessEnvironment(env);
+    process.start(TAVO_BINARY, arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit); // no abort
+    QCOMPARE(process.exitCode(), status);
+    const QString stdOut = QString::fromUtf8(process.readAllStandardOutput());
+    const QString stdErr = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(QRegularExpression(out).match(stdOut).hasMatch(), qPrintable(stdOut));
+    if (err.isEmpty())
+        QCOMPARE(stdErr, QString());
+    else
+        QVERIFY2(QRegularExpression(err).match(stdErr).hasMatch(), qPrintable(stdErr));
+}
+
+void TestCommandLine::parse_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("version");
+    QTest::addColumn<QString>("dataDir"); // "-" for none
+    QTest::newRow("nothing") << QStringList{} << false << false << "-";
+    QTest::newRow("the own data folder") << QStringList{"--data-dir"} << false << false << "";
+    QTest::newRow("a folder of one's own")
+        << QStringList{"--data-dir=/srv/tavo"} << false << false << "/srv/tavo";
+    QTest::newRow("the toolkit's options are not ours")
+        << QStringList{"-platform", "offscreen"} << false << false << "-";
+    QTest::newRow("help among others") << QStringList{"-style", "fusion", "--help"} << true << false << "-";
+    QTest::newRow("version") << QStringList{"--version"} << false << true << "-";
+}
+
+void TestCommandLine::parse() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, help);
+    QFETCH(bool, version);
+    QFETCH(QString, dataDir);
+    std::vector<QByteArray> bytes{"tavo"};
+    for (const QString& a : arguments)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<const char*> argv;
+    for (const QByteArray& b : bytes)
+        argv.push_back(b.constData());
+    const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    QCOMPARE(line.help, help);
+    QCOMPARE(line.version, version);
+    QCOMPARE(line.dataDir.has_value(), dataDir != "-");
+    if (line.dataDir)
+        QCOMPARE(*line.dataDir, dataDir);
+}
+
+void TestCommandLine::dataDirIsCreatedAndEntered() {
+    const QString before = QDir::currentPath();
+    QTemporaryDir root;
+    qputenv("XDG_DATA_HOME", root.filePath("share").toLocal8Bit());
+    QString error;
+    QVERIFY(EnterDataDir(QString(), error));
+    QCOMPARE(QDir::currentPath(), QDir(root.filePath("share/tavo")).canonicalPath());
+    QVERIFY(EnterDataDir(root.filePath("elsewhere/deeper"), error));
+    QCOMPARE(QDir::currentPath(), QDir(root.filePath("elsewhere/deeper")).canonicalPath());
+    QDir::setCurrent(before);
+}
+
+void TestCommandLine::dataDirThatCannotBeMadeIsReported() {
+    const QString before = QDir::currentPath();
+    QTemporaryDir root;
+    QFile blocker(root.filePath("file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString error;
+    QVERIFY(!EnterDataDir(root.filePath("file/tavo"), error));
+    QVERIFY2(error.contains(root.filePath("file/tavo")), qPrintable(error));
+    QCOMPARE(QDir::currentPath(), before);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
