@@ -211,7 +211,11 @@ void CGameDlg::BuildControls() {
             QRect(kDieButtonAt[static_cast<std::size_t>(c)], QSize(kDieButtonSize, kDieButtonSize)));
         button->setIconSize(QSize(32, 32));
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QPushButton::clicked, this, [this, c] { m_game.OnDice(c); });
+        connect(button, &QPushButton::clicked, this, [this, c] {
+            const QString refusal = ThrowRefusalText(m_game.State(), m_game.Cells(), m_dieFace, c);
+            if (!m_game.OnDice(c) && !refusal.isEmpty())
+                ShowNote(refusal);
+        });
         m_dieButton[static_cast<std::size_t>(c)] = button;
     }
     m_console = new QListWidget(m_area);
