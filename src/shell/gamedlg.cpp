@@ -931,6 +931,13 @@ void CGameDlg::OnGameNew() {
         m_game.OnGameNewConfirmed();
 }
 
+void CGameDlg::OnComputerStrength(int level) {
+    for (int c = 0; c < kColours; ++c)
+        m_game.SetComputerStrength(c, static_cast<Strength>(level));
+    Action(cmd::kStrengthStandard)->setChecked(level == static_cast<int>(Strength::kStandard));
+    Action(cmd::kStrengthStrong)->setChecked(level == static_cast<int>(Strength::kStrong));
+}
+
 void CGameDlg::OnPlayerStats() {
     GameState& s = m_game.State();
     if (s.IsOnlineClient())
