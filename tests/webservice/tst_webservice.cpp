@@ -15,6 +15,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -26,7 +27,11 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavo;
 using namespace tavo::webservice;
@@ -585,7 +590,18 @@ void TestWebService::listingCheckValue() {
 }
 
 void TestWebService::listingReachability() {
-    m_infoPort->close(); // nothing answers until it listens again below
+    // A port that is bound but not listening refuses connections and stays ours: closing the stand-in
+    // would free its port for any other test running at the same time.
+    const int port = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(port >= 0);
+    const auto closePort = qScopeGuard([port] { ::close(port); });
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::bind(port, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    QCOMPARE(::getsockname(port, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    m_config.probePort = ntohs(address.sin_port);
     Start();
     const QString insert =
         QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=Reach&pass=") + CheckValue(0);
@@ -593,7 +609,7 @@ void TestWebService::listingReachability() {
     QCOMPARE(closed.body, QByteArray("66"));
     QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("3"));
 
-    QVERIFY(m_infoPort->listen(QHostAddress::LocalHost, static_cast<quint16>(m_config.probePort)));
+    QCOMPARE(::listen(port, 4), 0);
     const Answer open = Get(insert);
     QCOMPARE(open.body, QByteArray("0"));
     QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("Reach-127.0.0.1_"));
