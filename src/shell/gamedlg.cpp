@@ -200,9 +200,6 @@ void CGameDlg::BuildControls() {
     m_statusLine->setWordWrap(true);
     m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_statusLine->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont statusFont = m_statusLine->font();
-    statusFont.setBold(true);
-    m_statusLine->setFont(statusFont);
     for (int c = 0; c < kColours; ++c) {
         auto* button = new QPushButton(m_area);
         button->setObjectName(QString::number(ctl::kDiceRed + c));
@@ -341,6 +338,14 @@ void CGameDlg::LayoutPanel(QSize outer) {
     // Under the board, in whatever height the window leaves there.
     const int top = static_cast<int>(407 * s);
     m_statusLine->setGeometry(8, top, static_cast<int>(410 * s), std::max(16, m_area->height() - top));
+    // The line grows with the board it stands under.
+    QFont statusFont = font();
+    statusFont.setBold(true);
+    if (statusFont.pixelSize() > 0)
+        statusFont.setPixelSize(static_cast<int>(std::lround(statusFont.pixelSize() * s)));
+    else
+        statusFont.setPointSizeF(statusFont.pointSizeF() * s);
+    m_statusLine->setFont(statusFont);
 }
 
 void CGameDlg::resizeEvent(QResizeEvent* event) {
