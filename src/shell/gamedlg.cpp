@@ -962,6 +962,7 @@ void CGameDlg::EnableCommands(std::initializer_list<int> ids, bool enabled) {
 }
 
 void CGameDlg::OnServerOpened() {
+    ScheduleStatus();
     EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer}, false);
     EnableCommands(
         {cmd::kCloseServer, cmd::kServerNick, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous},
@@ -971,6 +972,7 @@ void CGameDlg::OnServerOpened() {
 }
 
 void CGameDlg::OnServerClosed() {
+    ScheduleStatus();
     EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kGameNew}, true);
     EnableCommands(
         {cmd::kCloseServer, cmd::kServerNick, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous},
@@ -997,6 +999,7 @@ void CGameDlg::OnSeatFreed(int seat) {
 }
 
 void CGameDlg::OnServerGameStarted() {
+    ScheduleStatus();
     EnableCommands({cmd::kGameNew}, false);
 }
 
@@ -1116,11 +1119,13 @@ void CGameDlg::ShowClientAddresses() {
 }
 
 void CGameDlg::OnClientConnected() {
+    ScheduleStatus();
     EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer}, false);
     EnableCommands({cmd::kClientNick, cmd::kDisconnect}, true);
 }
 
 void CGameDlg::OnClientDisconnected() {
+    ScheduleStatus();
     EnableCommands(
         {cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kGameNew, cmd::kPlayerStats},
         true);
@@ -1128,6 +1133,7 @@ void CGameDlg::OnClientDisconnected() {
 }
 
 void CGameDlg::OnClientGameStarted() {
+    ScheduleStatus();
     EnableCommands({cmd::kGameNew, cmd::kPlayerStats}, false);
 }
 
