@@ -85,12 +85,18 @@ CChatView::CChatView(QWidget* parent) : QTextEdit(parent) {
     // Opaque, so a repaint of the view does not repaint the board beneath its frame.
     setAutoFillBackground(true);
     m_repaint.setSingleShot(true);
-    m_repaint.setInterval(kQuietMs);
     connect(&m_repaint, &QTimer::timeout, this, &CChatView::ShowEnd);
 }
 
 // Until then a line appended below the visible text paints nothing.
 void CChatView::ShowEnd() {
+    // Still lines coming: wait for the quiet, though not past the latest. Rearming here instead
+    // of at every line spares a line the timer's bookkeeping.
+    const qint64 quietFor = m_lastLine.elapsed();
+    if (quietFor < kQuietMs && m_hiddenSince.elapsed() < kLatestMs) {
+        m_repaint.start(static_cast<int>(kQuietMs - quietFor));
+        return;
+    }
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     verticalScrollBar()->setUpdatesEnabled(true);
 }
@@ -145,12 +151,12 @@ void CChatView::AppendLine(const QString& text, const QColor& colour, bool newLi
     }
     Trim();
     cursor.endEditBlock();
+    m_lastLine.start();
     if (!m_repaint.isActive()) {
         verticalScrollBar()->setUpdatesEnabled(false);
         m_hiddenSince.start();
+        m_repaint.start(kQuietMs);
     }
-    if (m_hiddenSince.elapsed() < kLatestMs)
-        m_repaint.start();
 }
 
 } // namespace tavo
