@@ -82,6 +82,10 @@ CChatView::CChatView(QWidget* parent) : QTextEdit(parent) {
     for (const Emoticon& e : kEmoticons)
         m_pictures[EmoticonUrl(e.bitmap).toString()] =
             QPixmap(res::ResourcePath(e.bitmap, static_cast<int>(ratio)));
+    // German text only: spares the layout of every line the search for its direction.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
     // Opaque, so a repaint of the view does not repaint the board beneath its frame.
     setAutoFillBackground(true);
     m_repaint.setSingleShot(true);
