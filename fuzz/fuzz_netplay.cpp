@@ -42,7 +42,10 @@ World* g_world = nullptr;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
     g_world = new World;
-    if (!g_world->host.OpenServer())
+    // A seat kicked for flooding may come back at once, or every later input would find it refused.
+    net::ServerOptions options;
+    options.squat.refuseMs = 0;
+    if (!g_world->host.OpenServer(options))
         std::abort();
     g_world->Seat();
     return 0;

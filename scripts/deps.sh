@@ -22,7 +22,8 @@ sets[test]="
   xvfb xauth                     # screenshot and start-up measurement in a real window
   libbenchmark-dev               # benchmarks
   clang libclang-rt-dev          # libFuzzer targets
-  wrk sqlite3 curl               # the web service's bench script (nginx beside it when installed)
+  wrk sqlite3 curl python3       # the web service's bench script (nginx beside it when installed)
+  haproxy                        # the web service behind a load balancer, in its tests
 "
 sets[package]="
   $webservice

@@ -69,6 +69,33 @@ public:
     // The computer player's view of the board for the colour, with the die in its cell.
     CMoveEvaluator Evaluate(int colour) const;
 
+    // The rules of online games, used alike by the local game, the server and the client.
+    // The first colour after `colour` that has not finished, or -1 when every colour has.
+    int NextUnfinished(int colour) const;
+    // The colour brought its last piece home: it is finished, and the chat says whether it won.
+    // Each later finisher is worth 10 points less.
+    void RecordFinish(int colour);
+    // The colour's name in its own colour, then `rest` in the system colour, on a new chat line.
+    void Announce(int colour, std::string_view rest);
+    void AnnounceStart(int colour);
+    void AnnounceAllHome();
+    void AnnounceAllowPlay(int colour, bool plays);
+    // Green's host takes a break (the computer plays) or plays again.
+    void AnnounceHostBreak(bool playsAgain);
+    void AnnounceEntered(int colour, std::string_view name);
+    void AnnounceLeft(int colour);
+    void AnnounceKicked(int colour);
+    void AnnounceKickedBy(int colour, int kicker);
+    // `member`: the new name is a logged-in one.
+    void AnnounceRename(int colour, std::string_view old, std::string_view name, bool member);
+    // A fresh online game on the server with `colour` beginning: the computer plays every seat
+    // whose client does not; faces and chat as the game starts. The turn itself the server hands out.
+    void StartOnlineGame(int colour);
+    // Another copy's throw and pieces as they arrive. `showFinished`: a finished colour's pieces are
+    // drawn in its goal and the colour counts as finished (a client hears of the finish this way).
+    void ApplyRemoteThrow(int colour, int die, int tries);
+    void ApplyRemotePieces(int colour, const std::array<int, 4>& pieces, bool showFinished);
+
     // The idle face of a colour's die button.
     int IdleFace(int colour) const;
     // The face that shows a colour's state now, after its player or computer flag may have changed.

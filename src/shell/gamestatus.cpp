@@ -226,6 +226,26 @@ QString RefusalText(const GameState& state, const CCellStore& cells, int field) 
     return {};
 }
 
+QString ThrowRefusalText(const GameState& state, const CCellStore& cells, const std::array<int, 4>& faces,
+                         int colour) {
+    if (colour < 0 || colour >= kColours)
+        return {};
+    if (AllFinished(state))
+        return QStringLiteral("Das Spiel ist zu Ende; „Spiel > Neu“ beginnt ein neues.");
+    if (!state.g_turn[static_cast<std::size_t>(colour)]) {
+        if (state.g_netRole == kClient && !state.g_onlineGame)
+            return QStringLiteral("Das Spiel hat noch nicht begonnen.");
+        const int current = CurrentColour(state, faces);
+        return current >= 0 && current != colour
+                   ? QStringLiteral("%1 ist nicht am Zug, sondern %2.")
+                         .arg(ColourName(colour), ColourName(current))
+                   : QStringLiteral("%1 ist nicht am Zug.").arg(ColourName(colour));
+    }
+    if (MovePending(state, cells, colour))
+        return QStringLiteral("%1 muss zuerst eine Figur ziehen.").arg(ColourName(colour));
+    return {};
+}
+
 CStatusTracker::Snapshot CStatusTracker::Take(const GameState& state, const CCellStore& cells) {
     Snapshot s;
     for (int c = 0; c < kColours; ++c) {

@@ -32,6 +32,9 @@ QString StatusText(const GameState& state, const CCellStore& cells, const std::a
 std::optional<int> FieldAt(Point point);
 // Why a click on the field moves nothing; empty when it would move a piece or hits no field.
 QString RefusalText(const GameState& state, const CCellStore& cells, int field);
+// Why a press on the colour's die button throws nothing; empty when it would throw.
+QString ThrowRefusalText(const GameState& state, const CCellStore& cells, const std::array<int, 4>& faces,
+                         int colour);
 
 // Follows the game from one state to the next: the order of finishing and a note on what just
 // happened (a throw that passed the turn, a refused click) until the next change.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Load figures of tavo-webservice on loopback, each beside nginx serving the same bytes when nginx is
 # installed: guestbook page, server lists of 10 to 100,000 servers, points reports, logins with and
-# without parallel attackers, and requests from one address while another holds 1,000 idle connections.
+# without parallel attackers and beyond the limit of failed logins, the server list through haproxy
+# when installed, and requests from one address while another holds 1,000 idle connections.
 # Usage: src/webservice/bench.sh [path/to/tavo-webservice]   (needs openssl, sqlite3, curl, python3, wrk)
 # BENCH_SECONDS (5), BENCH_CONNECTIONS (8), BENCH_THREADS (2), BENCH_SIZES ("10 1000 10000 100000").
 set -euo pipefail
@@ -27,8 +28,10 @@ stop_service() {
     if [ -n "$pid" ]; then kill "$pid" 2> /dev/null || true; wait "$pid" 2> /dev/null || true; fi
     pid=
 }
+hapid=
 cleanup() {
     stop_service
+    if [ -n "$hapid" ]; then kill "$hapid" 2> /dev/null || true; wait "$hapid" 2> /dev/null || true; fi
     if [ -n "$npid" ]; then kill "$npid" 2> /dev/null || true; wait "$npid" 2> /dev/null || true; fi
     rm -rf "$work"
 }
@@ -45,13 +48,16 @@ certificate=cert.pem
 key=key.pem
 database=bench.sqlite
 log=service.log
+; the attackers below measure the hashing; the limits on guessing get a figure of their own
+max_failed_logins_per_name=100000
+max_failed_logins_per_address=100000
 INI
 
 echo benchpass | "$program" --config "$work/bench.ini" user add Bench > /dev/null
 
-start_service() {
+start_service() { # [extra options]
     : > "$work/service.log"
-    "$program" --config "$work/bench.ini" 2>> "$work/service.log" &
+    "$program" --config "$work/bench.ini" "$@" 2>> "$work/service.log" &
     pid=$!
     port=
     for _ in $(seq 1 100); do
@@ -199,6 +205,51 @@ for size in $sizes; do
     [ "$size" = "${sizes##* }" ] || stop_service
 done
 
+# Guessing beyond the limit of failed logins: refused without hashing.
+if "$program" --help 2> /dev/null | grep -q max-failed-logins-per-address; then
+    stop_service
+    start_service --max-failed-logins-per-address 1
+    curl -sk "$base/authuser.php?name=Bench&pass=wrongpass" > /dev/null
+    out=$(wrk_run "$base/authuser.php?name=Bench&pass=wrongpass")
+    rate=$(rate_of "$out")
+    printf '%-28s %10s req/s  p99 %9s, %s us of the service per refused login\n' "login beyond the limit" \
+        "$rate" "$(p99_of "$out")" "$(python3 -c "print('%.0f' % (1e6 / $rate))")"
+fi
+
+# The server list through haproxy in TCP mode with send-proxy-v2, one service on SQLite behind it.
+haproxy=$(command -v haproxy || true)
+if [ -n "$haproxy" ] && "$program" --help 2> /dev/null | grep -q trusted-proxies; then
+    stop_service
+    list_servers 1000
+    start_service --trusted-proxies 127.0.0.1
+    hport_proxy=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+    cat > "$work/haproxy.cfg" << CONF
+global
+    maxconn 4096
+defaults
+    mode tcp
+    timeout connect 5s
+    timeout client 30s
+    timeout server 30s
+frontend tavo
+    bind 127.0.0.1:$hport_proxy
+    default_backend services
+backend services
+    server one 127.0.0.1:$port send-proxy-v2
+CONF
+    "$haproxy" -db -f "$work/haproxy.cfg" > "$work/haproxy.log" 2>&1 &
+    hapid=$!
+    sleep 0.5
+    out=$(wrk_run "https://127.0.0.1:$hport_proxy/tavo_server.php?action=show")
+    printf '%-28s %10s req/s  p99 %9s  (non-2xx %s)\n' "server list, 1000, haproxy" "$(rate_of "$out")" \
+        "$(p99_of "$out")" "$(non2xx_of "$out")"
+    kill "$hapid" 2> /dev/null || true
+    wait "$hapid" 2> /dev/null || true
+    hapid=
+    stop_service
+    start_service
+fi
+
 # 1,000 idle connections from 127.0.0.1; 20 requests with fresh connections from 127.0.0.2 meanwhile.
 idle_probe() { # port label
     python3 - "$1" "$2" << 'PY'
@@ -237,5 +288,9 @@ print("%-28s %d idle opened; 20 requests from 127.0.0.2: median %.1f ms, max %.1
 PY
 }
 idle_probe "$port" "idle connections"
-[ -n "$nginx" ] && idle_probe "$nsport" "  nginx, the same"
+if [ -n "$nginx" ]; then
+    curl -sk "$base/version.php" > "$work/static/version.php"
+    chmod 644 "$work/static/version.php"
+    idle_probe "$nsport" "  nginx, the same"
+fi
 exit 0

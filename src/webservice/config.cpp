@@ -32,6 +32,11 @@ constexpr IntKey kIntKeys[] = {
     {"request_timeout_ms", &Config::requestTimeoutMs, 100, 600000},
     {"max_connections_per_address", &Config::maxConnectionsPerAddress, 1, 100000},
     {"max_connections", &Config::maxConnections, 1, 100000},
+    {"max_failed_logins_per_name", &Config::maxFailedLoginsPerName, 1, 100000},
+    {"max_failed_logins_per_address", &Config::maxFailedLoginsPerAddress, 1, 100000},
+    {"max_registrations_per_address", &Config::maxRegistrationsPerAddress, 1, 100000},
+    {"max_entries_per_address", &Config::maxEntriesPerAddress, 1, 100000},
+    {"max_entries_per_book", &Config::maxEntriesPerBook, 1, 100000},
 };
 
 struct TextKey {
@@ -40,10 +45,14 @@ struct TextKey {
 };
 
 constexpr TextKey kTextKeys[] = {
-    {"listen_address", &Config::listenAddress}, {"certificate", &Config::certificateFile},
-    {"key", &Config::keyFile},                  {"database", &Config::databaseFile},
-    {"version_token", &Config::versionToken},   {"base_path", &Config::basePath},
+    {"listen_address", &Config::listenAddress},
+    {"certificate", &Config::certificateFile},
+    {"key", &Config::keyFile},
+    {"database", &Config::databaseFile},
+    {"version_token", &Config::versionToken},
+    {"base_path", &Config::basePath},
     {"log", &Config::logFile},
+    {"trusted_proxies", &Config::trustedProxies},
 };
 
 // Relative paths in the file are taken from the file's folder, so a config can travel with its data.
@@ -73,6 +82,17 @@ bool Check(Config& config, QString* error) {
         *error = QStringLiteral("listen_address must be an IP address");
         return false;
     }
+    config.trustedProxyList.clear();
+    for (const QString& item : config.trustedProxies.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QHostAddress address;
+        if (!address.setAddress(item.trimmed())) {
+            *error = QStringLiteral("trusted_proxies: %1 is not an IP address").arg(item.trimmed());
+            return false;
+        }
+        bool isV4 = false;
+        const quint32 v4 = address.toIPv4Address(&isV4);
+        config.trustedProxyList.append(isV4 ? QHostAddress(v4) : address);
+    }
     if (!config.basePath.startsWith(QLatin1Char('/')))
         config.basePath.prepend(QLatin1Char('/'));
     if (!config.basePath.endsWith(QLatin1Char('/')))
@@ -87,7 +107,8 @@ bool Check(Config& config, QString* error) {
 
 void AddConfigOptions(QCommandLineParser& parser) {
     for (const IntKey& key : kIntKeys)
-        parser.addOption({OptionName(key.key), QStringLiteral("Overrides %1.").arg(key.key), QStringLiteral("N")});
+        parser.addOption(
+            {OptionName(key.key), QStringLiteral("Overrides %1.").arg(key.key), QStringLiteral("N")});
     for (const TextKey& key : kTextKeys)
         parser.addOption(
             {OptionName(key.key), QStringLiteral("Overrides %1.").arg(key.key), QStringLiteral("VALUE")});
@@ -106,11 +127,16 @@ std::optional<Config> LoadConfig(const QString& file, const QCommandLineParser* 
                 !ReadInt(settings.value(QLatin1String(key.key)).toString(), key, config, error))
                 return std::nullopt;
         for (const TextKey& key : kTextKeys)
-            if (settings.contains(QLatin1String(key.key)))
-                config.*key.field = settings.value(QLatin1String(key.key)).toString();
+            if (settings.contains(QLatin1String(key.key))) {
+                // An INI value with commas reads back as a list.
+                const QVariant value = settings.value(QLatin1String(key.key));
+                config.*key.field = value.typeId() == QMetaType::QStringList
+                                        ? value.toStringList().join(QLatin1Char(','))
+                                        : value.toString();
+            }
         config.registrationOpen = settings.value(QStringLiteral("registration"), true).toBool();
-        for (QString Config::*path : {&Config::certificateFile, &Config::keyFile, &Config::databaseFile,
-                                      &Config::logFile})
+        for (QString Config::*path :
+             {&Config::certificateFile, &Config::keyFile, &Config::databaseFile, &Config::logFile})
             config.*path = Resolve(config.*path, file);
     }
     if (parser) {

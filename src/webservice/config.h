@@ -1,6 +1,8 @@
 // The service's settings: read from an INI file, each overridable on the command line.
 #pragma once
 
+#include <QHostAddress>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -16,7 +18,7 @@ struct Config {
     QString certificateFile;
     QString keyFile;
     QString databaseFile;
-    QString versionToken;    // empty: the game's own version token
+    QString versionToken;                   // empty: the game's own version token
     QString basePath = QStringLiteral("/"); // prefix of every script and page, begins and ends with "/"
     bool registrationOpen = true;
     int probePort = 50774; // the game server's info port, dialled to test reachability
@@ -29,6 +31,15 @@ struct Config {
     int requestTimeoutMs = 10000; // for a request's head, for its body, and between requests
     int maxConnectionsPerAddress = 64;
     int maxConnections = 1024;
+    // Addresses of load balancers that pass the client's address in a PROXY protocol header.
+    QString trustedProxies; // as written: addresses separated by commas
+    QList<QHostAddress> trustedProxyList;
+    // Within ten minutes, an hour, or a day for a book.
+    int maxFailedLoginsPerName = 10;
+    int maxFailedLoginsPerAddress = 30;
+    int maxRegistrationsPerAddress = 5;
+    int maxEntriesPerAddress = 10;
+    int maxEntriesPerBook = 100;
     QString logFile; // empty: standard error
 };
 

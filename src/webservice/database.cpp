@@ -6,6 +6,10 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QSqlError>
+#include <QThread>
+
+#include <condition_variable>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +36,10 @@ const char* const kSchema[] = {
     " id INTEGER PRIMARY KEY, owner TEXT NOT NULL COLLATE NOCASE, author TEXT NOT NULL,"
     " text TEXT NOT NULL, created INTEGER NOT NULL, reported INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX IF NOT EXISTS guestbook_by_owner ON guestbook (owner, reported)",
+    // Counters of failed logins, registrations and entries, each within its window from `started`.
+    "CREATE TABLE IF NOT EXISTS limits ("
+    " kind TEXT NOT NULL, subject TEXT NOT NULL, started INTEGER NOT NULL, count INTEGER NOT NULL,"
+    " PRIMARY KEY (kind, subject))",
 };
 
 QString NextConnectionName() {
@@ -63,7 +71,65 @@ bool MakePrivate(const QString& file, QString* error) {
 
 } // namespace
 
+// Every second a passive checkpoint, which waits for no reader or writer, on its own connection.
+class CDatabase::CCheckpointer : public QThread {
+public:
+    explicit CCheckpointer(QString file) : m_file(std::move(file)) {}
+    ~CCheckpointer() override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        wait();
+    }
+
+private:
+    void run() override {
+        const QString name = NextConnectionName();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_file);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+            if (db.open()) {
+                QSqlQuery query(db);
+                std::unique_lock lock(m_mutex);
+                while (!m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_stop; })) {
+                    lock.unlock();
+                    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+                        qCWarning(lcService) << "checkpoint failed:" << query.lastError().text();
+                    query.finish();
+                    lock.lock();
+                }
+            } else {
+                qCWarning(lcService) << "no checkpoints in the background:" << db.lastError().text();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QString m_file;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+};
+
+CDatabase::CDatabase() = default;
+
+void CDatabase::CheckpointInBackground() {
+    if (m_connection.isEmpty() || m_checkpointer)
+        return;
+    // The service's own checkpoints only catch up should the thread fall far behind.
+    QSqlQuery pragma(QSqlDatabase::database(m_connection, false));
+    pragma.exec(QStringLiteral("PRAGMA wal_autocheckpoint=20000"));
+    pragma.finish();
+    m_checkpointer = std::make_unique<CCheckpointer>(m_file);
+    m_checkpointer->start();
+}
+
 CDatabase::~CDatabase() {
+    m_checkpointer.reset();
     if (m_connection.isEmpty())
         return;
     m_statements.clear();
@@ -75,6 +141,7 @@ CDatabase::~CDatabase() {
 bool CDatabase::Open(const QString& file, QString* error) {
     if (!MakePrivate(file, error))
         return false;
+    m_file = file;
     m_connection = NextConnectionName();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(file);

@@ -15,7 +15,7 @@ namespace tavo::webservice {
 
 class CDatabase {
 public:
-    CDatabase() = default;
+    CDatabase();
     ~CDatabase();
     CDatabase(const CDatabase&) = delete;
     CDatabase& operator=(const CDatabase&) = delete;
@@ -23,6 +23,9 @@ public:
     // Opens (creating when missing, readable by the owner only) the file and its tables; false with
     // `error` set on failure.
     bool Open(const QString& file, QString* error);
+    // Moves the log's checkpoints, and their syncs to disk, to a thread of their own, so that no
+    // request waits for the disk. Call after Open.
+    void CheckpointInBackground();
 
     // Binds `values` to the "?" placeholders of `sql` in order and runs it; the query has run when
     // `ok` is true. A failure is logged without the bound values. The statement is prepared on
@@ -50,7 +53,10 @@ public:
     void Rollback();
 
 private:
+    class CCheckpointer;
     QString m_connection;
+    QString m_file;
+    std::unique_ptr<CCheckpointer> m_checkpointer;
     // By pointer: a result keeps its statement while the next one is prepared.
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
     QSqlQuery m_unprepared; // stands in for a statement that could not be prepared

@@ -3,10 +3,16 @@
 
 #include "webservice/accounts.h"
 #include "webservice/guestbook.h"
+#include "webservice/limits.h"
 #include "webservice/log.h"
 #include "webservice/pages.h"
 #include "webservice/rules.h"
+#include "webservice/secrets.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 #include <QThreadPool>
 #include <QUrl>
 #include <QtConcurrent>
@@ -17,6 +23,25 @@ namespace {
 
 constexpr int kMaxPendingRegistrations = 16;
 constexpr int kPageCacheKiB = 32 * 1024;
+// A form's token is good for two hours; a kept page gets a fresh one after one.
+constexpr qint64 kTokenSeconds = 7200;
+constexpr qint64 kTokenRenewSeconds = 3600;
+const QString kRegistrationForm = QStringLiteral("register");
+const QString kStaleForm =
+    QStringLiteral("Das Formular ist abgelaufen oder kam nicht von dieser Seite. Bitte lade die Seite neu.");
+
+QString BookForm(const QString& owner) {
+    return QStringLiteral("guestbook ") + owner.toLower();
+}
+
+// The origin a browser names when it posts: it must be the page's own, if named at all.
+bool FromThisSite(const CHttpRequest& request) {
+    const QByteArray origin = request.header("origin");
+    if (origin.isEmpty())
+        return true;
+    const qsizetype scheme = origin.indexOf("://");
+    return scheme > 0 && origin.mid(scheme + 3) == request.header("host");
+}
 
 QString Key(const char* key) {
     return QString::fromLatin1(key);
@@ -29,7 +54,44 @@ bool IsPost(const CHttpRequest& request) {
 } // namespace
 
 CForms::CForms(Stores stores, const Config& config, QThreadPool& pool)
-    : m_stores(stores), m_config(config), m_pool(pool), m_pages(kPageCacheKiB) {}
+    : m_stores(stores), m_config(config), m_pool(pool), m_pages(kPageCacheKiB) {
+    m_formSecret.resize(32);
+    for (char& byte : m_formSecret)
+        byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
+}
+
+// The time it was made and a keyed digest of the form's name and that time: only this service makes
+// it, and only for that form.
+QString CForms::FormToken(const QString& form) const {
+    const QByteArray issued = QByteArray::number(QDateTime::currentSecsSinceEpoch(), 16);
+    const QByteArray mac = QMessageAuthenticationCode::hash(form.toUtf8() + ' ' + issued, m_formSecret,
+                                                            QCryptographicHash::Sha256);
+    return QString::fromLatin1(issued + '.' +
+                               mac.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+bool CForms::FormFits(const CHttpRequest& request, const QString& form, const QString& token) const {
+    const qsizetype dot = token.indexOf(QLatin1Char('.'));
+    if (!FromThisSite(request) || dot <= 0 || dot > 16)
+        return false;
+    bool ok = false;
+    const qint64 issued = token.left(dot).toLongLong(&ok, 16);
+    const qint64 age = QDateTime::currentSecsSinceEpoch() - issued;
+    if (!ok || age < 0 || age > kTokenSeconds)
+        return false;
+    const QByteArray mac = QMessageAuthenticationCode::hash(form.toUtf8() + ' ' + token.left(dot).toLatin1(),
+                                                            m_formSecret, QCryptographicHash::Sha256);
+    return ConstantTimeEqual(
+        QByteArray::fromBase64(token.mid(dot + 1).toLatin1(), QByteArray::Base64UrlEncoding), mac);
+}
+
+QString CForms::RegistrationToken() const {
+    return FormToken(kRegistrationForm);
+}
+
+QString CForms::BookToken(const QString& owner) const {
+    return FormToken(BookForm(owner));
+}
 
 void CForms::Registration(const CHttpRequest& request, const ReplyPtr& reply) {
     if (!m_config.registrationOpen)
@@ -38,14 +100,17 @@ void CForms::Registration(const CHttpRequest& request, const ReplyPtr& reply) {
         return reply->Error(Status::BadRequest);
     if (IsPost(request))
         return Register(request, reply);
-    reply->Html(RegistrationPage({}, false));
+    reply->Html(RegistrationPage({}, false, RegistrationToken()));
 }
 
 void CForms::Register(const CHttpRequest& request, const ReplyPtr& reply) {
-    const auto form = ParseForm(request, {Key("name"), Key("pass"), Key("pass2")});
+    const auto form = ParseForm(request, {Key("name"), Key("pass"), Key("pass2"), Key("form_token")});
     if (!form)
-        return reply->Html(RegistrationPage(QStringLiteral("Das Formular war unvollständig."), false),
-                           Status::BadRequest);
+        return reply->Html(
+            RegistrationPage(QStringLiteral("Das Formular war unvollständig."), false, RegistrationToken()),
+            Status::BadRequest);
+    if (!FormFits(request, kRegistrationForm, form->value("form_token")))
+        return reply->Html(RegistrationPage(kStaleForm, false, RegistrationToken()), Status::Forbidden);
     const QString name = form->value("name");
     const QString password = form->value("pass");
     QString problem;
@@ -63,22 +128,34 @@ void CForms::Register(const CHttpRequest& request, const ReplyPtr& reply) {
     else if (m_stores.accounts.Exists(name))
         problem = QStringLiteral("Diesen Nickname gibt es schon.");
     if (!problem.isEmpty())
-        return reply->Html(RegistrationPage(problem, false), Status::UnprocessableEntity);
+        return reply->Html(RegistrationPage(problem, false, RegistrationToken()),
+                           Status::UnprocessableEntity);
+    const QString address = PeerAddress(request);
+    if (!m_stores.limits.Allows(CLimits::Kind::RegistrationsPerAddress, address))
+        return reply->Html(
+            RegistrationPage(QStringLiteral("Von dieser Adresse wurden in der letzten Stunde zu "
+                                            "viele Nicknamen registriert. Bitte versuche es "
+                                            "später wieder."),
+                             false, RegistrationToken()),
+            Status::TooManyRequests);
     if (m_pendingRegistrations >= kMaxPendingRegistrations)
         return reply->Error(Status::ServiceUnavailable);
     ++m_pendingRegistrations;
     const int iterations = m_config.pbkdf2Iterations;
     QtConcurrent::run(&m_pool, [password, iterations] {
         return HashPassword(password, iterations);
-    }).then(this, [this, reply, name](const PasswordHash& hash) {
+    }).then(this, [this, reply, name, address](const PasswordHash& hash) {
         --m_pendingRegistrations;
         switch (m_stores.accounts.AddHashed(name, hash, false)) {
         case CAccounts::AddResult::Added:
+            m_stores.limits.Count(CLimits::Kind::RegistrationsPerAddress, address);
             qCInfo(lcService).noquote() << "registered" << name;
             return reply->Html(RegistrationPage(
-                QStringLiteral("Willkommen, %1! Du kannst Dich jetzt im Spiel anmelden.").arg(name), true));
+                QStringLiteral("Willkommen, %1! Du kannst Dich jetzt im Spiel anmelden.").arg(name), true,
+                RegistrationToken()));
         case CAccounts::AddResult::Exists:
-            return reply->Html(RegistrationPage(QStringLiteral("Diesen Nickname gibt es schon."), false),
+            return reply->Html(RegistrationPage(QStringLiteral("Diesen Nickname gibt es schon."), false,
+                                                RegistrationToken()),
                                Status::UnprocessableEntity);
         case CAccounts::AddResult::Invalid:
         case CAccounts::AddResult::Failed:
@@ -92,17 +169,21 @@ void CForms::Guestbook(const CHttpRequest& request, const ReplyPtr& reply) {
     if (!fields || !IsPlainName(fields->value("name"), 1, kNickFieldMax))
         return reply->Error(Status::BadRequest);
     const QString owner = fields->value("name");
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (!IsPost(request)) {
-        if (const QByteArray* page = m_pages.object(owner))
-            return reply->Html(*page);
+        // Kept until signed, or until its form's token grows old.
+        const CachedPage* page = m_pages.object(owner);
+        if (page && now - page->rendered < kTokenRenewSeconds)
+            return reply->Html(page->html);
     }
     if (!m_stores.accounts.IsRegistered(owner))
         return reply->Html(UnknownPlayerPage(), Status::NotFound);
     if (IsPost(request))
         return Sign(request, owner, reply);
-    auto page = std::make_unique<QByteArray>(GuestbookPage(owner, m_stores.guestbook.Entries(owner), {}));
-    reply->Html(*page);
-    const auto cost = static_cast<qsizetype>(page->size() / 1024 + 1);
+    auto page = std::make_unique<CachedPage>(
+        CachedPage{GuestbookPage(owner, m_stores.guestbook.Entries(owner), {}, BookToken(owner)), now});
+    reply->Html(page->html);
+    const auto cost = static_cast<qsizetype>(page->html.size() / 1024 + 1);
     m_pages.insert(owner, page.release(), cost);
 }
 
@@ -115,15 +196,31 @@ void CForms::Forget(const QString& owner) {
 }
 
 void CForms::Sign(const CHttpRequest& request, const QString& owner, const ReplyPtr& reply) {
-    const auto form = ParseForm(request, {Key("author"), Key("text")});
+    const QString address = PeerAddress(request);
+    const QString book = owner.toLower();
+    if (!m_stores.limits.Allows(CLimits::Kind::EntriesPerAddress, address) ||
+        !m_stores.limits.Allows(CLimits::Kind::EntriesPerBook, book))
+        return reply->Html(
+            GuestbookPage(owner, m_stores.guestbook.Entries(owner),
+                          QStringLiteral("Es wurden gerade zu viele Einträge geschrieben. Bitte "
+                                         "versuche es später wieder."),
+                          BookToken(owner)),
+            Status::TooManyRequests);
+    const auto form = ParseForm(request, {Key("author"), Key("text"), Key("form_token")});
+    if (form && !FormFits(request, BookForm(owner), form->value("form_token")))
+        return reply->Html(
+            GuestbookPage(owner, m_stores.guestbook.Entries(owner), kStaleForm, BookToken(owner)),
+            Status::Forbidden);
     if (!form || !m_stores.guestbook.Add(owner, form->value("author"), form->value("text"))) {
         const QString notice = QStringLiteral("Der Eintrag braucht einen Namen (bis %1 Zeichen) und eine "
                                               "Nachricht (bis %2 Zeichen).")
                                    .arg(kAuthorMax)
                                    .arg(kEntryMax);
-        return reply->Html(GuestbookPage(owner, m_stores.guestbook.Entries(owner), notice),
+        return reply->Html(GuestbookPage(owner, m_stores.guestbook.Entries(owner), notice, BookToken(owner)),
                            Status::BadRequest);
     }
+    m_stores.limits.Count(CLimits::Kind::EntriesPerAddress, address);
+    m_stores.limits.Count(CLimits::Kind::EntriesPerBook, book);
     Forget(owner);
     // Back to the page by GET, so that reloading it does not sign twice.
     reply->Redirect("tavo_showgb.php?name=" + QUrl::toPercentEncoding(owner));

@@ -21,6 +21,17 @@ private:
     void Register(const CHttpRequest& request, const ReplyPtr& reply);
     void Sign(const CHttpRequest& request, const QString& owner, const ReplyPtr& reply);
     void Forget(const QString& owner);
+    // Forms carry a token that only this service makes, for that form, so that no other site can
+    // post them.
+    QString FormToken(const QString& form) const;
+    bool FormFits(const CHttpRequest& request, const QString& form, const QString& token) const;
+    QString RegistrationToken() const;
+    QString BookToken(const QString& owner) const;
+
+    struct CachedPage {
+        QByteArray html;
+        qint64 rendered = 0;
+    };
 
     Stores m_stores;
     const Config& m_config;
@@ -28,7 +39,8 @@ private:
     int m_pendingRegistrations = 0;
     // Each registered owner's page as last rendered, by the exact name asked for, until a signature
     // changes it; the cost is in KiB.
-    QCache<QString, QByteArray> m_pages;
+    QCache<QString, CachedPage> m_pages;
+    QByteArray m_formSecret;
 };
 
 } // namespace tavo::webservice

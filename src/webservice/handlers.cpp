@@ -4,6 +4,7 @@
 #include "online/servicecontract.h"
 #include "webservice/accounts.h"
 #include "webservice/guestbook.h"
+#include "webservice/limits.h"
 #include "webservice/listings.h"
 #include "webservice/log.h"
 #include "webservice/reachability.h"
@@ -45,6 +46,11 @@ QString PeerIPv4(const CHttpRequest& request) {
     return ok ? QHostAddress(v4).toString() : QString();
 }
 
+QString PeerAddress(const CHttpRequest& request) {
+    const QString v4 = PeerIPv4(request);
+    return v4.isEmpty() ? request.remoteAddress().toString() : v4;
+}
+
 CScripts::CScripts(Stores stores, const Config& config, IReachabilityProbe& probe, QThreadPool& pool)
     : m_stores(stores), m_config(config), m_probe(probe), m_pool(pool) {}
 
@@ -56,15 +62,24 @@ void CScripts::AuthUser(const CHttpRequest& request, const ReplyPtr& reply) {
         return reply->Error(Status::ServiceUnavailable);
     const QString name = fields->value("name");
     const QString password = fields->value("pass");
+    // Guessing stops here for a while, before any hashing: the game shows its failed-login box.
+    const QString address = PeerAddress(request);
+    const QString folded = name.toLower(); // one nickname, however it is written
+    if (!m_stores.limits.Allows(CLimits::Kind::LoginsPerName, folded) ||
+        !m_stores.limits.Allows(CLimits::Kind::LoginsPerAddress, address))
+        return reply->Text(kDenied);
     const PasswordHash stored = m_stores.accounts.StoredHash(name);
     ++m_pendingLogins;
     const QString peer = PeerIPv4(request);
     QtConcurrent::run(&m_pool, [password, stored] {
         return PasswordMatches(password, stored);
-    }).then(this, [this, reply, name, peer](bool matches) {
+    }).then(this, [this, reply, name, peer, address, folded](bool matches) {
         --m_pendingLogins;
-        if (!matches)
+        if (!matches) {
+            m_stores.limits.Count(CLimits::Kind::LoginsPerName, folded);
+            m_stores.limits.Count(CLimits::Kind::LoginsPerAddress, address);
             return reply->Text(kDenied);
+        }
         const QString token = m_stores.accounts.IssueToken(name);
         if (token.isEmpty())
             return reply->Error(Status::InternalServerError);

@@ -15,6 +15,7 @@ namespace tavo::webservice {
 
 class CAccounts;
 class CGuestbook;
+class CLimits;
 class CListings;
 class IReachabilityProbe;
 
@@ -22,6 +23,7 @@ struct Stores {
     CAccounts& accounts;
     CListings& listings;
     CGuestbook& guestbook;
+    CLimits& limits;
 };
 
 using ReplyPtr = std::shared_ptr<CReply>;
@@ -53,5 +55,7 @@ private:
 
 // The requesting peer's IPv4 address in dotted form; empty for any other kind of peer.
 QString PeerIPv4(const CHttpRequest& request);
+// The requesting peer's address in its usual text form, IPv4 dotted also when mapped into IPv6.
+QString PeerAddress(const CHttpRequest& request);
 
 } // namespace tavo::webservice

@@ -2,10 +2,16 @@
 #include "webservice/httpserver.h"
 
 #include "webservice/log.h"
+#include "webservice/proxyheader.h"
 
 #include <QDateTime>
+#include <QSocketNotifier>
 #include <QSslSocket>
 #include <QTimer>
+
+#include <cerrno>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tavo::webservice {
 
@@ -38,6 +44,8 @@ QByteArray Reason(Status status) {
         return "URI Too Long";
     case Status::UnprocessableEntity:
         return "Unprocessable Entity";
+    case Status::TooManyRequests:
+        return "Too Many Requests";
     case Status::RequestHeaderFieldsTooLarge:
         return "Request Header Fields Too Large";
     case Status::InternalServerError:
@@ -348,18 +356,104 @@ CHttpServer::CHttpServer(const HttpLimits& limits, Handler handler, std::optiona
                          QObject* parent)
     : QTcpServer(parent), m_limits(limits), m_handler(std::move(handler)), m_tls(std::move(tls)) {}
 
+// Waits for the header a trusted proxy sends first and takes no byte beyond it, so that what follows
+// (a TLS handshake) stays in the kernel for the connection's own socket.
+class CProxyReader : public QObject {
+    Q_OBJECT
+public:
+    CProxyReader(CHttpServer& server, qintptr descriptor, const QHostAddress& proxy)
+        : QObject(&server), m_server(server), m_descriptor(descriptor), m_proxy(proxy),
+          m_notifier(descriptor, QSocketNotifier::Read) {
+        ++m_server.m_awaitingHeaders;
+        connect(&m_notifier, &QSocketNotifier::activated, this, &CProxyReader::Read);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { Drop("no PROXY header in time"); });
+        m_timer.start(m_server.m_limits.handshakeMs);
+    }
+    ~CProxyReader() override {
+        --m_server.m_awaitingHeaders;
+        if (m_descriptor >= 0)
+            ::close(static_cast<int>(m_descriptor));
+    }
+
+private:
+    void Read() {
+        QByteArray peeked(kMaxProxyHeader - m_taken.size(), Qt::Uninitialized);
+        const ssize_t got = ::recv(static_cast<int>(m_descriptor), peeked.data(),
+                                   static_cast<size_t>(peeked.size()), MSG_PEEK | MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        if (got <= 0)
+            return Drop(nullptr);
+        peeked.resize(got);
+        const ProxyHeader header = ParseProxyHeader(m_taken + peeked);
+        if (header.state == ProxyHeader::State::Invalid)
+            return Drop("a malformed PROXY header");
+        // All of it belongs to the header: taken now, so that the notifier does not fire again for it.
+        const qsizetype take =
+            header.state == ProxyHeader::State::Complete ? header.length - m_taken.size() : got;
+        QByteArray taken(take, Qt::Uninitialized);
+        if (::recv(static_cast<int>(m_descriptor), taken.data(), static_cast<size_t>(take), MSG_DONTWAIT) !=
+            take)
+            return Drop(nullptr);
+        m_taken += taken;
+        if (header.state != ProxyHeader::State::Complete)
+            return;
+        m_notifier.setEnabled(false);
+        const qintptr descriptor = m_descriptor;
+        m_descriptor = -1;
+        const QHostAddress client = header.source.isNull() ? m_proxy : Normalised(header.source);
+        deleteLater();
+        m_server.Accept(descriptor, client);
+    }
+
+    void Drop(const char* why) {
+        if (why)
+            qCInfo(lcService).noquote()
+                << "dropped a connection from the proxy" << m_proxy.toString() << "with" << why;
+        m_notifier.setEnabled(false);
+        m_timer.stop();
+        deleteLater();
+    }
+
+    CHttpServer& m_server;
+    qintptr m_descriptor;
+    QHostAddress m_proxy;
+    QSocketNotifier m_notifier;
+    QTimer m_timer;
+    QByteArray m_taken;
+};
+
 CHttpServer::~CHttpServer() {
     // The connections tell the counts below when they go, so they go first.
     qDeleteAll(findChildren<CHttpConnection*>(Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<CProxyReader*>(Qt::FindDirectChildrenOnly));
 }
 
 void CHttpServer::incomingConnection(qintptr descriptor) {
+    sockaddr_storage address{};
+    socklen_t size = sizeof address;
+    if (::getpeername(static_cast<int>(descriptor), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        ::close(static_cast<int>(descriptor));
+        return;
+    }
+    const QHostAddress peer = Normalised(QHostAddress(reinterpret_cast<const sockaddr*>(&address)));
+    if (!m_limits.trustedProxies.contains(peer))
+        return Accept(descriptor, peer);
+    if (m_total + m_awaitingHeaders >= m_limits.total) {
+        ::close(static_cast<int>(descriptor));
+        return;
+    }
+    new CProxyReader(*this, descriptor, peer);
+}
+
+void CHttpServer::Accept(qintptr descriptor, const QHostAddress& peer) {
     QTcpSocket* socket = m_tls ? new QSslSocket : new QTcpSocket;
     if (!socket->setSocketDescriptor(descriptor)) {
+        ::close(static_cast<int>(descriptor));
         delete socket;
         return;
     }
-    const QHostAddress peer = Normalised(socket->peerAddress());
     int& count = m_perAddress[peer];
     if (count >= m_limits.perAddress || m_total >= m_limits.total) {
         if (count == 0)

@@ -28,6 +28,7 @@ enum class Status : int {
     PayloadTooLarge = 413,
     UriTooLong = 414,
     UnprocessableEntity = 422,
+    TooManyRequests = 429,
     RequestHeaderFieldsTooLarge = 431,
     InternalServerError = 500,
     NotImplemented = 501,
@@ -42,6 +43,8 @@ struct HttpLimits {
     int requestMs = 10000; // for a request's head, again for its body, and for the next request to begin
     int perAddress = 64;
     int total = 1024;
+    // Connections from these begin with a PROXY protocol header naming the client; from nobody else.
+    QList<QHostAddress> trustedProxies;
 };
 
 class CHttpRequest {
@@ -98,6 +101,9 @@ protected:
 
 private:
     friend class CHttpConnection;
+    friend class CProxyReader;
+    // Takes the connection for `peer`, within the caps.
+    void Accept(qintptr descriptor, const QHostAddress& peer);
     void Release(const QHostAddress& peer);
 
     HttpLimits m_limits;
@@ -105,6 +111,7 @@ private:
     std::optional<QSslConfiguration> m_tls;
     QHash<QHostAddress, int> m_perAddress;
     int m_total = 0;
+    int m_awaitingHeaders = 0;
     QHash<QHostAddress, qint64> m_refusalLogged; // once a minute per address, not per connection
 };
 

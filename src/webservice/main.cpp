@@ -1,6 +1,7 @@
 // tavo-webservice: runs the service, or carries out an administrator's user command.
 #include "webservice/admin.h"
 #include "webservice/config.h"
+#include "webservice/limits.h"
 #include "webservice/log.h"
 #include "webservice/service.h"
 
@@ -48,15 +49,21 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("tavo-webservice"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The TAVO web service.\n"
-                                                    "  tavo-webservice [options]                       serve\n"
-                                                    "  tavo-webservice [options] user add NAME [--moderator]\n"
-                                                    "  tavo-webservice [options] user list"));
+    parser.setApplicationDescription(
+        QStringLiteral("The TAVO web service.\n"
+                       "  tavo-webservice [options]                       serve\n"
+                       "  tavo-webservice [options] user add NAME [--moderator]\n"
+                       "  tavo-webservice [options] user list\n"
+                       "  tavo-webservice [options] limits list | limits clear "
+                       "ADDRESS-OR-NAME"));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("config"), QStringLiteral("The settings file (INI)."), QStringLiteral("FILE")});
+    parser.addOption(
+        {QStringLiteral("config"), QStringLiteral("The settings file (INI)."), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("moderator"), QStringLiteral("With user add: grant moderator rights.")});
     AddConfigOptions(parser);
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("Optional: user add NAME | user list"));
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("Optional: user add NAME | user list | limits list | limits clear SUBJECT"));
     parser.process(app);
 
     QTextStream err(stderr);
@@ -68,12 +75,14 @@ int main(int argc, char** argv) {
     }
     const QStringList args = parser.positionalArguments();
     if (!args.isEmpty()) {
+        QTextStream in(stdin);
+        QTextStream out(stdout);
+        if (args[0] == QLatin1String("limits"))
+            return RunLimitsCommand(*config, args.mid(1), out, err);
         if (args[0] != QLatin1String("user")) {
             err << "unknown command " << args[0] << Qt::endl;
             return 2;
         }
-        QTextStream in(stdin);
-        QTextStream out(stdout);
         const bool adding = args.size() > 1 && args[1] == QLatin1String("add");
         std::optional<CHiddenInput> hidden;
         if (adding)

@@ -3,20 +3,31 @@
 
 #include "webservice/rules.h"
 
+#include <QCryptographicHash>
 #include <QUrl>
 
 namespace tavo::webservice {
 
 namespace {
 
-QByteArray Document(const QString& title, const QString& body) {
+// The pages' one style block; the security policy allows it by its digest and nothing else inline.
+const QString& Style() {
     static const QString style = QStringLiteral(
         "body{font-family:Verdana,sans-serif;background:#f4f1e8;color:#1e2a3a;max-width:40em;margin:2em auto;"
         "padding:0 1em}h1{color:#942850}.entry{background:#fff;border:1px solid #ccc;border-radius:4px;"
         "padding:.6em;margin:.6em 0}.meta{color:#666;font-size:.85em}.notice{font-weight:bold}"
         "label{display:block;margin-top:.6em}input,textarea{width:100%;box-sizing:border-box}");
+    return style;
+}
+
+QString TokenField(const QString& token) {
+    return QStringLiteral("<input type=\"hidden\" name=\"form_token\" value=\"") + EscapeHtml(token) +
+           QStringLiteral("\">");
+}
+
+QByteArray Document(const QString& title, const QString& body) {
     return (QStringLiteral("<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\"><title>") +
-            EscapeHtml(title) + QStringLiteral("</title><style>") + style +
+            EscapeHtml(title) + QStringLiteral("</title><style>") + Style() +
             QStringLiteral("</style></head><body>") + body + QStringLiteral("</body></html>\n"))
         .toUtf8();
 }
@@ -77,14 +88,18 @@ void AppendEntry(QString& out, const CGuestbook::Entry& entry) {
 
 } // namespace
 
+QByteArray StyleDigest() {
+    return QCryptographicHash::hash(Style().toUtf8(), QCryptographicHash::Sha256).toBase64();
+}
+
 QString EscapeHtml(const QString& text) {
     QString out;
     AppendEscaped(out, text, false);
     return out;
 }
 
-QByteArray GuestbookPage(const QString& owner, const QList<CGuestbook::Entry>& entries,
-                         const QString& notice) {
+QByteArray GuestbookPage(const QString& owner, const QList<CGuestbook::Entry>& entries, const QString& notice,
+                         const QString& token) {
     const QString title = QStringLiteral("Gästebuch von ") + owner;
     QString body = QStringLiteral("<h1>") + EscapeHtml(title) + QStringLiteral("</h1>") + Notice(notice);
     if (entries.isEmpty())
@@ -94,7 +109,8 @@ QByteArray GuestbookPage(const QString& owner, const QList<CGuestbook::Entry>& e
     const QString action =
         QStringLiteral("tavo_showgb.php?name=") + QString::fromLatin1(QUrl::toPercentEncoding(owner));
     body += QStringLiteral("<h2>Eintragen</h2><form method=\"post\" action=\"") + EscapeHtml(action) +
-            QStringLiteral("\"><label>Dein Name <input name=\"author\" required maxlength=\"%1\"></label>"
+            QStringLiteral("\">") + TokenField(token) +
+            QStringLiteral("<label>Dein Name <input name=\"author\" required maxlength=\"%1\"></label>"
                            "<label>Nachricht <textarea name=\"text\" rows=\"5\" required maxlength=\"%2\">"
                            "</textarea></label><p><button type=\"submit\">Eintragen</button></p></form>")
                 .arg(kAuthorMax)
@@ -107,14 +123,14 @@ QByteArray UnknownPlayerPage() {
                     QStringLiteral("<h1>Gästebuch</h1><p>Diesen registrierten Nicknamen gibt es nicht.</p>"));
 }
 
-QByteArray RegistrationPage(const QString& notice, bool done) {
+QByteArray RegistrationPage(const QString& notice, bool done, const QString& token) {
     QString body = QStringLiteral("<h1>TAVO-Registrierung</h1>") + Notice(notice);
     if (!done)
         body +=
             QStringLiteral(
                 "<p>Der Nickname besteht aus %1 bis %2 Buchstaben (A-Z, a-z) und Ziffern; das Kennwort hat "
                 "%3 bis %4 Zeichen. Groß- und Kleinschreibung zählen beim Anmelden.</p>"
-                "<form method=\"post\" action=\"register\">"
+                "<form method=\"post\" action=\"register\">%5"
                 "<label>Nickname <input name=\"name\" required minlength=\"%1\" maxlength=\"%2\" "
                 "pattern=\"[A-Za-z0-9]+\"></label>"
                 "<label>Kennwort <input type=\"password\" name=\"pass\" required minlength=\"%3\" "
@@ -125,7 +141,8 @@ QByteArray RegistrationPage(const QString& notice, bool done) {
                 .arg(kNickMin)
                 .arg(kNickMax)
                 .arg(kPasswordMin)
-                .arg(kPasswordMax);
+                .arg(kPasswordMax)
+                .arg(TokenField(token));
     return Document(QStringLiteral("TAVO-Registrierung"), body);
 }
 

@@ -11,10 +11,15 @@ namespace tavo::webservice {
 
 QString EscapeHtml(const QString& text);
 
-QByteArray GuestbookPage(const QString& owner, const QList<CGuestbook::Entry>& entries, const QString& notice);
+// The SHA-256 digest of the pages' style block, in base 64, for the security policy.
+QByteArray StyleDigest();
+
+// `token` goes into the form, to be posted back with it.
+QByteArray GuestbookPage(const QString& owner, const QList<CGuestbook::Entry>& entries, const QString& notice,
+                         const QString& token);
 QByteArray UnknownPlayerPage();
 // `notice` tells the outcome of the last attempt; the form is left out once `done`.
-QByteArray RegistrationPage(const QString& notice, bool done);
+QByteArray RegistrationPage(const QString& notice, bool done, const QString& token);
 QByteArray RegistrationClosedPage();
 
 } // namespace tavo::webservice

@@ -2,6 +2,7 @@
 #include "webservice/reply.h"
 
 #include "webservice/log.h"
+#include "webservice/pages.h"
 
 #include <QUrlQuery>
 
@@ -28,8 +29,12 @@ std::optional<Fields> ParseEncoded(const QByteArray& raw, qsizetype maxBytes, co
     return fields;
 }
 
-const QByteArray kSecurityPolicy =
-    "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'";
+// No scripts, no frames around the pages, forms posted only back here, the one style block only.
+const QByteArray& SecurityPolicy() {
+    static const QByteArray policy = "default-src 'none'; style-src 'sha256-" + StyleDigest() +
+                                     "'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'";
+    return policy;
+}
 
 } // namespace
 
@@ -71,8 +76,10 @@ void CReply::Html(const QByteArray& body, Status status) {
         m_responder.Write(status,
                           {{"Content-Type", "text/html; charset=utf-8"},
                            {"Cache-Control", "no-store"},
-                           {"Content-Security-Policy", kSecurityPolicy},
-                           {"X-Content-Type-Options", "nosniff"}},
+                           {"Content-Security-Policy", SecurityPolicy()},
+                           {"X-Content-Type-Options", "nosniff"},
+                           {"X-Frame-Options", "DENY"},
+                           {"Referrer-Policy", "no-referrer"}},
                           body);
 }
 

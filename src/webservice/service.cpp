@@ -76,6 +76,7 @@ HttpLimits Limits(const Config& config) {
     limits.requestMs = config.requestTimeoutMs;
     limits.perAddress = config.maxConnectionsPerAddress;
     limits.total = config.maxConnections;
+    limits.trustedProxies = config.trustedProxyList;
     return limits;
 }
 
@@ -123,13 +124,14 @@ std::optional<QSslConfiguration> LoadTls(const Config& config, QString* error) {
 CService::CService(Config config, std::unique_ptr<IReachabilityProbe> probe, QObject* parent)
     : QObject(parent), m_config(std::move(config)),
       m_accounts(m_db, m_config.pbkdf2Iterations, m_config.tokenHours),
-      m_listings(m_db, m_config.listingHours), m_guestbook(m_db), m_probe(std::move(probe)) {
+      m_listings(m_db, m_config.listingHours), m_guestbook(m_db), m_limits(m_db, m_config),
+      m_probe(std::move(probe)) {
     if (!m_probe)
         m_probe = std::make_unique<CTcpReachabilityProbe>(static_cast<quint16>(m_config.probePort),
                                                           m_config.probeTimeoutMs);
     // Hashes run here, a few at a time, so that a burst of logins leaves cores and the main loop free.
     m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, kHashThreads));
-    const Stores stores{m_accounts, m_listings, m_guestbook};
+    const Stores stores{m_accounts, m_listings, m_guestbook, m_limits};
     m_scripts = std::make_unique<CScripts>(stores, m_config, *m_probe, m_pool);
     m_forms = std::make_unique<CForms>(stores, m_config, m_pool);
 }
@@ -145,6 +147,7 @@ bool CService::Start(QString* error) {
     }
     if (!m_db.Open(m_config.databaseFile, error))
         return false;
+    m_db.CheckpointInBackground();
     if (!m_listings.Load()) {
         *error = QStringLiteral("cannot read the listings of %1").arg(m_config.databaseFile);
         return false;

@@ -5,6 +5,7 @@
 #include "webservice/config.h"
 #include "webservice/database.h"
 #include "webservice/guestbook.h"
+#include "webservice/limits.h"
 #include "webservice/listings.h"
 #include "webservice/reachability.h"
 
@@ -12,7 +13,6 @@
 #include <QThreadPool>
 
 #include <memory>
-
 
 namespace tavo::webservice {
 
@@ -45,6 +45,7 @@ private:
     CAccounts m_accounts;
     CListings m_listings;
     CGuestbook m_guestbook;
+    CLimits m_limits;
     std::unique_ptr<CScripts> m_scripts;
     std::unique_ptr<CForms> m_forms;
     // Declared after the handlers, so that it is destroyed first: no probe answer reaches a gone handler.

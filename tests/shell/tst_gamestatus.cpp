@@ -38,6 +38,8 @@ private slots:
     void statusText();
     void refusal_data();
     void refusal();
+    void throwRefusal_data();
+    void throwRefusal();
     void fieldAtFindsEveryFieldsCentre();
     void trackerNotesAThrowThatPassedTheTurn();
     void trackerKeepsTheFinishingOrderUntilANewGame();
@@ -181,6 +183,46 @@ void TestGameStatus::refusal() {
     cells.SetDie(turn >= 0 && turn < 4 ? turn : 1, die == 0 && turn == 4 ? 2 : die);
     state.g_tries = static_cast<std::uint16_t>(tries);
     QCOMPARE(RefusalText(state, cells, field), expected);
+}
+
+// A press on a die button that throws nothing; turn as in the tables above.
+void TestGameStatus::throwRefusal_data() {
+    QTest::addColumn<QString>("pieces");
+    QTest::addColumn<int>("turn");
+    QTest::addColumn<int>("die");
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<QString>("expected");
+    const QString redOn5 = QStringLiteral("5 0 0 0  0 0 0 0  0 0 0 0  0 0 0 0");
+    QTest::newRow("another colour's turn") << redOn5 << 0 << 0 << 2 << "Gelb ist nicht am Zug, sondern Rot.";
+    QTest::newRow("a piece waits to be moved")
+        << redOn5 << 0 << 4 << 0 << "Rot muss zuerst eine Figur ziehen.";
+    QTest::newRow("the opening throws") << kHome << -1 << 0 << 3 << "";
+    QTest::newRow("the own turn throws") << redOn5 << 0 << 0 << 0 << "";
+    QTest::newRow("a six that nothing can use throws again")
+        << "40 440 0 0  0 0 0 0  0 0 0 0  0 0 0 0" << 0 << 6 << 0 << "";
+    QTest::newRow("game over")
+        << "1004 1004 1004 1004  1001 1001 1001 1001  1002 1002 1002 1002  1003 1003 1003 1003" << 4 << 0 << 1
+        << "Das Spiel ist zu Ende; „Spiel > Neu“ beginnt ein neues.";
+}
+
+void TestGameStatus::throwRefusal() {
+    QFETCH(QString, pieces);
+    QFETCH(int, turn);
+    QFETCH(int, die);
+    QFETCH(int, pressed);
+    QFETCH(QString, expected);
+    GameState state;
+    CCellStore cells;
+    SetPieces(cells, pieces);
+    state.g_firstThrowPending = turn < 0;
+    for (int c = 0; c < 4; ++c) {
+        state.g_turn[c] = turn < 0 || turn == c;
+        state.g_finished[c] = cells.Piece(c, 0) >= 1000;
+    }
+    if (turn >= 0 && turn < 4)
+        cells.SetDie(turn, die);
+    state.g_tries = die ? 1 : 0;
+    QCOMPARE(ThrowRefusalText(state, cells, {}, pressed), expected);
 }
 
 void TestGameStatus::fieldAtFindsEveryFieldsCentre() {

@@ -7,7 +7,9 @@
 #include "shell/gamedlg.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <deque>
 #include <memory>
 
 using namespace tavo;
@@ -75,6 +78,7 @@ private slots:
     void serviceNotSet();
     void aSilentServerEndsAtTheLimit();
     void disconnectGivesUpAnAttempt();
+    void refusedClicksAreExplainedUnderTheBoard();
 };
 
 void TestMessages::serviceNotSet_data() {
@@ -170,6 +174,38 @@ void TestMessages::disconnectGivesUpAnAttempt() {
     QVERIFY(ui.boxes.empty());
     QVERIFY(!window.Client());
     QCOMPARE(window.Console()->item(0)->text(), QString("Verbindungsversuch abgebrochen."));
+}
+
+// The mouse as a newcomer uses it: the wrong die, a piece that cannot move, a piece at home.
+void TestMessages::refusedClicksAreExplainedUnderTheBoard() {
+    QTemporaryDir dir;
+    CScriptedUserInterface ui;
+    CGameDlg window(ui, CSettings{}, dir.path());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    std::deque<int> dice{6, 5};
+    window.Game().SetDieSource([&dice] {
+        const int d = dice.front();
+        dice.pop_front();
+        return d;
+    });
+    const auto status = [&window] { return window.StatusLine()->text(); };
+    QTest::mouseClick(window.DieButton(kRed), Qt::LeftButton);
+    QTRY_COMPARE(status(), QString("Rot: Sechs – noch einmal würfeln"));
+    QTest::mouseClick(window.DieButton(kBlue), Qt::LeftButton);
+    QTRY_COMPARE(status(), QString("Blau ist nicht am Zug, sondern Rot. Rot: Sechs – noch einmal würfeln"));
+    // A 5 moves the piece on red's start; a click on red's house explains why nothing comes out.
+    QTest::mouseClick(window.DieButton(kRed), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseClick(window.ClientArea(), Qt::LeftButton, {}, QPoint(16 + 14, 332 + 14));
+    QTRY_COMPARE(status(),
+                 QString("Figuren im Haus kommen nur mit einer Sechs heraus, das geschieht beim Würfeln "
+                         "von selbst. Rot: eine Figur ziehen (5)"));
+    QTest::mouseClick(window.DieButton(kRed), Qt::LeftButton);
+    QTRY_COMPARE(status(), QString("Rot muss zuerst eine Figur ziehen. Rot: eine Figur ziehen (5)"));
+    // The move itself clears the note; the turn passes to blue.
+    QTest::mouseClick(window.ClientArea(), Qt::LeftButton, {}, QPoint(156 + 17, 369 + 17));
+    QTRY_COMPARE(status(), QString("Blau würfelt"));
 }
 
 QTEST_MAIN(TestMessages)

@@ -2,20 +2,24 @@
 #include "../support/testpki.h"
 #include "online/servicecontract.h"
 #include "webservice/admin.h"
+#include "webservice/limits.h"
 #include "webservice/log.h"
 #include "webservice/reachability.h"
 #include "webservice/reply.h"
 #include "webservice/service.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSslSocket>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +49,7 @@ struct Answer {
     int status = 0;
     QByteArray body;
     QByteArray location;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
 };
 
 // Answers from a list and notes every address it was asked to dial.
@@ -111,6 +116,9 @@ private slots:
     void guestbookPageRendersText_data();
     void guestbookPageRendersText();
     void guestbookPageFollowsSignatures();
+    void formsNeedTheirPagesToken_data();
+    void formsNeedTheirPagesToken();
+    void pagesForbidScriptsAndFrames();
     void guestbookSignLimits_data();
     void guestbookSignLimits();
     void guestbookPageOfUnknownPlayer();
@@ -124,6 +132,12 @@ private slots:
     void idleConnectionsDropped_data();
     void idleConnectionsDropped();
     void connectionCaps();
+    void limitsHold_data();
+    void limitsHold();
+    void limitsCommands();
+    void addressFromTrustedProxiesOnly_data();
+    void addressFromTrustedProxiesOnly();
+    void behindHaproxy();
     void keyFileMustBePrivate_data();
     void keyFileMustBePrivate();
     void databaseAndLogPrivate();
@@ -132,7 +146,7 @@ private:
     void Start(std::unique_ptr<IReachabilityProbe> probe = nullptr, const QString& version = {});
     Answer Get(const QString& pathAndQuery, bool plainHttp = false);
     Answer Post(const QString& pathAndQuery, const QList<QPair<QString, QString>>& form,
-                bool plainHttp = false);
+                bool plainHttp = false, const QList<QPair<QByteArray, QByteArray>>& headers = {});
     Answer Send(QNetworkReply* reply);
     QString Login(const QString& name, const QString& password);
     void Register(const QString& name, const QString& password, bool moderator = false);
@@ -149,6 +163,7 @@ private:
     std::unique_ptr<CService> m_service;
     std::unique_ptr<QTcpServer> m_infoPort; // stands in for a game server's info port
     Config m_config;
+    bool m_postWithoutToken = false; // Post() fetches no form token for the form
 };
 
 void TestWebService::initTestCase() {
@@ -177,6 +192,7 @@ void TestWebService::init() {
 }
 
 void TestWebService::cleanup() {
+    m_postWithoutToken = false;
     m_net.reset();
     m_service.reset();
     m_infoPort.reset();
@@ -205,6 +221,8 @@ Answer TestWebService::Send(QNetworkReply* reply) {
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         answer.body = reply->readAll();
         answer.location = reply->rawHeader("Location");
+        for (const auto& [name, value] : reply->rawHeaderPairs())
+            answer.headers.insert(name.toLower(), value);
     }
     reply->deleteLater();
     return answer;
@@ -227,14 +245,28 @@ Answer TestWebService::Get(const QString& pathAndQuery, bool plainHttp) {
 }
 
 Answer TestWebService::Post(const QString& pathAndQuery, const QList<QPair<QString, QString>>& form,
-                            bool plainHttp) {
+                            bool plainHttp, const QList<QPair<QByteArray, QByteArray>>& headers) {
     const QString base = plainHttp ? QStringLiteral("http://127.0.0.1:%1/").arg(m_service->HttpPort())
                                    : QStringLiteral("https://127.0.0.1:%1/").arg(m_service->HttpsPort());
     QNetworkRequest request = MakeRequest(QUrl(base + pathAndQuery, QUrl::StrictMode), m_pki.ca);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("application/x-www-form-urlencoded"));
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    // As a browser does: the form's token comes from the page that shows the form.
+    QList<QPair<QString, QString>> fields = form;
+    const bool ownToken = std::any_of(fields.cbegin(), fields.cend(), [](const auto& field) {
+        return field.first == QLatin1String("form_token");
+    });
+    if (!ownToken && !m_postWithoutToken) {
+        static const QRegularExpression tokenField(QStringLiteral("name=\"form_token\" value=\"([^\"]*)\""));
+        const QRegularExpressionMatch match =
+            tokenField.match(QString::fromUtf8(Get(pathAndQuery, plainHttp).body));
+        if (match.hasMatch())
+            fields.append({QStringLiteral("form_token"), match.captured(1)});
+    }
     QByteArray body;
-    for (const auto& [key, value] : form)
+    for (const auto& [key, value] : fields)
         body +=
             (body.isEmpty() ? "" : "&") + QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
     return Send(m_net->post(request, body));
@@ -844,6 +876,82 @@ void TestWebService::guestbookPageFollowsSignatures() {
     QCOMPARE(Get(QStringLiteral("tavo_showgb.php?name=alice"), true).status, 404);
 }
 
+void TestWebService::formsNeedTheirPagesToken_data() {
+    QTest::addColumn<QString>("token");     // "page": the one Alice's page gives
+    QTest::addColumn<QByteArray>("origin"); // "self": the service's own
+    QTest::addColumn<int>("status");
+    QTest::newRow("token of the page") << "page" << QByteArray() << 303;
+    QTest::newRow("posted from the page's own site") << "page" << QByteArray("self") << 303;
+    QTest::newRow("posted from another site") << "page" << QByteArray("http://elsewhere.example") << 403;
+    QTest::newRow("no token") << "" << QByteArray() << 400;
+    QTest::newRow("forged token") << "6763a1f0.AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA" << QByteArray()
+                                  << 403;
+    QTest::newRow("token of another book") << "bob" << QByteArray() << 403;
+    QTest::newRow("token of the registration form") << "register" << QByteArray() << 403;
+    QTest::newRow("token with its time changed") << "retimed" << QByteArray() << 403;
+}
+
+void TestWebService::formsNeedTheirPagesToken() {
+    QFETCH(QString, token);
+    QFETCH(QByteArray, origin);
+    QFETCH(int, status);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    static const QRegularExpression tokenField(QStringLiteral("name=\"form_token\" value=\"([^\"]*)\""));
+    const auto tokenOf = [&](const QString& page, bool plain) {
+        return tokenField.match(QString::fromUtf8(Get(page, plain).body)).captured(1);
+    };
+    const QString alice = QStringLiteral("tavo_showgb.php?name=Alice");
+    QList<QPair<QString, QString>> form = {{"author", "Dave"}, {"text", "Hallo"}};
+    if (token == QLatin1String("page"))
+        form.append({"form_token", tokenOf(alice, true)});
+    else if (token == QLatin1String("bob"))
+        form.append({"form_token", tokenOf(QStringLiteral("tavo_showgb.php?name=Bob"), true)});
+    else if (token == QLatin1String("register"))
+        form.append({"form_token", tokenOf(QStringLiteral("register"), false)});
+    else if (token == QLatin1String("retimed")) {
+        QString own = tokenOf(alice, true);
+        const qsizetype dot = own.indexOf(QLatin1Char('.'));
+        own.replace(0, dot, QString::number(own.left(dot).toLongLong(nullptr, 16) - 1, 16));
+        form.append({"form_token", own});
+    } else if (!token.isEmpty())
+        form.append({"form_token", token});
+    else
+        m_postWithoutToken = true;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (origin == "self")
+        headers.append({"Origin", "http://127.0.0.1:" + QByteArray::number(m_service->HttpPort())});
+    else if (!origin.isEmpty())
+        headers.append({"Origin", origin});
+    const Answer answer = Post(alice, form, true, headers);
+    QCOMPARE(answer.status, status);
+    QCOMPARE(Get(alice, true).body.contains("Hallo"), status == 303);
+}
+
+// No script runs, the one style block is allowed by its digest, and no other site frames the pages.
+void TestWebService::pagesForbidScriptsAndFrames() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    for (const auto& [page, plain] :
+         {std::pair{"tavo_showgb.php?name=Alice", true}, std::pair{"register", false}}) {
+        const Answer answer = Get(QLatin1String(page), plain);
+        QCOMPARE(answer.status, 200);
+        const QByteArray policy = answer.headers.value("content-security-policy");
+        const qsizetype from = answer.body.indexOf("<style>") + 7;
+        const QByteArray style = answer.body.mid(from, answer.body.indexOf("</style>") - from);
+        const QByteArray digest = QCryptographicHash::hash(style, QCryptographicHash::Sha256).toBase64();
+        QVERIFY2(policy.contains("default-src 'none'"), policy.constData());
+        QVERIFY2(policy.contains("style-src 'sha256-" + digest + "'"), policy.constData());
+        QVERIFY(policy.contains("frame-ancestors 'none'"));
+        QVERIFY(!policy.contains("unsafe-inline"));
+        QVERIFY(!answer.body.contains("<script"));
+        QVERIFY(!answer.body.contains("style=\""));
+        QCOMPARE(answer.headers.value("x-content-type-options"), QByteArray("nosniff"));
+        QCOMPARE(answer.headers.value("referrer-policy"), QByteArray("no-referrer"));
+    }
+}
+
 void TestWebService::guestbookSignLimits_data() {
     QTest::addColumn<QString>("author");
     QTest::addColumn<QString>("text");
@@ -1066,6 +1174,211 @@ void TestWebService::connectionCaps() {
         taken = again->state() == QAbstractSocket::ConnectedState;
     }
     QVERIFY(taken);
+}
+
+// Each limit set to two: two pass, the third is refused, and after the window it passes again.
+void TestWebService::limitsHold_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("windowSeconds");
+    QTest::newRow("failed logins per name") << "loginName" << 600;
+    QTest::newRow("failed logins per address") << "loginAddress" << 600;
+    QTest::newRow("registrations per address") << "register" << 3600;
+    QTest::newRow("entries per address") << "entryAddress" << 3600;
+    QTest::newRow("entries per book") << "entryBook" << 86400;
+}
+
+void TestWebService::limitsHold() {
+    QFETCH(QString, kind);
+    QFETCH(int, windowSeconds);
+    const int plenty = 1000;
+    m_config.maxFailedLoginsPerName = kind == QLatin1String("loginName") ? 2 : plenty;
+    m_config.maxFailedLoginsPerAddress = kind == QLatin1String("loginAddress") ? 2 : plenty;
+    m_config.maxRegistrationsPerAddress = kind == QLatin1String("register") ? 2 : plenty;
+    m_config.maxEntriesPerAddress = kind == QLatin1String("entryAddress") ? 2 : plenty;
+    m_config.maxEntriesPerBook = kind == QLatin1String("entryBook") ? 2 : plenty;
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    int serial = 0;
+    const auto sign = [&](const char* owner) {
+        return Post(QStringLiteral("tavo_showgb.php?name=%1").arg(QLatin1String(owner)),
+                    {{"author", "Dave"}, {"text", QStringLiteral("Nummer %1").arg(++serial)}}, true)
+                   .status == 303;
+    };
+    // One more of what is counted, and whether it went through.
+    const auto spend = [&]() -> bool {
+        ++serial;
+        if (kind == QLatin1String("loginName"))
+            return !Login(QStringLiteral("Alice"), QStringLiteral("wrong%1").arg(serial)).isEmpty();
+        if (kind == QLatin1String("loginAddress"))
+            return !Login(QStringLiteral("Nobody%1").arg(serial), QStringLiteral("wrong")).isEmpty();
+        if (kind == QLatin1String("register")) {
+            const QString name = QStringLiteral("Neu%1").arg(serial);
+            return Post(QStringLiteral("register"),
+                        {{"name", name}, {"pass", "geheim1"}, {"pass2", "geheim1"}})
+                       .status == 200;
+        }
+        return sign("Alice");
+    };
+    // The honest request that the limit holds back.
+    const auto honest = [&]() -> bool {
+        if (kind == QLatin1String("loginName") || kind == QLatin1String("loginAddress"))
+            return !Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty();
+        if (kind == QLatin1String("register"))
+            return spend();
+        return sign(kind == QLatin1String("entryAddress") ? "Bob" : "Alice");
+    };
+    const bool counted = kind.startsWith(QLatin1String("login")) ? false : true;
+    QCOMPARE(spend(), counted);
+    QCOMPARE(spend(), counted);
+    QVERIFY(!honest());
+    if (kind == QLatin1String("loginName"))
+        QVERIFY(!Login(QStringLiteral("Bob"), QStringLiteral("secret2")).isEmpty()); // another name
+    if (kind == QLatin1String("entryBook"))
+        QVERIFY(sign("Bob")); // another book
+    Execute(QStringLiteral("UPDATE limits SET started = started - ?"), {windowSeconds});
+    QVERIFY(honest());
+}
+
+// The operator sees the counters and lets an address go before its window has passed.
+void TestWebService::limitsCommands() {
+    m_config.maxFailedLoginsPerAddress = 2;
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    QVERIFY(Login(QStringLiteral("Alice"), QStringLiteral("wrong1")).isEmpty());
+    QVERIFY(Login(QStringLiteral("Carl"), QStringLiteral("wrong2")).isEmpty());
+    QVERIFY(Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+    QByteArray output;
+    QByteArray errors;
+    QTextStream out(&output);
+    QTextStream err(&errors);
+    QCOMPARE(RunLimitsCommand(m_config, {QStringLiteral("list")}, out, err), 0);
+    QVERIFY2(output.contains("127.0.0.1\tfailed logins per address\t2\t"), output.constData());
+    QVERIFY2(output.contains("alice\tfailed logins per name\t1\t"), output.constData());
+    QCOMPARE(RunLimitsCommand(m_config, {QStringLiteral("clear"), QStringLiteral("127.0.0.1")}, out, err), 0);
+    QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+}
+
+// A listing asks for the requester's own address: through a trusted proxy that is the client it names.
+void TestWebService::addressFromTrustedProxiesOnly_data() {
+    QTest::addColumn<bool>("trusted");
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QString>("ip");        // named in the listing
+    QTest::addColumn<QByteArray>("answer"); // empty: the connection is dropped
+    const QByteArray v1 = "PROXY TCP4 10.1.2.3 127.0.0.1 40000 8443\r\n";
+    QByteArray v2("\r\n\r\n\0\r\nQUIT\n\x21\x11\x00\x0c", 16);
+    v2 += QByteArray::fromHex("0a010203"
+                              "7f000001"
+                              "9c40"
+                              "20fb");
+    QByteArray local("\r\n\r\n\0\r\nQUIT\n\x20\x00\x00\x00", 16);
+    QTest::newRow("text header") << true << v1 << "10.1.2.3" << QByteArray("0");
+    QTest::newRow("binary header") << true << v2 << "10.1.2.3" << QByteArray("0");
+    QTest::newRow("binary header, proxy's own check") << true << local << "127.0.0.1" << QByteArray("0");
+    QTest::newRow("named client is not the proxy") << true << v1 << "127.0.0.1" << QByteArray("Error");
+    QTest::newRow("trusted proxy without header") << true << QByteArray() << "127.0.0.1" << QByteArray();
+    QTest::newRow("malformed header")
+        << true << QByteArray("PROXY TCP4 10.1.2.3\r\n") << "10.1.2.3" << QByteArray();
+    QTest::newRow("header from an untrusted peer") << false << v1 << "10.1.2.3" << QByteArray();
+}
+
+void TestWebService::addressFromTrustedProxiesOnly() {
+    QFETCH(bool, trusted);
+    QFETCH(QByteArray, header);
+    QFETCH(QString, ip);
+    QFETCH(QByteArray, answer);
+    if (trusted)
+        m_config.trustedProxyList = {QHostAddress(QHostAddress::LocalHost)};
+    QList<QHostAddress> asked;
+    Start(std::make_unique<CScriptedProbe>(asked, true));
+    QSslSocket socket;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({m_pki.ca});
+    socket.setSslConfiguration(tls);
+    socket.setPeerVerifyName(QStringLiteral("127.0.0.1"));
+    QByteArray received;
+    connect(&socket, &QSslSocket::connected, [&] {
+        socket.write(header);
+        socket.startClientEncryption();
+    });
+    connect(&socket, &QSslSocket::encrypted, [&] {
+        const QString check = ip == QLatin1String("127.0.0.1") ? CheckValue(0) : CheckValue(1);
+        socket.write(
+            QStringLiteral("GET /tavo_server.php?action=insert&ip=%1&name=Proxied&pass=%2 HTTP/1.1\r\n"
+                           "Host: 127.0.0.1\r\nConnection: close\r\n\r\n")
+                .arg(ip, check)
+                .toLatin1());
+    });
+    connect(&socket, &QSslSocket::readyRead, [&] { received += socket.readAll(); });
+    socket.connectToHost(QHostAddress::LocalHost, m_service->HttpsPort());
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    if (answer.isEmpty()) {
+        QVERIFY2(received.isEmpty(), received.constData());
+        QVERIFY(asked.isEmpty());
+        return;
+    }
+    QVERIFY2(received.endsWith("\r\n\r\n" + answer), received.constData());
+    QCOMPARE(asked, answer == "0" ? QList<QHostAddress>{QHostAddress(ip)} : QList<QHostAddress>{});
+}
+
+// The README's haproxy setup: TCP mode, send-proxy-v2. A client at 127.0.0.2 lists its own address
+// through the proxy at 127.0.0.1.
+void TestWebService::behindHaproxy() {
+    const QString haproxy =
+        QStandardPaths::findExecutable(QStringLiteral("haproxy"), {"/usr/sbin", "/usr/bin"});
+    if (haproxy.isEmpty())
+        QSKIP("haproxy is not installed (Debian package haproxy)");
+    m_config.trustedProxyList = {QHostAddress(QHostAddress::LocalHost)};
+    QList<QHostAddress> asked;
+    Start(std::make_unique<CScriptedProbe>(asked, true));
+    QProcess proxy;
+    quint16 port = 0;
+    for (int attempt = 0; attempt < 5 && proxy.state() != QProcess::Running; ++attempt) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+        probe.close();
+        const QString config = m_dataDir->filePath(QStringLiteral("haproxy.cfg"));
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("global\n    maxconn 100\n"
+                                  "defaults\n    mode tcp\n    timeout connect 5s\n    timeout client 30s\n"
+                                  "    timeout server 30s\n"
+                                  "frontend tavo_https\n    bind 127.0.0.1:%1\n    default_backend tavo\n"
+                                  "backend tavo\n    server one 127.0.0.1:%2 send-proxy-v2\n")
+                       .arg(port)
+                       .arg(m_service->HttpsPort())
+                       .toLatin1());
+        file.close();
+        proxy.start(haproxy, {QStringLiteral("-db"), QStringLiteral("-f"), config});
+        QVERIFY(proxy.waitForStarted());
+        QTest::qWait(300);
+    }
+    QCOMPARE(proxy.state(), QProcess::Running);
+
+    QSslSocket socket;
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({m_pki.ca});
+    socket.setSslConfiguration(tls);
+    QByteArray received;
+    connect(&socket, &QSslSocket::encrypted, [&] {
+        socket.write(
+            QStringLiteral("GET /tavo_server.php?action=insert&ip=127.0.0.2&name=Proxied&pass=%1 HTTP/1.1\r\n"
+                           "Host: 127.0.0.1\r\nConnection: close\r\n\r\n")
+                .arg(CheckValue(0))
+                .toLatin1());
+    });
+    connect(&socket, &QSslSocket::readyRead, [&] { received += socket.readAll(); });
+    QVERIFY(socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+    socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), port);
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    proxy.terminate();
+    proxy.waitForFinished();
+    QVERIFY2(received.startsWith("HTTP/1.1 200 ") && received.endsWith("\r\n\r\n0"), received.constData());
+    QCOMPARE(asked, QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.2"))});
+    // Straight from 127.0.0.1 nothing is answered now: that address speaks only as a proxy.
+    QVERIFY(Snapshot().filter(QStringLiteral("listings|127.0.0.2|Proxied|")).size() == 1);
+    QCOMPARE(Get(QStringLiteral("version.php")).status, 0);
 }
 
 void TestWebService::keyFileMustBePrivate_data() {

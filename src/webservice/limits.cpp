@@ -1,0 +1,122 @@
+// The limits table: one row per kind and subject with its window's start and count.
+#include "webservice/limits.h"
+
+#include "webservice/config.h"
+#include "webservice/database.h"
+#include "webservice/log.h"
+
+#include <QDateTime>
+#include <QTextStream>
+
+namespace tavo::webservice {
+
+namespace {
+
+struct KindInfo {
+    const char* name;
+    qint64 windowSeconds;
+};
+
+constexpr KindInfo kKinds[] = {
+    {"failed logins per name", 600}, {"failed logins per address", 600}, {"registrations per address", 3600},
+    {"entries per address", 3600},   {"entries per book", 86400},
+};
+
+const KindInfo& Info(CLimits::Kind kind) {
+    return kKinds[static_cast<int>(kind)];
+}
+
+qint64 Now() {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+QString KindName(CLimits::Kind kind) {
+    return QString::fromLatin1(Info(kind).name);
+}
+
+} // namespace
+
+CLimits::CLimits(CDatabase& db, const Config& config)
+    : m_db(db), m_max{config.maxFailedLoginsPerName, config.maxFailedLoginsPerAddress,
+                      config.maxRegistrationsPerAddress, config.maxEntriesPerAddress,
+                      config.maxEntriesPerBook} {}
+
+bool CLimits::Allows(Kind kind, const QString& subject) {
+    auto result =
+        m_db.Run(QStringLiteral("SELECT count FROM limits WHERE kind = ? AND subject = ? AND started > ?"),
+                 {KindName(kind), subject, Now() - Info(kind).windowSeconds});
+    const int count = result.query.next() ? result.query.value(0).toInt() : 0;
+    if (count < m_max[static_cast<int>(kind)])
+        return true;
+    const QString key = KindName(kind) + QLatin1Char(' ') + subject;
+    const qint64 now = Now();
+    if (now - m_logged.value(key, 0) >= 60) {
+        if (m_logged.size() > 4096)
+            m_logged.clear();
+        m_logged.insert(key, now);
+        qCWarning(lcService).noquote()
+            << "limit of" << m_max[static_cast<int>(kind)] << KindName(kind) << "reached by" << subject;
+    }
+    return false;
+}
+
+void CLimits::Count(Kind kind, const QString& subject) {
+    const qint64 now = Now();
+    // A row whose window has passed starts again at one.
+    m_db.Run(QStringLiteral("INSERT INTO limits (kind, subject, started, count) VALUES (?, ?, ?, 1)"
+                            " ON CONFLICT (kind, subject) DO UPDATE SET"
+                            " count = CASE WHEN started > ? THEN count + 1 ELSE 1 END,"
+                            " started = CASE WHEN started > ? THEN started ELSE excluded.started END"),
+             {KindName(kind), subject, now, now - Info(kind).windowSeconds, now - Info(kind).windowSeconds});
+    // Rows of passed windows are dropped now and then, so that the table stays small.
+    if (now % 64 == 0)
+        m_db.Run(QStringLiteral("DELETE FROM limits WHERE started < ?"), {now - 86400});
+}
+
+QList<CLimits::Entry> CLimits::List() {
+    QList<Entry> entries;
+    const qint64 now = Now();
+    auto result =
+        m_db.Run(QStringLiteral("SELECT kind, subject, count, started FROM limits ORDER BY subject, kind"));
+    while (result.query.next()) {
+        const QString kind = result.query.value(0).toString();
+        qint64 window = 0;
+        for (const KindInfo& info : kKinds)
+            if (kind == QLatin1String(info.name))
+                window = info.windowSeconds;
+        const qint64 left = result.query.value(3).toLongLong() + window - now;
+        if (left > 0)
+            entries.append({kind, result.query.value(1).toString(), result.query.value(2).toInt(), left});
+    }
+    return entries;
+}
+
+int CLimits::Clear(const QString& subject) {
+    auto result = m_db.Run(QStringLiteral("DELETE FROM limits WHERE subject = ?"), {subject});
+    return result.ok ? result.query.numRowsAffected() : 0;
+}
+
+int RunLimitsCommand(const Config& config, const QStringList& args, QTextStream& out, QTextStream& err) {
+    CDatabase db;
+    QString error;
+    if (config.databaseFile.isEmpty() || !db.Open(config.databaseFile, &error)) {
+        err << (error.isEmpty() ? QStringLiteral("no database file configured") : error) << Qt::endl;
+        return 1;
+    }
+    CLimits limits(db, config);
+    if (args.size() == 1 && args[0] == QLatin1String("list")) {
+        for (const CLimits::Entry& entry : limits.List())
+            out << entry.subject << '\t' << entry.kind << '\t' << entry.count << '\t' << entry.secondsLeft
+                << " s left\n";
+        out.flush();
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == QLatin1String("clear")) {
+        out << "cleared " << limits.Clear(args[1]) << " counters of " << args[1] << Qt::endl;
+        return 0;
+    }
+    err << "usage: limits list | limits clear ADDRESS-OR-NAME" << Qt::endl;
+    return 2;
+}
+
+} // namespace tavo::webservice
