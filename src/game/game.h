@@ -7,6 +7,7 @@
 #include "game/gameeffects.h"
 #include "game/gamestate.h"
 #include "game/moveevaluator.h"
+#include "game/strongplayer.h"
 
 #include <array>
 
@@ -68,6 +69,9 @@ public:
     bool ComputerMove(int colour);
     // The computer player's view of the board for the colour, with the die in its cell.
     CMoveEvaluator Evaluate(int colour) const;
+    // How strongly the computer plays a colour whenever it plays it; standard unless chosen.
+    void SetComputerStrength(int colour, Strength strength) { m_strength[colour] = strength; }
+    Strength ComputerStrength(int colour) const { return m_strength[colour]; }
 
     // The rules of online games, used alike by the local game, the server and the client.
     // The first colour after `colour` that has not finished, or -1 when every colour has.
@@ -106,6 +110,7 @@ private:
     std::array<std::uint16_t, 4> Movability(int colour, int die) const;
     // ComputerMove once g_movable holds the colour's states for the die in its cell.
     bool ComputerMoveWithStates(int colour);
+    int StrongComputerPiece(int colour) const;
     bool AllFinished() const;
     // The colour a tick of the computer-move timer picks, or -1.
     int TickColour() const;
@@ -115,6 +120,7 @@ private:
     DieSource m_die;
     CCellStore m_cells;
     GameState m_state;
+    std::array<Strength, 4> m_strength{};
 };
 
 } // namespace tavo

@@ -399,6 +399,15 @@ void CGameServer::RefuseWith(QTcpSocket* socket, char type) {
     header.type = type;
     const auto bytes = EncodeHeader(header);
     socket->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    // A fresh connection takes its 12 bytes at once; closed right away, a storm of refused
+    // connections leaves no closing sockets and timers behind.
+    socket->flush();
+    if (socket->bytesToWrite() == 0) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
     CloseWhenSent(socket);
 }
 

@@ -67,6 +67,8 @@ bool CHeadlessHost::Open() {
     }
     s.g_playerName[kGreen] = host.toStdString();
     s.g_computerSpeedMs = static_cast<std::uint32_t>(m_config.speedMs);
+    for (int colour = 0; colour < 4; ++colour)
+        m_game.SetComputerStrength(colour, m_config.strength);
 
     const bool isPublic = !m_config.publicName.isEmpty();
     if (isPublic) {

@@ -36,11 +36,11 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     const QCommandLineOption startWhen("start-when", "Start a game once N clients (1..3) are seated.", "N");
     const QCommandLineOption startColour("start-colour", "Colour that begins (0..3, 0 red).", "C");
     const QCommandLineOption speed("speed", "Milliseconds per computer move (1000).", "MS");
+    const QCommandLineOption strength("strength", "The computer's strength: standard or strong.", "LEVEL");
     const QCommandLineOption help({"h", "help"}, "Show this help.");
     const QCommandLineOption version({"v", "version"}, "Show the version.");
-    parser.addOptions(
-        {gamePort, infoPort, bind, publicName, config, startWhen, startColour, speed, help, version});
-    // --strength standard|strong joins the options here when the computer has a second strength.
+    parser.addOptions({gamePort, infoPort, bind, publicName, config, startWhen, startColour, speed, strength,
+                       help, version});
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -92,6 +92,12 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
         if (!ms)
             return Fail(QStringLiteral("--speed wants milliseconds 0..60000"));
         out.speedMs = *ms;
+    }
+    if (parser.isSet(strength)) {
+        const auto level = ParseStrength(parser.value(strength).toStdString());
+        if (!level)
+            return Fail(QStringLiteral("--strength wants standard or strong"));
+        out.strength = *level;
     }
     return {out, {}, 0};
 }

@@ -1,6 +1,8 @@
 // The command line of tavo-server.
 #pragma once
 
+#include "game/strongplayer.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,7 @@ struct ServerConfig {
     int startWhen = 0;   // 0: only /start starts a game
     int startColour = 0; // red
     int speedMs = 1000;
-    // The computer's strength goes here once there is more than one: --strength standard|strong.
+    Strength strength = Strength::kStandard; // of every colour the computer plays
 };
 
 // What the command line asks for: a server to run, or a text to print and a status to exit with.

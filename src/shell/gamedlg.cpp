@@ -231,9 +231,6 @@ void CGameDlg::BuildControls() {
     m_statusLine->setWordWrap(true);
     m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_statusLine->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont statusFont = m_statusLine->font();
-    statusFont.setBold(true);
-    m_statusLine->setFont(statusFont);
     for (int c = 0; c < kColours; ++c) {
         auto* button = new QPushButton(m_area);
         button->setObjectName(QString::number(ctl::kDiceRed + c));
@@ -373,6 +370,14 @@ void CGameDlg::LayoutPanel(QSize outer) {
     // Under the board, in whatever height the window leaves there.
     const int top = static_cast<int>(407 * s);
     m_statusLine->setGeometry(8, top, static_cast<int>(410 * s), std::max(16, m_area->height() - top));
+    // The line grows with the board it stands under.
+    QFont statusFont = font();
+    statusFont.setBold(true);
+    if (statusFont.pixelSize() > 0)
+        statusFont.setPixelSize(static_cast<int>(std::lround(statusFont.pixelSize() * s)));
+    else
+        statusFont.setPointSizeF(statusFont.pointSizeF() * s);
+    m_statusLine->setFont(statusFont);
 }
 
 void CGameDlg::resizeEvent(QResizeEvent* event) {
@@ -739,6 +744,7 @@ void CGameDlg::EnableCommands(std::initializer_list<int> ids, bool enabled) {
 }
 
 void CGameDlg::OnServerOpened() {
+    ScheduleStatus();
     EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer}, false);
     EnableCommands(
         {cmd::kCloseServer, cmd::kServerNick, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous},
@@ -748,6 +754,7 @@ void CGameDlg::OnServerOpened() {
 }
 
 void CGameDlg::OnServerClosed() {
+    ScheduleStatus();
     EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kGameNew}, true);
     EnableCommands(
         {cmd::kCloseServer, cmd::kServerNick, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous},
@@ -774,6 +781,7 @@ void CGameDlg::OnSeatFreed(int seat) {
 }
 
 void CGameDlg::OnServerGameStarted() {
+    ScheduleStatus();
     EnableCommands({cmd::kGameNew}, false);
 }
 
@@ -893,11 +901,13 @@ void CGameDlg::ShowClientAddresses() {
 }
 
 void CGameDlg::OnClientConnected() {
+    ScheduleStatus();
     EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer}, false);
     EnableCommands({cmd::kClientNick, cmd::kDisconnect}, true);
 }
 
 void CGameDlg::OnClientDisconnected() {
+    ScheduleStatus();
     EnableCommands(
         {cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kGameNew, cmd::kPlayerStats},
         true);
@@ -905,6 +915,7 @@ void CGameDlg::OnClientDisconnected() {
 }
 
 void CGameDlg::OnClientGameStarted() {
+    ScheduleStatus();
     EnableCommands({cmd::kGameNew, cmd::kPlayerStats}, false);
 }
 
@@ -929,6 +940,13 @@ void CGameDlg::OnGameNew() {
     if (m_ui.MessageBox(this, kCaption, QStringLiteral("Aktuelles Spiel wirklich beenden?"),
                         MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
         m_game.OnGameNewConfirmed();
+}
+
+void CGameDlg::OnComputerStrength(int level) {
+    for (int c = 0; c < kColours; ++c)
+        m_game.SetComputerStrength(c, static_cast<Strength>(level));
+    Action(cmd::kStrengthStandard)->setChecked(level == static_cast<int>(Strength::kStandard));
+    Action(cmd::kStrengthStrong)->setChecked(level == static_cast<int>(Strength::kStrong));
 }
 
 void CGameDlg::OnPlayerStats() {

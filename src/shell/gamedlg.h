@@ -127,6 +127,8 @@ public:
     void OnGameNew();
     void OnLeave();
     void OnPlayerStats();
+    // "Computerstärke": the level of every colour the computer plays on this copy, not saved.
+    void OnComputerStrength(int level);
     void OnBackground();
     void OnConsole();
     void OnClearChat();

@@ -82,7 +82,7 @@ void TestServer::wholeGameThenSigterm() {
     QTemporaryDir dir;
     CServerProcess server(dir);
     server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0", "--start-when", "3",
-                  "--start-colour", "1", "--speed", "0"});
+                  "--start-colour", "1", "--speed", "0", "--strength", "strong"});
     quint16 port = 0;
     QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
 
@@ -171,6 +171,8 @@ void TestServer::badStarts_data() {
                                   << "tavo-server: --start-when wants 1, 2 or 3";
     QTest::newRow("no such colour") << QStringList{"--start-colour", "4"} << ""
                                     << "tavo-server: --start-colour wants 0, 1, 2 or 3";
+    QTest::newRow("no such strength") << QStringList{"--strength", "clever"} << ""
+                                      << "tavo-server: --strength wants standard or strong";
     QTest::newRow("port out of range") << QStringList{"--game-port", "65536"} << ""
                                        << "tavo-server: --game-port wants a port number 0..65535";
     QTest::newRow("unknown option") << QStringList{"--colour", "1"} << ""
