@@ -7,19 +7,11 @@
 
 #include <QHostAddress>
 
-#include <cstdio>
-
 namespace tavo::server {
 
 namespace {
 
 constexpr int kMaxChatLine = 200; // as the window's chat input takes
-
-void ErrorLine(const QString& text) {
-    const QByteArray line = ("tavo-server: " + text + '\n').toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
-    std::fflush(stderr);
-}
 
 // "/allow 2" gives 2; anything but one digit after the command gives -1.
 int SeatArgument(const QString& line, const QString& command) {
@@ -70,7 +62,7 @@ bool CHeadlessHost::Open() {
                              ? QStringLiteral("Spieler4")
                              : m_settings.Value(setting::kHostName);
     if (!net::IsValidNickname(host.toStdString())) {
-        ErrorLine(QStringLiteral("host_name wants 2 to 19 letters and digits"));
+        BadStartLine(QStringLiteral("host_name wants 2 to 19 letters and digits"));
         return false;
     }
     s.g_playerName[kGreen] = host.toStdString();
@@ -81,8 +73,9 @@ bool CHeadlessHost::Open() {
     const bool isPublic = !m_config.publicName.isEmpty();
     if (isPublic) {
         if (m_settings.Value(setting::kServiceBase).isEmpty()) {
-            ErrorLine(QStringLiteral("--public needs the web service's address: service_base in the settings "
-                                     "or TAVO_SERVICE_BASE"));
+            BadStartLine(
+                QStringLiteral("--public needs the web service's address: service_base in the settings "
+                               "or TAVO_SERVICE_BASE"));
             return false;
         }
         s.g_publicGame = true;
@@ -113,11 +106,12 @@ bool CHeadlessHost::Open() {
     if (!opened) {
         const bool gamePort = opened.failure != net::OpenFailure::InfoPort;
         const quint16 port = gamePort ? m_config.gamePort : m_config.infoPort;
-        ErrorLine(QStringLiteral("%1 port %2 cannot be opened%3")
-                      .arg(gamePort ? QStringLiteral("game") : QStringLiteral("info"))
-                      .arg(port)
-                      .arg(opened.failure == net::OpenFailure::GamePort ? QString()
-                                                                        : QStringLiteral(": is it taken?")));
+        BadStartLine(QStringLiteral("%1 port %2 cannot be opened%3")
+                         .arg(gamePort ? QStringLiteral("game") : QStringLiteral("info"))
+                         .arg(port)
+                         .arg(opened.failure == net::OpenFailure::GamePort
+                                  ? QString()
+                                  : QStringLiteral(": is it taken?")));
         m_online.reset();
         m_server.reset();
         return false;
@@ -176,7 +170,8 @@ void CHeadlessHost::ChatCommand(const QString& line) {
     const tavo::ChatCommand command = ParseChatLine(line, kServer);
     switch (command.action) {
     case ChatAction::Start:
-        return StartGame(command.number);
+        m_server->StartGameWith(command.number); // with the seats as /allow left them
+        return;
     case ChatAction::Kick:
         if (!m_server->SeatUsed(command.number))
             return Answer(QStringLiteral("Unter dieser Clientnummer ist kein Spieler angemeldet."));
@@ -204,8 +199,8 @@ void CHeadlessHost::ChatCommand(const QString& line) {
     }
 }
 
-void CHeadlessHost::StartGame(int colour) {
-    // Everyone seated plays, as a host would tick them before starting.
+void CHeadlessHost::StartWithEverybody(int colour) {
+    // Everyone seated plays, as a host would tick them before starting for them.
     for (int seat = 0; seat < 3; ++seat)
         if (m_server->State(seat) == net::CGameServer::SeatState::Admitted &&
             !m_game.State().g_remotePlays[static_cast<std::size_t>(seat)])
@@ -224,7 +219,7 @@ void CHeadlessHost::StartWhenSeated() {
     if (m_closing || m_running || !m_server || m_config.startWhen == 0 ||
         AdmittedCount() < m_config.startWhen)
         return;
-    StartGame(m_config.startColour);
+    StartWithEverybody(m_config.startColour);
 }
 
 // --- closing ------------------------------------------------------------------------------------

@@ -94,7 +94,7 @@ private:
     bool ComputerHoldsTurn() const;
     void WakeComputer();
     void StartWhenSeated();
-    void StartGame(int colour);
+    void StartWithEverybody(int colour);
     int AdmittedCount() const;
     void FlushChat();
     void Answer(const QString& text) { m_log.Line(text); }

@@ -23,10 +23,6 @@ void OnSignal(int) {
     [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
 }
 
-void BadStart(const QString& text) {
-    std::fprintf(stderr, "tavo-server: %s\n", text.toLocal8Bit().constData());
-}
-
 // A settings file named on the command line must be there; tavo.conf may be missing, not unreadable.
 bool SettingsReadable(const QString& file, bool named) {
     const QFileInfo info(file);
@@ -50,18 +46,18 @@ int main(int argc, char* argv[]) {
         if (parsed.exitCode == 0)
             std::fputs(parsed.text.toLocal8Bit().constData(), stdout);
         else
-            BadStart(parsed.text);
+            tavo::server::BadStartLine(parsed.text);
         return parsed.exitCode;
     }
     const tavo::server::ServerConfig config = *parsed.config;
     const QString file = config.configFile.isEmpty() ? tavo::CSettings::DefaultFile() : config.configFile;
     if (!SettingsReadable(file, !config.configFile.isEmpty())) {
-        BadStart(QStringLiteral("settings file %1 cannot be read").arg(file));
+        tavo::server::BadStartLine(QStringLiteral("settings file %1 cannot be read").arg(file));
         return tavo::server::kBadStart;
     }
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
-        BadStart(QStringLiteral("no pipe for signals"));
+        tavo::server::BadStartLine(QStringLiteral("no pipe for signals"));
         return tavo::server::kBadStart;
     }
     struct sigaction action {};

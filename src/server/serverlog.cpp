@@ -17,4 +17,10 @@ void CServerLog::Line(const QString& text) {
     std::fflush(m_out);
 }
 
+void BadStartLine(const QString& text) {
+    const QByteArray line = ("tavo-server: " + text + '\n').toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace tavo::server

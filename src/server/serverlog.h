@@ -17,4 +17,7 @@ private:
     std::FILE* m_out;
 };
 
+// The one line on standard error of a start that cannot go on.
+void BadStartLine(const QString& text);
+
 } // namespace tavo::server
