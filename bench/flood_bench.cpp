@@ -159,7 +159,7 @@ int Drive(int seconds, int pauseMs, const QStringList& kinds) {
 
         std::array<CCopy, 2> honest;
         for (CCopy& copy : honest) {
-            copy.client = std::make_unique<net::CGameClient>(copy.game, copy);
+            copy.client = std::make_unique<net::CGameClient>(copy.game, copy, copy.roster);
             copy.client->ConnectTo(QHostAddress::LocalHost, gamePort);
             if (!SpinUntil([&] { return copy.client->GetState() == net::CGameClient::State::Connected; }))
                 return 1;

@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
 
     CCopy host;
-    if (!host.OpenServer())
+    // The lines come faster than a person types; the flood guard would rightly refuse them.
+    net::ServerOptions options;
+    options.flood.chatIntervalMs = 0;
+    if (!host.OpenServer(options))
         return 1;
     CCopy speaker, listener;
     speaker.Join(host);

@@ -49,6 +49,8 @@ int RunHost(int argc, char** argv, int out) {
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
+    // The lines come faster than a person types; the flood guard would rightly refuse them.
+    options.flood.chatIntervalMs = 0;
     if (!window.OpenServer(options))
         return 1;
     const quint16 port = window.Server()->GamePort();
@@ -102,6 +104,9 @@ int Connect(quint16 port) {
         return -1;
     const int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // A record that never comes ends the run instead of hanging it.
+    const timeval limit{5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     return fd;
 }
 

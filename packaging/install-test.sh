@@ -58,15 +58,7 @@ check_runs() {
     fail "$* from PATH: $out"
   fi
 }
-# A game that takes no --version yet opens its window instead: offscreen, it is still running.
-mkdir -m 0700 "$work/run"
-if out=$(run XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen timeout 10 tavo --version 2>&1); then
-  [ -n "$out" ] && ok "tavo --version from PATH: $(head -1 <<<"$out")" || fail "tavo --version printed nothing"
-elif [ $? -eq 124 ]; then
-  ok "tavo from PATH: started (it takes no --version yet)"
-else
-  fail "tavo --version from PATH: $out"
-fi
+check_runs tavo --version
 has tavo-server && check_runs tavo-server --version
 has tavo-webservice && check_runs tavo-webservice --help
 
@@ -90,6 +82,14 @@ exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' /usr/share/applications/tavo.deskt
 run sh -c "command -v '$exec_name'" >/dev/null && ok "the desktop entry starts $exec_name" ||
   fail "the desktop entry's $exec_name is not on PATH"
 check_file /usr/share/metainfo/de.tavo.Tavo.metainfo.xml
+# The shouts play from here when the start folder has no sounds of its own.
+sounds=(applaus klopf noho heul ooooh hoehoe aetsch psycho fanfare yehaw woohoo hihihi hahahe wow knurr lol klo)
+missing_sounds=()
+for sound in "${sounds[@]}"; do
+  file -b "/usr/share/tavo/sounds/$sound.wav" 2>/dev/null | grep -q WAVE || missing_sounds+=("$sound")
+done
+[ ${#missing_sounds[@]} -eq 0 ] && ok "the ${#sounds[@]} shout sounds in /usr/share/tavo/sounds" ||
+  fail "no wave file for: ${missing_sounds[*]}"
 grep -q '<launchable type="desktop-id">tavo.desktop</launchable>' /usr/share/metainfo/de.tavo.Tavo.metainfo.xml ||
   fail "the metainfo does not launch tavo.desktop"
 pages=(tavo)

@@ -8,7 +8,7 @@ bash scripts/deps.sh game test package check
 jobs=$(nproc)
 for preset in default asan; do
   echo "== $preset =="
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" -DTAVO_WERROR=ON >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done

@@ -34,6 +34,19 @@ CMoveEvaluator CGame::Evaluate(int c) const {
     return evaluator;
 }
 
+// The strong player's piece 1..4 on the fast form of the cells; the standard one's should the two
+// forms not agree on what may move (cells no rule could have made).
+int CGame::StrongComputerPiece(int c) const {
+    const FastBoard board = FastBoard::FromCells(m_cells);
+    const int d = m_cells.Die(c);
+    unsigned movable = 0;
+    for (int i = 0; i < 4; ++i)
+        movable |= static_cast<unsigned>(m_state.g_movable[i] == 1) << i;
+    if (d < 1 || d > 6 || movable == 0 || board.Movable(c, d) != movable)
+        return Evaluate(c).Decide();
+    return StrongPick(board, c, d, movable) + 1;
+}
+
 bool CGame::ComputerMove(int c) {
     ComputeMovable(c, m_cells.Die(c));
     return ComputerMoveWithStates(c);
@@ -44,7 +57,8 @@ bool CGame::ComputerMoveWithStates(int c) {
     const auto& states = m_state.g_movable;
     const int piece = std::count(states.begin(), states.end(), 1) == 1
                           ? static_cast<int>(std::find(states.begin(), states.end(), 1) - states.begin()) + 1
-                          : Evaluate(c).Decide();
+                      : m_strength[c] == Strength::kStrong ? StrongComputerPiece(c)
+                                                           : Evaluate(c).Decide();
     if (piece == 0)
         return false;
     Move(c, m_cells.Piece(c, piece - 1));

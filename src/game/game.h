@@ -7,6 +7,7 @@
 #include "game/gameeffects.h"
 #include "game/gamestate.h"
 #include "game/moveevaluator.h"
+#include "game/strongplayer.h"
 
 #include <array>
 
@@ -68,6 +69,36 @@ public:
     bool ComputerMove(int colour);
     // The computer player's view of the board for the colour, with the die in its cell.
     CMoveEvaluator Evaluate(int colour) const;
+    // How strongly the computer plays a colour whenever it plays it; standard unless chosen.
+    void SetComputerStrength(int colour, Strength strength) { m_strength[colour] = strength; }
+    Strength ComputerStrength(int colour) const { return m_strength[colour]; }
+
+    // The rules of online games, used alike by the local game, the server and the client.
+    // The first colour after `colour` that has not finished, or -1 when every colour has.
+    int NextUnfinished(int colour) const;
+    // The colour brought its last piece home: it is finished, and the chat says whether it won.
+    // Each later finisher is worth 10 points less.
+    void RecordFinish(int colour);
+    // The colour's name in its own colour, then `rest` in the system colour, on a new chat line.
+    void Announce(int colour, std::string_view rest);
+    void AnnounceStart(int colour);
+    void AnnounceAllHome();
+    void AnnounceAllowPlay(int colour, bool plays);
+    // Green's host takes a break (the computer plays) or plays again.
+    void AnnounceHostBreak(bool playsAgain);
+    void AnnounceEntered(int colour, std::string_view name);
+    void AnnounceLeft(int colour);
+    void AnnounceKicked(int colour);
+    void AnnounceKickedBy(int colour, int kicker);
+    // `member`: the new name is a logged-in one.
+    void AnnounceRename(int colour, std::string_view old, std::string_view name, bool member);
+    // A fresh online game on the server with `colour` beginning: the computer plays every seat
+    // whose client does not; faces and chat as the game starts. The turn itself the server hands out.
+    void StartOnlineGame(int colour);
+    // Another copy's throw and pieces as they arrive. `showFinished`: a finished colour's pieces are
+    // drawn in its goal and the colour counts as finished (a client hears of the finish this way).
+    void ApplyRemoteThrow(int colour, int die, int tries);
+    void ApplyRemotePieces(int colour, const std::array<int, 4>& pieces, bool showFinished);
 
     // The idle face of a colour's die button.
     int IdleFace(int colour) const;
@@ -79,6 +110,7 @@ private:
     std::array<std::uint16_t, 4> Movability(int colour, int die) const;
     // ComputerMove once g_movable holds the colour's states for the die in its cell.
     bool ComputerMoveWithStates(int colour);
+    int StrongComputerPiece(int colour) const;
     bool AllFinished() const;
     // The colour a tick of the computer-move timer picks, or -1.
     int TickColour() const;
@@ -88,6 +120,7 @@ private:
     DieSource m_die;
     CCellStore m_cells;
     GameState m_state;
+    std::array<Strength, 4> m_strength{};
 };
 
 } // namespace tavo

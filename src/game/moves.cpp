@@ -83,15 +83,7 @@ void CGame::ExecuteMove(int from, int to, int c, bool local) {
             m_cells.SetPiece(c, i, FinishedMarker(c));
         s.g_finished[c] = true;
         if (s.IsServer() && s.g_onlineGame) {
-            m_effects.AppendLine(s.g_playerName[c], s.g_textColour[c], true);
-            if (s.g_noWinnerYet) {
-                s.g_noWinnerYet = false;
-                m_effects.AppendLine(" hat das Spiel gewonnen! Herzlichen Glückwunsch!", s.g_systemColour,
-                                     false);
-            } else {
-                s.g_finishPoints -= 10;
-                m_effects.AppendLine(" hat alle Figuren nach Hause gebracht!", s.g_systemColour, false);
-            }
+            RecordFinish(c);
             m_effects.SendToClients(3, c, 'F', {}, -1);
             if (s.g_publicGame && s.PlayedByPerson(c))
                 m_effects.StartFinishPoints(c, s.g_finishPoints);

@@ -113,11 +113,10 @@ bool CGame::PassTurn(int c) {
     s.g_firstThrowPending = false;
     ShowLastDieFace(c);
     if (!s.IsOnlineClient()) {
-        for (int k = 0; k < kColours && s.g_finished[next]; ++k)
-            next = NextColour(next);
-        if (s.g_finished[next]) {
+        next = NextUnfinished(c);
+        if (next < 0) {
             if (s.g_onlineGame) {
-                m_effects.AppendLine("Alle Figuren wurden sicher ins Ziel gezogen!", s.g_systemColour, true);
+                AnnounceAllHome();
                 m_effects.SendToClients(3, 0, 'E', {}, -1);
             }
             return false;

@@ -3,6 +3,7 @@
 
 #include "lobby/addresshistory.h"
 #include "lobby/linklabel.h"
+#include "net/wire.h"
 #include "online/endpoints.h"
 #include "platform/dialogstyle.h"
 #include "platform/settings.h"
@@ -374,10 +375,7 @@ void CConnectDlg::accept() {
             m_ui.MessageBox(this, QStringLiteral("TAVO [Authentifizierung]"), text, MsgIcon::Exclamation,
                             MsgButtons::Ok);
         };
-        bool plain = true;
-        for (const QChar ch : m_nick)
-            plain = plain && ch.unicode() < 128 && ch.isLetterOrNumber();
-        if (!plain)
+        if (!net::HasOnlyNicknameCharacters(m_nick.toStdString()))
             return refuse(QStringLiteral("Ein Nickname darf keine Sonderzeichen enthalten."));
         if (m_nick.size() < 2 || m_nick.size() > 20)
             return refuse(QStringLiteral("Ein Nickname muß zwischen 2 und 20 Zeichen lang sein."));

@@ -3,9 +3,12 @@
 
 #include "game/imageids.h"
 #include "net/netwindow.h"
+#include "net/roster.h"
 #include "net/socketio.h"
 
 #include <QTcpSocket>
+
+#include <map>
 
 namespace tavo::net {
 
@@ -15,19 +18,10 @@ std::size_t Index(int i) {
     return static_cast<std::size_t>(i);
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 } // namespace
 
-CGameClient::CGameClient(CGame& game, INetWindow& window, QObject* parent)
-    : QObject(parent), m_game(game), m_window(window) {
+CGameClient::CGameClient(CGame& game, INetWindow& window, CRoster& roster, QObject* parent)
+    : QObject(parent), m_game(game), m_window(window), m_roster(roster) {
     m_clock.start();
 }
 
@@ -107,144 +101,160 @@ void CGameClient::Feed(std::span<const std::uint8_t> bytes) {
         [this](const TextBlock& block) { OnBlock(block); });
 }
 
-void CGameClient::Line(int colour, std::string_view rest) {
-    const GameState& s = m_game.State();
-    m_window.AppendLine(s.g_playerName[Index(colour)], s.g_textColour[Index(colour)], true);
-    m_window.AppendLine(rest, s.g_systemColour, false);
-}
-
 void CGameClient::RemoveRow(int colour) {
-    const int row = m_window.FindPlayer(m_game.State().g_playerName[Index(colour)]);
-    if (row >= 0)
-        m_window.RemovePlayer(row);
+    m_roster.Remove(m_game.State().g_playerName[Index(colour)]);
 }
 
 void CGameClient::ResetName(int colour) {
     m_game.State().g_playerName[Index(colour)] = kDefaultPlayerName[Index(colour)];
 }
 
+// One handler per packet; letters without one are ignored.
 void CGameClient::OnHeader(const PacketHeader& h) {
+    using Handler = void (CGameClient::*)(const PacketHeader&);
+    static const std::map<char, Handler> kHandlers{
+        {Letter(ServerPacket::AllowPlay), &CGameClient::OnAllowPlay},
+        {Letter(ServerPacket::AnonymousLock), &CGameClient::OnAnonymousLock},
+        {Letter(ServerPacket::Dice), &CGameClient::OnDice},
+        {Letter(ServerPacket::GameOver), &CGameClient::OnGameOver},
+        {Letter(ServerPacket::Finished), &CGameClient::OnFinished},
+        {Letter(ServerPacket::Shout), &CGameClient::OnShout},
+        {Letter(ServerPacket::HostBreak), &CGameClient::OnHostBreak},
+        {Letter(ServerPacket::Join), &CGameClient::OnJoin},
+        {Letter(ServerPacket::Kicked), &CGameClient::OnKicked},
+        {Letter(ServerPacket::ServerLocked), &CGameClient::OnServerLocked},
+        {Letter(ServerPacket::AnonymousRefused), &CGameClient::OnAnonymousRefused},
+        {Letter(ServerPacket::Pieces), &CGameClient::OnPieces},
+        {Letter(ServerPacket::ServerFull), &CGameClient::OnServerFull},
+        {Letter(ServerPacket::TurnChange), &CGameClient::OnTurnChange},
+        {Letter(ServerPacket::GameStart), &CGameClient::OnGameStart},
+        {Letter(ServerPacket::Turn), &CGameClient::OnOwnTurn},
+        {Letter(ServerPacket::GuestbookNotice), &CGameClient::OnGuestbookNotice},
+        {Letter(ServerPacket::Welcome), &CGameClient::OnWelcome},
+        {Letter(ServerPacket::ServerLock), &CGameClient::OnServerLock},
+        {Letter(ServerPacket::PlayerLeft), &CGameClient::OnPlayerLeft},
+        {Letter(ServerPacket::KickedBy), &CGameClient::OnKickedBy},
+        {Letter(ServerPacket::VersionNotice), &CGameClient::OnVersionNotice},
+    };
+    if (const auto found = kHandlers.find(h.type); found != kHandlers.end())
+        (this->*found->second)(h);
+}
+
+void CGameClient::SystemLine(std::string_view text) {
+    m_window.AppendLine(text, m_game.State().g_systemColour, true);
+}
+
+void CGameClient::OnAllowPlay(const PacketHeader& h) {
+    if (IsColour(h.word[0]))
+        m_game.AnnounceAllowPlay(h.word[0], h.word[1] != 0);
+}
+
+void CGameClient::OnAnonymousLock(const PacketHeader& h) {
+    SystemLine(h.word[0] != 0 ? "Der Server wurde für anonyme Spieler abgesperrt."
+                              : "Der Server wurde für alle Spieler aufgesperrt.");
+}
+
+void CGameClient::OnServerLock(const PacketHeader& h) {
+    SystemLine(h.word[0] != 0 ? "Der Server wurde für alle Spieler abgesperrt."
+                              : "Der Server wurde für alle Spieler aufgesperrt.");
+}
+
+void CGameClient::OnDice(const PacketHeader& h) {
+    const int c = h.word[0];
+    const int d = h.word[1];
+    if (IsColour(c) && d >= 1 && d <= 6) {
+        m_game.ApplyRemoteThrow(c, d, h.word[2]);
+        m_game.Effects().SetDieFace(c, ico::kComputerLastDie + d);
+    }
+}
+
+void CGameClient::OnGameOver(const PacketHeader&) {
+    GameState& s = m_game.State();
+    m_game.AnnounceAllHome();
+    s.g_turn.fill(false);
+    s.g_finished.fill(true);
+}
+
+void CGameClient::OnFinished(const PacketHeader& h) {
+    if (IsColour(h.word[0]))
+        m_game.RecordFinish(h.word[0]);
+}
+
+void CGameClient::OnShout(const PacketHeader& h) {
+    if (h.word[0] >= 1 && h.word[0] <= 17 && IsColour(h.word[1]) && m_shouts.Take(m_clock.elapsed()))
+        m_window.PlayShout(h.word[0], h.word[1]);
+}
+
+void CGameClient::OnHostBreak(const PacketHeader& h) {
+    m_game.AnnounceHostBreak(h.word[0] != 0);
+}
+
+void CGameClient::OnJoin(const PacketHeader& h) {
+    const int seat = h.word[0];
+    if (IsSeat(seat) && m_state == State::Connecting) {
+        m_state = State::Joining;
+        SendToServer(seat, Letter(ClientPacket::JoinAnswer),
+                     m_anonymous ? m_game.State().g_playerName[Index(seat)] : m_nickname);
+    }
+}
+
+void CGameClient::OnKicked(const PacketHeader& h) {
+    if (IsSeat(h.word[0])) {
+        m_game.AnnounceKicked(h.word[0]);
+        RemoveRow(h.word[0]);
+        ResetName(h.word[0]);
+    }
+}
+
+void CGameClient::OnKickedBy(const PacketHeader& h) {
+    if (IsSeat(h.word[0]) && IsSeat(h.word[1])) {
+        m_game.AnnounceKickedBy(h.word[0], h.word[1]);
+        RemoveRow(h.word[0]);
+        ResetName(h.word[0]);
+    }
+}
+
+void CGameClient::OnPlayerLeft(const PacketHeader& h) {
+    if (IsSeat(h.word[0])) {
+        m_game.AnnounceLeft(h.word[0]);
+        RemoveRow(h.word[0]);
+        ResetName(h.word[0]);
+    }
+}
+
+void CGameClient::OnServerLocked(const PacketHeader&) {
+    SystemLine("Dieser Server wurde abgesperrt.\r\nVersuche es später nochmal.");
+}
+
+void CGameClient::OnAnonymousRefused(const PacketHeader&) {
+    SystemLine("Dieser Server wurde für anonyme Spieler abgesperrt.");
+}
+
+void CGameClient::OnServerFull(const PacketHeader&) {
+    SystemLine("Die max. Anzahl Spieler ist erreicht! Sorry.");
+}
+
+void CGameClient::OnGuestbookNotice(const PacketHeader&) {
+    SystemLine("•Du hast eine neue Nachricht in deinem Gästebuch•");
+}
+
+void CGameClient::OnVersionNotice(const PacketHeader&) {
+    SystemLine("Deine Version ist mit dem Server nicht kompatibel und veraltet!");
+}
+
+void CGameClient::OnTurnChange(const PacketHeader& h) {
+    const int next = h.word[0];
+    const int ended = h.word[1];
+    if (next > kNobodyMoves || !IsColour(ended))
+        return;
     GameState& s = m_game.State();
     IGameEffects& effects = m_game.Effects();
-    const Rgb system = s.g_systemColour;
-    const int w1 = h.word[0];
-    const int w2 = h.word[1];
-    switch (h.type) {
-    case 'A':
-        if (IsColour(w1))
-            Line(w1, w2 != 0 ? " spielt jetzt auch mit." : " kann jetzt nur noch chatten.");
-        break;
-    case 'C':
-        m_window.AppendLine(w1 != 0 ? "Der Server wurde für anonyme Spieler abgesperrt."
-                                    : "Der Server wurde für alle Spieler aufgesperrt.",
-                            system, true);
-        break;
-    case 'D':
-        if (IsColour(w1) && w2 >= 1 && w2 <= 6) {
-            m_game.Cells().SetDie(w1, w2);
-            s.g_lastDie[Index(w1)] = static_cast<std::uint16_t>(w2);
-            s.g_tries = h.word[2];
-            effects.SetDieFace(w1, ico::kComputerLastDie + w2);
-        }
-        break;
-    case 'E':
-        m_window.AppendLine("Alle Figuren wurden sicher ins Ziel gezogen!", system, true);
-        s.g_turn.fill(false);
-        s.g_finished.fill(true);
-        break;
-    case 'F':
-        if (!IsColour(w1))
-            break;
-        s.g_finished[Index(w1)] = true;
-        if (s.g_noWinnerYet) {
-            s.g_noWinnerYet = false;
-            Line(w1, " hat das Spiel gewonnen! Herzlichen Glückwunsch!");
-        } else {
-            Line(w1, " hat alle Figuren nach Hause gebracht!");
-        }
-        break;
-    case 'G':
-        if (w1 >= 1 && w1 <= 17 && IsColour(w2) && m_shouts.Take(m_clock.elapsed()))
-            m_window.PlayShout(w1, w2);
-        break;
-    case 'I':
-        Line(kGreen, w1 != 0 ? " spielt jetzt wieder mit." : " macht eine kurze Pause.");
-        break;
-    case 'J':
-        if (IsSeat(w1) && m_state == State::Connecting) {
-            m_state = State::Joining;
-            SendToServer(w1, 'J', m_anonymous ? s.g_playerName[Index(w1)] : m_nickname);
-        }
-        break;
-    case 'K':
-        if (IsSeat(w1)) {
-            Line(w1, " wurde vom Server gekickt.");
-            RemoveRow(w1);
-            ResetName(w1);
-        }
-        break;
-    case 'L':
-        m_window.AppendLine("Dieser Server wurde abgesperrt.\r\nVersuche es später nochmal.", system, true);
-        break;
-    case 'O':
-        m_window.AppendLine("Dieser Server wurde für anonyme Spieler abgesperrt.", system, true);
-        break;
-    case 'P':
-        OnPieces(h);
-        break;
-    case 'Q':
-        m_window.AppendLine("Die max. Anzahl Spieler ist erreicht! Sorry.", system, true);
-        break;
-    case 'R':
-        if (w1 > 5 || !IsColour(w2))
-            break;
-        s.g_turn.fill(false);
-        s.g_firstThrowPending = false;
-        effects.SetDieFace(w2, s.g_lastDie[Index(w2)] != 0 ? ico::kPersonLastDie + s.g_lastDie[Index(w2)]
-                                                           : ico::kPersonIdle);
-        if (w1 < 4)
-            effects.SetDieFace(w1, ico::kComputerIdle);
-        break;
-    case 'S':
-        OnGameStart(h);
-        break;
-    case 'T':
-        OnOwnTurn(h);
-        break;
-    case 'V':
-        m_window.AppendLine("•Du hast eine neue Nachricht in deinem Gästebuch•", system, true);
-        break;
-    case 'W':
-        OnWelcome(h);
-        break;
-    case 'X':
-        m_window.AppendLine(w1 != 0 ? "Der Server wurde für alle Spieler abgesperrt."
-                                    : "Der Server wurde für alle Spieler aufgesperrt.",
-                            system, true);
-        break;
-    case 'Z':
-        if (IsSeat(w1)) {
-            Line(w1, " hat das Spiel verlassen.");
-            RemoveRow(w1);
-            ResetName(w1);
-        }
-        break;
-    case 'k':
-        if (IsSeat(w1) && IsSeat(w2)) {
-            m_window.AppendLine(s.g_playerName[Index(w1)], s.g_textColour[Index(w1)], true);
-            m_window.AppendLine(" wurde von ", system, false);
-            m_window.AppendLine(s.g_playerName[Index(w2)], s.g_textColour[Index(w2)], false);
-            m_window.AppendLine(" gekickt.", system, false);
-            RemoveRow(w1);
-            ResetName(w1);
-        }
-        break;
-    case 'o':
-        m_window.AppendLine("Deine Version ist mit dem Server nicht kompatibel und veraltet!", system, true);
-        break;
-    default:
-        break;
-    }
+    s.g_turn.fill(false);
+    s.g_firstThrowPending = false;
+    effects.SetDieFace(ended, s.g_lastDie[Index(ended)] != 0 ? ico::kPersonLastDie + s.g_lastDie[Index(ended)]
+                                                             : ico::kPersonIdle);
+    if (next < 4)
+        effects.SetDieFace(next, ico::kComputerIdle);
 }
 
 void CGameClient::OnPieces(const PacketHeader& h) {
@@ -254,20 +264,7 @@ void CGameClient::OnPieces(const PacketHeader& h) {
     for (int i = 0; i < 4; ++i)
         if (!IsPieceValue(c, h.word[Index(i + 1)]))
             return;
-    for (int i = 0; i < 4; ++i) {
-        const int p = h.word[Index(i + 1)];
-        const int o = m_game.Cells().Piece(c, i);
-        if (o == p)
-            continue;
-        m_game.Cells().SetPiece(c, i, p);
-        if (p < 1000) {
-            m_game.ExecuteMove(o == 0 ? HouseSlot(c, i) : o, p, c, false);
-        } else {
-            m_game.Effects().DrawField(GoalField(c, i + 1), bmp::kHousePiece + c, bmp::kSmallMask);
-            m_game.Effects().DrawField(HouseSlot(c, i), bmp::kEmptyHouse + c, bmp::kSmallMask);
-            m_game.State().g_finished[Index(c)] = true;
-        }
-    }
+    m_game.ApplyRemotePieces(c, {h.word[1], h.word[2], h.word[3], h.word[4]}, true);
 }
 
 void CGameClient::OnGameStart(const PacketHeader& h) {
@@ -290,9 +287,7 @@ void CGameClient::OnGameStart(const PacketHeader& h) {
         s.g_publicGame = true;
     s.g_onlineGame = true;
     if (starter != 4 && IsColour(starter)) {
-        m_window.AppendLine("Spiel wurde gestartet. ", s.g_systemColour, true);
-        m_window.AppendLine(s.g_playerName[Index(starter)], s.g_textColour[Index(starter)], false);
-        m_window.AppendLine(" beginnt.", s.g_systemColour, false);
+        m_game.AnnounceStart(starter);
         m_window.SetConsoleLine(2, "Online-Spiel wurde vom Server gestartet.");
     }
     m_window.OnClientGameStarted();
@@ -330,15 +325,12 @@ void CGameClient::OnWelcome(const PacketHeader& h) {
     if (h.word[2] != 0 && h.word[3] != 0)
         s.g_publicGame = true;
     if (!m_anonymous) {
-        bool taken = false;
-        for (int row = 0; row < m_window.PlayerRows(); ++row)
-            taken = taken || SameIgnoringCase(m_window.PlayerRow(row), m_nickname);
-        if (!taken)
+        if (!m_roster.Holds(m_nickname))
             s.g_playerName[Index(seat)] = m_nickname;
     }
     const std::string& name = s.g_playerName[Index(seat)];
     const Rgb own = s.g_textColour[Index(seat)];
-    m_window.AppendPlayer(name, own);
+    m_roster.Add(seat, name, own);
     m_window.ClearChat();
     m_window.AppendLine("           Verbunden mit TAVO-Server 'UNKNOWN'", s.g_systemColour, true);
     m_window.AppendLine("", s.g_systemColour, true);
@@ -372,17 +364,11 @@ void CGameClient::OnBlock(const TextBlock& block) {
         const int c = kind - 5;
         const Rgb colour = s.g_textColour[Index(c)];
         const std::string& old = name;
-        m_window.AppendLine(old, colour, true);
-        m_window.AppendLine(" heißt jetzt ", s.g_systemColour, false);
-        m_window.AppendLine(text, colour, false);
-        if (s.g_publicGame)
-            m_window.AppendLine(" [Member]", s.g_systemColour, false);
+        m_game.AnnounceRename(c, old, text, s.g_publicGame);
         s.g_playerName[Index(c)] = text;
-        const int row = m_window.FindPlayer(old);
-        if (row >= 0)
-            m_window.ReplacePlayer(row, text, colour);
+        m_roster.Rename(old, text, colour);
     } else if (kind == 10) {
-        m_window.ClearPlayerList();
+        m_roster.Clear();
         std::size_t piece = 0;
         std::size_t start = 0;
         for (std::size_t end = text.find(';'); end != std::string::npos && piece < kNameField;
@@ -392,16 +378,15 @@ void CGameClient::OnBlock(const TextBlock& block) {
                 continue;
             const std::string name = text.substr(start, end - start);
             s.g_playerName[Index(seat)] = name;
-            m_window.AppendPlayer(name, s.g_textColour[Index(seat)]);
+            m_roster.Add(seat, name, s.g_textColour[Index(seat)]);
         }
     } else if (kind >= 20 && kind <= 23) {
         const int c = kind - 20;
-        m_window.AppendLine(text, s.g_textColour[Index(c)], true);
-        m_window.AppendLine(" hat das Spiel betreten.", s.g_systemColour, false);
+        m_game.AnnounceEntered(c, text);
         // A colour holds one row: a second entry without a leave replaces the first.
         if (s.g_playerName[Index(c)] != kDefaultPlayerName[Index(c)])
             RemoveRow(c);
-        m_window.AppendPlayer(text, s.g_textColour[Index(c)]);
+        m_roster.Add(c, text, s.g_textColour[Index(c)]);
         s.g_playerName[Index(c)] = text;
     } else if (kind == 30) {
         m_window.AppendLine("Angemeldete Clients:", s.g_systemColour, true);
@@ -431,7 +416,7 @@ void CGameClient::ConnectionClosed() {
     m_reassembler.Reset();
     GameState& s = m_game.State();
     m_window.ClearConsole();
-    m_window.ClearPlayerList();
+    m_roster.Clear();
     m_window.AppendLine("Der Server hat das Spiel beendet.", s.g_systemColour, true);
     s.g_onlineGame = false;
     s.g_netRole = kNotNetworked;

@@ -3,6 +3,7 @@
 
 #include "game/game.h"
 #include "net/floodguard.h"
+#include "net/packets.h"
 #include "net/wire.h"
 
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@ class QTcpSocket;
 
 namespace tavo::net {
 
+class CRoster;
 class INetWindow;
 
 class CGameClient : public QObject {
@@ -21,7 +23,7 @@ class CGameClient : public QObject {
 public:
     enum class State { Closed, Connecting, Joining, Connected };
 
-    CGameClient(CGame& game, INetWindow& window, QObject* parent = nullptr);
+    CGameClient(CGame& game, INetWindow& window, CRoster& roster, QObject* parent = nullptr);
     ~CGameClient() override;
 
     // The own nickname and token, and whether to play without them; set before connecting.
@@ -48,17 +50,37 @@ private:
     void Read();
     void OnHeader(const PacketHeader& header);
     void OnBlock(const TextBlock& block);
+    // One handler per packet of the server.
+    void OnAllowPlay(const PacketHeader& header);
+    void OnAnonymousLock(const PacketHeader& header);
+    void OnDice(const PacketHeader& header);
+    void OnGameOver(const PacketHeader& header);
+    void OnFinished(const PacketHeader& header);
+    void OnShout(const PacketHeader& header);
+    void OnHostBreak(const PacketHeader& header);
+    void OnJoin(const PacketHeader& header);
+    void OnKicked(const PacketHeader& header);
+    void OnServerLocked(const PacketHeader& header);
+    void OnAnonymousRefused(const PacketHeader& header);
     void OnPieces(const PacketHeader& header);
+    void OnServerFull(const PacketHeader& header);
+    void OnTurnChange(const PacketHeader& header);
     void OnGameStart(const PacketHeader& header);
     void OnOwnTurn(const PacketHeader& header);
+    void OnGuestbookNotice(const PacketHeader& header);
     void OnWelcome(const PacketHeader& header);
+    void OnServerLock(const PacketHeader& header);
+    void OnPlayerLeft(const PacketHeader& header);
+    void OnKickedBy(const PacketHeader& header);
+    void OnVersionNotice(const PacketHeader& header);
+    void SystemLine(std::string_view text);
     void ConnectionClosed();
-    void Line(int colour, std::string_view rest);
     void RemoveRow(int colour);
     void ResetName(int colour);
 
     CGame& m_game;
     INetWindow& m_window;
+    CRoster& m_roster;
     QPointer<QTcpSocket> m_socket;
     CReassembler m_reassembler;
     State m_state = State::Closed;

@@ -1,4 +1,5 @@
-// What the game server and client need of the window they run in.
+// What the game server and client need of the program they run in, in small parts. Every method
+// does nothing unless overridden, so a program without a window implements only what it shows.
 #pragma once
 
 #include "game/gamestate.h"
@@ -8,49 +9,71 @@
 
 namespace tavo::net {
 
-// Texts are UTF-8. The window keeps the chat view, the player list, the network console and the
-// menu; the server and client say what happened, the window shows it.
-class INetWindow {
+// Texts are UTF-8.
+class IChatView {
 public:
-    virtual ~INetWindow() = default;
-
-    virtual void AppendLine(std::string_view text, Rgb colour, bool newLine) = 0;
+    virtual ~IChatView() = default;
+    virtual void AppendLine(std::string_view /*text*/, Rgb /*colour*/, bool /*newLine*/) {}
     // Empties the chat view and the chat input.
-    virtual void ClearChat() = 0;
-    virtual void ClearChatInput() = 0;
-
-    virtual void ClearPlayerList() = 0;
-    virtual void AppendPlayer(std::string_view name, Rgb colour) = 0;
-    // The row holding exactly `name`, or -1.
-    virtual int FindPlayer(std::string_view name) const = 0;
-    // Whether a row begins with `prefix`, compared without regard to case.
-    virtual bool PlayerRowStartsWith(std::string_view prefix) const = 0;
-    virtual int PlayerRows() const = 0;
-    virtual std::string PlayerRow(int row) const = 0;
-    virtual void ReplacePlayer(int row, std::string_view name, Rgb colour) = 0;
-    virtual void RemovePlayer(int row) = 0;
-
-    virtual void ClearConsole() = 0;
-    // Sets console line `index`, appending empty lines up to it when needed.
-    virtual void SetConsoleLine(int index, std::string_view text) = 0;
-
-    virtual void PlayShout(int number, int colour) = 0;
-    virtual bool IsMinimized() const = 0;
-    // Flashes the window until it is next painted (timer 123).
-    virtual void StartFlashing() = 0;
-
-    // Menu states. Seat s is the item Rot, Blau or Gelb of the server commands.
-    virtual void OnServerOpened() = 0;
-    virtual void OnServerClosed() = 0;
-    virtual void OnSeatAdmitted(int seat, bool allowPlayTicked) = 0;
-    virtual void OnSeatFreed(int seat) = 0;
-    virtual void OnServerGameStarted() = 0;
-    // The check marks of "Spielen erlauben" and of the two locks.
-    virtual void OnAllowPlayChanged(int seat, bool plays) = 0;
-    virtual void OnLocksChanged(bool lockedForAll, bool lockedForAnonymous) = 0;
-    virtual void OnClientConnected() = 0;    // welcome received
-    virtual void OnClientDisconnected() = 0; // connection to the server closed
-    virtual void OnClientGameStarted() = 0;
+    virtual void ClearChat() {}
+    virtual void ClearChatInput() {}
+    virtual void PlayShout(int /*number*/, int /*colour*/) {}
 };
+
+// The network console: a few status lines.
+class IConsoleView {
+public:
+    virtual ~IConsoleView() = default;
+    virtual void ClearConsole() {}
+    // Sets console line `index`, appending empty lines up to it when needed.
+    virtual void SetConsoleLine(int /*index*/, std::string_view /*text*/) {}
+};
+
+// Menu states and the window's attention. Seat s is the item Rot, Blau or Gelb of the server commands.
+class IMenuState {
+public:
+    virtual ~IMenuState() = default;
+    virtual bool IsMinimized() const { return false; }
+    // Flashes the window until it is next painted (timer 123).
+    virtual void StartFlashing() {}
+    virtual void OnServerOpened() {}
+    virtual void OnServerClosed() {}
+    virtual void OnSeatAdmitted(int /*seat*/, bool /*allowPlayTicked*/) {}
+    virtual void OnSeatFreed(int /*seat*/) {}
+    virtual void OnServerGameStarted() {}
+    // The check marks of "Spielen erlauben" and of the two locks.
+    virtual void OnAllowPlayChanged(int /*seat*/, bool /*plays*/) {}
+    virtual void OnLocksChanged(bool /*lockedForAll*/, bool /*lockedForAnonymous*/) {}
+    virtual void OnClientConnected() {}    // welcome received
+    virtual void OnClientDisconnected() {} // connection to the server closed
+    virtual void OnClientGameStarted() {}
+};
+
+// What the server has to tell its host beyond the chat; a window shows each as its message box.
+enum class ServerNotice {
+    PublicSpeedLowered, // the computer's pace was raised to the public minimum
+    AllComputerRefused, // the last playing client of a public game may not be handed to the computer
+    AcceptFailed,       // a connection could not be taken
+    BehindRouter,       // the listing found the server unreachable from outside: private now
+    NotListed,          // no listing could be made: private now
+};
+
+// How a seat's client went: by itself, kicked, or turned away while joining.
+enum class SeatExit { Left, Kicked, Refused };
+
+class INetNotices {
+public:
+    virtual ~INetNotices() = default;
+    virtual void OnServerNotice(ServerNotice /*notice*/) {}
+    // A seat's packet that the checks turned away.
+    virtual void OnPacketRefused(int /*seat*/, char /*letter*/, std::string_view /*reason*/) {}
+    // Before the seat is freed, while its name still stands.
+    virtual void OnSeatLeft(int /*seat*/, SeatExit /*how*/) {}
+    // Every packet the server sends, as SendToClients was asked for it.
+    virtual void OnPacketSent(int /*dest*/, int /*value*/, char /*type*/, int /*extra*/) {}
+};
+
+// Everything at once, as a window implements it.
+class INetWindow : public IChatView, public IConsoleView, public IMenuState, public INetNotices {};
 
 } // namespace tavo::net

@@ -5,8 +5,8 @@
 #include "game/movecheck.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
+#include "net/roster.h"
 #include "net/socketio.h"
-#include "platform/userinterface.h"
 
 #include <QLoggingCategory>
 #include <QTcpServer>
@@ -27,15 +27,11 @@ constexpr int kCloseGraceMs = 5000;
 constexpr std::size_t kWaitingPerAddress = 2;
 constexpr std::size_t kMostWaiting = 8;
 
-const QString kOnlineCaption = QStringLiteral("TAVO [Onlinespiel]");
-const QString kErrorCaption = QStringLiteral("TAVO [Fehler]");
-const QString kCriticalCaption = QStringLiteral("TAVO [Kritischer Netzwerkfehler]");
-
 } // namespace
 
-CGameServer::CGameServer(CGame& game, INetWindow& window, IUserInterface& ui, IHostLookup& lookup,
+CGameServer::CGameServer(CGame& game, INetWindow& window, CRoster& roster, IHostLookup& lookup,
                          ServerOptions options, QObject* parent)
-    : QObject(parent), m_game(game), m_window(window), m_ui(ui), m_lookup(lookup),
+    : QObject(parent), m_game(game), m_window(window), m_roster(roster), m_lookup(lookup),
       m_options(std::move(options)), m_squat(m_options.squat) {
     m_clock.start();
     for (int s = 0; s < 3; ++s) {
@@ -62,6 +58,11 @@ quint16 CGameServer::InfoPort() const {
     return m_info ? m_info->serverPort() : 0;
 }
 
+void CGameServer::SetModerator(int seat, bool moderator) {
+    m_seats[Index(seat)].moderator = moderator;
+    m_roster.SetModerator(seat, moderator);
+}
+
 int CGameServer::ClientCount() const {
     int count = 0;
     for (const Seat& seat : m_seats)
@@ -81,33 +82,23 @@ ServerView CGameServer::View() const {
     return view;
 }
 
-void EnforcePublicSpeed(GameState& state, IUserInterface& ui) {
+bool EnforcePublicSpeed(GameState& state) {
     if (state.g_computerSpeedMs >= 500)
-        return;
-    ui.MessageBox(
-        nullptr, QStringLiteral("TAVO [Computergeschwindigkeit]"),
-        QStringLiteral("Für öffentliche Onlinespiele beträgt die maximal erlaubte\nGeschwindigkeit der "
-                       "Computerspieler 500ms/Zug.\n\nDie Geschwindigkeit wurde auf 500ms pro Zug gesetzt."),
-        MsgIcon::Exclamation, MsgButtons::Ok);
+        return false;
     state.g_computerSpeedMs = 500;
+    return true;
 }
 
 // --- opening and closing ------------------------------------------------------------------------
 
-bool CGameServer::OpenServer() {
+OpenResult CGameServer::OpenServer() {
     m_window.ClearChat();
     auto* listen = new QTcpServer(this);
     listen->setMaxPendingConnections(4);
     if (!listen->listen(m_options.bind, m_options.gamePort)) {
         const bool inUse = listen->serverError() == QAbstractSocket::AddressInUseError;
         delete listen;
-        m_ui.MessageBox(
-            nullptr, inUse ? kErrorCaption : kOnlineCaption,
-            inUse ? QStringLiteral("Die Socketinitialisierung ist fehlgeschlagen.\n\nPro Computer kann "
-                                   "immer nur ein Server geöffnet werden.")
-                  : QStringLiteral("Server konnte nicht geöffnet werden! - Code 1"),
-            MsgIcon::Stop, MsgButtons::Ok);
-        return false;
+        return {inUse ? OpenFailure::PortInUse : OpenFailure::GamePort};
     }
     auto* info = new QTcpServer(this);
     info->setMaxPendingConnections(4);
@@ -115,7 +106,7 @@ bool CGameServer::OpenServer() {
         // The window does not enter the server role, so the game port is closed again.
         delete info;
         delete listen;
-        return false;
+        return {OpenFailure::InfoPort};
     }
     m_listen = listen;
     m_info = info;
@@ -124,9 +115,9 @@ bool CGameServer::OpenServer() {
 
     m_window.ClearConsole();
     m_window.SetConsoleLine(0, "Server geöffnet - TCP/IP:  Bitte warten...");
-    m_window.ClearPlayerList();
+    m_roster.Clear();
     const GameState& s = m_game.State();
-    m_window.AppendPlayer(s.g_playerName[kGreen], s.g_textColour[kGreen]);
+    m_roster.Add(kGreen, s.g_playerName[kGreen], s.g_textColour[kGreen]);
     const std::weak_ptr<bool> alive = m_alive;
     m_lookup.LookUpOwnAddresses([this, alive](bool ok, const QStringList& addresses) {
         if (!alive.expired() && IsOpen())
@@ -134,7 +125,7 @@ bool CGameServer::OpenServer() {
     });
     m_game.State().g_netRole = kServer;
     m_window.OnServerOpened();
-    return true;
+    return {};
 }
 
 void CGameServer::Close() {
@@ -177,39 +168,31 @@ void CGameServer::StartGameWith(int c) {
     if (!IsColour(c) || !IsOpen())
         return;
     GameState& st = m_game.State();
-    if (st.g_publicGame && st.g_computerSpeedMs < 500) {
-        m_ui.MessageBox(
-            nullptr, QStringLiteral("TAVO [Computergeschwindigkeit]"),
-            QStringLiteral("Für öffentliche Onlinespiele beträgt die maximal erlaubte\nGeschwindigkeit "
-                           "der Computerspieler 500ms/Zug.\n\nDie Geschwindigkeit wurde auf 500ms pro Zug "
-                           "gesetzt."),
-            MsgIcon::Exclamation, MsgButtons::Ok);
-        st.g_computerSpeedMs = 500;
-    }
-    m_game.ResetGame();
-    st.g_turn.fill(false);
-    st.g_noWinnerYet = true;
-    st.g_firstThrowPending = false;
-    st.g_finishPoints = 40;
-    st.g_remoteTurnColour = c;
-    st.g_computer[kGreen] = false;
-    for (int seat = 0; seat < 3; ++seat)
-        st.g_computer[Index(seat)] = !st.g_remotePlays[Index(seat)];
-    m_window.AppendLine("Spiel wurde gestartet. ", st.g_systemColour, true);
-    m_window.AppendLine(st.g_playerName[Index(c)], st.g_textColour[Index(c)], false);
-    m_window.AppendLine(" beginnt.", st.g_systemColour, false);
-    for (int k = 0; k < 4; ++k)
-        m_game.Effects().SetDieFace(k, m_game.IdleFace(k));
-    m_game.Effects().SetDieFace(c, st.g_computer[Index(c)] ? ico::kComputerActive : ico::kPersonActive);
-    SendToClients(3, c, 'S', {}, -1);
-    SendToClients(3, 3, 'R', {}, c);
+    if (st.g_publicGame && EnforcePublicSpeed(st))
+        m_window.OnServerNotice(ServerNotice::PublicSpeedLowered);
+    m_game.StartOnlineGame(c); // a computer host takes green over below, as a host would
+    SendGameStart(kAllSeats, c);
+    SendTurnChange(kAllSeats, kHostColour, c);
     if (c < 3 && st.g_remotePlays[Index(c)])
-        SendToClients(c, 3, 'T', {}, -1);
+        SendTurn(c, kHostColour);
     else
         st.g_turn[Index(c)] = true;
     st.g_onlineGame = true;
     m_window.OnServerGameStarted();
     m_window.ClearChatInput();
+    if (m_options.computerHost)
+        LetComputerPlayGreen();
+}
+
+void CGameServer::LetComputerPlayGreen() {
+    GameState& st = m_game.State();
+    if (st.g_computer[kGreen] || !st.g_onlineGame)
+        return;
+    st.g_computer[kGreen] = true;
+    SendHostBreak(false);
+    m_game.AnnounceHostBreak(false);
+    m_game.Effects().SetDieFace(kGreen, m_game.CurrentFace(kGreen));
+    m_game.Effects().RestartComputerTimer(st.g_computerSpeedMs);
 }
 
 void CGameServer::ToggleAllowPlay(int s) {
@@ -222,17 +205,13 @@ void CGameServer::ToggleAllowPlay(int s) {
         for (bool plays : st.g_remotePlays)
             playing += plays;
         if (playing == 1 && st.g_computer[kGreen] && st.g_publicGame && st.g_onlineGame) {
-            m_ui.MessageBox(
-                nullptr, QStringLiteral("TAVO [KI]"),
-                QStringLiteral("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
-                               "fahren zu lassen."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
+            m_window.OnServerNotice(ServerNotice::AllComputerRefused);
             return;
         }
         st.g_remotePlays[Index(s)] = false;
         m_window.OnAllowPlayChanged(s, false);
-        Line(s, " kann jetzt nur noch chatten.");
-        SendToClients(3, s, 'A', {}, -1);
+        m_game.AnnounceAllowPlay(s, false);
+        SendAllowPlay(s);
         ComputerTakesOver(s);
         return;
     }
@@ -243,12 +222,12 @@ void CGameServer::ToggleAllowPlay(int s) {
         st.g_computer[Index(s)] = false;
     st.g_remotePlays[Index(s)] = true;
     m_window.OnAllowPlayChanged(s, true);
-    Line(s, " spielt jetzt auch mit.");
-    SendToClients(3, s, 'A', {}, -1);
+    m_game.AnnounceAllowPlay(s, true);
+    SendAllowPlay(s);
     if (st.g_turn[Index(s)] && st.g_tries == 0) {
         st.g_turn[Index(s)] = false;
         st.g_remoteTurnColour = s;
-        SendToClients(s, before, 'T', {}, -1);
+        SendTurn(s, before);
     }
 }
 
@@ -259,7 +238,7 @@ void CGameServer::ToggleLockAnonymous() {
                                              : "Das Spiel wurde für alle Spieler aufgesperrt.",
                         st.g_systemColour, true);
     m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
-    SendToClients(3, 3, 'C', {}, -1);
+    SendLock(ServerPacket::AnonymousLock);
 }
 
 void CGameServer::ToggleLockAll() {
@@ -269,7 +248,7 @@ void CGameServer::ToggleLockAll() {
                                        : "Der Server wurde für alle Spieler aufgesperrt.",
                         st.g_systemColour, true);
     m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
-    SendToClients(3, 3, 'X', {}, -1);
+    SendLock(ServerPacket::ServerLock);
 }
 
 void CGameServer::ShowClientAddresses() {
@@ -302,6 +281,7 @@ void CGameServer::CloseServer() {
 // --- writing ------------------------------------------------------------------------------------
 
 void CGameServer::SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout) {
+    m_window.OnPacketSent(dest, value, type, extra);
     const ServerView view = View();
     for (int seat : Recipients(view, dest, type, value, extra)) {
         QTcpSocket* socket = m_seats[Index(seat)].socket;
@@ -312,6 +292,67 @@ void CGameServer::SendToClients(int dest, int value, char type, std::string_view
         // Each seat's copy is built when it is written, as the builder reads the state of the moment.
         WritePacket(socket, BuildServerPacket(View(), seat, value, type, text, extra, shout));
     }
+}
+
+// --- typed senders ------------------------------------------------------------------------------
+
+void CGameServer::SendChat(int colour, std::string_view text, int leaveOut) {
+    SendToClients(kAllSeats, colour, Letter(ServerPacket::Message), text, leaveOut);
+}
+void CGameServer::SendGameStart(int dest, int colour) {
+    SendToClients(dest, colour, Letter(ServerPacket::GameStart), {}, kNoSeat);
+}
+// `next` also decides who gets a Turn instead (see Recipients).
+void CGameServer::SendTurnChange(int dest, int ended, int next) {
+    SendToClients(dest, ended, Letter(ServerPacket::TurnChange), {}, next);
+}
+void CGameServer::SendTurn(int seat, int ended) {
+    SendToClients(seat, ended, Letter(ServerPacket::Turn), {}, kNoSeat);
+}
+void CGameServer::SendDice(int dest, int colour, int leaveOut) {
+    SendToClients(dest, colour, Letter(ServerPacket::Dice), {}, leaveOut);
+}
+void CGameServer::SendPieces(int dest, int colour, int leaveOut) {
+    SendToClients(dest, colour, Letter(ServerPacket::Pieces), {}, leaveOut);
+}
+void CGameServer::SendFinished(int colour) {
+    SendToClients(kAllSeats, colour, Letter(ServerPacket::Finished), {}, kNoSeat);
+}
+void CGameServer::SendGameOver() {
+    SendToClients(kAllSeats, -1, Letter(ServerPacket::GameOver), {}, kNoSeat);
+}
+void CGameServer::SendHostBreak(bool playsAgain) {
+    SendToClients(kAllSeats, playsAgain ? 1 : 0, Letter(ServerPacket::HostBreak), {}, kNoSeat);
+}
+void CGameServer::SendAllowPlay(int seat) {
+    SendToClients(kAllSeats, seat, Letter(ServerPacket::AllowPlay), {}, kNoSeat);
+}
+void CGameServer::SendLock(ServerPacket lock) {
+    SendToClients(kAllSeats, kHostColour, Letter(lock), {}, kNoSeat);
+}
+void CGameServer::SendShout(int colour, int number) {
+    SendToClients(kAllSeats, colour, Letter(ServerPacket::Shout), {}, kNoSeat, number);
+}
+void CGameServer::SendToSeat(int seat, ServerPacket packet) {
+    SendToClients(seat, -1, Letter(packet), {}, kNoSeat);
+}
+void CGameServer::SendJoin(int seat) {
+    SendToClients(seat, seat, Letter(ServerPacket::Join), {}, kNoSeat);
+}
+void CGameServer::SendPlayerEntered(int seat, const std::string& name) {
+    SendToClients(kAllSeats, seat, Letter(ServerPacket::PlayerEntered), name, seat);
+}
+void CGameServer::SendRename(int seat, const std::string& name) {
+    SendToClients(kAllSeats, seat, Letter(ServerPacket::Rename), name, kNoSeat);
+}
+void CGameServer::SendPlayerLeft(int seat) {
+    SendToClients(kAllSeats, seat, Letter(ServerPacket::PlayerLeft), {}, seat);
+}
+void CGameServer::SendKicked(int seat) {
+    SendToClients(kAllSeats, seat, Letter(ServerPacket::Kicked), {}, kNoSeat);
+}
+void CGameServer::SendKickedBy(int seat, int kicker) {
+    SendToClients(kAllSeats, seat, Letter(ServerPacket::KickedBy), {}, kicker);
 }
 
 // After the broadcast under way: the seat's leaving sends packets of its own.
@@ -386,9 +427,7 @@ void CGameServer::AcceptClient() {
     while (m_listen && m_listen->hasPendingConnections()) {
         QTcpSocket* socket = m_listen->nextPendingConnection();
         if (!socket) {
-            m_ui.MessageBox(nullptr, kCriticalCaption,
-                            QStringLiteral("Fehler beim Verbinden mit dem Client (Accept)"), MsgIcon::Stop,
-                            MsgButtons::Ok);
+            m_window.OnServerNotice(ServerNotice::AcceptFailed);
             return;
         }
         TakeConnection(socket);
@@ -397,20 +436,20 @@ void CGameServer::AcceptClient() {
 
 void CGameServer::TakeConnection(QTcpSocket* socket) {
     if (ClientCount() >= 3)
-        return RefuseWith(socket, 'Q');
+        return RefuseWith(socket, Letter(ServerPacket::ServerFull));
     if (m_lockedForAll)
-        return RefuseWith(socket, 'L');
+        return RefuseWith(socket, Letter(ServerPacket::ServerLocked));
     const std::string peer = QHostAddress(socket->peerAddress().toIPv4Address()).toString().toStdString();
     // Answered as a full server: it left too many offers unanswered, or flooded.
     if (m_squat.Refused(peer, m_clock.elapsed())) {
         qCInfo(lcServer) << "refused" << peer.c_str() << "for a while";
-        return RefuseWith(socket, 'Q');
+        return RefuseWith(socket, Letter(ServerPacket::ServerFull));
     }
     if (OfferPendingFor(peer)) {
         const auto sameAddress = static_cast<std::size_t>(std::count_if(
             m_waiting.begin(), m_waiting.end(), [&peer](const Waiting& w) { return w.peer == peer; }));
         if (sameAddress >= kWaitingPerAddress || m_waiting.size() >= kMostWaiting)
-            return RefuseWith(socket, 'Q');
+            return RefuseWith(socket, Letter(ServerPacket::ServerFull));
         return Hold(socket, peer);
     }
     Offer(socket, peer);
@@ -443,7 +482,7 @@ void CGameServer::Hold(QTcpSocket* socket, const std::string& peer) {
     QTimer::singleShot(2 * m_options.joinTimeoutMs, socket, [this, socket, forget] {
         if (forget()) {
             socket->disconnect(this);
-            RefuseWith(socket, 'Q');
+            RefuseWith(socket, Letter(ServerPacket::ServerFull));
         }
     });
 }
@@ -501,7 +540,7 @@ void CGameServer::Offer(QTcpSocket* socket, const std::string& peer) {
     seat.flood = CFloodGuard(m_options.flood);
     seat.dropping = false;
     ++seat.serial;
-    SendToClients(s, s, 'J', {}, -1);
+    SendJoin(s);
     seat.joinTimer->start();
     RecountSeats();
     if (ClientCount() == 1 && m_window.IsMinimized())
@@ -567,32 +606,41 @@ void CGameServer::OnHeader(int s, const PacketHeader& h) {
         return;
     const bool admitted = m_seats[Index(s)].state == SeatState::Admitted;
     switch (h.type) {
-    case 'G':
-        if (admitted && h.word[0] >= 1 && h.word[0] <= 17 && Admit(s, CFloodGuard::Kind::Shout)) {
-            SendToClients(3, s, 'G', {}, -1, h.word[0]);
-            m_window.PlayShout(h.word[0], s);
-        }
+    case Letter(ClientPacket::Shout):
+        if (!admitted || h.word[0] < 1 || h.word[0] > 17)
+            return Refuse(s, h.type, admitted ? "no such shout" : "not admitted");
+        if (!Admit(s, CFloodGuard::Kind::Shout))
+            return;
+        SendShout(s, h.word[0]);
+        m_window.PlayShout(h.word[0], s);
         break;
-    case 'D':
+    case Letter(ClientPacket::Dice):
         OnDice(s, h);
         break;
-    case 'P':
+    case Letter(ClientPacket::Pieces):
         OnPieces(s, h);
         break;
-    case 'T':
+    case Letter(ClientPacket::TurnOver):
         OnTurnOver(s, h);
         break;
-    case 'k':
-        if (admitted && IsSeat(h.word[0]) && SeatUsed(h.word[0]) && m_seats[Index(s)].moderator)
+    case Letter(ClientPacket::KickRequest):
+        if (!admitted || !m_seats[Index(s)].moderator)
+            return Refuse(s, h.type, "not a moderator");
+        if (IsSeat(h.word[0]) && SeatUsed(h.word[0]))
             RemoveClient(h.word[0], true, s);
         break;
-    case 'w':
-        if (admitted && m_seats[Index(s)].moderator)
-            SendToClients(s, -1, 'w', {}, -1);
+    case Letter(ClientPacket::ClientAddressesRequest):
+        if (!admitted || !m_seats[Index(s)].moderator)
+            return Refuse(s, h.type, "not a moderator");
+        SendToSeat(s, ServerPacket::ClientAddresses);
         break;
     default:
         break;
     }
+}
+
+void CGameServer::Refuse(int s, char letter, std::string_view reason) {
+    m_window.OnPacketRefused(s, letter, reason);
 }
 
 // Only the admitted client that plays the colour and holds its turn may speak for it.
@@ -605,13 +653,13 @@ bool CGameServer::HoldsTurn(int s, int colour) const {
 void CGameServer::OnDice(int s, const PacketHeader& h) {
     const int c = h.word[0];
     const int d = h.word[1];
-    if (!HoldsTurn(s, c) || d < 1 || d > 6)
-        return;
+    if (!HoldsTurn(s, c))
+        return Refuse(s, h.type, "not its turn");
+    if (d < 1 || d > 6)
+        return Refuse(s, h.type, "no such die");
     GameState& st = m_game.State();
-    m_game.Cells().SetDie(c, d);
-    st.g_lastDie[Index(c)] = static_cast<std::uint16_t>(d);
-    st.g_tries = h.word[2];
-    SendToClients(3, c, 'D', {}, s);
+    m_game.ApplyRemoteThrow(c, d, h.word[2]);
+    SendDice(kAllSeats, c, s);
     m_game.Effects().SetDieFace(c,
                                 (st.g_computer[Index(c)] ? ico::kComputerLastDie : ico::kPersonLastDie) + d);
 }
@@ -619,7 +667,7 @@ void CGameServer::OnDice(int s, const PacketHeader& h) {
 void CGameServer::OnPieces(int s, const PacketHeader& h) {
     const int c = h.word[0];
     if (!HoldsTurn(s, c))
-        return;
+        return Refuse(s, h.type, "not its turn");
     OwnPieces own{};
     OwnPieces after{};
     for (int i = 0; i < 4; ++i) {
@@ -634,20 +682,19 @@ void CGameServer::OnPieces(int s, const PacketHeader& h) {
     if (!moved) {
         qCInfo(lcServer) << "seat" << s << "reported a move the rules do not allow:" << after[0] << after[1]
                          << after[2] << after[3] << "die" << m_game.Cells().Die(c);
-        return;
+        return Refuse(s, h.type, "not a move the rules allow");
     }
     const int o = own[Index(*moved)];
     m_game.Cells().SetPiece(c, *moved, after[Index(*moved)]);
     m_game.ExecuteMove(o == 0 ? HouseSlot(c, *moved) : o, after[Index(*moved)], c, false);
     for (int n = 0; n < 3; ++n)
-        SendToClients(3, s, 'P', {}, s);
+        SendPieces(kAllSeats, s, s);
 }
 
 void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
     if (!HoldsTurn(s, s))
-        return;
+        return Refuse(s, h.type, "not its turn");
     GameState& st = m_game.State();
-    int next = (s + 1) % 4;
     st.g_turn.fill(false);
     st.g_firstThrowPending = false;
     OwnPieces own{};
@@ -658,23 +705,15 @@ void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
     if (h.word[0] == 1 && !finished)
         qCInfo(lcServer) << "seat" << s << "reported a finish without its pieces home";
     if (finished) {
-        st.g_finished[Index(s)] = true;
-        if (st.g_noWinnerYet) {
-            st.g_noWinnerYet = false;
-            Line(s, " hat das Spiel gewonnen! Herzlichen Glückwunsch!");
-        } else {
-            st.g_finishPoints -= 10;
-            Line(s, " hat alle Figuren nach Hause gebracht!");
-        }
-        SendToClients(3, s, 'F', {}, -1);
+        m_game.RecordFinish(s);
+        SendFinished(s);
         if (st.g_publicGame && st.g_remotePlays[Index(s)])
             m_game.Effects().StartFinishPoints(s, st.g_finishPoints);
     }
-    for (int k = 0; k < 4 && st.g_finished[Index(next)]; ++k)
-        next = (next + 1) % 4;
-    if (st.g_finished[Index(next)]) {
-        m_window.AppendLine("Alle Figuren wurden sicher ins Ziel gezogen!", st.g_systemColour, true);
-        SendToClients(3, -1, 'E', {}, -1);
+    const int next = m_game.NextUnfinished(s);
+    if (next < 0) {
+        m_game.AnnounceAllHome();
+        SendGameOver();
         st.g_remoteTurnColour = -1;
         return;
     }
@@ -684,9 +723,9 @@ void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
     } else {
         m_game.Effects().SetDieFace(next, ico::kPersonActive);
     }
-    SendToClients(3, s, 'R', {}, next);
+    SendTurnChange(kAllSeats, s, next);
     if (next < 3 && st.g_remotePlays[Index(next)]) {
-        SendToClients(next, s, 'T', {}, -1);
+        SendTurn(next, s);
         st.g_remoteTurnColour = next;
     } else {
         m_game.Cells().SetDie(next, 0);
@@ -716,7 +755,7 @@ void CGameServer::OnBlock(int s, const TextBlock& block) {
     }
     if (!Admit(s, CFloodGuard::Kind::Chat))
         return;
-    SendToClients(3, s, 'M', text, -1);
+    SendChat(s, text);
     m_window.AppendLine("(" + m_game.State().g_playerName[Index(s)] + ") " + text,
                         m_game.State().g_textColour[Index(s)], true);
 }
@@ -732,14 +771,14 @@ void CGameServer::OnJoinAnswer(int s, const std::string& name, const std::string
         RemoveClient(s, false, -1);
         return;
     }
-    if (m_window.PlayerRowStartsWith(name)) {
+    if (m_roster.AnyBeginsWith(name)) {
         RemoveClient(s, false, -1);
         return;
     }
     const GameState& st = m_game.State();
     const bool anonymous = name == st.g_playerName[Index(s)];
     if (anonymous && m_lockedForAnonymous) {
-        SendToClients(s, -1, 'O', {}, -1);
+        SendToSeat(s, ServerPacket::AnonymousRefused);
         RemoveClient(s, false, -1);
         return;
     }
@@ -763,25 +802,24 @@ void CGameServer::CompleteAdmission(int s, const std::string& name) {
         return;
     seat.state = SeatState::Admitted;
     GameState& st = m_game.State();
-    m_window.AppendLine(name, st.g_textColour[Index(s)], true);
-    m_window.AppendLine(" hat das Spiel betreten.", st.g_systemColour, false);
-    m_window.AppendPlayer(name, st.g_textColour[Index(s)]);
+    m_game.AnnounceEntered(s, name);
+    m_roster.Add(s, name, st.g_textColour[Index(s)]);
     st.g_playerName[Index(s)] = name;
-    SendToClients(s, -1, 'B', {}, -1);
-    SendToClients(3, s, 'Y', name, s);
+    SendToSeat(s, ServerPacket::PlayerList);
+    SendPlayerEntered(s, name);
     if (st.g_onlineGame) {
         m_window.OnSeatAdmitted(s, false);
-        SendToClients(s, 4, 'S', {}, -1);
+        SendGameStart(s, kLatecomer);
         for (int c = 0; c < 4; ++c) {
-            SendToClients(s, c, 'P', {}, -1);
-            SendToClients(s, c, 'D', {}, -1);
-            SendToClients(s, c, 'R', {}, st.g_turn[Index(c)] ? c : 5);
+            SendPieces(s, c, kNoSeat);
+            SendDice(s, c, kNoSeat);
+            SendTurnChange(s, c, st.g_turn[Index(c)] ? c : kNobodyMoves);
         }
     } else {
         m_window.OnSeatAdmitted(s, true);
         st.g_remotePlays[Index(s)] = true;
     }
-    SendToClients(s, -1, 'W', {}, -1);
+    SendToSeat(s, ServerPacket::Welcome);
 }
 
 // Rows that begin with the name, in any case, and the default names, as a join is tested.
@@ -789,7 +827,7 @@ bool CGameServer::NameTaken(const std::string& name) const {
     for (int c = 0; c < 4; ++c)
         if (name == kDefaultPlayerName[Index(c)])
             return true;
-    return m_window.PlayerRowStartsWith(name);
+    return m_roster.AnyBeginsWith(name);
 }
 
 void CGameServer::OnRenameRequest(int s, const std::string& name, const std::string& token) {
@@ -821,32 +859,22 @@ void CGameServer::AcceptRename(int s, const std::string& name) {
     GameState& st = m_game.State();
     const Rgb colour = st.g_textColour[Index(s)];
     const std::string old = st.g_playerName[Index(s)];
-    m_window.AppendLine(old, colour, true);
-    m_window.AppendLine(" heißt jetzt ", st.g_systemColour, false);
-    m_window.AppendLine(name, colour, false);
-    const int row = m_window.FindPlayer(old);
-    if (row >= 0)
-        m_window.ReplacePlayer(row, name, colour);
-    SendToClients(3, s, 'N', name, -1);
+    m_game.AnnounceRename(s, old, name, false);
+    m_roster.Rename(old, name, colour);
+    SendRename(s, name);
     st.g_playerName[Index(s)] = name;
 }
 
 // --- seats leaving ------------------------------------------------------------------------------
 
-void CGameServer::Line(int colour, std::string_view rest) {
-    const GameState& st = m_game.State();
-    m_window.AppendLine(st.g_playerName[Index(colour)], st.g_textColour[Index(colour)], true);
-    m_window.AppendLine(rest, st.g_systemColour, false);
-}
-
 void CGameServer::HandBackGreen() {
     GameState& st = m_game.State();
     const bool anyPlays = st.g_remotePlays[0] || st.g_remotePlays[1] || st.g_remotePlays[2];
-    if (anyPlays || !st.g_computer[kGreen] || !st.g_publicGame)
+    if (anyPlays || !st.g_computer[kGreen] || !st.g_publicGame || m_options.computerHost)
         return;
     st.g_computer[kGreen] = false;
-    SendToClients(3, 1, 'I', {}, -1);
-    Line(kGreen, " spielt jetzt wieder mit.");
+    SendHostBreak(true);
+    m_game.AnnounceHostBreak(true);
 }
 
 void CGameServer::ComputerTakesOver(int s) {
@@ -882,16 +910,16 @@ void CGameServer::FreeSeat(int s) {
 void CGameServer::SeatClosed(int s) {
     GameState& st = m_game.State();
     const bool wasAdmitted = m_seats[Index(s)].state == SeatState::Admitted;
+    m_window.OnSeatLeft(s, wasAdmitted ? SeatExit::Left : SeatExit::Refused);
     FreeSeat(s);
     RecountSeats();
     HandBackGreen();
     ComputerTakesOver(s);
-    const int row = wasAdmitted ? m_window.FindPlayer(st.g_playerName[Index(s)]) : -1;
-    if (row >= 0)
-        m_window.RemovePlayer(row);
+    if (wasAdmitted)
+        m_roster.Remove(st.g_playerName[Index(s)]);
     m_window.OnSeatFreed(s);
-    Line(s, " hat das Spiel verlassen.");
-    SendToClients(3, s, 'Z', {}, s);
+    m_game.AnnounceLeft(s);
+    SendPlayerLeft(s);
     st.g_playerName[Index(s)] = kDefaultPlayerName[Index(s)];
 }
 
@@ -900,25 +928,22 @@ void CGameServer::RemoveClient(int s, bool announce, int kicker) {
         return;
     GameState& st = m_game.State();
     const bool wasAdmitted = m_seats[Index(s)].state == SeatState::Admitted;
+    m_window.OnSeatLeft(s, announce ? SeatExit::Kicked : SeatExit::Refused);
     FreeSeat(s);
     HandBackGreen();
     if (st.g_onlineGame)
         ComputerTakesOver(s);
-    const int row = wasAdmitted ? m_window.FindPlayer(st.g_playerName[Index(s)]) : -1;
-    if (row >= 0)
-        m_window.RemovePlayer(row);
+    if (wasAdmitted)
+        m_roster.Remove(st.g_playerName[Index(s)]);
     m_window.OnSeatFreed(s);
     RecountSeats();
     if (announce && kicker == -1) {
-        Line(s, " wurde vom Server gekickt.");
-        SendToClients(3, s, 'K', {}, -1);
+        m_game.AnnounceKicked(s);
+        SendKicked(s);
         m_window.ClearChatInput();
     } else if (announce && IsSeat(kicker)) {
-        m_window.AppendLine(st.g_playerName[Index(s)], st.g_textColour[Index(s)], true);
-        m_window.AppendLine(" wurde von ", st.g_systemColour, false);
-        m_window.AppendLine(st.g_playerName[Index(kicker)], st.g_textColour[Index(kicker)], false);
-        m_window.AppendLine(" gekickt.", st.g_systemColour, false);
-        SendToClients(3, s, 'k', {}, kicker);
+        m_game.AnnounceKickedBy(s, kicker);
+        SendKickedBy(s, kicker);
     }
     st.g_playerName[Index(s)] = kDefaultPlayerName[Index(s)];
 }
@@ -927,7 +952,7 @@ void CGameServer::JoinTimeout(int s) {
     if (m_seats[Index(s)].state != SeatState::Offered)
         return;
     m_squat.TimedOut(m_seats[Index(s)].peer, m_clock.elapsed());
-    SendToClients(s, -1, 'o', {}, -1);
+    SendToSeat(s, ServerPacket::VersionNotice);
     RemoveClient(s, false, -1);
 }
 
@@ -981,17 +1006,7 @@ void CGameServer::TryListing(const QStringList& addresses, int k, int lastAnswer
     if (st.g_publicGame && m_publicAddress.isEmpty()) {
         delete m_info;
         m_info = nullptr;
-        const QString text =
-            lastAnswer == 2
-                ? QStringLiteral(
-                      "Du befindest dich wahrscheinlich hinter einem Router.\n\nUm einen Server hinter "
-                      "Routern betreiben zu können,\nmüssen an diesem einige Einstellungen vorgenommen "
-                      "werden.\nHilfe zu diesem Thema findest Du unter ") +
-                      m_options.homePage + QStringLiteral("\n\nDer Server läuft jetzt nur im privaten Modus.")
-                : QStringLiteral(
-                      "Keine direkte Verbindung zum Internet vorhanden.\nOder Fehler beim Eintragen in die "
-                      "Serverliste.\n\nDer Server läuft jetzt im privaten Modus.");
-        m_ui.MessageBox(nullptr, QStringLiteral("TAVO-Connect"), text, MsgIcon::Exclamation, MsgButtons::Ok);
+        m_window.OnServerNotice(lastAnswer == 2 ? ServerNotice::BehindRouter : ServerNotice::NotListed);
         st.g_publicGame = false;
     }
 }

@@ -3,6 +3,7 @@
 
 #include "game/game.h"
 #include "net/floodguard.h"
+#include "net/packets.h"
 #include "net/socketio.h"
 #include "net/squatguard.h"
 #include "net/wire.h"
@@ -21,12 +22,9 @@ class QTcpServer;
 class QTcpSocket;
 class QTimer;
 
-namespace tavo {
-class IUserInterface;
-}
-
 namespace tavo::net {
 
+class CRoster;
 class IHostLookup;
 class INetWindow;
 
@@ -48,14 +46,23 @@ public:
     virtual void StartRenameCheck(int seat) = 0;
 };
 
-// Public games let the computer move no faster than 500 ms a move; says so when it lowers the pace.
-void EnforcePublicSpeed(GameState& state, IUserInterface& ui);
+// Public games let the computer move no faster than 500 ms a move; true when it lowered the pace.
+bool EnforcePublicSpeed(GameState& state);
+
+// Why opening failed; converts to true when it did not.
+enum class OpenFailure { None, PortInUse, GamePort, InfoPort };
+struct OpenResult {
+    OpenFailure failure = OpenFailure::None;
+    explicit operator bool() const { return failure == OpenFailure::None; }
+};
 
 struct ServerOptions {
     QHostAddress bind = QHostAddress::AnyIPv4;
     quint16 gamePort = kGamePort;
     quint16 infoPort = kInfoPort;
     QString homePage; // named in the version notice
+    // Nobody sits at the host: the computer plays green in every game and keeps it.
+    bool computerHost = false;
     int joinTimeoutMs = 6000;
     // Chat lines, shouts and renames one seat may send; past them it is kicked.
     FloodLimits flood;
@@ -70,7 +77,7 @@ class CGameServer : public QObject {
 public:
     enum class SeatState { Free, Offered, Authenticating, Admitted };
 
-    CGameServer(CGame& game, INetWindow& window, IUserInterface& ui, IHostLookup& lookup,
+    CGameServer(CGame& game, INetWindow& window, CRoster& roster, IHostLookup& lookup,
                 ServerOptions options = {}, QObject* parent = nullptr);
     ~CGameServer() override;
 
@@ -79,13 +86,15 @@ public:
     void SetListing(IListing* listing) { m_listing = listing; }
     void SetNickChecks(INickChecks* checks) { m_checks = checks; }
 
-    // Opens the game and info ports and enters the server role; false with its message on failure.
-    bool OpenServer();
+    // Opens the game and info ports and enters the server role; on failure says why.
+    OpenResult OpenServer();
     // Closes every socket and resets the seat table and the role.
     void Close();
     bool IsOpen() const;
 
     void SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout = 0);
+    // A chat line of a colour (the host's is kHostColour) to every seat but `leaveOut`.
+    void SendChat(int colour, std::string_view text, int leaveOut = kNoSeat);
     // Bytes from a seat's connection, however they arrive; the socket's reads come here.
     void FeedSeat(int seat, std::span<const std::uint8_t> bytes);
     // Starts the online game with colour c beginning; a running game starts over.
@@ -95,6 +104,8 @@ public:
     void ToggleLockAll();
     void ToggleLockAnonymous();
     void ShowClientAddresses();
+    // The host lets the computer play green in the running game, as the statistics dialog does.
+    void LetComputerPlayGreen();
     // Closes the server as the host does: every connection, the names, the menu.
     void CloseServer();
     void RemoveClient(int seat, bool announce, int kicker);
@@ -105,7 +116,8 @@ public:
     SeatState State(int seat) const { return m_seats[Index(seat)].state; }
     bool SeatUsed(int seat) const { return m_seats[Index(seat)].state != SeatState::Free; }
     bool Moderator(int seat) const { return m_seats[Index(seat)].moderator; }
-    void SetModerator(int seat, bool moderator) { m_seats[Index(seat)].moderator = moderator; }
+    // Also marks the seat's row of the player list.
+    void SetModerator(int seat, bool moderator);
     const std::string& PendingName(int seat) const { return m_seats[Index(seat)].pendingName; }
     const std::string& PendingToken(int seat) const { return m_seats[Index(seat)].pendingToken; }
     const std::string& SeatAddress(int seat) const { return m_seats[Index(seat)].address; }
@@ -118,6 +130,7 @@ public:
     void SetLockedForAll(bool locked) { m_lockedForAll = locked; }
     void SetLockedForAnonymous(bool locked) { m_lockedForAnonymous = locked; }
     const QString& PublicAddress() const { return m_publicAddress; }
+    const ServerOptions& Options() const { return m_options; }
     quint16 GamePort() const;
     quint16 InfoPort() const;
 
@@ -150,6 +163,26 @@ private:
     bool NameTaken(const std::string& name) const;
     void CloseWhenSent(QTcpSocket* socket);
 
+    // Typed senders, each packet written once over SendToClients.
+    void SendGameStart(int dest, int colour);
+    void SendTurnChange(int dest, int ended, int next);
+    void SendTurn(int seat, int ended);
+    void SendDice(int dest, int colour, int leaveOut);
+    void SendPieces(int dest, int colour, int leaveOut);
+    void SendFinished(int colour);
+    void SendGameOver();
+    void SendHostBreak(bool playsAgain);
+    void SendAllowPlay(int seat);
+    void SendLock(ServerPacket lock);
+    void SendShout(int colour, int number);
+    void SendToSeat(int seat, ServerPacket packet); // the packets that name nobody but their seat
+    void SendJoin(int seat);
+    void SendPlayerEntered(int seat, const std::string& name);
+    void SendRename(int seat, const std::string& name);
+    void SendPlayerLeft(int seat);
+    void SendKicked(int seat);
+    void SendKickedBy(int seat, int kicker);
+
     void AcceptClient();
     // A new connection: refused, held while its address has an offer unanswered, or offered a seat.
     void TakeConnection(QTcpSocket* socket);
@@ -168,6 +201,7 @@ private:
     void OnPieces(int seat, const PacketHeader& header);
     void OnTurnOver(int seat, const PacketHeader& header);
     bool HoldsTurn(int seat, int colour) const;
+    void Refuse(int seat, char letter, std::string_view reason);
     void SeatClosed(int seat);
     void FreeSeat(int seat);
     void HandBackGreen();
@@ -176,11 +210,10 @@ private:
     void RecountSeats();
     void OnOwnAddresses(bool ok, const QStringList& addresses);
     void TryListing(const QStringList& addresses, int k, int lastAnswer);
-    void Line(int colour, std::string_view rest);
 
     CGame& m_game;
     INetWindow& m_window;
-    IUserInterface& m_ui;
+    CRoster& m_roster;
     IHostLookup& m_lookup;
     ServerOptions m_options;
     IListing* m_listing = nullptr;

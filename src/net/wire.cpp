@@ -83,11 +83,14 @@ bool IsPieceValue(int c, int value) {
     return value == 0 || IsTrackField(value) || IsGoalField(c, value) || value == FinishedMarker(c);
 }
 
-bool IsValidNickname(std::string_view name) {
-    const auto alnum = [](char ch) {
+bool HasOnlyNicknameCharacters(std::string_view name) {
+    return std::all_of(name.begin(), name.end(), [](char ch) {
         return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
-    };
-    return name.size() >= 2 && name.size() <= kMaxPlayerName && std::all_of(name.begin(), name.end(), alnum);
+    });
+}
+
+bool IsValidNickname(std::string_view name) {
+    return name.size() >= 2 && name.size() <= kMaxPlayerName && HasOnlyNicknameCharacters(name);
 }
 
 } // namespace tavo::net

@@ -118,7 +118,9 @@ bool IsColour(int c);
 bool IsSeat(int s);
 // A field number colour c's piece cell can hold: 0, 1..40, its goal fields, its finished marker.
 bool IsPieceValue(int c, int value);
-// A nickname: 2 to 19 characters, every one a letter A..Z, a..z or a digit. `name` is UTF-8.
+// Every character a letter A..Z, a..z or a digit: the one character rule of nicknames. UTF-8.
+bool HasOnlyNicknameCharacters(std::string_view name);
+// A nickname: 2 to 19 such characters.
 bool IsValidNickname(std::string_view name);
 
 } // namespace tavo::net

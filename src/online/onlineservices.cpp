@@ -4,7 +4,6 @@
 
 #include "net/netwindow.h"
 #include "online/servicecontract.h"
-#include "platform/userinterface.h"
 
 #include <QLoggingCategory>
 
@@ -22,10 +21,9 @@ std::string Script(std::string_view name) {
 
 } // namespace
 
-COnlineServices::COnlineServices(CGame& game, net::INetWindow& window, IUserInterface& ui, CFetcher& fetcher,
-                                 const CSettings& settings, QObject* parent)
-    : QObject(parent), m_game(game), m_window(window), m_ui(ui), m_fetcher(fetcher),
-      m_downloadPage(settings.Value(setting::kDownloadPage)),
+COnlineServices::COnlineServices(CGame& game, net::IChatView& chat, IOnlineNotices& notices,
+                                 CFetcher& fetcher, const CSettings& settings, QObject* parent)
+    : QObject(parent), m_game(game), m_chat(chat), m_notices(notices), m_fetcher(fetcher),
       m_guestbookPage(settings.Value(setting::kGuestbookPage)),
       m_serviceSet(!settings.Value(setting::kServiceBase).isEmpty()) {}
 
@@ -61,34 +59,10 @@ void COnlineServices::StartUpdateCheck() {
 
 void COnlineServices::VersionCheckWorker() {
     // Nothing to reach: say what is missing instead of blaming the connection.
-    if (!m_serviceSet) {
-        m_ui.MessageBox(nullptr, QStringLiteral("Update-Check"),
-                        ServiceNotSetText(QStringLiteral("Der Update-Check")), MsgIcon::Exclamation,
-                        MsgButtons::Ok);
-        return;
-    }
+    if (!m_serviceSet)
+        return m_notices.OnUpdateCheckWithoutService();
     m_fetcher.FetchService(Script(service::kVersion), [this](bool ok, const QByteArray& answer) {
-        const VersionAnswer version = ReadVersion(ok ? answer.toStdString() : std::string());
-        const QString caption = QStringLiteral("Update-Check");
-        if (!version.reachable) {
-            m_ui.MessageBox(
-                nullptr, caption,
-                QStringLiteral("Der Versions-Server ist momentan nicht erreichbar.\n\nBitte prüfe nach, ob "
-                               "Du mit dem Internet verbunden bist."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
-            return;
-        }
-        if (!version.newer) {
-            m_ui.MessageBox(nullptr, caption, QStringLiteral("Es wurde keine aktuellere Version gefunden."),
-                            MsgIcon::Information, MsgButtons::Ok);
-            return;
-        }
-        const QString text = QStringLiteral("Es wurde eine aktuellere Version gefunden:\n\n\t  ") +
-                             QString::fromLatin1(version.version.c_str()) +
-                             QStringLiteral("\n\nSoll die TAVO-Homepage geöffnet werden?");
-        if (m_ui.MessageBox(nullptr, caption, text, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes &&
-            !m_downloadPage.isEmpty())
-            m_ui.OpenUrl(QUrl(m_downloadPage));
+        m_notices.OnVersionAnswer(ReadVersion(ok ? answer.toStdString() : std::string()));
     });
 }
 
@@ -129,21 +103,21 @@ void COnlineServices::GuestbookCheckWorker() {
     Query query;
     for (int c = 0; c < 4; ++c)
         query.push_back({"name" + std::to_string(c), s.g_playerName[static_cast<std::size_t>(c)]});
-    m_fetcher.FetchService(
-        BuildRequest(service::kGuestbookCheck, query), [this](bool ok, const QByteArray& answer) {
-            if (!ok)
-                return;
-            const auto flags = ReadGuestbookFlags(answer.toStdString());
-            for (int i = 0; i < 4; ++i) {
-                if (!flags[static_cast<std::size_t>(i)])
-                    continue;
-                if (i == kGreen)
-                    m_window.AppendLine("•Du hast eine neue Nachricht in deinem Gästebuch•",
-                                        m_game.State().g_systemColour, true);
-                else
-                    m_game.Effects().SendToClients(i, -1, 'V', {}, -1);
-            }
-        });
+    m_fetcher.FetchService(BuildRequest(service::kGuestbookCheck, query),
+                           [this](bool ok, const QByteArray& answer) {
+                               if (!ok)
+                                   return;
+                               const auto flags = ReadGuestbookFlags(answer.toStdString());
+                               for (int i = 0; i < 4; ++i) {
+                                   if (!flags[static_cast<std::size_t>(i)])
+                                       continue;
+                                   if (i == kGreen)
+                                       m_chat.AppendLine("•Du hast eine neue Nachricht in deinem Gästebuch•",
+                                                         m_game.State().g_systemColour, true);
+                                   else
+                                       m_game.Effects().SendToClients(i, -1, 'V', {}, -1);
+                               }
+                           });
 }
 
 void COnlineServices::CheckSeat(int seat, net::CGameServer::SeatState expected,
@@ -192,11 +166,7 @@ void COnlineServices::TellServiceUnreachable() {
     QMetaObject::invokeMethod(
         this,
         [this, self] {
-            m_ui.MessageBox(
-                nullptr, QStringLiteral("Update-Check"),
-                QStringLiteral("Die Datenbank ist momentan nicht erreichbar.\n\nBitte prüfe nach, ob Du mit "
-                               "dem Internet verbunden bist."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
+            m_notices.OnDatabaseUnreachable();
             if (self)
                 m_unreachableShown = false;
         },
@@ -222,29 +192,18 @@ void COnlineServices::RenameCheckWorker(int seat) {
 }
 
 void COnlineServices::OpenGuestbookPage(const std::string& name) {
-    const QString caption = QStringLiteral("TAVO [Gästebuch]");
-    if (!m_game.State().g_publicGame) {
-        m_ui.MessageBox(
-            nullptr, caption,
-            QStringLiteral("Der Server befindet sich im privaten Modus.\n\nDas Gästebuch dieses Spielers "
-                           "kann nicht aufgerufen werden."),
-            MsgIcon::Information, MsgButtons::Ok);
-        return;
-    }
+    using Kind = GuestbookPage::Kind;
+    if (!m_game.State().g_publicGame)
+        return m_notices.OnGuestbookPage({Kind::PrivateServer, {}});
     if (name.empty())
         return;
-    if (AnonymousForGuestbook(name)) {
-        m_ui.MessageBox(
-            nullptr, caption,
-            QStringLiteral("Das Gästebuch dieses Spielers kann nicht aufgerufen werden.\n\nEs handelt sich "
-                           "um keinen registrierten Nicknamen."),
-            MsgIcon::Information, MsgButtons::Ok);
-        return;
-    }
+    if (AnonymousForGuestbook(name))
+        return m_notices.OnGuestbookPage({Kind::NotRegistered, {}});
     if (m_guestbookPage.isEmpty())
         return;
-    m_ui.OpenUrl(
-        QUrl(m_guestbookPage + QString::fromLatin1(BuildRequest(service::kGuestbookPage, {{"name", name}}))));
+    m_notices.OnGuestbookPage(
+        {Kind::Open, QUrl(m_guestbookPage +
+                          QString::fromLatin1(BuildRequest(service::kGuestbookPage, {{"name", name}})))});
 }
 
 } // namespace tavo::online

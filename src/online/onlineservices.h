@@ -8,22 +8,39 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 #include <array>
 
-namespace tavo {
-class IUserInterface;
-}
 namespace tavo::net {
-class INetWindow;
+class IChatView;
 }
 
 namespace tavo::online {
 
+// What a guestbook row's selection leads to.
+struct GuestbookPage {
+    enum class Kind { None, PrivateServer, NotRegistered, Open };
+    Kind kind = Kind::None;
+    QUrl url; // for Open
+};
+
+// The answers a person has to see; a window shows each as its message box. Nothing by default.
+class IOnlineNotices {
+public:
+    virtual ~IOnlineNotices() = default;
+    virtual void OnVersionAnswer(const VersionAnswer& /*answer*/) {}
+    // The update check has no web service address to ask.
+    virtual void OnUpdateCheckWithoutService() {}
+    // A nickname check could not be made.
+    virtual void OnDatabaseUnreachable() {}
+    virtual void OnGuestbookPage(const GuestbookPage& /*page*/) {}
+};
+
 class COnlineServices : public QObject, public net::IListing, public net::INickChecks {
     Q_OBJECT
 public:
-    COnlineServices(CGame& game, net::INetWindow& window, IUserInterface& ui, CFetcher& fetcher,
+    COnlineServices(CGame& game, net::IChatView& chat, IOnlineNotices& notices, CFetcher& fetcher,
                     const CSettings& settings, QObject* parent = nullptr);
 
     // The name under which the own server is listed; letters and digits.
@@ -70,14 +87,13 @@ private:
     QString CheckValue() const;
 
     CGame& m_game;
-    net::INetWindow& m_window;
-    IUserInterface& m_ui;
+    net::IChatView& m_chat;
+    IOnlineNotices& m_notices;
     CFetcher& m_fetcher;
     QPointer<net::CGameServer> m_server;
     // The one check under way per seat; a newer request of the seat replaces it.
     std::array<CFetcher::Ticket, 3> m_seatCheck{};
     bool m_unreachableShown = false;
-    QString m_downloadPage;
     QString m_guestbookPage;
     bool m_serviceSet = false;
 };

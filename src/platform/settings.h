@@ -20,8 +20,11 @@ inline constexpr const char* kServiceBase = "service_base";     // https address
 inline constexpr const char* kGuestbookPage = "guestbook_page"; // http address of the guestbook page's folder
 inline constexpr const char* kDownloadPage = "download_page";
 inline constexpr const char* kSupportEmail = "support_email";
-inline constexpr const char* kCaCertificate = "ca_certificate"; // PEM file of a self-hosted service's authority
+inline constexpr const char* kCaCertificate =
+    "ca_certificate"; // PEM file of a self-hosted service's authority
 inline constexpr const char* kRequestTimeoutMs = "request_timeout_ms"; // 20000 when not set
+inline constexpr const char* kHostName =
+    "host_name"; // tavo-server's green in the player list, "Spieler4" when not set
 inline constexpr const char* kConnectTimeoutMs = "connect_timeout_ms"; // 10000 when not set
 } // namespace setting
 

@@ -82,15 +82,25 @@ CChatView::CChatView(QWidget* parent) : QTextEdit(parent) {
     for (const Emoticon& e : kEmoticons)
         m_pictures[EmoticonUrl(e.bitmap).toString()] =
             QPixmap(res::ResourcePath(e.bitmap, static_cast<int>(ratio)));
+    // German text only: spares the layout of every line the search for its direction.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
     // Opaque, so a repaint of the view does not repaint the board beneath its frame.
     setAutoFillBackground(true);
     m_repaint.setSingleShot(true);
-    m_repaint.setInterval(kQuietMs);
     connect(&m_repaint, &QTimer::timeout, this, &CChatView::ShowEnd);
 }
 
 // Until then a line appended below the visible text paints nothing.
 void CChatView::ShowEnd() {
+    // Still lines coming: wait for the quiet, though not past the latest. Rearming here instead
+    // of at every line spares a line the timer's bookkeeping.
+    const qint64 quietFor = m_lastLine.elapsed();
+    if (quietFor < kQuietMs && m_hiddenSince.elapsed() < kLatestMs) {
+        m_repaint.start(static_cast<int>(kQuietMs - quietFor));
+        return;
+    }
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
     verticalScrollBar()->setUpdatesEnabled(true);
 }
@@ -145,12 +155,12 @@ void CChatView::AppendLine(const QString& text, const QColor& colour, bool newLi
     }
     Trim();
     cursor.endEditBlock();
+    m_lastLine.start();
     if (!m_repaint.isActive()) {
         verticalScrollBar()->setUpdatesEnabled(false);
         m_hiddenSince.start();
+        m_repaint.start(kQuietMs);
     }
-    if (m_hiddenSince.elapsed() < kLatestMs)
-        m_repaint.start();
 }
 
 } // namespace tavo

@@ -57,6 +57,7 @@ private:
     std::map<QString, QPixmap> m_pictures;
     QTimer m_repaint;
     QElapsedTimer m_hiddenSince;
+    QElapsedTimer m_lastLine;
 };
 
 } // namespace tavo

@@ -32,6 +32,9 @@ inline constexpr int kClearChat = 40032;
 inline constexpr int kSoundsOn = 40066;
 inline constexpr int kUpdateCheck = 40041;
 inline constexpr int kHelp = 40008;
+// The computer's level; numbers above those of the other commands.
+inline constexpr int kStrengthStandard = 40101;
+inline constexpr int kStrengthStrong = 40102;
 
 } // namespace tavo::cmd
 

@@ -20,6 +20,8 @@ const std::array kCommands{
     C{cmd::kLeave, "Spiel", "Beenden", "Alt+X", C::kNone, &CGameDlg::OnLeave},
 
     C{cmd::kPlayerStats, "Einstellungen", "Spieler/Statistik...", "Alt+S", C::kNone, &CGameDlg::OnPlayerStats},
+    C{cmd::kStrengthStandard, "Einstellungen/Computerstärke", "Standard", "", C::kCheckable | C::kTicked, nullptr, &CGameDlg::OnComputerStrength, static_cast<int>(Strength::kStandard)},
+    C{cmd::kStrengthStrong, "Einstellungen/Computerstärke", "Stark", "", C::kCheckable, nullptr, &CGameDlg::OnComputerStrength, static_cast<int>(Strength::kStrong)},
     C{cmd::kBackground, "Einstellungen", "Hintergrundbild...", "Alt+H", C::kNone, &CGameDlg::OnBackground},
     C{0, "Einstellungen", nullptr, nullptr, C::kNone, nullptr},
     C{cmd::kConsole, "Einstellungen", "Netzwerkkonsole", "Alt+K", C::kCheckable | C::kTicked, &CGameDlg::OnConsole},

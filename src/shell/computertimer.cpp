@@ -10,7 +10,8 @@ namespace tavo {
 
 CComputerTimer::CComputerTimer(std::function<bool()> acts, std::function<void()> tick, QObject* parent)
     : QObject(parent), m_acts(std::move(acts)), m_tick(std::move(tick)) {
-    // A coarse timer may fire up to 5 % late, which would move the ticks off their phase.
+    // Precise, so a woken timer's tick falls where the plain timer's would: a coarse one rounds
+    // long intervals to whole seconds.
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &CComputerTimer::OnTimeout);
     // Whatever changed the game, the timer is right before the window goes idle.

@@ -10,6 +10,7 @@
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
 #include "resources/resourceids.h"
+#include "shell/chatparser.h"
 #include "shell/chatview.h"
 #include "shell/clientarea.h"
 #include "shell/commandids.h"
@@ -103,8 +104,8 @@ void CClientArea::focusOutEvent(QFocusEvent* event) {
 }
 
 CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWidget* parent)
-    : QMainWindow(parent), m_ui(ui), m_settings(std::move(settings)), m_startDir(std::move(startDir)),
-      m_game(*this), m_painter(devicePixelRatio() > 1 ? 2 : 1),
+    : QMainWindow(parent), m_ui(ui), m_settings(std::move(settings)), m_boxes(m_ui, m_settings),
+      m_startDir(std::move(startDir)), m_game(*this), m_painter(devicePixelRatio() > 1 ? 2 : 1),
       m_keys(
           m_game, [this](int colour) { m_dieButton[static_cast<std::size_t>(colour)]->click(); },
           [this](Point at) {
@@ -115,7 +116,37 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
     ApplyDialogColours(this);
     setFont(NamedFont(QStringLiteral("Verdana"), 11));
     m_fetcher = std::make_unique<online::CFetcher>(m_settings, this);
-    m_online = std::make_unique<online::COnlineServices>(m_game, *this, m_ui, *m_fetcher, m_settings);
+    m_online = std::make_unique<online::COnlineServices>(m_game, *this, m_boxes, *m_fetcher, m_settings);
+    m_connect = std::make_unique<CConnectAttempt>(
+        m_login, *m_fetcher, m_ui, *this, this,
+        CConnectAttempt::Hooks{// "Verbindung trennen" gives up a slow attempt.
+                               [this] { EnableCommands({cmd::kDisconnect}, true); },
+                               [this](QTcpSocket* socket) {
+                                   m_client = std::make_unique<net::CGameClient>(m_game, *this, m_roster);
+                                   m_client->m_anonymous = m_login.anonymous;
+                                   m_client->m_nickname = m_login.nickname.toStdString();
+                                   m_client->m_authToken = m_login.token;
+                                   m_client->Attach(socket);
+                                   CAddressHistory(m_startDir).Add(m_login.serverAddress);
+                               },
+                               [this] { m_timers[timer::kConnectProgress]->stop(); },
+                               [this] {
+                                   if (!m_client)
+                                       EnableCommands({cmd::kDisconnect}, false);
+                               },
+                               [this] { m_console->repaint(); }});
+    m_connect->SetConnectTimeoutMs(ConnectTimeoutMs());
+    m_connect->SetLookup(m_lookup);
+    m_nickChange = std::make_unique<CNickChange>(
+        m_game, m_roster, m_login, m_ui, m_settings, *m_fetcher, this,
+        CNickChange::Hooks{[this](const std::string& name) { SendToClients(3, 3, 'N', name, -1); },
+                           [this](const std::string& name) { SendToServer(-1, 'N', name); },
+                           [this](const std::string& token) {
+                               if (m_client)
+                                   m_client->m_authToken = token;
+                           },
+                           [this] { m_chatInput->clear(); }});
+    m_connect->SetGamePort(net::kGamePort);
     BuildControls();
     BuildMenu();
 
@@ -200,9 +231,6 @@ void CGameDlg::BuildControls() {
     m_statusLine->setWordWrap(true);
     m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_statusLine->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont statusFont = m_statusLine->font();
-    statusFont.setBold(true);
-    m_statusLine->setFont(statusFont);
     for (int c = 0; c < kColours; ++c) {
         auto* button = new QPushButton(m_area);
         button->setObjectName(QString::number(ctl::kDiceRed + c));
@@ -224,6 +252,7 @@ void CGameDlg::BuildControls() {
     m_console->setFocusPolicy(Qt::NoFocus);
     m_players = new CPlayerList(m_area);
     m_players->setObjectName(QStringLiteral("1019"));
+    m_players->SetRoster(&m_roster);
     m_chat = new CChatView(m_area);
     m_chat->setObjectName(QStringLiteral("1034"));
     m_chatInput = new QLineEdit(m_area);
@@ -341,6 +370,14 @@ void CGameDlg::LayoutPanel(QSize outer) {
     // Under the board, in whatever height the window leaves there.
     const int top = static_cast<int>(407 * s);
     m_statusLine->setGeometry(8, top, static_cast<int>(410 * s), std::max(16, m_area->height() - top));
+    // The line grows with the board it stands under.
+    QFont statusFont = font();
+    statusFont.setBold(true);
+    if (statusFont.pixelSize() > 0)
+        statusFont.setPixelSize(static_cast<int>(std::lround(statusFont.pixelSize() * s)));
+    else
+        statusFont.setPointSizeF(statusFont.pointSizeF() * s);
+    m_statusLine->setFont(statusFont);
 }
 
 void CGameDlg::resizeEvent(QResizeEvent* event) {
@@ -571,131 +608,28 @@ bool CGameDlg::OpenServer(net::ServerOptions options) {
         return false;
     if (options.homePage.isEmpty())
         options.homePage = m_settings.Value(setting::kHomePage);
-    m_server = std::make_unique<net::CGameServer>(m_game, *this, m_ui, *m_lookup, options);
+    m_server = std::make_unique<net::CGameServer>(m_game, *this, m_roster, *m_lookup, options);
     m_server->SetListing(m_online.get());
     m_server->SetNickChecks(m_online.get());
     m_online->SetServer(m_server.get());
     connect(m_server.get(), &net::CGameServer::Listed, this,
             [this] { m_timers[timer::kGuestbook]->start(timer::kGuestbookMs); });
-    if (m_server->OpenServer())
+    const net::OpenResult opened = m_server->OpenServer();
+    if (opened)
         return true;
+    m_boxes.ShowOpenFailure(opened.failure);
     m_online->SetServer(nullptr);
     m_server.reset();
     return false;
 }
 
 void CGameDlg::ConnectTo(const QHostAddress& address, quint16 port) {
-    m_client = std::make_unique<net::CGameClient>(m_game, *this);
+    m_client = std::make_unique<net::CGameClient>(m_game, *this, m_roster);
     m_client->ConnectTo(address, port);
 }
 
 void CGameDlg::ConnectToServer(const QString& address) {
-    m_serverAddress = address;
-    const int attempt = ++m_attempt;
-    // "Verbindung trennen" gives up a slow attempt.
-    EnableCommands({cmd::kDisconnect}, true);
-    if (m_connecting) {
-        m_connecting->disconnect(this);
-        m_connecting->abort();
-        m_connecting->deleteLater();
-        m_connecting = nullptr;
-    }
-    if (m_anonymous)
-        return ResolveAndConnect(attempt);
-    const std::string request = online::BuildRequest(
-        service::kAuthUser, {{"name", m_nickname.toStdString()}, {"pass", m_nickPassword.toStdString()}});
-    m_fetcher->FetchService(request, [this, attempt](bool ok, const QByteArray& answer) {
-        if (attempt != m_attempt)
-            return;
-        if (!ok) {
-            m_ui.MessageBox(
-                this, QStringLiteral("Update-Check"),
-                QStringLiteral("Der User-Server ist momentan nicht erreichbar.\n\nBitte prüfen nach, ob Du "
-                               "mit dem Internet verbunden bist."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
-            return ConnectFailed(attempt);
-        }
-        const auto token = online::ReadLogin(answer.toStdString());
-        if (!token) {
-            m_ui.MessageBox(
-                this, QStringLiteral("TAVO [Authentifizierung]"),
-                QStringLiteral("Der Nickname konnte nicht authentifiziert werden.\n\nBitte achte genau auf "
-                               "Groß/Kleinschreibung."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
-            return ConnectFailed(attempt);
-        }
-        m_authToken = *token;
-        ResolveAndConnect(attempt);
-    });
-}
-
-void CGameDlg::ResolveAndConnect(int attempt) {
-    const QString address = m_serverAddress;
-    m_lookup->LookUpName(address, [this, attempt, address](bool ok, const QStringList& addresses) {
-        if (attempt != m_attempt)
-            return;
-        if (!ok) {
-            m_ui.MessageBox(
-                this, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
-                QStringLiteral("Der angegebene Server \"%1\"\nist nicht erreichbar oder existiert nicht.\n\n"
-                               "Bitte überprüfe deine Eingabe auf Richtigkeit.")
-                    .arg(address),
-                MsgIcon::Stop, MsgButtons::Ok);
-            return ConnectFailed(attempt);
-        }
-        SetConsoleLine(0, "Verbinde mit Server...bitte warten...");
-        m_console->repaint();
-        auto* socket = new QTcpSocket(this);
-        m_connecting = socket;
-        auto* limit = new QTimer(socket);
-        limit->setSingleShot(true);
-        const auto refused = [this, attempt, address, socket] {
-            if (attempt != m_attempt || m_connecting != socket)
-                return;
-            m_ui.MessageBox(
-                this, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
-                QStringLiteral(
-                    "Die angegebene Server-Adresse \"%1\" existiert,\nstellt jedoch keinen "
-                    "TAVO-Service zur Verfügung.\n\nBitte überprüfe deine Eingabe auf Richtigkeit.")
-                    .arg(address),
-                MsgIcon::Stop, MsgButtons::Ok);
-            ConnectFailed(attempt);
-        };
-        connect(limit, &QTimer::timeout, this, refused);
-        connect(socket, &QTcpSocket::errorOccurred, this, refused);
-        connect(socket, &QTcpSocket::connected, this, [this, attempt, address, socket, limit] {
-            if (attempt != m_attempt || m_connecting != socket)
-                return;
-            limit->stop();
-            socket->disconnect(this);
-            m_connecting = nullptr;
-            m_client = std::make_unique<net::CGameClient>(m_game, *this);
-            m_client->m_anonymous = m_anonymous;
-            m_client->m_nickname = m_nickname.toStdString();
-            m_client->m_authToken = m_authToken;
-            m_client->Attach(socket);
-            CAddressHistory(m_startDir).Add(address);
-            m_timers[timer::kConnectProgress]->stop();
-        });
-        limit->start(ConnectTimeoutMs());
-        socket->connectToHost(QHostAddress(addresses.front()), m_gamePort);
-    });
-}
-
-void CGameDlg::ConnectFailed(int attempt) {
-    if (attempt != m_attempt)
-        return;
-    if (m_connecting) {
-        m_connecting->disconnect(this);
-        m_connecting->abort();
-        m_connecting->deleteLater();
-        m_connecting = nullptr;
-    }
-    ClearConsole();
-    SetConsoleLine(0, "Verbindung konnte nicht hergestellt werden.");
-    m_timers[timer::kConnectProgress]->stop();
-    if (!m_client)
-        EnableCommands({cmd::kDisconnect}, false);
+    m_connect->Start(address);
 }
 
 int CGameDlg::ConnectTimeoutMs() const {
@@ -704,27 +638,14 @@ int CGameDlg::ConnectTimeoutMs() const {
     return numeric && ms > 0 ? ms : 10000;
 }
 
-// The progress line grows by one mark every tick, up to 30, and starts again.
 void CGameDlg::ConnectProgressTick() {
-    if (m_dotCount > 30) {
-        m_dotCount = 1;
-        return;
-    }
-    SetConsoleLine(2, {});
-    m_console->item(2)->setText(QStringLiteral("  ") + QString(m_dotCount, QChar(0xBB)));
-    ++m_dotCount;
+    m_connect->ProgressTick();
 }
 
 void CGameDlg::Disconnect() {
     // Still trying: the attempt is abandoned, nothing was joined that could be left.
     if (!m_client) {
-        ++m_attempt;
-        if (m_connecting) {
-            m_connecting->disconnect(this);
-            m_connecting->abort();
-            m_connecting->deleteLater();
-            m_connecting = nullptr;
-        }
+        m_connect->Abandon();
         m_timers[timer::kConnectProgress]->stop();
         ClearConsole();
         SetConsoleLine(0, "Verbindungsversuch abgebrochen.");
@@ -732,7 +653,7 @@ void CGameDlg::Disconnect() {
         return;
     }
     m_client.reset(); // the server sees the connection close
-    m_players->clear();
+    m_roster.Clear();
     m_console->clear();
     GameState& s = m_game.State();
     m_chat->AppendLine(QStringLiteral("Du hast das Spiel verlassen."), ToQColor(s.g_systemColour), true);
@@ -754,9 +675,9 @@ void CGameDlg::OnConnectCommand() {
                                     std::move(done));
         },
         this);
-    dialog.m_anonymous = m_anonymous;
-    dialog.m_nick = m_nickname;
-    dialog.m_password = m_nickPassword;
+    dialog.m_anonymous = m_login.anonymous;
+    dialog.m_nick = m_login.nickname;
+    dialog.m_password = m_login.password;
     dialog.m_dir = m_startDir;
     dialog.m_infoPort = m_infoPort;
     if (m_settings.Value(setting::kServiceBase).isEmpty())
@@ -773,159 +694,25 @@ void CGameDlg::OnConnectCommand() {
     SetConsoleLine(1, {});
     m_timers[timer::kConnectProgress]->start(timer::kConnectProgressMs);
     m_console->repaint();
-    m_anonymous = dialog.m_anonymous;
-    m_nickname = dialog.m_nick;
-    m_nickPassword = dialog.m_password;
+    m_login.anonymous = dialog.m_anonymous;
+    m_login.nickname = dialog.m_nick;
+    m_login.password = dialog.m_password;
     ConnectToServer(dialog.m_address);
 }
 
 void CGameDlg::ChangeHostNick() {
-    ChangeNick(true);
+    m_nickChange->Change(true);
 }
 void CGameDlg::ChangeClientNick() {
-    ChangeNick(false);
-}
-
-void CGameDlg::ChangeNick(bool host) {
-    const GameState& s = m_game.State();
-    CNickDlg dialog(m_ui, m_settings, this);
-    dialog.m_nick = m_nickname;
-    dialog.m_password = m_nickPassword;
-    if (s.g_publicGame)
-        dialog.m_label2 = CNickDlg::kPasswordText.toString();
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString name = dialog.m_nick;
-    const auto refuse = [this](const QString& caption, const QString& text) {
-        m_ui.MessageBox(this, caption, text, MsgIcon::Exclamation, MsgButtons::Ok);
-    };
-    bool plain = true;
-    for (const QChar ch : name)
-        plain = plain && ch.unicode() < 128 && ch.isLetterOrNumber();
-    if (!plain)
-        return refuse(kErrorCaption, QStringLiteral("Ein Nickname darf keine Sonderzeichen enthalten."));
-    if (name.size() < 2)
-        return refuse(kCaption, host ? QStringLiteral("Ein Nickname muß mindestens 2 Zeichen lang sein.")
-                                     : QStringLiteral("Ein Nickname muss mindestens 2 Zeichen lang sein."));
-    bool taken = false;
-    for (int c = 0; c < kColours; ++c)
-        taken = taken || name == QString::fromLatin1(kDefaultPlayerName[static_cast<std::size_t>(c)]);
-    for (int row = 0; row < m_players->count(); ++row)
-        taken = taken || m_players->item(row)->text().compare(name, Qt::CaseInsensitive) == 0;
-    if (taken)
-        return refuse(kCaption,
-                      host ? QStringLiteral("Eine Änderung in schon angemeldete Nicknamen ist nicht möglich.")
-                           : QStringLiteral("Eine Änderung in schon bestehende Namen ist nicht möglich."));
-    if (s.g_publicGame) {
-        m_nickname = name;
-        m_nickPassword = dialog.m_password;
-        return NickCheckWorker();
-    }
-    if (host) {
-        RenameHost(name);
-    } else {
-        SendToServer(-1, 'N', name.toStdString());
-        m_chatInput->clear();
-    }
-}
-
-void CGameDlg::RenameHost(const QString& name) {
-    GameState& s = m_game.State();
-    const QColor green = ToQColor(s.g_textColour[kGreen]);
-    const QString old = QString::fromUtf8(s.g_playerName[kGreen]);
-    m_chat->AppendLine(old, green, true);
-    m_chat->AppendLine(QStringLiteral(" heißt jetzt "), ToQColor(s.g_systemColour), false);
-    m_chat->AppendLine(name, green, false);
-    if (s.g_publicGame)
-        m_chat->AppendLine(QStringLiteral(" [Member]"), ToQColor(s.g_systemColour), false);
-    const int row = FindPlayer(old.toStdString());
-    if (row >= 0)
-        ReplacePlayer(row, name.toStdString(), s.g_textColour[kGreen]);
-    SendToClients(3, 3, 'N', name.toStdString(), -1);
-    s.g_playerName[kGreen] = name.toStdString();
-    m_chatInput->clear();
-}
-
-void CGameDlg::NickCheckWorker() {
-    const std::string request = online::BuildRequest(
-        service::kAuthUser, {{"name", m_nickname.toStdString()}, {"pass", m_nickPassword.toStdString()}});
-    m_fetcher->FetchService(request, [this](bool ok, const QByteArray& answer) {
-        if (!ok) {
-            m_ui.MessageBox(
-                this, QStringLiteral("Update-Check"),
-                QStringLiteral("Die Datenbank ist momentan nicht erreichbar.\n\nBitte prüfe nach, ob Du mit "
-                               "dem Internet verbunden bist."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
-            return;
-        }
-        const auto token = online::ReadLogin(answer.toStdString());
-        if (!token) {
-            m_ui.MessageBox(
-                this, QStringLiteral("TAVO [Authentifizierung]"),
-                QStringLiteral("Der Nickname konnte nicht authentifiziert werden.\n\nBitte achte genau auf "
-                               "Groß/Kleinschreibung!"),
-                MsgIcon::Exclamation, MsgButtons::Ok);
-            m_nickname.clear();
-            m_nickPassword.clear();
-            return;
-        }
-        const int role = m_game.State().g_netRole;
-        if (role == kServer) {
-            RenameHost(m_nickname);
-        } else if (role == kClient && m_client) {
-            m_authToken = *token;
-            m_client->m_authToken = m_authToken;
-            SendToServer(-1, 'N', m_nickname.toStdString());
-            m_chatInput->clear();
-        }
-    });
+    m_nickChange->Change(false);
 }
 
 void CGameDlg::ClearChatInput() {
     m_chatInput->clear();
 }
 
-void CGameDlg::ClearPlayerList() {
-    m_players->clear();
-}
-
-void CGameDlg::AppendPlayer(std::string_view name, Rgb colour) {
-    m_players->InsertColoured(-1, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                              ToQColor(colour));
-}
-
-int CGameDlg::FindPlayer(std::string_view name) const {
-    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    for (int row = 0; row < m_players->count(); ++row)
-        if (m_players->item(row)->text() == wanted)
-            return row;
-    return -1;
-}
-
-bool CGameDlg::PlayerRowStartsWith(std::string_view prefix) const {
-    const QString wanted = QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size()));
-    for (int row = 0; row < m_players->count(); ++row)
-        if (m_players->item(row)->text().startsWith(wanted, Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
-int CGameDlg::PlayerRows() const {
-    return m_players->count();
-}
-
-std::string CGameDlg::PlayerRow(int row) const {
-    return m_players->item(row)->text().toStdString();
-}
-
-void CGameDlg::ReplacePlayer(int row, std::string_view name, Rgb colour) {
-    delete m_players->takeItem(row);
-    m_players->InsertColoured(row, QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                              ToQColor(colour));
-}
-
-void CGameDlg::RemovePlayer(int row) {
-    delete m_players->takeItem(row);
+void CGameDlg::OnServerNotice(net::ServerNotice notice) {
+    m_boxes.ShowServerNotice(notice, m_server ? m_server->Options().homePage : QString());
 }
 
 void CGameDlg::ClearConsole() {
@@ -957,6 +744,7 @@ void CGameDlg::EnableCommands(std::initializer_list<int> ids, bool enabled) {
 }
 
 void CGameDlg::OnServerOpened() {
+    ScheduleStatus();
     EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer}, false);
     EnableCommands(
         {cmd::kCloseServer, cmd::kServerNick, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous},
@@ -966,6 +754,7 @@ void CGameDlg::OnServerOpened() {
 }
 
 void CGameDlg::OnServerClosed() {
+    ScheduleStatus();
     EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kGameNew}, true);
     EnableCommands(
         {cmd::kCloseServer, cmd::kServerNick, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous},
@@ -992,6 +781,7 @@ void CGameDlg::OnSeatFreed(int seat) {
 }
 
 void CGameDlg::OnServerGameStarted() {
+    ScheduleStatus();
     EnableCommands({cmd::kGameNew}, false);
 }
 
@@ -1074,7 +864,7 @@ void CGameDlg::CloseServer() {
     }
     m_game.State().g_publicGame = false;
     m_console->clear();
-    m_players->clear();
+    m_roster.Clear();
     SetConsoleLine(0, "Der Server wurde geschlossen.");
     m_online->SetServer(nullptr);
     m_server.reset();
@@ -1111,11 +901,13 @@ void CGameDlg::ShowClientAddresses() {
 }
 
 void CGameDlg::OnClientConnected() {
+    ScheduleStatus();
     EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer}, false);
     EnableCommands({cmd::kClientNick, cmd::kDisconnect}, true);
 }
 
 void CGameDlg::OnClientDisconnected() {
+    ScheduleStatus();
     EnableCommands(
         {cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kGameNew, cmd::kPlayerStats},
         true);
@@ -1123,6 +915,7 @@ void CGameDlg::OnClientDisconnected() {
 }
 
 void CGameDlg::OnClientGameStarted() {
+    ScheduleStatus();
     EnableCommands({cmd::kGameNew, cmd::kPlayerStats}, false);
 }
 
@@ -1149,6 +942,13 @@ void CGameDlg::OnGameNew() {
         m_game.OnGameNewConfirmed();
 }
 
+void CGameDlg::OnComputerStrength(int level) {
+    for (int c = 0; c < kColours; ++c)
+        m_game.SetComputerStrength(c, static_cast<Strength>(level));
+    Action(cmd::kStrengthStandard)->setChecked(level == static_cast<int>(Strength::kStandard));
+    Action(cmd::kStrengthStrong)->setChecked(level == static_cast<int>(Strength::kStrong));
+}
+
 void CGameDlg::OnPlayerStats() {
     GameState& s = m_game.State();
     if (s.IsOnlineClient())
@@ -1165,18 +965,13 @@ void CGameDlg::OnPlayerStats() {
     dialog.exec();
 
     if (s.g_onlineGame && s.g_computer[kGreen] != greenWasComputer) {
-        const QColor green = ToQColor(s.g_textColour[kGreen]);
-        const QColor system = ToQColor(s.g_systemColour);
-        const QString host = QString::fromUtf8(s.g_playerName[kGreen]);
         const bool anyClientPlays = s.g_remotePlays[0] || s.g_remotePlays[1] || s.g_remotePlays[2];
         if (!s.g_computer[kGreen]) {
             SendToClients(3, 1, 'I', {}, -1);
-            m_chat->AppendLine(host, green, true);
-            m_chat->AppendLine(QStringLiteral(" spielt jetzt wieder mit."), system, false);
+            m_game.AnnounceHostBreak(true);
         } else if (anyClientPlays || !s.g_publicGame) {
             SendToClients(3, 0, 'I', {}, -1);
-            m_chat->AppendLine(host, green, true);
-            m_chat->AppendLine(QStringLiteral(" macht eine kurze Pause."), system, false);
+            m_game.AnnounceHostBreak(false);
         } else {
             m_ui.MessageBox(
                 this, QStringLiteral("TAVO [KI]"),
@@ -1188,8 +983,8 @@ void CGameDlg::OnPlayerStats() {
     }
     for (int c = 0; c < kColours; ++c)
         SetDieFace(c, m_game.CurrentFace(c));
-    if (s.g_publicGame && s.g_onlineGame)
-        net::EnforcePublicSpeed(s, m_ui);
+    if (s.g_publicGame && s.g_onlineGame && net::EnforcePublicSpeed(s))
+        m_boxes.ShowServerNotice(net::ServerNotice::PublicSpeedLowered, {});
     RestartComputerTimer(s.g_computerSpeedMs);
 }
 
@@ -1294,146 +1089,106 @@ void CGameDlg::ShowRules() {
     rules.exec();
 }
 
-namespace {
-
-// The decimal value of the single character at `at`; 0 when it is missing or no digit.
-int DigitAt(const QString& line, int at) {
-    return at < line.size() && line[at].isDigit() && line[at].unicode() < 128 ? line[at].digitValue() : 0;
-}
-
-} // namespace
-
-// The chat input: a command, tested in this order, or a chat line. A refused command keeps the
-// line for correction.
+// The chat input: a command of the table, or a chat line. A refused command keeps the line for
+// correction.
 void CGameDlg::OnChatEnter() {
     const QString line = m_chatInput->text();
     GameState& s = m_game.State();
     const QColor system = ToQColor(s.g_systemColour);
-    const int role = s.g_netRole;
     const auto done = [this] { m_chatInput->clear(); };
     const auto box = [this](const QString& caption, const QString& text, MsgIcon icon) {
         m_ui.MessageBox(this, caption, text, icon, MsgButtons::Ok);
     };
-
-    if (line == QStringLiteral("/open") || line == QStringLiteral("/popen")) {
-        if (role != kNotNetworked)
-            box(QStringLiteral("TAVO-OPEN"), QStringLiteral("Server konnte nicht geöffnet werden."),
-                MsgIcon::Exclamation);
-        else if (line == QStringLiteral("/open"))
-            OpenPrivateServer();
-        else
-            OpenPublicServer();
+    const ChatCommand command = ParseChatLine(line, s.g_netRole);
+    switch (command.action) {
+    case ChatAction::None:
+        return;
+    case ChatAction::OpenRefused:
+        box(QStringLiteral("TAVO-OPEN"), QStringLiteral("Server konnte nicht geöffnet werden."),
+            MsgIcon::Exclamation);
         return done();
-    }
-    if (line == QStringLiteral("/update")) {
+    case ChatAction::OpenPrivate:
+        OpenPrivateServer();
+        return done();
+    case ChatAction::OpenPublic:
+        OpenPublicServer();
+        return done();
+    case ChatAction::UpdateCheck:
         m_online->StartUpdateCheck();
         return done();
-    }
-    if (line == QStringLiteral("/help") || line == QStringLiteral("/?")) {
+    case ChatAction::Help:
         m_chat->AppendLine(QString(), system, true);
         m_chat->AppendLine(QString(29, QChar(' ')) + m_settings.Value(setting::kHomePage),
                            QColor(51, 102, 153), true);
         m_chat->AppendLine(QString(), system, true);
         return done();
-    }
-    if (line.startsWith(QStringLiteral("/connect"))) {
-        if (role != kNotNetworked)
-            return; // a connection or a server is already there
-        ConnectToServer(line.mid(9));
+    case ChatAction::Connect:
+        ConnectToServer(command.text);
         return done();
-    }
-    if (role == kNotNetworked) {
-        box(kErrorCaption,
-            QStringLiteral(
-                "Du bist an keinem Netzwerkspiel beteiligt.\n\nBestimmte Befehle sowie Chatten sind nur "
-                "im Server- oder Client-Modus möglich."),
+    case ChatAction::NotNetworked:
+        return box(
+            kErrorCaption,
+            QStringLiteral("Du bist an keinem Netzwerkspiel beteiligt.\n\nBestimmte Befehle sowie Chatten "
+                           "sind nur im Server- oder Client-Modus möglich."),
             MsgIcon::Exclamation);
-        return;
-    }
-    if (line.startsWith(QStringLiteral("/guru_kick"))) {
-        const int seat = DigitAt(line, 11);
-        if (role == kClient && seat <= 2) {
-            SendToServer(seat, 'k', {});
-            done();
-        }
-        return;
-    }
-    if (line.startsWith(QStringLiteral("/guru_who"))) {
-        if (role == kClient) {
-            SendToServer(-1, 'w', {});
-            done();
-        }
-        return;
-    }
-    if (line.startsWith(QStringLiteral("/start"))) {
-        if (role == kServer && line.size() <= 8) {
-            const int digit = DigitAt(line, 7);
-            StartGameWith(digit <= 3 ? digit : kGreen);
-            done();
-        }
-        return;
-    }
-    if (line == QStringLiteral("/close")) {
-        if (role == kServer)
+    case ChatAction::GuruKick:
+        SendToServer(command.number, 'k', {});
+        return done();
+    case ChatAction::GuruWho:
+        SendToServer(-1, 'w', {});
+        return done();
+    case ChatAction::Start:
+        StartGameWith(command.number);
+        return done();
+    case ChatAction::Close:
+        if (s.g_netRole == kServer)
             CloseServer();
         else
             Disconnect();
         return done();
-    }
-    if (line.startsWith(QStringLiteral("/k"))) {
-        if (role != kServer || line.size() > 4)
-            return;
-        const int seat = DigitAt(line, 3);
-        if (seat > 2) {
-            box(QStringLiteral("Client-Kick"), QStringLiteral("Keine gültige Clientnummer!"),
-                MsgIcon::Exclamation);
-        } else if (!m_server->SeatUsed(seat)) {
+    case ChatAction::KickBadSeat:
+        return box(QStringLiteral("Client-Kick"), QStringLiteral("Keine gültige Clientnummer!"),
+                   MsgIcon::Exclamation);
+    case ChatAction::Kick:
+        if (!m_server->SeatUsed(command.number)) {
             box(QStringLiteral("Client-Kick"),
                 QStringLiteral("Unter dieser Clientnummer ist kein Spieler angemeldet."),
                 MsgIcon::Exclamation);
-        } else if (!m_server->Moderator(seat)) {
-            m_server->RemoveClient(seat, true, -1);
+        } else if (!m_server->Moderator(command.number)) {
+            m_server->RemoveClient(command.number, true, -1);
             done();
         }
         return;
-    }
-    if (line == QStringLiteral("/cls")) {
+    case ChatAction::ClearChat:
         m_chat->clear();
         return done();
-    }
-    if (line.startsWith(QStringLiteral("/who"))) {
-        if (role == kClient) {
-            box(QStringLiteral("TAVO-Whois"), QStringLiteral("Dieser Befehl wird nur von Servern verwendet."),
-                MsgIcon::Information);
-            return;
-        }
-        if (m_server->ClientCount() > 0) {
+    case ChatAction::WhoRefused:
+        return box(QStringLiteral("TAVO-Whois"),
+                   QStringLiteral("Dieser Befehl wird nur von Servern verwendet."), MsgIcon::Information);
+    case ChatAction::Who:
+        if (m_server->ClientCount() > 0)
             m_server->ShowClientAddresses();
-        } else {
+        else
             m_chat->AppendLine(QStringLiteral("Keine Clients angemeldet."), system, true);
+        return done();
+    case ChatAction::InvalidCommand:
+        return box(
+            kErrorCaption,
+            QStringLiteral("Du hast einen ungültigen Befehl eingegeben.\n\nUnter ") +
+                m_settings.Value(setting::kHomePage) +
+                QStringLiteral(" findest Du alle TAVO-Befehle.\nMit dem \"Netzwerk-Menue\" kommt man aber "
+                               "einfacher zum Ziel."),
+            MsgIcon::Exclamation);
+    case ChatAction::Chat:
+        if (s.g_netRole == kServer) {
+            m_chat->AppendLine("(" + QString::fromUtf8(s.g_playerName[kGreen]) + ") " + line,
+                               ToQColor(s.g_textColour[kGreen]), true);
+            SendToClients(3, 3, 'M', line.toStdString(), -1);
+        } else {
+            SendToServer(-1, 'M', line.toStdString());
         }
         return done();
     }
-    if (line.startsWith('/')) {
-        box(kErrorCaption,
-            QStringLiteral("Du hast einen ungültigen Befehl eingegeben.\n\nUnter ") +
-                m_settings.Value(setting::kHomePage) +
-                QStringLiteral(
-                    " findest Du alle TAVO-Befehle.\nMit dem \"Netzwerk-Menue\" kommt man aber einfacher "
-                    "zum Ziel."),
-            MsgIcon::Exclamation);
-        return;
-    }
-    if (line.isEmpty())
-        return;
-    if (role == kServer) {
-        m_chat->AppendLine("(" + QString::fromUtf8(s.g_playerName[kGreen]) + ") " + line,
-                           ToQColor(s.g_textColour[kGreen]), true);
-        SendToClients(3, 3, 'M', line.toStdString(), -1);
-    } else {
-        SendToServer(-1, 'M', line.toStdString());
-    }
-    done();
 }
 
 // --- leaving ------------------------------------------------------------------------------------

@@ -5,15 +5,21 @@
 #include "net/client.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
+#include "net/roster.h"
 #include "net/server.h"
 #include "online/fetch.h"
 #include "online/onlineservices.h"
 #include "platform/settings.h"
 #include "shell/boardkeys.h"
 #include "shell/boardpainter.h"
+#include "shell/captions.h"
 #include "shell/computertimer.h"
+#include "shell/connectattempt.h"
 #include "shell/faceicons.h"
 #include "shell/gamestatus.h"
+#include "shell/login.h"
+#include "shell/nickchange.h"
+#include "shell/noticeboxes.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -67,20 +73,19 @@ public:
     void ConnectProgressTick();
     void OnConnectCommand();
     // The game port the attempts connect to; the game's own unless a test says else.
-    void SetGamePort(quint16 port) { m_gamePort = port; }
+    void SetGamePort(quint16 port) { m_connect->SetGamePort(port); }
     // The info port the server list probes; the game's own unless a test says else.
     void SetInfoPort(quint16 port) { m_infoPort = port; }
 
-    // The own login, kept between attempts.
-    QString m_serverAddress;
-    QString m_nickname;
-    QString m_nickPassword;
-    bool m_anonymous = true;
-    std::string m_authToken;
+    // The own login, kept between attempts and for renames.
+    Login m_login;
     net::CGameServer* Server() const { return m_server.get(); }
     online::COnlineServices& Online() { return *m_online; }
     net::CGameClient* Client() const { return m_client.get(); }
-    void SetHostLookup(net::IHostLookup* lookup) { m_lookup = lookup; }
+    void SetHostLookup(net::IHostLookup* lookup) {
+        m_lookup = lookup;
+        m_connect->SetLookup(lookup);
+    }
     // Ports and address the menu's server opens with; the game's own ports unless a test says else.
     void SetServerOptions(net::ServerOptions options) { m_serverOptions = std::move(options); }
 
@@ -122,6 +127,8 @@ public:
     void OnGameNew();
     void OnLeave();
     void OnPlayerStats();
+    // "Computerstärke": the level of every colour the computer plays on this copy, not saved.
+    void OnComputerStrength(int level);
     void OnBackground();
     void OnConsole();
     void OnClearChat();
@@ -171,14 +178,6 @@ public:
     // INetWindow (AppendLine above serves both)
     void ClearChat() override { OnClearChat(); }
     void ClearChatInput() override;
-    void ClearPlayerList() override;
-    void AppendPlayer(std::string_view name, Rgb colour) override;
-    int FindPlayer(std::string_view name) const override;
-    bool PlayerRowStartsWith(std::string_view prefix) const override;
-    int PlayerRows() const override;
-    std::string PlayerRow(int row) const override;
-    void ReplacePlayer(int row, std::string_view name, Rgb colour) override;
-    void RemovePlayer(int row) override;
     void ClearConsole() override;
     void SetConsoleLine(int index, std::string_view text) override;
     bool IsMinimized() const override { return isMinimized(); }
@@ -193,10 +192,14 @@ public:
     void OnClientConnected() override;
     void OnClientDisconnected() override;
     void OnClientGameStarted() override;
+    void OnServerNotice(net::ServerNotice notice) override;
+
+    // The player list's rows, which the list widget draws.
+    const net::CRoster& Roster() const { return m_roster; }
 
     // Caption of message boxes: string 1, or string 2 for errors.
-    static inline const QString kCaption = QStringLiteral("TAVO [Version 0.98]");
-    static inline const QString kErrorCaption = QStringLiteral("TAVO [Fehler]");
+    static inline const QString kCaption = kWindowCaption;
+    static inline const QString kErrorCaption = kWindowErrorCaption;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -209,14 +212,9 @@ private:
     void BuildControls();
     void BuildMenu();
     void EnableCommands(std::initializer_list<int> ids, bool enabled);
-    void ResolveAndConnect(int attempt);
-    void ConnectFailed(int attempt);
     // How long a connection to the game port may take: connect_timeout_ms, else 10 s.
     int ConnectTimeoutMs() const;
-    void ChangeNick(bool host);
     void RemoveListingAndWait();
-    void NickCheckWorker();
-    void RenameHost(const QString& name);
     void PlaceAtStart();
     void Paint(QPainter& painter);
     void ReloadBackground();
@@ -230,6 +228,8 @@ private:
 
     IUserInterface& m_ui;
     CSettings m_settings;
+    CNoticeBoxes m_boxes;
+    net::CRoster m_roster;
     QString m_startDir;
     QStringList m_soundFolders;
     CGame m_game;
@@ -237,15 +237,13 @@ private:
     net::CQtHostLookup m_qtLookup;
     net::IHostLookup* m_lookup = &m_qtLookup;
     net::ServerOptions m_serverOptions;
-    quint16 m_gamePort = net::kGamePort;
     quint16 m_infoPort = net::kInfoPort;
-    int m_dotCount = 1;
-    int m_attempt = 0; // a newer attempt abandons the older one
-    QPointer<QTcpSocket> m_connecting;
     std::unique_ptr<net::CGameServer> m_server;
     std::unique_ptr<net::CGameClient> m_client;
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
+    std::unique_ptr<CConnectAttempt> m_connect;
+    std::unique_ptr<CNickChange> m_nickChange;
     CBoardPainter m_painter;
     CStatusTracker m_status;
     CBoardKeys m_keys;

@@ -78,6 +78,33 @@ void CPlayerList::keyPressEvent(QKeyEvent* event) {
     QListWidget::keyPressEvent(event);
 }
 
+CPlayerList::~CPlayerList() {
+    if (m_roster)
+        m_roster->SetView(nullptr);
+}
+
+void CPlayerList::SetRoster(net::CRoster* roster) {
+    if (m_roster)
+        m_roster->SetView(nullptr);
+    m_roster = roster;
+    clear();
+    if (!roster)
+        return;
+    roster->SetView(this);
+    for (int row = 0; row < roster->Size(); ++row)
+        OnRowAdded(row);
+}
+
+void CPlayerList::OnRowAdded(int row) {
+    const net::CRoster::Row& r = m_roster->At(row);
+    InsertColoured(row, QString::fromStdString(r.name), QColor(r.colour.r, r.colour.g, r.colour.b));
+}
+
+void CPlayerList::OnRowReplaced(int row) {
+    delete takeItem(row);
+    OnRowAdded(row);
+}
+
 int CPlayerList::InsertColoured(int index, const QString& text, const QColor& colour) {
     if (index > count() || index < -1)
         return -1;

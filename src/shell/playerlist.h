@@ -1,14 +1,24 @@
 // The player list: one row per player, each drawn in the colour stored with it.
 #pragma once
 
+#include "net/roster.h"
+
 #include <QListWidget>
 
 namespace tavo {
 
-class CPlayerList : public QListWidget {
+class CPlayerList : public QListWidget, public net::IRosterView {
     Q_OBJECT
 public:
     explicit CPlayerList(QWidget* parent = nullptr);
+    ~CPlayerList() override;
+
+    // Draws the roster's rows and follows its changes.
+    void SetRoster(net::CRoster* roster);
+    void OnRosterCleared() override { clear(); }
+    void OnRowAdded(int row) override;
+    void OnRowReplaced(int row) override;
+    void OnRowRemoved(int row) override { delete takeItem(row); }
 
     // Inserts a row at `index` (-1 appends) in the colour; an invalid colour means the default.
     // Returns the row's index, or -1 when the index lies beyond the rows.
@@ -30,6 +40,7 @@ protected:
 
 private:
     bool m_byUser = false;
+    net::CRoster* m_roster = nullptr;
 };
 
 } // namespace tavo

@@ -10,6 +10,9 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <limits>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -108,6 +111,12 @@ public:
             auto* ssl = static_cast<QSslSocket*>(m_socket);
             connect(ssl, &QSslSocket::encrypted, this, [this] { Ready(); });
             connect(ssl, &QSslSocket::sslErrors, this, [this] { Close(nullptr); });
+            // The answer is encrypted at once; what the peer takes shows here.
+            connect(ssl, &QSslSocket::encryptedBytesWritten, this, [this] {
+                m_drained = true;
+                Process();
+            });
+            m_ssl = ssl;
             m_state = State::Handshake;
             m_timer.start(m_server.m_limits.handshakeMs);
             ssl->startServerEncryption();
@@ -140,6 +149,7 @@ private:
     void Ready() {
         m_state = State::Head;
         m_drained = false;
+        m_lastUnsent = std::numeric_limits<qint64>::max();
         m_timer.start(m_server.m_limits.requestMs);
     }
 
@@ -178,25 +188,56 @@ private:
         m_socket->disconnectFromHost();
     }
 
+    // Answer bytes not yet taken by the peer.
+    qint64 Pending() const { return m_socket->bytesToWrite() + (m_ssl ? m_ssl->encryptedBytesToWrite() : 0); }
+
+    // Also what the kernel still holds for the peer: a long answer outlasts the socket's buffers.
+    qint64 Unsent() const {
+        int queued = 0;
+        if (::ioctl(static_cast<int>(m_socket->socketDescriptor()), SIOCOUTQ, &queued) != 0)
+            queued = 0;
+        return Pending() + queued;
+    }
+
     // A peer still taking its answer gets more time; one that takes nothing does not.
     void TimeUp() {
-        if (m_drained && m_socket->bytesToWrite() > 0) {
+        if (m_lingering)
+            return Close("closing time");
+        const qint64 unsent = Unsent();
+        if (unsent > 0 && (m_drained || unsent < m_lastUnsent)) {
             m_drained = false;
+            m_lastUnsent = unsent;
             m_timer.start(m_server.m_limits.requestMs);
             return;
         }
-        Close("time limit");
+        Close("time limit", unsent == 0);
     }
 
-    void Close(const char* why) {
-        if (m_closed)
+    void Close(const char* why, bool gently = false) {
+        if (m_closed) {
+            // A gentle close ends here when the socket is done, or when it still is not in time.
+            if (m_lingering && (m_socket->state() == QAbstractSocket::UnconnectedState || why)) {
+                m_lingering = false;
+                m_socket->abort();
+                deleteLater();
+            }
             return;
+        }
         m_closed = true;
         if (why)
             qCInfo(lcService).noquote()
                 << "dropped a connection from" << m_peer.toString() << "at its" << why;
         m_state = State::Closing;
         m_timer.stop();
+        if (gently) {
+            // The socket goes with this object, so the object waits for the socket to be done.
+            m_socket->disconnectFromHost();
+            if (m_socket->state() != QAbstractSocket::UnconnectedState) {
+                m_lingering = true;
+                m_timer.start(m_server.m_limits.requestMs);
+                return;
+            }
+        }
         m_socket->abort();
         deleteLater();
     }
@@ -214,7 +255,7 @@ private:
     bool Step() {
         if (m_state != State::Head && m_state != State::Body)
             return false;
-        if (m_socket->bytesToWrite() > kMaxPendingOutput)
+        if (Pending() > kMaxPendingOutput)
             return false;
         const HttpLimits& limits = m_server.m_limits;
         const qsizetype room = limits.maxHeadBytes + limits.maxBodyBytes + 1 - m_buffer.size();
@@ -327,6 +368,7 @@ private:
 
     CHttpServer& m_server;
     QTcpSocket* m_socket;
+    QSslSocket* m_ssl = nullptr; // the same socket, with TLS
     QHostAddress m_peer;
     QTimer m_timer;
     State m_state = State::Head;
@@ -337,7 +379,9 @@ private:
     bool m_keepAlive = true;
     bool m_processing = false;
     bool m_closed = false;
-    bool m_drained = false; // some of the answer was taken since the time limit was started
+    bool m_drained = false;   // some of the answer was taken since the time limit was started
+    bool m_lingering = false; // closed gently, waiting for the socket to finish
+    qint64 m_lastUnsent = 0;
 };
 
 CHttpResponder::CHttpResponder(CHttpConnection* connection, quint64 serial)

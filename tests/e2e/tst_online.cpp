@@ -45,6 +45,7 @@ private:
     std::unique_ptr<webservice::CService> m_service;
     std::unique_ptr<CCopy> m_host;
     std::unique_ptr<online::CFetcher> m_fetcher;
+    std::unique_ptr<CNoticeBoxes> m_boxes;
     std::unique_ptr<online::COnlineServices> m_online;
 };
 
@@ -72,6 +73,7 @@ void TestOnline::init() {
 
 void TestOnline::cleanup() {
     m_online.reset();
+    m_boxes.reset();
     m_fetcher.reset();
     m_host.reset();
     m_service.reset();
@@ -85,8 +87,9 @@ void TestOnline::StartService(const QString& version) {
     QString error;
     QVERIFY2(m_service->Start(&error), qPrintable(error));
     m_fetcher = std::make_unique<online::CFetcher>(Settings());
+    m_boxes = std::make_unique<CNoticeBoxes>(m_host->ui, Settings());
     m_online =
-        std::make_unique<online::COnlineServices>(m_host->game, *m_host, m_host->ui, *m_fetcher, Settings());
+        std::make_unique<online::COnlineServices>(m_host->game, *m_host, *m_boxes, *m_fetcher, Settings());
 }
 
 CSettings TestOnline::Settings() const {
@@ -107,7 +110,7 @@ void TestOnline::OpenPublicServer() {
     options.gamePort = 0;
     options.infoPort = 0;
     m_host->server =
-        std::make_unique<net::CGameServer>(m_host->game, *m_host, m_host->ui, m_host->lookup, options);
+        std::make_unique<net::CGameServer>(m_host->game, *m_host, m_host->roster, m_host->lookup, options);
     m_host->server->SetListing(m_online.get());
     m_host->server->SetNickChecks(m_online.get());
     m_online->SetServer(m_host->server.get());
@@ -144,8 +147,9 @@ void TestOnline::updateCheck() {
         gone.Set(setting::kServiceBase, QStringLiteral("https://127.0.0.1:%1/").arg(closed.serverPort()));
         closed.close();
         m_fetcher = std::make_unique<online::CFetcher>(gone);
+        m_boxes = std::make_unique<CNoticeBoxes>(m_host->ui, gone);
         m_online =
-            std::make_unique<online::COnlineServices>(m_host->game, *m_host, m_host->ui, *m_fetcher, gone);
+            std::make_unique<online::COnlineServices>(m_host->game, *m_host, *m_boxes, *m_fetcher, gone);
     }
     m_host->ui.answers = {MsgAnswer::Yes};
     m_online->StartUpdateCheck();
@@ -236,7 +240,7 @@ void TestOnline::guestbookNoticesReachHostAndSeat() {
     QTRY_COMPARE_WITH_TIMEOUT(m_host->console[0], std::string("STATUS: SERVER -> MODUS: [öffentlich]"),
                               10000);
     CCopy red;
-    red.client = std::make_unique<net::CGameClient>(red.game, red);
+    red.client = std::make_unique<net::CGameClient>(red.game, red, red.roster);
     red.client->m_anonymous = false;
     red.client->m_nickname = "Bert";
     // A named client of a public server needs the nickname checks, which are not here; seat it as
@@ -280,7 +284,7 @@ void TestOnline::namedClientsAreChecked() {
 
     // A registered moderator with a good token is let in and may kick.
     CCopy bert;
-    bert.client = std::make_unique<net::CGameClient>(bert.game, bert);
+    bert.client = std::make_unique<net::CGameClient>(bert.game, bert, bert.roster);
     bert.client->m_anonymous = false;
     bert.client->m_nickname = "Bert";
     bert.client->m_authToken = Login(*m_fetcher, "Bert");
@@ -292,7 +296,7 @@ void TestOnline::namedClientsAreChecked() {
 
     // A made-up token: removed without a word to the others.
     CCopy forger;
-    forger.client = std::make_unique<net::CGameClient>(forger.game, forger);
+    forger.client = std::make_unique<net::CGameClient>(forger.game, forger, forger.roster);
     forger.client->m_anonymous = false;
     forger.client->m_nickname = "Carl";
     forger.client->m_authToken = std::string(20, 'x');

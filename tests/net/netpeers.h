@@ -7,7 +7,10 @@
 #include "net/client.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
+#include "net/roster.h"
 #include "net/server.h"
+#include "platform/settings.h"
+#include "shell/noticeboxes.h"
 
 #include <QTcpSocket>
 #include <QTest>
@@ -65,9 +68,11 @@ struct Run {
 };
 
 // One copy of the program: its game, and a window that records what it is told.
-class CCopy : public IGameEffects, public net::INetWindow {
+class CCopy : public IGameEffects, public net::INetWindow, public net::IRosterView {
 public:
     CScriptedUserInterface ui;
+    CNoticeBoxes boxes{ui, CSettings()};
+    net::CRoster roster;
     CFakeLookup lookup;
     CGame game{*this, CRandomDie(1)};
     std::unique_ptr<net::CGameServer> server;
@@ -79,17 +84,24 @@ public:
     std::array<int, 4> faces{};
     int computerRestarts = 0;
 
+    CCopy() { roster.SetView(this); }
+    CCopy(const CCopy&) = delete;
+    CCopy& operator=(const CCopy&) = delete;
+
     bool OpenServer(net::ServerOptions options = {}) {
         options.bind = QHostAddress::LocalHost;
         if (options.gamePort == net::kGamePort)
             options.gamePort = 0;
         if (options.infoPort == net::kInfoPort)
             options.infoPort = 0;
-        server = std::make_unique<net::CGameServer>(game, *this, ui, lookup, options);
-        return server->OpenServer();
+        server = std::make_unique<net::CGameServer>(game, *this, roster, lookup, options);
+        const net::OpenResult opened = server->OpenServer();
+        if (!opened)
+            boxes.ShowOpenFailure(opened.failure);
+        return static_cast<bool>(opened);
     }
     void Join(const CCopy& host) {
-        client = std::make_unique<net::CGameClient>(game, *this);
+        client = std::make_unique<net::CGameClient>(game, *this, roster);
         client->ConnectTo(QHostAddress::LocalHost, host.server->GamePort());
     }
     // Joins and waits for the welcome.
@@ -146,29 +158,15 @@ public:
     // INetWindow
     void ClearChat() override { chat.clear(); }
     void ClearChatInput() override {}
-    void ClearPlayerList() override { players.clear(); }
-    void AppendPlayer(std::string_view name, Rgb colour) override {
-        players.push_back({std::string(name), colour});
+    // IRosterView: `players` mirrors the roster's rows.
+    void OnRosterCleared() override { players.clear(); }
+    void OnRowAdded(int row) override {
+        players.insert(players.begin() + row, {roster.At(row).name, roster.At(row).colour});
     }
-    int FindPlayer(std::string_view name) const override {
-        for (std::size_t row = 0; row < players.size(); ++row)
-            if (players[row].first == name)
-                return static_cast<int>(row);
-        return -1;
+    void OnRowReplaced(int row) override {
+        players[static_cast<std::size_t>(row)] = {roster.At(row).name, roster.At(row).colour};
     }
-    bool PlayerRowStartsWith(std::string_view prefix) const override {
-        const QString wanted = QString::fromUtf8(prefix.data(), static_cast<qsizetype>(prefix.size()));
-        for (const auto& row : players)
-            if (QString::fromStdString(row.first).startsWith(wanted, Qt::CaseInsensitive))
-                return true;
-        return false;
-    }
-    int PlayerRows() const override { return static_cast<int>(players.size()); }
-    std::string PlayerRow(int row) const override { return players[static_cast<std::size_t>(row)].first; }
-    void ReplacePlayer(int row, std::string_view name, Rgb colour) override {
-        players[static_cast<std::size_t>(row)] = {std::string(name), colour};
-    }
-    void RemovePlayer(int row) override { players.erase(players.begin() + row); }
+    void OnRowRemoved(int row) override { players.erase(players.begin() + row); }
     void ClearConsole() override { console.clear(); }
     void SetConsoleLine(int index, std::string_view text) override {
         if (console.size() <= static_cast<std::size_t>(index))
@@ -194,6 +192,9 @@ public:
     void OnClientConnected() override { menu.push_back("connected"); }
     void OnClientDisconnected() override { menu.push_back("disconnected"); }
     void OnClientGameStarted() override { menu.push_back("client game"); }
+    void OnServerNotice(net::ServerNotice notice) override {
+        boxes.ShowServerNotice(notice, server ? server->Options().homePage : QString());
+    }
 
     std::vector<std::pair<int, int>> shouts;
     std::vector<std::string> menu;

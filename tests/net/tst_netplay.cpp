@@ -186,7 +186,7 @@ void TestNetPlay::anonymousLock() {
              std::string(
                  "Dieser Server wurde für anonyme Spieler abgesperrt.\nDer Server hat das Spiel beendet."));
     CCopy named;
-    named.client = std::make_unique<net::CGameClient>(named.game, named);
+    named.client = std::make_unique<net::CGameClient>(named.game, named, named.roster);
     named.client->m_anonymous = false;
     named.client->m_nickname = "Anna";
     named.client->ConnectTo(QHostAddress::LocalHost, host.server->GamePort());
@@ -562,7 +562,7 @@ void TestNetPlay::publicListingTriesEachAddress() {
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
-    host.server = std::make_unique<net::CGameServer>(host.game, host, host.ui, host.lookup, options);
+    host.server = std::make_unique<net::CGameServer>(host.game, host, host.roster, host.lookup, options);
     host.server->SetListing(&services);
     QSignalSpy listed(host.server.get(), &net::CGameServer::Listed);
     QVERIFY(host.server->OpenServer());

@@ -128,6 +128,7 @@ private:
     std::unique_ptr<CResponder> m_responder;
     std::unique_ptr<CCopy> m_copy;
     std::unique_ptr<online::CFetcher> m_fetcher;
+    std::unique_ptr<CNoticeBoxes> m_boxes;
     std::unique_ptr<online::COnlineServices> m_services;
 };
 
@@ -152,12 +153,14 @@ void TestServices::init() {
     QVERIFY(m_responder->Listen(m_tls));
     m_copy = std::make_unique<CCopy>();
     m_fetcher = std::make_unique<online::CFetcher>(Settings());
+    m_boxes = std::make_unique<CNoticeBoxes>(m_copy->ui, Settings());
     m_services =
-        std::make_unique<online::COnlineServices>(m_copy->game, *m_copy, m_copy->ui, *m_fetcher, Settings());
+        std::make_unique<online::COnlineServices>(m_copy->game, *m_copy, *m_boxes, *m_fetcher, Settings());
 }
 
 void TestServices::cleanup() {
     m_services.reset();
+    m_boxes.reset();
     m_fetcher.reset();
     m_copy.reset();
     m_responder.reset();
@@ -392,7 +395,8 @@ void TestServices::unreachableNameChecksLeaveTheHostStanding() {
     }
     online::CFetcher fetcher(settings);
     CModalUserInterface modal;
-    online::COnlineServices services(m_copy->game, *m_copy, modal, fetcher, settings);
+    CNoticeBoxes boxes(modal, settings);
+    online::COnlineServices services(m_copy->game, *m_copy, boxes, fetcher, settings);
     net::ServerOptions options;
     options.flood.renameIntervalMs = 0;
     QVERIFY(m_copy->OpenServer(options));

@@ -107,9 +107,9 @@ void TestConnect::failures() {
         gone.close();
         target = "127.0.0.1";
     }
-    m_guest->m_anonymous = !login;
-    m_guest->m_nickname = "Anna";
-    m_guest->m_nickPassword = "geheim";
+    m_guest->m_login.anonymous = !login;
+    m_guest->m_login.nickname = "Anna";
+    m_guest->m_login.password = "geheim";
     m_guest->ConnectToServer(target);
     QTRY_COMPARE_WITH_TIMEOUT(m_guestUi.boxes.size(), std::size_t(1), 10000);
     QCOMPARE(m_guestUi.boxes[0].caption, caption);

@@ -113,9 +113,9 @@ void TestKeyboard::wholeLocalGameByKeysAlone() {
              qPrintable(Status()));
     QVERIFY(byDigit > 10);
     QVERIFY(byArrows > 10);
-    QVERIFY2(
-        Status().contains(QRegularExpression("Reihenfolge: 1\\. [^,]+, 2\\. [^,]+, 3\\. [^,]+, 4\\. [^,]+\\.$")),
-        qPrintable(Status()));
+    QVERIFY2(Status().contains(
+                 QRegularExpression("Reihenfolge: 1\\. [^,]+, 2\\. [^,]+, 3\\. [^,]+, 4\\. [^,]+\\.$")),
+             qPrintable(Status()));
 }
 
 // dice: the scripted throws after Space has opened the game with red.

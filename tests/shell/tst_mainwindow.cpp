@@ -94,6 +94,7 @@ private slots:
     void leavingAsks();
     void enterNeverCloses();
     void serverCommandsFromTheMenu();
+    void computerStrengthFromTheMenu();
     void privateModeBoxOnlyForTheUsersChoice();
 
 private:
@@ -134,6 +135,8 @@ void TestMainWindow::menuAndKeys() {
         "Spiel/-",
         "Spiel/Beenden\tAlt+X",
         "Einstellungen/Spieler/Statistik...\tAlt+S",
+        "Einstellungen/Computerstärke/Standard (ticked)",
+        "Einstellungen/Computerstärke/Stark",
         "Einstellungen/Hintergrundbild...\tAlt+H",
         "Einstellungen/-",
         "Einstellungen/Netzwerkkonsole\tAlt+K (ticked)",
@@ -753,6 +756,46 @@ void TestMainWindow::serverCommandsFromTheMenu() {
     QCOMPARE(m_ui->boxes.back().caption, QString("TAVO [Server öffnen]"));
     QVERIFY(m_ui->boxes.back().text.startsWith("Fehler beim Initialisieren. Code: 100"));
     QVERIFY(!m_window->Server());
+}
+
+// "Stark" makes every colour the computer plays on this copy strong, "Standard" makes it standard
+// again; the two entries tick each other off, and a computer colour then moves by the level.
+void TestMainWindow::computerStrengthFromTheMenu() {
+    QAction* standard = m_window->Action(cmd::kStrengthStandard);
+    QAction* strong = m_window->Action(cmd::kStrengthStrong);
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(m_window->Game().ComputerStrength(c), Strength::kStandard);
+
+    strong->trigger();
+    QVERIFY(strong->isChecked());
+    QVERIFY(!standard->isChecked());
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(m_window->Game().ComputerStrength(c), Strength::kStrong);
+
+    // Red with a 4 takes yellow's piece on its progress 34, which the standard rules leave alone.
+    CGame& game = m_window->Game();
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < 4; ++i)
+            game.Cells().SetPiece(c, i, 0);
+    game.Cells().SetPiece(kRed, 0, 10);
+    game.Cells().SetPiece(kRed, 1, 26);
+    game.Cells().SetPiece(kYellow, 0, 14);
+    game.State().g_turn = {true, false, false, false};
+    game.State().g_firstThrowPending = false;
+    game.State().g_tries = 1;
+    game.Cells().SetDie(kRed, 4);
+    QCOMPARE(game.Evaluate(kRed).Decide(), 2);
+    QVERIFY(game.ComputerMoveRed());
+    QCOMPARE(game.Cells().Piece(kYellow, 0), 0);
+
+    standard->trigger();
+    QVERIFY(standard->isChecked());
+    QVERIFY(!strong->isChecked());
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(m_window->Game().ComputerStrength(c), Strength::kStandard);
+    // Choosing the ticked level again keeps it ticked.
+    standard->trigger();
+    QVERIFY(standard->isChecked());
 }
 
 // Emptying the player list when the server closed used to count as a choice of a row.

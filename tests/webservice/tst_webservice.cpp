@@ -15,6 +15,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -26,7 +27,11 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tavo;
 using namespace tavo::webservice;
@@ -129,6 +134,8 @@ private slots:
     void badRequestsChangeNothing();
     void oversizedRequestsRefusedAtOnce_data();
     void oversizedRequestsRefusedAtOnce();
+    void requestFraming_data();
+    void requestFraming();
     void idleConnectionsDropped_data();
     void idleConnectionsDropped();
     void connectionCaps();
@@ -585,7 +592,18 @@ void TestWebService::listingCheckValue() {
 }
 
 void TestWebService::listingReachability() {
-    m_infoPort->close(); // nothing answers until it listens again below
+    // A port that is bound but not listening refuses connections and stays ours: closing the stand-in
+    // would free its port for any other test running at the same time.
+    const int port = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(port >= 0);
+    const auto closePort = qScopeGuard([port] { ::close(port); });
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::bind(port, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    QCOMPARE(::getsockname(port, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    m_config.probePort = ntohs(address.sin_port);
     Start();
     const QString insert =
         QStringLiteral("tavo_server.php?action=insert&ip=127.0.0.1&name=Reach&pass=") + CheckValue(0);
@@ -593,7 +611,7 @@ void TestWebService::listingReachability() {
     QCOMPARE(closed.body, QByteArray("66"));
     QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("3"));
 
-    QVERIFY(m_infoPort->listen(QHostAddress::LocalHost, static_cast<quint16>(m_config.probePort)));
+    QCOMPARE(::listen(port, 4), 0);
     const Answer open = Get(insert);
     QCOMPARE(open.body, QByteArray("0"));
     QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("Reach-127.0.0.1_"));
@@ -1094,6 +1112,68 @@ void TestWebService::oversizedRequestsRefusedAtOnce() {
     answer += socket->readAll();
     QVERIFY2(answer.startsWith("HTTP/1.1 " + status + ' '), answer.left(80).constData());
     QVERIFY(Snapshot().filter(QStringLiteral("guestbook|")).isEmpty());
+}
+
+// What one write of raw bytes gets: the statuses in order, and whether the service then closes.
+void TestWebService::requestFraming_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QList<int>>("statuses");
+    QTest::addColumn<bool>("closed");
+    const QByteArray get = "GET /tavo_showgb.php?name=Alice ";
+    QTest::newRow("two requests in one write")
+        << get + "HTTP/1.1\r\nHost: a\r\n\r\n" + get + "HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"
+        << QList<int>{200, 200} << true;
+    QTest::newRow("kept open by default") << get + "HTTP/1.1\r\nHost: a\r\n\r\n" << QList<int>{200} << false;
+    QTest::newRow("HTTP/1.0 closes") << get + "HTTP/1.0\r\n\r\n" << QList<int>{200} << true;
+    QTest::newRow("HTTP/1.0 asking to stay") << get + "HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"
+                                             << QList<int>{200} << false;
+    QTest::newRow("empty lines before") << "\r\n\r\n" + get + "HTTP/1.1\r\nConnection: close\r\n\r\n"
+                                        << QList<int>{200} << true;
+    QTest::newRow("lines ended by LF alone") << get + "HTTP/1.1\nHost: a\nConnection: close\r\n\r\n"
+                                             << QList<int>{200} << true;
+    QTest::newRow("body in the same write, then the next request")
+        << "POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nContent-Length: 5\r\n\r\nab=cd" + get +
+               "HTTP/1.1\r\nConnection: close\r\n\r\n"
+        << QList<int>{400, 200} << true;
+    QTest::newRow("other method") << QByteArray("HEAD /tavo_showgb.php?name=Alice HTTP/1.1\r\n\r\n")
+                                  << QList<int>{405} << false;
+    QTest::newRow("folded header") << get + "HTTP/1.1\r\nHost: a\r\n b\r\n\r\n" << QList<int>{400} << true;
+    QTest::newRow("header without name") << get + "HTTP/1.1\r\n: a\r\n\r\n" << QList<int>{400} << true;
+    QTest::newRow("length not a number")
+        << QByteArray("POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nContent-Length: 1x\r\n\r\n")
+        << QList<int>{400} << true;
+    QTest::newRow("no version") << get + "\r\n\r\n" << QList<int>{400} << true;
+    QTest::newRow("version 2") << get + "HTTP/2.0\r\n\r\n" << QList<int>{505} << true;
+    QTest::newRow("absolute address")
+        << QByteArray("GET http://a/tavo_showgb.php?name=Alice HTTP/1.1\r\n\r\n") << QList<int>{400} << true;
+}
+
+void TestWebService::requestFraming() {
+    QFETCH(QByteArray, request);
+    QFETCH(QList<int>, statuses);
+    QFETCH(bool, closed);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const auto socket = Open(m_service->HttpPort());
+    QByteArray answer;
+    connect(socket.get(), &QTcpSocket::readyRead, [&] { answer += socket->readAll(); });
+    QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::ConnectedState, kWaitMs);
+    socket->write(request);
+    static const QRegularExpression statusLine(QStringLiteral("(?:^|\n)HTTP/1\\.1 (\\d{3}) "));
+    const auto seen = [&] {
+        QList<int> found;
+        auto it = statusLine.globalMatch(QString::fromLatin1(answer));
+        while (it.hasNext())
+            found.append(it.next().captured(1).toInt());
+        return found;
+    };
+    if (closed)
+        QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(seen(), statuses, kWaitMs);
+    if (!closed) {
+        QTest::qWait(100);
+        QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
+    }
 }
 
 void TestWebService::idleConnectionsDropped_data() {

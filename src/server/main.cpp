@@ -1,0 +1,111 @@
+// tavo-server: hosts network games without a window, for a machine without a display.
+#include "server/headlesshost.h"
+#include "server/options.h"
+#include "server/serverlog.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+// Only what is safe in a handler: the loop reads the pipe and closes in order.
+void OnSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+void BadStart(const QString& text) {
+    std::fprintf(stderr, "tavo-server: %s\n", text.toLocal8Bit().constData());
+}
+
+// A settings file named on the command line must be there; tavo.conf may be missing, not unreadable.
+bool SettingsReadable(const QString& file, bool named) {
+    const QFileInfo info(file);
+    if (!info.exists())
+        return !named;
+    if (!info.isFile() || !info.isReadable())
+        return false;
+    QSettings ini(file, QSettings::IniFormat);
+    return ini.status() == QSettings::NoError;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tavo-server"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.98"));
+
+    const tavo::server::ParsedArguments parsed = tavo::server::ParseArguments(QCoreApplication::arguments());
+    if (!parsed.config) {
+        if (parsed.exitCode == 0)
+            std::fputs(parsed.text.toLocal8Bit().constData(), stdout);
+        else
+            BadStart(parsed.text);
+        return parsed.exitCode;
+    }
+    const tavo::server::ServerConfig config = *parsed.config;
+    const QString file = config.configFile.isEmpty() ? tavo::CSettings::DefaultFile() : config.configFile;
+    if (!SettingsReadable(file, !config.configFile.isEmpty())) {
+        BadStart(QStringLiteral("settings file %1 cannot be read").arg(file));
+        return tavo::server::kBadStart;
+    }
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
+        BadStart(QStringLiteral("no pipe for signals"));
+        return tavo::server::kBadStart;
+    }
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    tavo::server::CServerLog log;
+    tavo::server::CHeadlessHost host(config, tavo::CSettings::Load(config.configFile), log);
+    if (!host.Open())
+        return tavo::server::kBadStart;
+    QObject::connect(
+        &host, &tavo::server::CHeadlessHost::Closed, &app, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
+
+    QSocketNotifier signalled(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&signalled, &QSocketNotifier::activated, &host, [&host] {
+        char byte = 0;
+        [[maybe_unused]] const auto got = ::read(g_signalPipe[0], &byte, 1);
+        host.Shutdown();
+    });
+
+    // Standard input may be a terminal, a pipe or nothing at all (a service): at its end the
+    // server just stops listening to it.
+    QByteArray pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &host, [&] {
+        char buffer[4096];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        pending.append(buffer, got);
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            host.Command(QString::fromUtf8(line));
+        }
+        if (pending.size() > 64 * 1024)
+            pending.clear(); // no line is that long
+    });
+    return app.exec();
+}

@@ -1,0 +1,20 @@
+// Writing the log lines.
+#include "server/serverlog.h"
+
+#include <QDateTime>
+
+namespace tavo::server {
+
+void CServerLog::Line(const QString& text) {
+    QString clean = text;
+    for (QChar& ch : clean)
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f)
+            ch = QLatin1Char(' ');
+    const QByteArray line = (QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) + QLatin1Char(' ') +
+                             clean + QLatin1Char('\n'))
+                                .toUtf8();
+    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), m_out);
+    std::fflush(m_out);
+}
+
+} // namespace tavo::server

@@ -1,0 +1,20 @@
+// The log of tavo-server: one line per event on standard output, each with its time in UTC.
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+namespace tavo::server {
+
+class CServerLog {
+public:
+    explicit CServerLog(std::FILE* out = stdout) : m_out(out) {}
+    // Control characters become blanks, so a peer's text cannot forge or break lines.
+    void Line(const QString& text);
+
+private:
+    std::FILE* m_out;
+};
+
+} // namespace tavo::server

@@ -1,0 +1,11 @@
+// The captions of the window's message boxes: string 1, and string 2 for errors.
+#pragma once
+
+#include <QString>
+
+namespace tavo {
+
+inline const QString kWindowCaption = QStringLiteral("TAVO [Version 0.98]");
+inline const QString kWindowErrorCaption = QStringLiteral("TAVO [Fehler]");
+
+} // namespace tavo

@@ -1,0 +1,121 @@
+// Joining a server from the window.
+#include "shell/connectattempt.h"
+
+#include "net/hostlookup.h"
+#include "net/netwindow.h"
+#include "online/fetch.h"
+#include "platform/userinterface.h"
+
+#include <QHostAddress>
+#include <QTimer>
+#include <QWidget>
+
+namespace tavo {
+
+CConnectAttempt::CConnectAttempt(Login& login, online::CFetcher& fetcher, IUserInterface& ui,
+                                 net::IConsoleView& console, QWidget* parent, Hooks hooks)
+    : QObject(parent), m_login(login), m_fetcher(fetcher), m_ui(ui), m_console(console), m_parent(parent),
+      m_hooks(std::move(hooks)) {}
+
+CConnectAttempt::~CConnectAttempt() {
+    DropSocket();
+}
+
+void CConnectAttempt::DropSocket() {
+    if (!m_connecting)
+        return;
+    m_connecting->disconnect(this);
+    m_connecting->abort();
+    m_connecting->deleteLater();
+    m_connecting = nullptr;
+}
+
+void CConnectAttempt::Start(const QString& address) {
+    m_login.serverAddress = address;
+    const int attempt = ++m_attempt;
+    m_hooks.started();
+    DropSocket();
+    if (m_login.anonymous)
+        return ResolveAndConnect(attempt);
+    RequestLogin(m_fetcher, m_ui, m_parent, m_login, LoginFor::Connecting, [this, attempt](bool ok) {
+        if (attempt != m_attempt)
+            return;
+        if (!ok)
+            return Failed(attempt);
+        ResolveAndConnect(attempt);
+    });
+}
+
+void CConnectAttempt::ResolveAndConnect(int attempt) {
+    const QString address = m_login.serverAddress;
+    m_lookup->LookUpName(address, [this, attempt, address](bool ok, const QStringList& addresses) {
+        if (attempt != m_attempt)
+            return;
+        if (!ok) {
+            m_ui.MessageBox(
+                m_parent, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
+                QStringLiteral("Der angegebene Server \"%1\"\nist nicht erreichbar oder existiert nicht.\n\n"
+                               "Bitte überprüfe deine Eingabe auf Richtigkeit.")
+                    .arg(address),
+                MsgIcon::Stop, MsgButtons::Ok);
+            return Failed(attempt);
+        }
+        m_console.SetConsoleLine(0, "Verbinde mit Server...bitte warten...");
+        m_hooks.repaintConsole();
+        auto* socket = new QTcpSocket(this);
+        m_connecting = socket;
+        auto* limit = new QTimer(socket);
+        limit->setSingleShot(true);
+        const auto refused = [this, attempt, address, socket] {
+            if (attempt != m_attempt || m_connecting != socket)
+                return;
+            m_ui.MessageBox(
+                m_parent, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
+                QStringLiteral("Die angegebene Server-Adresse \"%1\" existiert,\nstellt jedoch keinen "
+                               "TAVO-Service zur Verfügung.\n\nBitte überprüfe deine Eingabe auf "
+                               "Richtigkeit.")
+                    .arg(address),
+                MsgIcon::Stop, MsgButtons::Ok);
+            Failed(attempt);
+        };
+        connect(limit, &QTimer::timeout, this, refused);
+        connect(socket, &QTcpSocket::errorOccurred, this, refused);
+        connect(socket, &QTcpSocket::connected, this, [this, attempt, socket, limit] {
+            if (attempt != m_attempt || m_connecting != socket)
+                return;
+            limit->stop();
+            socket->disconnect(this);
+            m_connecting = nullptr;
+            m_hooks.connected(socket);
+            m_hooks.ended();
+        });
+        limit->start(m_connectTimeoutMs);
+        socket->connectToHost(QHostAddress(addresses.front()), m_gamePort);
+    });
+}
+
+void CConnectAttempt::Failed(int attempt) {
+    if (attempt != m_attempt)
+        return;
+    DropSocket();
+    m_console.ClearConsole();
+    m_console.SetConsoleLine(0, "Verbindung konnte nicht hergestellt werden.");
+    m_hooks.ended();
+    m_hooks.failed();
+}
+
+void CConnectAttempt::Abandon() {
+    ++m_attempt;
+    DropSocket();
+}
+
+void CConnectAttempt::ProgressTick() {
+    if (m_dotCount > 30) {
+        m_dotCount = 1;
+        return;
+    }
+    m_console.SetConsoleLine(2, (QStringLiteral("  ") + QString(m_dotCount, QChar(0xBB))).toStdString());
+    ++m_dotCount;
+}
+
+} // namespace tavo

@@ -1,0 +1,47 @@
+// The login request and its failure boxes.
+#include "shell/login.h"
+
+#include "online/endpoints.h"
+#include "online/fetch.h"
+#include "online/servicecontract.h"
+#include "platform/userinterface.h"
+#include "shell/noticeboxes.h"
+
+namespace tavo {
+
+void RequestLogin(online::CFetcher& fetcher, IUserInterface& ui, QWidget* parent, Login& login,
+                  LoginFor purpose, std::function<void(bool ok)> done) {
+    const std::string request = online::BuildRequest(
+        service::kAuthUser, {{"name", login.nickname.toStdString()}, {"pass", login.password.toStdString()}});
+    fetcher.FetchService(request, [&ui, parent, &login, purpose, done](bool ok, const QByteArray& answer) {
+        const bool connecting = purpose == LoginFor::Connecting;
+        if (!ok) {
+            if (connecting)
+                ui.MessageBox(parent, QStringLiteral("Update-Check"),
+                              QStringLiteral("Der User-Server ist momentan nicht erreichbar.\n\nBitte prüfen "
+                                             "nach, ob Du mit dem Internet verbunden bist."),
+                              MsgIcon::Exclamation, MsgButtons::Ok);
+            else
+                ShowDatabaseUnreachable(ui, parent);
+            return done(false);
+        }
+        const auto token = online::ReadLogin(answer.toStdString());
+        if (!token) {
+            ui.MessageBox(
+                parent, QStringLiteral("TAVO [Authentifizierung]"),
+                QStringLiteral("Der Nickname konnte nicht authentifiziert werden.\n\nBitte achte genau "
+                               "auf Groß/Kleinschreibung") +
+                    (connecting ? QStringLiteral(".") : QStringLiteral("!")),
+                MsgIcon::Exclamation, MsgButtons::Ok);
+            if (!connecting) {
+                login.nickname.clear();
+                login.password.clear();
+            }
+            return done(false);
+        }
+        login.token = *token;
+        done(true);
+    });
+}
+
+} // namespace tavo

@@ -1,0 +1,40 @@
+// The message boxes for what the server and the online services report: each text written once.
+#pragma once
+
+#include "net/netwindow.h"
+#include "net/server.h"
+#include "online/onlineservices.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace tavo {
+
+class CSettings;
+class IUserInterface;
+
+// The box of a nickname check or login that could not be made.
+void ShowDatabaseUnreachable(IUserInterface& ui, QWidget* parent);
+
+class CNoticeBoxes : public online::IOnlineNotices {
+public:
+    CNoticeBoxes(IUserInterface& ui, const CSettings& settings);
+
+    // Nothing for a failed info port: the window just stays out of the server role.
+    void ShowOpenFailure(net::OpenFailure failure);
+    // `homePage` is named in the help for servers behind a router.
+    void ShowServerNotice(net::ServerNotice notice, const QString& homePage);
+
+    // online::IOnlineNotices
+    void OnVersionAnswer(const online::VersionAnswer& answer) override;
+    void OnUpdateCheckWithoutService() override;
+    void OnDatabaseUnreachable() override { ShowDatabaseUnreachable(m_ui, nullptr); }
+    void OnGuestbookPage(const online::GuestbookPage& page) override;
+
+private:
+    IUserInterface& m_ui;
+    QString m_downloadPage;
+};
+
+} // namespace tavo

@@ -1,0 +1,276 @@
+// tavo-server as a process: a whole game with three clients on 127.0.0.1, the close on SIGTERM,
+// and the starts it refuses.
+#include "../net/netpeers.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+
+using namespace tavo;
+using namespace tavo::test;
+
+namespace {
+
+constexpr int kWait = 10000;
+
+// One tavo-server in a settings directory of its own, without a display.
+class CServerProcess {
+public:
+    explicit CServerProcess(const QTemporaryDir& dir) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : env.keys())
+            if (name.startsWith("TAVO_"))
+                env.remove(name);
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("XDG_CONFIG_HOME", dir.path());
+        env.insert("HOME", dir.path());
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(dir.path());
+    }
+    ~CServerProcess() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    void Start(const QStringList& arguments) { m_process.start(TAVO_SERVER_BINARY, arguments); }
+    // Everything written to standard output so far.
+    QString Log() {
+        m_log += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_log;
+    }
+    // The ports of the "opened" line, once it is there.
+    bool WaitOpened(quint16& gamePort) {
+        const QRegularExpression opened("opened game port (\\d+), info port (\\d+)");
+        if (!QTest::qWaitFor([&] { return opened.match(Log()).hasMatch(); }, kWait))
+            return false;
+        gamePort = static_cast<quint16>(opened.match(Log()).captured(1).toUInt());
+        return gamePort != 0;
+    }
+    QProcess& Process() { return m_process; }
+
+private:
+    QProcess m_process;
+    QString m_log;
+};
+
+bool AllFinished(const CCopy& copy) {
+    const auto& f = copy.game.State().g_finished;
+    return std::all_of(f.begin(), f.end(), [](bool v) { return v; });
+}
+
+} // namespace
+
+class TestServer : public QObject {
+    Q_OBJECT
+private slots:
+    void wholeGameThenSigterm();
+    void badStarts_data();
+    void badStarts();
+    void commandsOnStandardInput_data();
+    void commandsOnStandardInput();
+    void refusedPacketsAreLoggedWithinALimit();
+};
+
+void TestServer::wholeGameThenSigterm() {
+    QTemporaryDir dir;
+    CServerProcess server(dir);
+    server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0", "--start-when", "3",
+                  "--start-colour", "1", "--speed", "0", "--strength", "strong"});
+    quint16 port = 0;
+    QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
+
+    std::array<CCopy, 3> guests;
+    for (int n = 0; n < 3; ++n) {
+        guests[n].game.SetDieSource(CRandomDie(200 + n));
+        guests[n].client = std::make_unique<net::CGameClient>(guests[n].game, guests[n], guests[n].roster);
+        guests[n].client->ConnectTo(QHostAddress::LocalHost, port);
+        QTRY_COMPARE_WITH_TIMEOUT(guests[n].client->GetState(), net::CGameClient::State::Connected, kWait);
+    }
+    // The third one seated starts the game; each client lets its own computer play its colour.
+    const std::array<int, 3> seatOf{1, 0, 2};
+    for (int n = 0; n < 3; ++n) {
+        QTRY_VERIFY_WITH_TIMEOUT(guests[n].game.State().g_onlineGame, kWait);
+        guests[n].game.State().g_computer[static_cast<std::size_t>(seatOf[n])] = true;
+    }
+    QTimer play;
+    QObject::connect(&play, &QTimer::timeout, [&] {
+        for (auto& g : guests)
+            if (std::count(g.game.State().g_turn.begin(), g.game.State().g_turn.end(), true) > 0)
+                g.game.OnComputerTimer();
+    });
+    play.start(1);
+    // The last finish comes before the game's end.
+    for (auto& g : guests)
+        QTRY_VERIFY_WITH_TIMEOUT(AllFinished(g) &&
+                                     g.ChatText().find("Alle Figuren wurden sicher ins Ziel gezogen!") !=
+                                         std::string::npos,
+                                 60000);
+    play.stop();
+    for (auto& g : guests) {
+        QVERIFY(g.ChatText().find("Spiel wurde gestartet. Spieler2 beginnt.") != std::string::npos);
+        QVERIFY(g.ChatText().find("Spieler4 macht eine kurze Pause.") != std::string::npos);
+        QVERIFY(g.ChatText().find(" hat das Spiel gewonnen! Herzlichen Glückwunsch!") != std::string::npos);
+        QVERIFY(g.ChatText().find("Alle Figuren wurden sicher ins Ziel gezogen!") != std::string::npos);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains(" game over\n"), kWait);
+
+    ::kill(static_cast<pid_t>(server.Process().processId()), SIGTERM);
+    for (auto& g : guests)
+        QTRY_COMPARE_WITH_TIMEOUT(g.client->GetState(), net::CGameClient::State::Closed, kWait);
+    // It may have ended while the clients were watched.
+    QTRY_COMPARE_WITH_TIMEOUT(server.Process().state(), QProcess::NotRunning, kWait);
+    QCOMPARE(server.Process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(server.Process().exitCode(), 0);
+
+    const QString log = server.Log();
+    for (const char* event :
+         {"joined seat 1 Spieler2 from 127.0.0.1", "joined seat 0 Spieler1 from 127.0.0.1",
+          "joined seat 2 Spieler3 from 127.0.0.1", "game started, Spieler2 begins", "finished ", "game over",
+          "closed"})
+        QVERIFY2(log.contains(event), qPrintable(event));
+    QCOMPARE(log.count(QRegularExpression("(?m)^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z ")),
+             log.count('\n'));
+}
+
+void TestServer::badStarts_data() {
+    QTest::addColumn<QStringList>("arguments"); // "TAKEN" stands for a port held by the test
+    QTest::addColumn<QString>("config");        // written as tavo.conf when not empty
+    QTest::addColumn<QString>("line");
+    QTest::newRow("game port taken") << QStringList{"--bind", "127.0.0.1",   "--game-port",
+                                                    "TAKEN",  "--info-port", "0"}
+                                     << ""
+                                     << "tavo-server: game port TAKEN cannot be opened: is it taken?";
+    QTest::newRow("info port taken") << QStringList{"--bind", "127.0.0.1",   "--game-port",
+                                                    "0",      "--info-port", "TAKEN"}
+                                     << ""
+                                     << "tavo-server: info port TAKEN cannot be opened: is it taken?";
+    QTest::newRow("config file missing") << QStringList{"--config", "DIR/none.conf"} << ""
+                                         << "tavo-server: settings file DIR/none.conf cannot be read";
+    QTest::newRow("config is a folder") << QStringList{"--config", "DIR"} << ""
+                                        << "tavo-server: settings file DIR cannot be read";
+    QTest::newRow("public without a service address")
+        << QStringList{"--public",    "Wohnzimmer", "--bind",      "127.0.0.1",
+                       "--game-port", "0",          "--info-port", "0"}
+        << "home_page=https://tavo.example/\n"
+        << "tavo-server: --public needs the web service's address: service_base in the settings or "
+           "TAVO_SERVICE_BASE";
+    QTest::newRow("public name with a blank")
+        << QStringList{"--public", "Mein Server"} << ""
+        << "tavo-server: --public wants a name of 2 to 19 letters and digits";
+    QTest::newRow("host name too short")
+        << QStringList{"--bind", "127.0.0.1", "--game-port", "0"} << "host_name=X\n"
+        << "tavo-server: host_name wants 2 to 19 letters and digits";
+    QTest::newRow("four clients") << QStringList{"--start-when", "4"} << ""
+                                  << "tavo-server: --start-when wants 1, 2 or 3";
+    QTest::newRow("no such colour") << QStringList{"--start-colour", "4"} << ""
+                                    << "tavo-server: --start-colour wants 0, 1, 2 or 3";
+    QTest::newRow("no such strength") << QStringList{"--strength", "clever"} << ""
+                                      << "tavo-server: --strength wants standard or strong";
+    QTest::newRow("port out of range") << QStringList{"--game-port", "65536"} << ""
+                                       << "tavo-server: --game-port wants a port number 0..65535";
+    QTest::newRow("unknown option") << QStringList{"--colour", "1"} << ""
+                                    << "tavo-server: Unknown option 'colour'.";
+}
+
+void TestServer::badStarts() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, config);
+    QFETCH(QString, line);
+    QTemporaryDir dir;
+    QTcpServer taken;
+    QVERIFY(taken.listen(QHostAddress::LocalHost, 0));
+    const QString port = QString::number(taken.serverPort());
+    for (QString& argument : arguments)
+        argument.replace("TAKEN", port).replace("DIR", dir.path());
+    line.replace("TAKEN", port).replace("DIR", dir.path());
+    if (!config.isEmpty()) {
+        QFile file(dir.filePath("tavo.conf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(config.toUtf8());
+    }
+    CServerProcess server(dir);
+    server.Start(arguments);
+    QTRY_COMPARE_WITH_TIMEOUT(server.Process().state(), QProcess::NotRunning, kWait);
+    QCOMPARE(server.Process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(server.Process().exitCode(), 2);
+    QCOMPARE(QString::fromUtf8(server.Process().readAllStandardError()), line + "\n");
+    QVERIFY(server.Log().isEmpty()); // nothing was opened
+}
+
+void TestServer::commandsOnStandardInput_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("answer"); // the last log line before "closed", without its time
+    QTest::newRow("chat") << QStringList{"Hallo zusammen"} << "chat (Spieler4) Hallo zusammen";
+    QTest::newRow("who without clients") << QStringList{"/who"} << "Keine Clients angemeldet.";
+    QTest::newRow("addresses") << QStringList{"/addresses"}
+                               << "chat Im Moment sind keine Clients angemeldet.";
+    QTest::newRow("kick a free seat")
+        << QStringList{"/k 1"} << "Unter dieser Clientnummer ist kein Spieler angemeldet.";
+    QTest::newRow("kick the host") << QStringList{"/k 3"} << "Keine gültige Clientnummer!";
+    QTest::newRow("allow a free seat")
+        << QStringList{"/allow 2"} << "Unter dieser Clientnummer ist kein Spieler angemeldet.";
+    QTest::newRow("lock all") << QStringList{"/lock all"}
+                              << "chat Der Server wurde für alle Spieler abgesperrt.";
+    QTest::newRow("lock anonymous") << QStringList{"/lock anonymous"}
+                                    << "chat Das Spiel wurde für anonyme Spieler abgesperrt.";
+    QTest::newRow("one lock at a time")
+        << QStringList{"/lock anonymous", "/lock all"}
+        << "the server is locked for anonymous players: /lock anonymous first";
+    QTest::newRow("start with blue") << QStringList{"/start 1"} << "chat Spieler4 macht eine kurze Pause.";
+    QTest::newRow("unknown command") << QStringList{"/open"}
+                                     << "the commands are /start n, /k n, /who, /allow n, /lock anonymous, "
+                                        "/lock all, /addresses, /close";
+    QTest::newRow("control characters are blanks") << QStringList{"a\tb"} << "chat (Spieler4) a b";
+}
+
+void TestServer::commandsOnStandardInput() {
+    QFETCH(QStringList, lines);
+    QFETCH(QString, answer);
+    QTemporaryDir dir;
+    CServerProcess server(dir);
+    // The computer waits long enough for a started game to stay at its start.
+    server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0", "--speed", "60000"});
+    quint16 port = 0;
+    QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
+    for (const QString& line : lines)
+        server.Process().write((line + "\n").toUtf8());
+    server.Process().write("/close\n");
+    QTRY_COMPARE_WITH_TIMEOUT(server.Process().state(), QProcess::NotRunning, kWait);
+    QCOMPARE(server.Process().exitCode(), 0);
+    QStringList logged = server.Log().split('\n', Qt::SkipEmptyParts);
+    QVERIFY(logged.size() >= 3);
+    QCOMPARE(logged.takeLast().section(' ', 1), QString("closed"));
+    QCOMPARE(logged.last().section(' ', 1), answer);
+}
+
+// A peer that throws out of turn is named in the log, but a flood of it does not flood the log.
+void TestServer::refusedPacketsAreLoggedWithinALimit() {
+    QTemporaryDir dir;
+    CServerProcess server(dir);
+    server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0"});
+    quint16 port = 0;
+    QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
+    CRawPeer peer(port);
+    QTRY_COMPARE_WITH_TIMEOUT(peer.Records(), std::string("J"), kWait);
+    peer.SendBlock(20, "", "Spieler2");
+    QTRY_VERIFY_WITH_TIMEOUT(!peer.records.empty() && peer.records.back() == "W", kWait);
+    for (int n = 0; n < 200; ++n)
+        peer.SendHeader('D', {1, 6, 1, 0, 0});
+    QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains("more this second are not logged"), kWait);
+    ::kill(static_cast<pid_t>(server.Process().processId()), SIGTERM);
+    QTRY_COMPARE_WITH_TIMEOUT(server.Process().state(), QProcess::NotRunning, kWait);
+    const QString log = server.Log();
+    const auto refused = log.count("refused packet seat 1 D: not its turn");
+    QVERIFY2(refused >= 5 && refused < 50, qPrintable(log));
+    QVERIFY(log.contains("joined seat 1 Spieler2 from 127.0.0.1"));
+}
+
+QTEST_GUILESS_MAIN(TestServer)
+#include "tst_server.moc"
