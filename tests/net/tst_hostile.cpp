@@ -342,7 +342,7 @@ void TestHostile::clientLeavesAServerThatReadsNothing() {
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     CCopy guest;
-    guest.client = std::make_unique<net::CGameClient>(guest.game, guest);
+    guest.client = std::make_unique<net::CGameClient>(guest.game, guest, guest.roster);
     guest.client->ConnectTo(QHostAddress::LocalHost, server.serverPort());
     QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), kWait);
     QTcpSocket* peer = server.nextPendingConnection();
