@@ -67,6 +67,7 @@ private slots:
     void squatLimits();
     void squattersDoNotHoldTheSeats();
     void oneAddressIsOfferedOneSeatAtATime();
+    void clientLeavesAServerThatReadsNothing();
     void hostileServerFloods_data();
     void hostileServerFloods();
 };
@@ -335,6 +336,29 @@ void TestHostile::oneAddressIsOfferedOneSeatAtATime() {
     second.SendBlock(20, "", "Spieler1");
     QTRY_COMPARE_WITH_TIMEOUT(host.server->State(0), net::CGameServer::SeatState::Admitted, kWait);
     QCOMPARE(host.server->State(1), net::CGameServer::SeatState::Admitted);
+}
+
+void TestHostile::clientLeavesAServerThatReadsNothing() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    CCopy guest;
+    guest.client = std::make_unique<net::CGameClient>(guest.game, guest, guest.roster);
+    guest.client->ConnectTo(QHostAddress::LocalHost, server.serverPort());
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), kWait);
+    QTcpSocket* peer = server.nextPendingConnection();
+    peer->setReadBufferSize(1024);
+    for (const char type : {'J', 'W'}) {
+        const auto bytes = net::EncodeHeader({type, Words{1}});
+        peer->write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    for (int n = 0; n < 200000 && guest.client->GetState() == net::CGameClient::State::Connected; ++n) {
+        guest.client->SendToServer(0, 'M', "Eine Zeile, die der Server nicht liest");
+        if (n % 100 == 0)
+            QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Closed, kWait);
+    QVERIFY(guest.ChatText().ends_with("Der Server hat das Spiel beendet."));
 }
 
 void TestHostile::hostileServerFloods_data() {
