@@ -121,8 +121,8 @@ if has tavo-webservice; then
   install -o root -g "$user" -m 0640 "$work/server.key" /etc/tavo/tavo-webservice.key
   install -o root -g root -m 0644 "$work/server.pem" /etc/tavo/tavo-webservice.pem
   # The test's own settings on top of the installed ones: this machine only, a free port.
-  runuser -u "$user" -- "${command_line[@]}" --listen-address 127.0.0.1 --https-port 0 --http-port -1 \
-    >"$work/service.log" 2>&1 &
+  setpriv --reuid="$user" --regid="$user" --init-groups -- "${command_line[@]}" \
+    --listen-address 127.0.0.1 --https-port 0 --http-port -1 >"$work/service.log" 2>&1 &
   service_pid=$!
   port=""
   for _ in $(seq 100); do
@@ -148,8 +148,9 @@ fi
 if has tavo-server; then
   unit=/usr/lib/systemd/system/tavo-server.service
   read -r -a command_line <<<"$(sed -n 's/^ExecStart=//p' "$unit")"
-  # systemd would give it a user of its own; nobody stands in for that one here.
-  runuser -u nobody -- "${command_line[@]}" --game-port 0 --info-port 0 </dev/null >"$work/server.log" 2>&1 &
+  # systemd would give it a user of its own; nobody stands in for that one here. setpriv execs the
+  # program itself, so that the signal reaches it.
+  setpriv --reuid=nobody --regid=nogroup --clear-groups -- "${command_line[@]}" --game-port 0 --info-port 0 </dev/null >"$work/server.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do
     grep -q ' opened game port ' "$work/server.log" && break
