@@ -27,7 +27,7 @@ purge() {
 }
 cleanup() {
   [ -z "$service_pid" ] || kill "$service_pid" 2>/dev/null || true
-  if dpkg-query -W -f='${Status}\n' "${names[@]}" 2>/dev/null | grep -q installed; then purge || true; fi
+  if dpkg-query -W -f='${Status}\n' "${names[@]}" 2>/dev/null | grep -qv not-installed; then purge || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -82,6 +82,8 @@ exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' /usr/share/applications/tavo.deskt
 run sh -c "command -v '$exec_name'" >/dev/null && ok "the desktop entry starts $exec_name" ||
   fail "the desktop entry's $exec_name is not on PATH"
 check_file /usr/share/metainfo/de.tavo.Tavo.metainfo.xml
+grep -q '<launchable type="desktop-id">tavo.desktop</launchable>' /usr/share/metainfo/de.tavo.Tavo.metainfo.xml ||
+  fail "the metainfo does not launch tavo.desktop"
 # The shouts play from here when the start folder has no sounds of its own.
 sounds=(applaus klopf noho heul ooooh hoehoe aetsch psycho fanfare yehaw woohoo hihihi hahahe wow knurr lol klo)
 missing_sounds=()
@@ -90,8 +92,6 @@ for sound in "${sounds[@]}"; do
 done
 [ ${#missing_sounds[@]} -eq 0 ] && ok "the ${#sounds[@]} shout sounds in /usr/share/tavo/sounds" ||
   fail "no wave file for: ${missing_sounds[*]}"
-grep -q '<launchable type="desktop-id">tavo.desktop</launchable>' /usr/share/metainfo/de.tavo.Tavo.metainfo.xml ||
-  fail "the metainfo does not launch tavo.desktop"
 pages=(tavo)
 has tavo-server && pages+=(tavo-server)
 has tavo-webservice && pages+=(tavo-webservice)
