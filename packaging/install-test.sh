@@ -27,7 +27,7 @@ purge() {
 }
 cleanup() {
   [ -z "$service_pid" ] || kill "$service_pid" 2>/dev/null || true
-  if dpkg-query -W -f='${Status}\n' "${names[@]}" 2>/dev/null | grep -q installed; then purge || true; fi
+  if dpkg-query -W -f='${Status}\n' "${names[@]}" 2>/dev/null | grep -qv not-installed; then purge || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -82,6 +82,8 @@ exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' /usr/share/applications/tavo.deskt
 run sh -c "command -v '$exec_name'" >/dev/null && ok "the desktop entry starts $exec_name" ||
   fail "the desktop entry's $exec_name is not on PATH"
 check_file /usr/share/metainfo/de.tavo.Tavo.metainfo.xml
+grep -q '<launchable type="desktop-id">tavo.desktop</launchable>' /usr/share/metainfo/de.tavo.Tavo.metainfo.xml ||
+  fail "the metainfo does not launch tavo.desktop"
 # The shouts play from here when the start folder has no sounds of its own.
 sounds=(applaus klopf noho heul ooooh hoehoe aetsch psycho fanfare yehaw woohoo hihihi hahahe wow knurr lol klo)
 missing_sounds=()
@@ -90,8 +92,6 @@ for sound in "${sounds[@]}"; do
 done
 [ ${#missing_sounds[@]} -eq 0 ] && ok "the ${#sounds[@]} shout sounds in /usr/share/tavo/sounds" ||
   fail "no wave file for: ${missing_sounds[*]}"
-grep -q '<launchable type="desktop-id">tavo.desktop</launchable>' /usr/share/metainfo/de.tavo.Tavo.metainfo.xml ||
-  fail "the metainfo does not launch tavo.desktop"
 pages=(tavo)
 has tavo-server && pages+=(tavo-server)
 has tavo-webservice && pages+=(tavo-webservice)
@@ -121,8 +121,8 @@ if has tavo-webservice; then
   install -o root -g "$user" -m 0640 "$work/server.key" /etc/tavo/tavo-webservice.key
   install -o root -g root -m 0644 "$work/server.pem" /etc/tavo/tavo-webservice.pem
   # The test's own settings on top of the installed ones: this machine only, a free port.
-  runuser -u "$user" -- "${command_line[@]}" --listen-address 127.0.0.1 --https-port 0 --http-port -1 \
-    >"$work/service.log" 2>&1 &
+  setpriv --reuid="$user" --regid="$user" --init-groups -- "${command_line[@]}" \
+    --listen-address 127.0.0.1 --https-port 0 --http-port -1 >"$work/service.log" 2>&1 &
   service_pid=$!
   port=""
   for _ in $(seq 100); do
@@ -148,8 +148,9 @@ fi
 if has tavo-server; then
   unit=/usr/lib/systemd/system/tavo-server.service
   read -r -a command_line <<<"$(sed -n 's/^ExecStart=//p' "$unit")"
-  # systemd would give it a user of its own; nobody stands in for that one here.
-  runuser -u nobody -- "${command_line[@]}" --game-port 0 --info-port 0 </dev/null >"$work/server.log" 2>&1 &
+  # systemd would give it a user of its own; nobody stands in for that one here. setpriv execs the
+  # program itself, so that the signal reaches it.
+  setpriv --reuid=nobody --regid=nogroup --clear-groups -- "${command_line[@]}" --game-port 0 --info-port 0 </dev/null >"$work/server.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do
     grep -q ' opened game port ' "$work/server.log" && break
