@@ -146,6 +146,12 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
                                    m_client->m_authToken = token;
                            },
                            [this] { m_chatInput->clear(); }});
+    m_admin = std::make_unique<CServerAdmin>(
+        m_game, *this, m_roster, *m_online, m_boxes, m_ui, m_settings, this,
+        CServerAdmin::Hooks{[this] { m_timers[timer::kGuestbook]->start(timer::kGuestbookMs); },
+                            [this] { m_timers[timer::kGuestbook]->stop(); },
+                            [this] { m_console->repaint(); }});
+    m_admin->SetLookup(m_lookup);
     m_connect->SetGamePort(net::kGamePort);
     BuildControls();
     BuildMenu();
@@ -572,8 +578,8 @@ void CGameDlg::AppendLine(std::string_view text, Rgb colour, bool newLine) {
 void CGameDlg::SendToClients(int dest, int value, char type, std::string_view text, int extra) {
     if (m_packets)
         m_packets->SendToClients(dest, value, type, text, extra);
-    else if (m_server)
-        m_server->SendToClients(dest, value, type, text, extra);
+    else if (net::CGameServer* server = Server())
+        server->SendToClients(dest, value, type, text, extra);
 }
 
 void CGameDlg::SendToServer(int value, char type, std::string_view text) {
@@ -586,8 +592,8 @@ void CGameDlg::SendToServer(int value, char type, std::string_view text) {
 void CGameDlg::SendShoutToClients(int value, int shout) {
     if (m_packets)
         m_packets->SendShoutToClients(value, shout);
-    else if (m_server)
-        m_server->SendToClients(3, value, 'G', {}, -1, shout);
+    else if (net::CGameServer* server = Server())
+        server->SendToClients(3, value, 'G', {}, -1, shout);
 }
 
 void CGameDlg::SendShoutToServer(int shout) {
@@ -598,30 +604,6 @@ void CGameDlg::SendShoutToServer(int shout) {
 }
 
 // --- network play -------------------------------------------------------------------------------
-
-bool CGameDlg::OpenServer() {
-    return OpenServer(m_serverOptions);
-}
-
-bool CGameDlg::OpenServer(net::ServerOptions options) {
-    if (m_game.State().g_netRole != kNotNetworked)
-        return false;
-    if (options.homePage.isEmpty())
-        options.homePage = m_settings.Value(setting::kHomePage);
-    m_server = std::make_unique<net::CGameServer>(m_game, *this, m_roster, *m_lookup, options);
-    m_server->SetListing(m_online.get());
-    m_server->SetNickChecks(m_online.get());
-    m_online->SetServer(m_server.get());
-    connect(m_server.get(), &net::CGameServer::Listed, this,
-            [this] { m_timers[timer::kGuestbook]->start(timer::kGuestbookMs); });
-    const net::OpenResult opened = m_server->OpenServer();
-    if (opened)
-        return true;
-    m_boxes.ShowOpenFailure(opened.failure);
-    m_online->SetServer(nullptr);
-    m_server.reset();
-    return false;
-}
 
 void CGameDlg::ConnectTo(const QHostAddress& address, quint16 port) {
     m_client = std::make_unique<net::CGameClient>(m_game, *this, m_roster);
@@ -712,7 +694,7 @@ void CGameDlg::ClearChatInput() {
 }
 
 void CGameDlg::OnServerNotice(net::ServerNotice notice) {
-    m_boxes.ShowServerNotice(notice, m_server ? m_server->Options().homePage : QString());
+    m_boxes.ShowServerNotice(notice, Server() ? Server()->Options().homePage : QString());
 }
 
 void CGameDlg::ClearConsole() {
@@ -795,109 +777,6 @@ void CGameDlg::OnLocksChanged(bool lockedForAll, bool lockedForAnonymous) {
     Action(cmd::kLockAnonymous)->setChecked(lockedForAnonymous);
     Action(cmd::kLockAll)->setEnabled(!lockedForAnonymous);
     Action(cmd::kLockAnonymous)->setEnabled(!lockedForAll);
-}
-
-// --- server administration ----------------------------------------------------------------------
-
-void CGameDlg::OpenPrivateServer() {
-    GameState& s = m_game.State();
-    if (s.g_netRole == kNotNetworked) {
-        if (!OpenServer())
-            s.g_publicGame = false;
-    } else if (s.g_netRole == kServer) {
-        m_chat->AppendLine(QStringLiteral("Ein Server wurde bereits geöffnet!"), ToQColor(s.g_systemColour),
-                           true);
-    } else {
-        m_chat->AppendLine(QStringLiteral("Ein Client kann nicht gleichzeitig Server sein!"),
-                           ToQColor(s.g_systemColour), true);
-    }
-    m_chatInput->clear();
-}
-
-void CGameDlg::OpenPublicServer() {
-    // Without a web service to list it in, a public server cannot start.
-    if (m_settings.Value(setting::kServiceBase).isEmpty()) {
-        m_ui.MessageBox(
-            this, QStringLiteral("TAVO [Server öffnen]"),
-            QStringLiteral("Fehler beim Initialisieren. Code: 100\nStarten des öffentlichen Servers "
-                           "fehlgeschlagen.\n\n") +
-                ServiceNotSetText(QStringLiteral("Ein öffentlicher Server")) +
-                QStringLiteral("\nEin privater Server geht auch ohne.") +
-                (m_settings.Value(setting::kSupportEmail).isEmpty()
-                     ? QString()
-                     : QStringLiteral("\n\nBitte eMail an: ") + m_settings.Value(setting::kSupportEmail)),
-            MsgIcon::Stop, MsgButtons::Ok);
-        return;
-    }
-    CNickDlg dialog(m_ui, m_settings, this);
-    dialog.m_nick = QStringLiteral("NONAME");
-    dialog.m_label1 = CNickDlg::kServerNameText.toString();
-    dialog.m_title = QStringLiteral("Öffentlichen Server erstellen");
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_online->m_publicServerName = dialog.m_nick;
-    m_game.State().g_publicGame = true;
-    OpenPrivateServer();
-}
-
-// The public listing goes before the server or the program; the request's time limit bounds the wait.
-void CGameDlg::RemoveListingAndWait() {
-    QEventLoop wait;
-    bool removed = false;
-    m_online->DeleteListing([&] {
-        removed = true;
-        wait.quit();
-    });
-    if (!removed)
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
-void CGameDlg::CloseServer() {
-    if (!m_server)
-        return;
-    const bool listed = m_game.State().g_publicGame;
-    m_server->CloseServer();
-    m_console->repaint();
-    if (listed) {
-        m_timers[timer::kGuestbook]->stop();
-        RemoveListingAndWait();
-    }
-    m_game.State().g_publicGame = false;
-    m_console->clear();
-    m_roster.Clear();
-    SetConsoleLine(0, "Der Server wurde geschlossen.");
-    m_online->SetServer(nullptr);
-    m_server.reset();
-}
-
-void CGameDlg::StartGameWith(int colour) {
-    if (m_server)
-        m_server->StartGameWith(colour);
-}
-
-void CGameDlg::ToggleAllowPlay(int seat) {
-    if (m_server)
-        m_server->ToggleAllowPlay(seat);
-}
-
-void CGameDlg::KickClient(int seat) {
-    if (m_server)
-        m_server->RemoveClient(seat, true, -1);
-}
-
-void CGameDlg::ToggleLockAll() {
-    if (m_server)
-        m_server->ToggleLockAll();
-}
-
-void CGameDlg::ToggleLockAnonymous() {
-    if (m_server)
-        m_server->ToggleLockAnonymous();
-}
-
-void CGameDlg::ShowClientAddresses() {
-    if (m_server)
-        m_server->ShowClientAddresses();
 }
 
 void CGameDlg::OnClientConnected() {
@@ -1150,12 +1029,12 @@ void CGameDlg::OnChatEnter() {
         return box(QStringLiteral("Client-Kick"), QStringLiteral("Keine gültige Clientnummer!"),
                    MsgIcon::Exclamation);
     case ChatAction::Kick:
-        if (!m_server->SeatUsed(command.number)) {
+        if (!Server()->SeatUsed(command.number)) {
             box(QStringLiteral("Client-Kick"),
                 QStringLiteral("Unter dieser Clientnummer ist kein Spieler angemeldet."),
                 MsgIcon::Exclamation);
-        } else if (!m_server->Moderator(command.number)) {
-            m_server->RemoveClient(command.number, true, -1);
+        } else if (!Server()->Moderator(command.number)) {
+            Server()->RemoveClient(command.number, true, -1);
             done();
         }
         return;
@@ -1166,8 +1045,8 @@ void CGameDlg::OnChatEnter() {
         return box(QStringLiteral("TAVO-Whois"),
                    QStringLiteral("Dieser Befehl wird nur von Servern verwendet."), MsgIcon::Information);
     case ChatAction::Who:
-        if (m_server->ClientCount() > 0)
-            m_server->ShowClientAddresses();
+        if (Server()->ClientCount() > 0)
+            Server()->ShowClientAddresses();
         else
             m_chat->AppendLine(QStringLiteral("Keine Clients angemeldet."), system, true);
         return done();
@@ -1199,14 +1078,13 @@ bool CGameDlg::Leave() {
         return false;
     m_packets = nullptr;
     const bool listed = m_game.State().g_publicGame && m_game.State().g_netRole == kServer;
-    m_online->SetServer(nullptr);
-    m_server.reset();
+    m_admin->Drop();
     m_client.reset();
     if (listed) {
         ClearConsole();
         SetConsoleLine(0, "Server wird geschlossen. Bitte warten...");
         m_console->repaint();
-        RemoveListingAndWait();
+        m_admin->RemoveListingAndWait();
     }
     m_game.State().g_publicGame = false;
     m_leaving = true;

@@ -20,6 +20,7 @@
 #include "shell/login.h"
 #include "shell/nickchange.h"
 #include "shell/noticeboxes.h"
+#include "shell/serveradmin.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -63,8 +64,8 @@ public:
     void SetPacketPort(IPacketPort* port) { m_packets = port; }
 
     // Network play: the server of this copy, or its connection to another copy's server.
-    bool OpenServer();
-    bool OpenServer(net::ServerOptions options);
+    bool OpenServer() { return m_admin->Open(); }
+    bool OpenServer(net::ServerOptions options) { return m_admin->Open(std::move(options)); }
     void ConnectTo(const QHostAddress& address, quint16 port);
     // One attempt to join the server at a host name or dotted address: login unless anonymous,
     // lookup, connection to the game port; every failure ends with its message.
@@ -79,15 +80,16 @@ public:
 
     // The own login, kept between attempts and for renames.
     Login m_login;
-    net::CGameServer* Server() const { return m_server.get(); }
+    net::CGameServer* Server() const { return m_admin->Server(); }
     online::COnlineServices& Online() { return *m_online; }
     net::CGameClient* Client() const { return m_client.get(); }
     void SetHostLookup(net::IHostLookup* lookup) {
         m_lookup = lookup;
         m_connect->SetLookup(lookup);
+        m_admin->SetLookup(lookup);
     }
     // Ports and address the menu's server opens with; the game's own ports unless a test says else.
-    void SetServerOptions(net::ServerOptions options) { m_serverOptions = std::move(options); }
+    void SetServerOptions(net::ServerOptions options) { m_admin->SetOptions(std::move(options)); }
 
     // The command table's dispatch; unknown numbers do nothing.
     void OnCommand(int id);
@@ -140,16 +142,16 @@ public:
     void OnChatEnter();
     void OnUpdateCheck();
 
-    // Server administration.
-    void OpenPrivateServer();
-    void OpenPublicServer();
-    void CloseServer();
-    void StartGameWith(int colour);
-    void ToggleAllowPlay(int seat);
-    void KickClient(int seat);
-    void ToggleLockAll();
-    void ToggleLockAnonymous();
-    void ShowClientAddresses();
+    // Server administration, for the command table.
+    void OpenPrivateServer() { m_admin->OpenPrivate(); }
+    void OpenPublicServer() { m_admin->OpenPublic(); }
+    void CloseServer() { m_admin->Close(); }
+    void StartGameWith(int colour) { m_admin->StartGameWith(colour); }
+    void ToggleAllowPlay(int seat) { m_admin->ToggleAllowPlay(seat); }
+    void KickClient(int seat) { m_admin->Kick(seat); }
+    void ToggleLockAll() { m_admin->ToggleLockAll(); }
+    void ToggleLockAnonymous() { m_admin->ToggleLockAnonymous(); }
+    void ShowClientAddresses() { m_admin->ShowClientAddresses(); }
 
     // Nicknames.
     void ChangeHostNick();
@@ -214,7 +216,6 @@ private:
     void EnableCommands(std::initializer_list<int> ids, bool enabled);
     // How long a connection to the game port may take: connect_timeout_ms, else 10 s.
     int ConnectTimeoutMs() const;
-    void RemoveListingAndWait();
     void PlaceAtStart();
     void Paint(QPainter& painter);
     void ReloadBackground();
@@ -236,9 +237,9 @@ private:
     IPacketPort* m_packets = nullptr;
     net::CQtHostLookup m_qtLookup;
     net::IHostLookup* m_lookup = &m_qtLookup;
-    net::ServerOptions m_serverOptions;
     quint16 m_infoPort = net::kInfoPort;
-    std::unique_ptr<net::CGameServer> m_server;
+    // In the server's old place among the members, so it is destroyed in the same order.
+    std::unique_ptr<CServerAdmin> m_admin;
     std::unique_ptr<net::CGameClient> m_client;
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
