@@ -5,12 +5,11 @@
 #include "lobby/aboutdialog.h"
 #include "lobby/addresshistory.h"
 #include "lobby/connectdialog.h"
-#include "lobby/nickdialog.h"
 #include "online/servicecontract.h"
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
 #include "resources/resourceids.h"
-#include "shell/chatparser.h"
+#include "shell/chatcommands.h"
 #include "shell/chatview.h"
 #include "shell/clientarea.h"
 #include "shell/commandids.h"
@@ -27,7 +26,6 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -155,6 +153,10 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
     m_connect->SetGamePort(net::kGamePort);
     BuildControls();
     BuildMenu();
+    m_chatCommands = std::make_unique<CChatCommands>(
+        m_game, *this, *m_admin, *m_online, *m_chat, *m_chatInput, m_ui, m_settings, this,
+        CChatCommands::Hooks{[this](const QString& address) { ConnectToServer(address); },
+                             [this] { Disconnect(); }});
 
     // The admission time-outs of the seats (200..202) are the server's own.
     for (int id : {timer::kConnectProgress, timer::kFlash, timer::kGuestbook}) {
@@ -966,108 +968,6 @@ void CGameDlg::OnHelp() {
 void CGameDlg::ShowRules() {
     CRulesDlg rules(this);
     rules.exec();
-}
-
-// The chat input: a command of the table, or a chat line. A refused command keeps the line for
-// correction.
-void CGameDlg::OnChatEnter() {
-    const QString line = m_chatInput->text();
-    GameState& s = m_game.State();
-    const QColor system = ToQColor(s.g_systemColour);
-    const auto done = [this] { m_chatInput->clear(); };
-    const auto box = [this](const QString& caption, const QString& text, MsgIcon icon) {
-        m_ui.MessageBox(this, caption, text, icon, MsgButtons::Ok);
-    };
-    const ChatCommand command = ParseChatLine(line, s.g_netRole);
-    switch (command.action) {
-    case ChatAction::None:
-        return;
-    case ChatAction::OpenRefused:
-        box(QStringLiteral("TAVO-OPEN"), QStringLiteral("Server konnte nicht geöffnet werden."),
-            MsgIcon::Exclamation);
-        return done();
-    case ChatAction::OpenPrivate:
-        OpenPrivateServer();
-        return done();
-    case ChatAction::OpenPublic:
-        OpenPublicServer();
-        return done();
-    case ChatAction::UpdateCheck:
-        m_online->StartUpdateCheck();
-        return done();
-    case ChatAction::Help:
-        m_chat->AppendLine(QString(), system, true);
-        m_chat->AppendLine(QString(29, QChar(' ')) + m_settings.Value(setting::kHomePage),
-                           QColor(51, 102, 153), true);
-        m_chat->AppendLine(QString(), system, true);
-        return done();
-    case ChatAction::Connect:
-        ConnectToServer(command.text);
-        return done();
-    case ChatAction::NotNetworked:
-        return box(
-            kErrorCaption,
-            QStringLiteral("Du bist an keinem Netzwerkspiel beteiligt.\n\nBestimmte Befehle sowie Chatten "
-                           "sind nur im Server- oder Client-Modus möglich."),
-            MsgIcon::Exclamation);
-    case ChatAction::GuruKick:
-        SendToServer(command.number, 'k', {});
-        return done();
-    case ChatAction::GuruWho:
-        SendToServer(-1, 'w', {});
-        return done();
-    case ChatAction::Start:
-        StartGameWith(command.number);
-        return done();
-    case ChatAction::Close:
-        if (s.g_netRole == kServer)
-            CloseServer();
-        else
-            Disconnect();
-        return done();
-    case ChatAction::KickBadSeat:
-        return box(QStringLiteral("Client-Kick"), QStringLiteral("Keine gültige Clientnummer!"),
-                   MsgIcon::Exclamation);
-    case ChatAction::Kick:
-        if (!Server()->SeatUsed(command.number)) {
-            box(QStringLiteral("Client-Kick"),
-                QStringLiteral("Unter dieser Clientnummer ist kein Spieler angemeldet."),
-                MsgIcon::Exclamation);
-        } else if (!Server()->Moderator(command.number)) {
-            Server()->RemoveClient(command.number, true, -1);
-            done();
-        }
-        return;
-    case ChatAction::ClearChat:
-        m_chat->clear();
-        return done();
-    case ChatAction::WhoRefused:
-        return box(QStringLiteral("TAVO-Whois"),
-                   QStringLiteral("Dieser Befehl wird nur von Servern verwendet."), MsgIcon::Information);
-    case ChatAction::Who:
-        if (Server()->ClientCount() > 0)
-            Server()->ShowClientAddresses();
-        else
-            m_chat->AppendLine(QStringLiteral("Keine Clients angemeldet."), system, true);
-        return done();
-    case ChatAction::InvalidCommand:
-        return box(
-            kErrorCaption,
-            QStringLiteral("Du hast einen ungültigen Befehl eingegeben.\n\nUnter ") +
-                m_settings.Value(setting::kHomePage) +
-                QStringLiteral(" findest Du alle TAVO-Befehle.\nMit dem \"Netzwerk-Menue\" kommt man aber "
-                               "einfacher zum Ziel."),
-            MsgIcon::Exclamation);
-    case ChatAction::Chat:
-        if (s.g_netRole == kServer) {
-            m_chat->AppendLine("(" + QString::fromUtf8(s.g_playerName[kGreen]) + ") " + line,
-                               ToQColor(s.g_textColour[kGreen]), true);
-            SendToClients(3, 3, 'M', line.toStdString(), -1);
-        } else {
-            SendToServer(-1, 'M', line.toStdString());
-        }
-        return done();
-    }
 }
 
 // --- leaving ------------------------------------------------------------------------------------

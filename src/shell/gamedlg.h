@@ -13,6 +13,7 @@
 #include "shell/boardkeys.h"
 #include "shell/boardpainter.h"
 #include "shell/captions.h"
+#include "shell/chatcommands.h"
 #include "shell/computertimer.h"
 #include "shell/connectattempt.h"
 #include "shell/faceicons.h"
@@ -139,7 +140,7 @@ public:
     void OnHelp();
     // The rules page (F1).
     void ShowRules();
-    void OnChatEnter();
+    void OnChatEnter() { m_chatCommands->Enter(); }
     void OnUpdateCheck();
 
     // Server administration, for the command table.
@@ -245,6 +246,7 @@ private:
     std::unique_ptr<online::COnlineServices> m_online;
     std::unique_ptr<CConnectAttempt> m_connect;
     std::unique_ptr<CNickChange> m_nickChange;
+    std::unique_ptr<CChatCommands> m_chatCommands;
     CBoardPainter m_painter;
     CStatusTracker m_status;
     CBoardKeys m_keys;
