@@ -34,7 +34,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -66,40 +65,6 @@ constexpr std::array<const char*, 4> kDieButtonCaption{"WR", "WB", "WY", "WG"};
 constexpr int kDieButtonSize = 38;
 
 } // namespace
-
-CClientArea::CClientArea(CGameDlg& owner) : QWidget(&owner), m_owner(owner) {
-    setMouseTracking(false);
-}
-
-void CClientArea::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    m_owner.Paint(painter);
-}
-
-void CClientArea::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        // Back to the board's own pixels, where the fields are.
-        const QPointF at = event->position() / m_owner.BoardScaleNow();
-        m_owner.ClickBoard(
-            QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))));
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void CClientArea::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || !m_owner.BoardKey(event->key()))
-        QWidget::keyPressEvent(event);
-}
-
-void CClientArea::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void CClientArea::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
-    update();
-}
 
 CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWidget* parent)
     : QMainWindow(parent), m_ui(ui), m_settings(std::move(settings)), m_boxes(m_ui, m_settings),
