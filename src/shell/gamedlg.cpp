@@ -83,7 +83,7 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
     m_connect = std::make_unique<CConnectAttempt>(
         m_login, *m_fetcher, m_ui, *this, this,
         CConnectAttempt::Hooks{// "Verbindung trennen" gives up a slow attempt.
-                               [this] { EnableCommands({cmd::kDisconnect}, true); },
+                               [this] { m_netMenu.Enable({cmd::kDisconnect}, true); },
                                [this](QTcpSocket* socket) {
                                    m_client = std::make_unique<net::CGameClient>(m_game, *this, m_roster);
                                    m_client->m_anonymous = m_login.anonymous;
@@ -95,7 +95,7 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
                                [this] { m_timers[timer::kConnectProgress]->stop(); },
                                [this] {
                                    if (!m_client)
-                                       EnableCommands({cmd::kDisconnect}, false);
+                                       m_netMenu.Enable({cmd::kDisconnect}, false);
                                },
                                [this] { m_console->repaint(); }});
     m_connect->SetConnectTimeoutMs(ConnectTimeoutMs());
@@ -676,93 +676,6 @@ void CGameDlg::SetConsoleLine(int index, std::string_view text) {
 
 void CGameDlg::StartFlashing() {
     m_timers[timer::kFlash]->start(timer::kFlashMs);
-}
-
-namespace {
-constexpr std::array<int, 3> kKickCommand{cmd::kKickRed, cmd::kKickBlue, cmd::kKickYellow};
-constexpr std::array<int, 3> kAllowPlayCommand{cmd::kAllowPlayRed, cmd::kAllowPlayBlue,
-                                               cmd::kAllowPlayYellow};
-constexpr std::array<int, 4> kStartCommand{cmd::kStartWithRed, cmd::kStartWithBlue, cmd::kStartWithYellow,
-                                           cmd::kStartWithGreen};
-} // namespace
-
-void CGameDlg::EnableCommands(std::initializer_list<int> ids, bool enabled) {
-    for (int id : ids)
-        if (QAction* action = Action(id))
-            action->setEnabled(enabled);
-}
-
-void CGameDlg::OnServerOpened() {
-    ScheduleStatus();
-    EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer}, false);
-    EnableCommands(
-        {cmd::kCloseServer, cmd::kServerNick, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous},
-        true);
-    for (int id : kStartCommand)
-        EnableCommands({id}, true);
-}
-
-void CGameDlg::OnServerClosed() {
-    ScheduleStatus();
-    EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kGameNew}, true);
-    EnableCommands(
-        {cmd::kCloseServer, cmd::kServerNick, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous},
-        false);
-    for (int id : kStartCommand)
-        EnableCommands({id}, false);
-    for (int s = 0; s < 3; ++s)
-        OnSeatFreed(s);
-    Action(cmd::kLockAll)->setChecked(false);
-    Action(cmd::kLockAnonymous)->setChecked(false);
-}
-
-void CGameDlg::OnSeatAdmitted(int seat, bool allowPlayTicked) {
-    EnableCommands(
-        {kKickCommand[static_cast<std::size_t>(seat)], kAllowPlayCommand[static_cast<std::size_t>(seat)]},
-        true);
-    Action(kAllowPlayCommand[static_cast<std::size_t>(seat)])->setChecked(allowPlayTicked);
-}
-
-void CGameDlg::OnSeatFreed(int seat) {
-    EnableCommands(
-        {kKickCommand[static_cast<std::size_t>(seat)], kAllowPlayCommand[static_cast<std::size_t>(seat)]},
-        false);
-}
-
-void CGameDlg::OnServerGameStarted() {
-    ScheduleStatus();
-    EnableCommands({cmd::kGameNew}, false);
-}
-
-void CGameDlg::OnAllowPlayChanged(int seat, bool plays) {
-    Action(kAllowPlayCommand[static_cast<std::size_t>(seat)])->setChecked(plays);
-}
-
-// The two locks exclude each other: while one is on, the other is grey.
-void CGameDlg::OnLocksChanged(bool lockedForAll, bool lockedForAnonymous) {
-    Action(cmd::kLockAll)->setChecked(lockedForAll);
-    Action(cmd::kLockAnonymous)->setChecked(lockedForAnonymous);
-    Action(cmd::kLockAll)->setEnabled(!lockedForAnonymous);
-    Action(cmd::kLockAnonymous)->setEnabled(!lockedForAll);
-}
-
-void CGameDlg::OnClientConnected() {
-    ScheduleStatus();
-    EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer}, false);
-    EnableCommands({cmd::kClientNick, cmd::kDisconnect}, true);
-}
-
-void CGameDlg::OnClientDisconnected() {
-    ScheduleStatus();
-    EnableCommands(
-        {cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kGameNew, cmd::kPlayerStats},
-        true);
-    EnableCommands({cmd::kClientNick, cmd::kDisconnect}, false);
-}
-
-void CGameDlg::OnClientGameStarted() {
-    ScheduleStatus();
-    EnableCommands({cmd::kGameNew, cmd::kPlayerStats}, false);
 }
 
 void CGameDlg::FocusChatInput() {

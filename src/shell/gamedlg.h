@@ -19,6 +19,7 @@
 #include "shell/faceicons.h"
 #include "shell/gamestatus.h"
 #include "shell/login.h"
+#include "shell/netmenu.h"
 #include "shell/nickchange.h"
 #include "shell/noticeboxes.h"
 #include "shell/serveradmin.h"
@@ -185,16 +186,20 @@ public:
     void SetConsoleLine(int index, std::string_view text) override;
     bool IsMinimized() const override { return isMinimized(); }
     void StartFlashing() override;
-    void OnServerOpened() override;
-    void OnServerClosed() override;
-    void OnSeatAdmitted(int seat, bool allowPlayTicked) override;
-    void OnSeatFreed(int seat) override;
-    void OnServerGameStarted() override;
-    void OnAllowPlayChanged(int seat, bool plays) override;
-    void OnLocksChanged(bool lockedForAll, bool lockedForAnonymous) override;
-    void OnClientConnected() override;
-    void OnClientDisconnected() override;
-    void OnClientGameStarted() override;
+    void OnServerOpened() override { m_netMenu.ServerOpened(); }
+    void OnServerClosed() override { m_netMenu.ServerClosed(); }
+    void OnSeatAdmitted(int seat, bool allowPlayTicked) override {
+        m_netMenu.SeatAdmitted(seat, allowPlayTicked);
+    }
+    void OnSeatFreed(int seat) override { m_netMenu.SeatFreed(seat); }
+    void OnServerGameStarted() override { m_netMenu.ServerGameStarted(); }
+    void OnAllowPlayChanged(int seat, bool plays) override { m_netMenu.AllowPlayChanged(seat, plays); }
+    void OnLocksChanged(bool lockedForAll, bool lockedForAnonymous) override {
+        m_netMenu.LocksChanged(lockedForAll, lockedForAnonymous);
+    }
+    void OnClientConnected() override { m_netMenu.ClientConnected(); }
+    void OnClientDisconnected() override { m_netMenu.ClientDisconnected(); }
+    void OnClientGameStarted() override { m_netMenu.ClientGameStarted(); }
     void OnServerNotice(net::ServerNotice notice) override;
 
     // The player list's rows, which the list widget draws.
@@ -214,7 +219,6 @@ private:
     friend class CClientArea;
     void BuildControls();
     void BuildMenu();
-    void EnableCommands(std::initializer_list<int> ids, bool enabled);
     // How long a connection to the game port may take: connect_timeout_ms, else 10 s.
     int ConnectTimeoutMs() const;
     void PlaceAtStart();
@@ -263,6 +267,7 @@ private:
     CChatView* m_chat = nullptr;
     QLineEdit* m_chatInput = nullptr;
     std::map<int, QAction*> m_actions;
+    CNetMenu m_netMenu{[this](int id) { return Action(id); }, [this] { ScheduleStatus(); }};
     std::map<int, QTimer*> m_timers;
     CComputerTimer* m_computerTimer = nullptr;
 
