@@ -15,6 +15,7 @@
 #include "shell/commandids.h"
 #include "shell/commandtable.h"
 #include "shell/logging.h"
+#include "shell/menubar.h"
 #include "shell/menukeys.h"
 #include "shell/playerlist.h"
 #include "shell/rulesdialog.h"
@@ -33,7 +34,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -243,45 +243,7 @@ void CGameDlg::BuildControls() {
 }
 
 void CGameDlg::BuildMenu() {
-    std::map<QString, QMenu*> menus;
-    // A menu appears where its first entry stands in the table.
-    std::function<QMenu*(const QString&)> menuFor = [&](const QString& path) {
-        if (const auto found = menus.find(path); found != menus.end())
-            return found->second;
-        const qsizetype cut = path.lastIndexOf('/');
-        const QString title = path.mid(cut + 1);
-        QMenu* menu = cut < 0 ? menuBar()->addMenu(title) : menuFor(path.left(cut))->addMenu(title);
-        menus[path] = menu;
-        return menu;
-    };
-    for (const Command& command : CommandTable()) {
-        const QString path = QString::fromUtf8(command.menu);
-        if (command.id == 0) {
-            menuFor(path)->addSeparator();
-            continue;
-        }
-        const Shout* shout = command.flags & Command::kShout ? FindShoutByCommand(command.id) : nullptr;
-        const QString text = QString::fromUtf8(shout ? shout->menuText : command.text);
-        const QKeySequence key(QString::fromLatin1(shout ? shout->key : command.key));
-        QAction* action = path.isEmpty() ? menuBar()->addAction(text) : menuFor(path)->addAction(text);
-        action->setEnabled(!(command.flags & Command::kGrey));
-        action->setCheckable(command.flags & Command::kCheckable);
-        action->setChecked(command.flags & Command::kTicked);
-        connect(action, &QAction::triggered, this, [this, id = command.id] { OnCommand(id); });
-        if (command.flags & Command::kKeyHidden) {
-            // Works while the menu entry is enabled, but the menu does not show it.
-            auto* hidden = new QAction(this);
-            hidden->setShortcut(key);
-            hidden->setEnabled(action->isEnabled());
-            addAction(hidden);
-            connect(action, &QAction::changed, hidden,
-                    [action, hidden] { hidden->setEnabled(action->isEnabled()); });
-            connect(hidden, &QAction::triggered, this, [this, id = command.id] { OnCommand(id); });
-        } else {
-            action->setShortcut(key);
-        }
-        m_actions[command.id] = action;
-    }
+    m_actions = BuildMenuBar(*this, [this](int id) { OnCommand(id); });
     // Esc leaves, as the close box and "Beenden" do.
     auto* escape = new QAction(this);
     escape->setShortcut(Qt::Key_Escape);
