@@ -3,9 +3,6 @@
 
 #include "game/imageids.h"
 #include "lobby/aboutdialog.h"
-#include "lobby/addresshistory.h"
-#include "lobby/connectdialog.h"
-#include "online/servicecontract.h"
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
 #include "resources/resourceids.h"
@@ -84,17 +81,10 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
         m_login, *m_fetcher, m_ui, *this, this,
         CConnectAttempt::Hooks{// "Verbindung trennen" gives up a slow attempt.
                                [this] { m_netMenu.Enable({cmd::kDisconnect}, true); },
-                               [this](QTcpSocket* socket) {
-                                   m_client = std::make_unique<net::CGameClient>(m_game, *this, m_roster);
-                                   m_client->m_anonymous = m_login.anonymous;
-                                   m_client->m_nickname = m_login.nickname.toStdString();
-                                   m_client->m_authToken = m_login.token;
-                                   m_client->Attach(socket);
-                                   CAddressHistory(m_startDir).Add(m_login.serverAddress);
-                               },
+                               [this](QTcpSocket* socket) { m_link->Attach(socket); },
                                [this] { m_timers[timer::kConnectProgress]->stop(); },
                                [this] {
-                                   if (!m_client)
+                                   if (!Client())
                                        m_netMenu.Enable({cmd::kDisconnect}, false);
                                },
                                [this] { m_console->repaint(); }});
@@ -105,8 +95,8 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
         CNickChange::Hooks{[this](const std::string& name) { SendToClients(3, 3, 'N', name, -1); },
                            [this](const std::string& name) { SendToServer(-1, 'N', name); },
                            [this](const std::string& token) {
-                               if (m_client)
-                                   m_client->m_authToken = token;
+                               if (Client())
+                                   Client()->m_authToken = token;
                            },
                            [this] { m_chatInput->clear(); }});
     m_admin = std::make_unique<CServerAdmin>(
@@ -115,6 +105,11 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
                             [this] { m_timers[timer::kGuestbook]->stop(); },
                             [this] { m_console->repaint(); }});
     m_admin->SetLookup(m_lookup);
+    m_link = std::make_unique<CClientLink>(
+        m_game, *this, m_roster, m_login, *m_connect, *m_fetcher, m_ui, m_settings, m_startDir, this,
+        CClientLink::Hooks{[this] { m_timers[timer::kConnectProgress]->start(timer::kConnectProgressMs); },
+                           [this] { m_timers[timer::kConnectProgress]->stop(); },
+                           [this] { m_console->repaint(); }, [this] { OpenPublicServer(); }});
     m_connect->SetGamePort(net::kGamePort);
     BuildControls();
     BuildMenu();
@@ -514,8 +509,8 @@ void CGameDlg::SendToClients(int dest, int value, char type, std::string_view te
 void CGameDlg::SendToServer(int value, char type, std::string_view text) {
     if (m_packets)
         m_packets->SendToServer(value, type, text);
-    else if (m_client)
-        m_client->SendToServer(value, type, text);
+    else if (net::CGameClient* client = Client())
+        client->SendToServer(value, type, text);
 }
 
 void CGameDlg::SendShoutToClients(int value, int shout) {
@@ -528,20 +523,11 @@ void CGameDlg::SendShoutToClients(int value, int shout) {
 void CGameDlg::SendShoutToServer(int shout) {
     if (m_packets)
         m_packets->SendShoutToServer(shout);
-    else if (m_client)
-        m_client->SendToServer(3, 'G', {}, shout);
+    else if (net::CGameClient* client = Client())
+        client->SendToServer(3, 'G', {}, shout);
 }
 
 // --- network play -------------------------------------------------------------------------------
-
-void CGameDlg::ConnectTo(const QHostAddress& address, quint16 port) {
-    m_client = std::make_unique<net::CGameClient>(m_game, *this, m_roster);
-    m_client->ConnectTo(address, port);
-}
-
-void CGameDlg::ConnectToServer(const QString& address) {
-    m_connect->Start(address);
-}
 
 int CGameDlg::ConnectTimeoutMs() const {
     bool numeric = false;
@@ -551,64 +537,6 @@ int CGameDlg::ConnectTimeoutMs() const {
 
 void CGameDlg::ConnectProgressTick() {
     m_connect->ProgressTick();
-}
-
-void CGameDlg::Disconnect() {
-    // Still trying: the attempt is abandoned, nothing was joined that could be left.
-    if (!m_client) {
-        m_connect->Abandon();
-        m_timers[timer::kConnectProgress]->stop();
-        ClearConsole();
-        SetConsoleLine(0, "Verbindungsversuch abgebrochen.");
-        OnClientDisconnected();
-        return;
-    }
-    m_client.reset(); // the server sees the connection close
-    m_roster.Clear();
-    m_console->clear();
-    GameState& s = m_game.State();
-    m_chat->AppendLine(QStringLiteral("Du hast das Spiel verlassen."), ToQColor(s.g_systemColour), true);
-    s.g_turn.fill(true);
-    s.g_firstThrowPending = true;
-    s.g_onlineGame = false;
-    s.g_netRole = kNotNetworked;
-    s.g_publicGame = false;
-    for (int c = 0; c < kColours; ++c)
-        s.g_playerName[static_cast<std::size_t>(c)] = kDefaultPlayerName[static_cast<std::size_t>(c)];
-    OnClientDisconnected();
-}
-
-void CGameDlg::OnConnectCommand() {
-    CConnectDlg dialog(
-        m_ui, m_settings,
-        [this](std::function<void(bool, const QByteArray&)> done) {
-            m_fetcher->FetchService(online::BuildRequest(service::kServerList, {{"action", "show"}}),
-                                    std::move(done));
-        },
-        this);
-    dialog.m_anonymous = m_login.anonymous;
-    dialog.m_nick = m_login.nickname;
-    dialog.m_password = m_login.password;
-    dialog.m_dir = m_startDir;
-    dialog.m_infoPort = m_infoPort;
-    if (m_settings.Value(setting::kServiceBase).isEmpty())
-        dialog.m_listUnavailable = ServiceNotSetText(QStringLiteral("Die Liste der öffentlichen Server")) +
-                                   QStringLiteral("\n\nMit einer Adresse, die Du kennst, kannst Du Dich "
-                                                  "trotzdem verbinden.");
-    const int result = dialog.exec();
-    if (result == CConnectDlg::kOpenPublicServer)
-        return OpenPublicServer();
-    if (result != QDialog::Accepted)
-        return;
-    ClearConsole();
-    SetConsoleLine(0, "Suche nach Server...bitte warten...");
-    SetConsoleLine(1, {});
-    m_timers[timer::kConnectProgress]->start(timer::kConnectProgressMs);
-    m_console->repaint();
-    m_login.anonymous = dialog.m_anonymous;
-    m_login.nickname = dialog.m_nick;
-    m_login.password = dialog.m_password;
-    ConnectToServer(dialog.m_address);
 }
 
 void CGameDlg::ChangeHostNick() {
@@ -819,7 +747,7 @@ bool CGameDlg::Leave() {
     m_packets = nullptr;
     const bool listed = m_game.State().g_publicGame && m_game.State().g_netRole == kServer;
     m_admin->Drop();
-    m_client.reset();
+    m_link->Drop();
     if (listed) {
         ClearConsole();
         SetConsoleLine(0, "Server wird geschlossen. Bitte warten...");

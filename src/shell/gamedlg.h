@@ -14,6 +14,7 @@
 #include "shell/boardpainter.h"
 #include "shell/captions.h"
 #include "shell/chatcommands.h"
+#include "shell/clientlink.h"
 #include "shell/computertimer.h"
 #include "shell/connectattempt.h"
 #include "shell/faceicons.h"
@@ -68,23 +69,23 @@ public:
     // Network play: the server of this copy, or its connection to another copy's server.
     bool OpenServer() { return m_admin->Open(); }
     bool OpenServer(net::ServerOptions options) { return m_admin->Open(std::move(options)); }
-    void ConnectTo(const QHostAddress& address, quint16 port);
+    void ConnectTo(const QHostAddress& address, quint16 port) { m_link->ConnectTo(address, port); }
     // One attempt to join the server at a host name or dotted address: login unless anonymous,
     // lookup, connection to the game port; every failure ends with its message.
-    void ConnectToServer(const QString& address);
-    void Disconnect();
+    void ConnectToServer(const QString& address) { m_link->ConnectToServer(address); }
+    void Disconnect() { m_link->Disconnect(); }
     void ConnectProgressTick();
-    void OnConnectCommand();
+    void OnConnectCommand() { m_link->OnConnectCommand(); }
     // The game port the attempts connect to; the game's own unless a test says else.
     void SetGamePort(quint16 port) { m_connect->SetGamePort(port); }
     // The info port the server list probes; the game's own unless a test says else.
-    void SetInfoPort(quint16 port) { m_infoPort = port; }
+    void SetInfoPort(quint16 port) { m_link->SetInfoPort(port); }
 
     // The own login, kept between attempts and for renames.
     Login m_login;
     net::CGameServer* Server() const { return m_admin->Server(); }
     online::COnlineServices& Online() { return *m_online; }
-    net::CGameClient* Client() const { return m_client.get(); }
+    net::CGameClient* Client() const { return m_link->Client(); }
     void SetHostLookup(net::IHostLookup* lookup) {
         m_lookup = lookup;
         m_connect->SetLookup(lookup);
@@ -242,10 +243,9 @@ private:
     IPacketPort* m_packets = nullptr;
     net::CQtHostLookup m_qtLookup;
     net::IHostLookup* m_lookup = &m_qtLookup;
-    quint16 m_infoPort = net::kInfoPort;
     // In the server's old place among the members, so it is destroyed in the same order.
     std::unique_ptr<CServerAdmin> m_admin;
-    std::unique_ptr<net::CGameClient> m_client;
+    std::unique_ptr<CClientLink> m_link; // in the client's old place, for the same order of destruction
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
     std::unique_ptr<CConnectAttempt> m_connect;
