@@ -24,9 +24,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -334,8 +332,8 @@ void CGameDlg::OnClearChat() {
 void CGameDlg::Paint(QPainter& painter) {
     // The double-size images whenever a board pixel covers more than one screen pixel.
     m_painter.SetScale(painter.device()->devicePixelRatio() * m_boardScale > 1 ? 2 : 1);
-    if (m_bgLoaded)
-        painter.drawPixmap(0, 0, m_bgBitmap);
+    if (m_background.Loaded())
+        painter.drawPixmap(0, 0, m_background.Pixmap());
     painter.save();
     painter.scale(m_boardScale, m_boardScale);
     m_painter.DrawCentre(painter);
@@ -416,42 +414,13 @@ bool CGameDlg::BoardKey(int key) {
     return true;
 }
 
-QString CGameDlg::StartDirFile(const QString& name) const {
-    return QDir::toNativeSeparators(QDir(m_startDir).filePath(name));
-}
-
 void CGameDlg::OnBackground() {
-    const QString path = m_ui.OpenFileName(this, QStringLiteral("Bitmaps (*.bmp *.dib)"));
-    if (path.isEmpty())
-        return;
-    QImageReader reader(path, "bmp");
-    const QImage image = reader.read();
-    if (!image.isNull()) {
-        m_bgBitmap =
-            QPixmap::fromImage(image.scaled(OuterSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        m_bgLoaded = true;
-        const QString copy = StartDirFile(QStringLiteral("bg.bmp"));
-        if (QFileInfo(path).absoluteFilePath() != QFileInfo(copy).absoluteFilePath()) {
-            QFile::remove(copy);
-            QFile::copy(path, copy);
-        }
-    } else {
-        m_ui.MessageBox(this, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                        QStringLiteral("Fehler beim Laden des Hintergrund-Bitmaps"), MsgIcon::Stop,
-                        MsgButtons::Ok);
-        m_bgLoaded = false;
-        m_bgBitmap = QPixmap();
-    }
-    m_area->update();
+    if (m_background.Choose(m_ui, this, OuterSize()))
+        m_area->update();
 }
 
 void CGameDlg::ReloadBackground() {
-    QImageReader reader(StartDirFile(QStringLiteral("bg.bmp")), "bmp");
-    const QImage image = reader.read();
-    m_bgLoaded = !image.isNull();
-    if (m_bgLoaded)
-        m_bgBitmap =
-            QPixmap::fromImage(image.scaled(OuterSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_background.Reload(OuterSize());
     m_area->update();
 }
 

@@ -10,6 +10,7 @@
 #include "online/fetch.h"
 #include "online/onlineservices.h"
 #include "platform/settings.h"
+#include "shell/background.h"
 #include "shell/boardkeys.h"
 #include "shell/boardpainter.h"
 #include "shell/captions.h"
@@ -107,7 +108,7 @@ public:
     QLineEdit* ChatInput() const { return m_chatInput; }
     QTimer* Timer(int id) const;
     const CComputerTimer& ComputerTimer() const { return *m_computerTimer; }
-    bool BackgroundLoaded() const { return m_bgLoaded; }
+    bool BackgroundLoaded() const { return m_background.Loaded(); }
     bool SoundsOn() const { return m_soundsOn; }
     // Installed sound folders, tried when the start directory has none.
     void SetSoundFolders(QStringList folders) { m_soundFolders = std::move(folders); }
@@ -227,7 +228,6 @@ private:
     void ReloadBackground();
     void UpdateFacesAfterStats();
     void OnTimer(int id);
-    QString StartDirFile(const QString& name) const;
     bool Leave();
     void ScheduleStatus();
     bool BoardKey(int key);
@@ -271,8 +271,7 @@ private:
     std::map<int, QTimer*> m_timers;
     CComputerTimer* m_computerTimer = nullptr;
 
-    QPixmap m_bgBitmap;
-    bool m_bgLoaded = false;
+    CBackground m_background{m_startDir};
     bool m_soundsOn = true;
     bool m_consoleVisible = true;
     bool m_leaving = false;
