@@ -468,34 +468,6 @@ void CGameDlg::AppendLine(std::string_view text, Rgb colour, bool newLine) {
                        newLine);
 }
 
-void CGameDlg::SendToClients(int dest, int value, char type, std::string_view text, int extra) {
-    if (m_packets)
-        m_packets->SendToClients(dest, value, type, text, extra);
-    else if (net::CGameServer* server = Server())
-        server->SendToClients(dest, value, type, text, extra);
-}
-
-void CGameDlg::SendToServer(int value, char type, std::string_view text) {
-    if (m_packets)
-        m_packets->SendToServer(value, type, text);
-    else if (net::CGameClient* client = Client())
-        client->SendToServer(value, type, text);
-}
-
-void CGameDlg::SendShoutToClients(int value, int shout) {
-    if (m_packets)
-        m_packets->SendShoutToClients(value, shout);
-    else if (net::CGameServer* server = Server())
-        server->SendToClients(3, value, 'G', {}, -1, shout);
-}
-
-void CGameDlg::SendShoutToServer(int shout) {
-    if (m_packets)
-        m_packets->SendShoutToServer(shout);
-    else if (net::CGameClient* client = Client())
-        client->SendToServer(3, 'G', {}, shout);
-}
-
 // --- network play -------------------------------------------------------------------------------
 
 int CGameDlg::ConnectTimeoutMs() const {
@@ -713,7 +685,7 @@ bool CGameDlg::Leave() {
     if (m_ui.MessageBox(this, kCaption, QStringLiteral("Spiel wirklich verlasssen?"), MsgIcon::Question,
                         MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
-    m_packets = nullptr;
+    m_packets.SetPort(nullptr);
     const bool listed = m_game.State().g_publicGame && m_game.State().g_netRole == kServer;
     m_admin->Drop();
     m_link->Drop();

@@ -24,6 +24,7 @@
 #include "shell/netmenu.h"
 #include "shell/nickchange.h"
 #include "shell/noticeboxes.h"
+#include "shell/packetroute.h"
 #include "shell/serveradmin.h"
 
 #include <QMainWindow>
@@ -65,7 +66,7 @@ public:
 
     CGame& Game() { return m_game; }
     // Packets go to this port instead of the server or client; for tests.
-    void SetPacketPort(IPacketPort* port) { m_packets = port; }
+    void SetPacketPort(IPacketPort* port) { m_packets.SetPort(port); }
 
     // Network play: the server of this copy, or its connection to another copy's server.
     bool OpenServer() { return m_admin->Open(); }
@@ -84,9 +85,9 @@ public:
 
     // The own login, kept between attempts and for renames.
     Login m_login;
-    net::CGameServer* Server() const { return m_admin->Server(); }
+    net::CGameServer* Server() const { return m_admin ? m_admin->Server() : nullptr; }
     online::COnlineServices& Online() { return *m_online; }
-    net::CGameClient* Client() const { return m_link->Client(); }
+    net::CGameClient* Client() const { return m_link ? m_link->Client() : nullptr; }
     void SetHostLookup(net::IHostLookup* lookup) {
         m_lookup = lookup;
         m_connect->SetLookup(lookup);
@@ -170,10 +171,14 @@ public:
     void RedrawBoard() override;
     void SetDieFace(int colour, int icon) override;
     void AppendLine(std::string_view text, Rgb colour, bool newLine) override;
-    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override;
-    void SendToServer(int value, char type, std::string_view text) override;
-    void SendShoutToClients(int value, int shout) override;
-    void SendShoutToServer(int shout) override;
+    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override {
+        m_packets.SendToClients(dest, value, type, text, extra);
+    }
+    void SendToServer(int value, char type, std::string_view text) override {
+        m_packets.SendToServer(value, type, text);
+    }
+    void SendShoutToClients(int value, int shout) override { m_packets.SendShoutToClients(value, shout); }
+    void SendShoutToServer(int shout) override { m_packets.SendShoutToServer(shout); }
     void RestartComputerTimer(unsigned intervalMs) override;
     void StopComputerTimer() override;
     void FocusChatInput() override;
@@ -240,7 +245,7 @@ private:
     QString m_startDir;
     QStringList m_soundFolders;
     CGame m_game;
-    IPacketPort* m_packets = nullptr;
+    CPacketRoute m_packets{[this] { return Server(); }, [this] { return Client(); }};
     net::CQtHostLookup m_qtLookup;
     net::IHostLookup* m_lookup = &m_qtLookup;
     // In the server's old place among the members, so it is destroyed in the same order.
