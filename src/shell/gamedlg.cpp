@@ -195,6 +195,8 @@ void CGameDlg::BuildControls() {
     m_statusLine = new QLabel(m_area);
     m_statusLine->setObjectName(QStringLiteral("status"));
     m_statusLine->setWordWrap(true);
+    // Names from other copies are shown as they are, never read as markup.
+    m_statusLine->setTextFormat(Qt::PlainText);
     m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_statusLine->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (int c = 0; c < kColours; ++c) {
@@ -378,7 +380,10 @@ void CGameDlg::ScheduleStatus() {
 void CGameDlg::RefreshStatus() {
     m_status.Observe(m_game.State(), m_game.Cells());
     const QString text = StatusText(m_game.State(), m_game.Cells(), m_dieFace, m_status.FinishOrder());
-    m_statusLine->setText(m_status.Note().isEmpty() ? text : m_status.Note() + ' ' + text);
+    // Laying the line out again costs more than the rest of a computer's move.
+    const QString line = m_status.Note().isEmpty() ? text : m_status.Note() + ' ' + text;
+    if (line != m_statusLine->text())
+        m_statusLine->setText(line);
     // Only the marks that come and go: a whole board painted after every throw costs more than the game.
     QRegion marks;
     for (const QRect& rect : m_keys.MarkedRegion(m_dieFace))
