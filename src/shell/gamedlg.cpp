@@ -371,7 +371,10 @@ void CGameDlg::ScheduleStatus() {
     if (m_statusScheduled)
         return;
     m_statusScheduled = true;
-    QTimer::singleShot(0, this, [this] {
+    // While the computer plays, a line every 100 ms is as much as anybody reads; laying it out after
+    // each of its moves would cost more than the moves.
+    const int delayMs = m_game.ComputerTickActs() ? 100 : 0;
+    QTimer::singleShot(delayMs, this, [this] {
         m_statusScheduled = false;
         RefreshStatus();
     });
