@@ -11,8 +11,7 @@ bool IsClean(const QString& text, bool allowLineBreaks) {
     for (QChar c : text) {
         if (allowLineBreaks && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
             continue;
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-            c.isNonCharacter())
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || c.isNonCharacter())
             return false;
     }
     return true;
@@ -31,8 +30,10 @@ bool CGuestbook::Add(const QString& owner, const QString& author, const QString&
              .ok)
         return false;
     // A book keeps a bounded number of entries, so that nobody can fill the disk through it.
-    m_db.Run(QStringLiteral("DELETE FROM guestbook WHERE owner = ? AND id NOT IN"
-                            " (SELECT id FROM guestbook WHERE owner = ? ORDER BY id DESC LIMIT ?)"),
+    m_db.Run(m_db.Pick("DELETE FROM guestbook WHERE owner = ? AND id NOT IN"
+                       " (SELECT id FROM guestbook WHERE owner = ? ORDER BY id DESC LIMIT ?)",
+                       "DELETE FROM guestbook WHERE lower(owner) = lower(?) AND id NOT IN"
+                       " (SELECT id FROM guestbook WHERE lower(owner) = lower(?) ORDER BY id DESC LIMIT ?)"),
              {owner, owner, kEntriesKept});
     return true;
 }
@@ -40,7 +41,9 @@ bool CGuestbook::Add(const QString& owner, const QString& author, const QString&
 QList<CGuestbook::Entry> CGuestbook::Entries(const QString& owner) {
     QList<Entry> entries;
     auto result = m_db.Run(
-        QStringLiteral("SELECT author, text, created FROM guestbook WHERE owner = ? ORDER BY id DESC LIMIT ?"),
+        m_db.Pick("SELECT author, text, created FROM guestbook WHERE owner = ? ORDER BY id DESC LIMIT ?",
+                  "SELECT author, text, created FROM guestbook WHERE lower(owner) = lower(?)"
+                  " ORDER BY id DESC LIMIT ?"),
         {owner, kEntriesShown});
     while (result.query.next())
         entries.append({result.query.value(0).toString(), result.query.value(1).toString(),
@@ -49,7 +52,9 @@ QList<CGuestbook::Entry> CGuestbook::Entries(const QString& owner) {
 }
 
 bool CGuestbook::TakeUnreported(const QString& owner) {
-    auto result = m_db.Run(QStringLiteral("UPDATE guestbook SET reported = 1 WHERE owner = ? AND reported = 0"),
+    auto result = m_db.Run(m_db.Pick("UPDATE guestbook SET reported = 1 WHERE owner = ? AND reported = 0",
+                                     "UPDATE guestbook SET reported = 1 WHERE lower(owner) = lower(?)"
+                                     " AND reported = 0"),
                            {owner});
     return result.ok && result.query.numRowsAffected() > 0;
 }

@@ -63,7 +63,9 @@ void CListings::Rebuild() {
 
 bool CListings::Insert(const QString& ip, const QString& name) {
     const qint64 now = Now();
-    if (!m_db.Run(QStringLiteral("INSERT OR REPLACE INTO listings (ip, name, listed) VALUES (?, ?, ?)"),
+    if (!m_db.Run(m_db.Pick("INSERT OR REPLACE INTO listings (ip, name, listed) VALUES (?, ?, ?)",
+                            "INSERT INTO listings (ip, name, listed) VALUES (?, ?, ?) ON CONFLICT (ip)"
+                            " DO UPDATE SET name = excluded.name, listed = excluded.listed"),
                   {ip, name, now})
              .ok)
         return false;

@@ -145,7 +145,7 @@ bool CService::Start(QString* error) {
         *error = QStringLiteral("no database file configured");
         return false;
     }
-    if (!m_db.Open(m_config.databaseFile, error))
+    if (!m_db.Open(m_config.databaseFile, error, m_config.databasePasswordFile))
         return false;
     m_db.CheckpointInBackground();
     if (!m_listings.Load()) {
