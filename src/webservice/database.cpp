@@ -171,6 +171,27 @@ const QList<Migration>& Migrations() {
              QStringLiteral("CREATE TABLE limits (kind TEXT NOT NULL, subject TEXT NOT NULL,"
                             " started BIGINT NOT NULL, count INTEGER NOT NULL, PRIMARY KEY (kind, subject))"),
          }},
+        // What several instances on one database must agree on beyond the tables above: the names each
+        // listed server checked, the finishes it reported, and the key of the forms' tokens.
+        {2,
+         {
+             QStringLiteral(
+                 "CREATE TABLE checked (ip TEXT NOT NULL, name TEXT NOT NULL, listed INTEGER NOT NULL,"
+                 " PRIMARY KEY (ip, name))"),
+             QStringLiteral(
+                 "CREATE TABLE finishes (ip TEXT NOT NULL, name TEXT NOT NULL, reported INTEGER NOT NULL,"
+                 " PRIMARY KEY (ip, name))"),
+             QStringLiteral("CREATE TABLE secrets (name TEXT PRIMARY KEY, value BLOB NOT NULL)"),
+         },
+         {
+             QStringLiteral(
+                 "CREATE TABLE checked (ip TEXT NOT NULL, name TEXT NOT NULL, listed BIGINT NOT NULL,"
+                 " PRIMARY KEY (ip, name))"),
+             QStringLiteral(
+                 "CREATE TABLE finishes (ip TEXT NOT NULL, name TEXT NOT NULL, reported BIGINT NOT NULL,"
+                 " PRIMARY KEY (ip, name))"),
+             QStringLiteral("CREATE TABLE secrets (name TEXT PRIMARY KEY, value BYTEA NOT NULL)"),
+         }},
     };
     return steps;
 }
@@ -361,6 +382,14 @@ bool CDatabase::Migrate(const QList<Migration>& steps, QString* error, QList<int
     if (applied)
         *applied = done;
     return true;
+}
+
+QByteArray CDatabase::Secret(const QString& name, const QByteArray& candidate) {
+    // The first instance's candidate wins; the others read it back.
+    Run(QStringLiteral("INSERT INTO secrets (name, value) VALUES (?, ?) ON CONFLICT (name) DO NOTHING"),
+        {name, candidate});
+    auto result = Run(QStringLiteral("SELECT value FROM secrets WHERE name = ?"), {name});
+    return result.query.next() ? result.query.value(0).toByteArray() : QByteArray();
 }
 
 CDatabase::Result CDatabase::Run(const QString& sql, std::initializer_list<QVariant> values) {

@@ -80,6 +80,9 @@ public:
     Result Run(const QString& sql, std::initializer_list<QVariant> values = {});
     Result Run(const QString& sql, const QList<QVariant>& values);
 
+    // The stored secret `name`, made from `candidate` when there is none yet; empty on failure.
+    QByteArray Secret(const QString& name, const QByteArray& candidate);
+
     // Runs a statement that is not kept, such as a schema change.
     bool Exec(const QString& sql, QString* error = nullptr);
 

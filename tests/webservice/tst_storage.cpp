@@ -238,7 +238,7 @@ void TestStorage::failedMigrationChangesNothing() {
     QVERIFY(!db.Migrate(steps, &error));
     QVERIFY2(error.contains(QStringLiteral("migration %1 ").arg(failing)), qPrintable(error));
     QVERIFY2(!error.contains(QLatin1Char('\n')), qPrintable(error));
-    QCOMPARE(db.SchemaVersion(), steps.constFirst().version);
+    QCOMPARE(db.SchemaVersion(), Migrations().constLast().version);
     QCOMPARE(Dump(db), before);
     QString ignored;
     QVERIFY(!db.Exec(QStringLiteral("SELECT * FROM extra"), &ignored));
