@@ -25,16 +25,25 @@ bool CGuestbook::Add(const QString& owner, const QString& author, const QString&
     if (author.trimmed().isEmpty() || author.size() > kAuthorMax || text.trimmed().isEmpty() ||
         text.size() > kEntryMax || !IsClean(author, false) || !IsClean(text, true))
         return false;
+    // The entry and the trimming of its book in one step, so that no instance sees the book overfull.
+    if (!m_db.Transaction())
+        return false;
     if (!m_db.Run(QStringLiteral("INSERT INTO guestbook (owner, author, text, created) VALUES (?, ?, ?, ?)"),
                   {owner, author.trimmed(), text.trimmed(), QDateTime::currentSecsSinceEpoch()})
-             .ok)
+             .ok) {
+        m_db.Rollback();
         return false;
+    }
     // A book keeps a bounded number of entries, so that nobody can fill the disk through it.
     m_db.Run(m_db.Pick("DELETE FROM guestbook WHERE owner = ? AND id NOT IN"
                        " (SELECT id FROM guestbook WHERE owner = ? ORDER BY id DESC LIMIT ?)",
                        "DELETE FROM guestbook WHERE lower(owner) = lower(?) AND id NOT IN"
                        " (SELECT id FROM guestbook WHERE lower(owner) = lower(?) ORDER BY id DESC LIMIT ?)"),
              {owner, owner, kEntriesKept});
+    if (!m_db.Commit()) {
+        m_db.Rollback();
+        return false;
+    }
     return true;
 }
 
