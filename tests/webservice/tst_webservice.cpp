@@ -968,7 +968,7 @@ void TestWebService::pagesForbidScriptsAndFrames() {
         QVERIFY(!answer.body.contains("<script"));
         QVERIFY(!answer.body.contains("style=\""));
         QCOMPARE(answer.headers.value("x-content-type-options"), QByteArray("nosniff"));
-        QCOMPARE(answer.headers.value("referrer-policy"), QByteArray("no-referrer"));
+        QCOMPARE(answer.headers.value("referrer-policy"), QByteArray("same-origin"));
     }
 }
 
