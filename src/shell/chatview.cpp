@@ -32,6 +32,22 @@ QUrl EmoticonUrl(int bitmap) {
     return QUrl(QStringLiteral("emoticon:%1").arg(bitmap));
 }
 
+// Codes and picture names as strings, made once rather than for every run.
+struct EmoticonStrings {
+    std::array<QString, 11> code, name;
+};
+const EmoticonStrings& Strings() {
+    static const EmoticonStrings strings = [] {
+        EmoticonStrings s;
+        for (std::size_t e = 0; e < kEmoticons.size(); ++e) {
+            s.code[e] = QString::fromLatin1(kEmoticons[e].code);
+            s.name[e] = EmoticonUrl(kEmoticons[e].bitmap).toString();
+        }
+        return s;
+    }();
+    return strings;
+}
+
 // One run split into text and pictures: a picture takes one character, as in the document.
 struct Piece {
     QString text;
@@ -44,7 +60,7 @@ std::vector<Piece> SplitRun(const QString& run) {
     QString text = run;
     std::vector<int> pictureAt(static_cast<std::size_t>(run.size()), -1);
     for (int e = 0; e < static_cast<int>(kEmoticons.size()); ++e) {
-        const QString code = QString::fromLatin1(kEmoticons[e].code);
+        const QString& code = Strings().code[static_cast<std::size_t>(e)];
         for (qsizetype at = text.indexOf(code, 0, Qt::CaseInsensitive); at >= 0;
              at = text.indexOf(code, at + 1, Qt::CaseInsensitive)) {
             text.replace(at, code.size(), QChar::ObjectReplacementCharacter);
@@ -148,7 +164,7 @@ void CChatView::AppendLine(const QString& text, const QColor& colour, bool newLi
         const Emoticon& e = kEmoticons[static_cast<std::size_t>(piece.emoticon)];
         QTextImageFormat image;
         image.merge(format);
-        image.setName(EmoticonUrl(e.bitmap).toString());
+        image.setName(Strings().name[static_cast<std::size_t>(piece.emoticon)]);
         image.setWidth(e.width);
         image.setHeight(e.height);
         cursor.insertImage(image);

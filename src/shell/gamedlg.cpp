@@ -3,19 +3,16 @@
 
 #include "game/imageids.h"
 #include "lobby/aboutdialog.h"
-#include "lobby/addresshistory.h"
-#include "lobby/connectdialog.h"
-#include "lobby/nickdialog.h"
-#include "online/servicecontract.h"
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
 #include "resources/resourceids.h"
-#include "shell/chatparser.h"
+#include "shell/chatcommands.h"
 #include "shell/chatview.h"
 #include "shell/clientarea.h"
 #include "shell/commandids.h"
 #include "shell/commandtable.h"
 #include "shell/logging.h"
+#include "shell/menubar.h"
 #include "shell/menukeys.h"
 #include "shell/playerlist.h"
 #include "shell/rulesdialog.h"
@@ -27,16 +24,11 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -69,40 +61,6 @@ constexpr int kDieButtonSize = 38;
 
 } // namespace
 
-CClientArea::CClientArea(CGameDlg& owner) : QWidget(&owner), m_owner(owner) {
-    setMouseTracking(false);
-}
-
-void CClientArea::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    m_owner.Paint(painter);
-}
-
-void CClientArea::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        // Back to the board's own pixels, where the fields are.
-        const QPointF at = event->position() / m_owner.BoardScaleNow();
-        m_owner.ClickBoard(
-            QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))));
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void CClientArea::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || !m_owner.BoardKey(event->key()))
-        QWidget::keyPressEvent(event);
-}
-
-void CClientArea::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    update();
-}
-
-void CClientArea::focusOutEvent(QFocusEvent* event) {
-    QWidget::focusOutEvent(event);
-    update();
-}
-
 CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWidget* parent)
     : QMainWindow(parent), m_ui(ui), m_settings(std::move(settings)), m_boxes(m_ui, m_settings),
       m_startDir(std::move(startDir)), m_game(*this), m_painter(devicePixelRatio() > 1 ? 2 : 1),
@@ -120,19 +78,12 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
     m_connect = std::make_unique<CConnectAttempt>(
         m_login, *m_fetcher, m_ui, *this, this,
         CConnectAttempt::Hooks{// "Verbindung trennen" gives up a slow attempt.
-                               [this] { EnableCommands({cmd::kDisconnect}, true); },
-                               [this](QTcpSocket* socket) {
-                                   m_client = std::make_unique<net::CGameClient>(m_game, *this, m_roster);
-                                   m_client->m_anonymous = m_login.anonymous;
-                                   m_client->m_nickname = m_login.nickname.toStdString();
-                                   m_client->m_authToken = m_login.token;
-                                   m_client->Attach(socket);
-                                   CAddressHistory(m_startDir).Add(m_login.serverAddress);
-                               },
+                               [this] { m_netMenu.Enable({cmd::kDisconnect}, true); },
+                               [this](QTcpSocket* socket) { m_link->Attach(socket); },
                                [this] { m_timers[timer::kConnectProgress]->stop(); },
                                [this] {
-                                   if (!m_client)
-                                       EnableCommands({cmd::kDisconnect}, false);
+                                   if (!Client())
+                                       m_netMenu.Enable({cmd::kDisconnect}, false);
                                },
                                [this] { m_console->repaint(); }});
     m_connect->SetConnectTimeoutMs(ConnectTimeoutMs());
@@ -142,13 +93,28 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
         CNickChange::Hooks{[this](const std::string& name) { SendToClients(3, 3, 'N', name, -1); },
                            [this](const std::string& name) { SendToServer(-1, 'N', name); },
                            [this](const std::string& token) {
-                               if (m_client)
-                                   m_client->m_authToken = token;
+                               if (Client())
+                                   Client()->m_authToken = token;
                            },
                            [this] { m_chatInput->clear(); }});
+    m_admin = std::make_unique<CServerAdmin>(
+        m_game, *this, m_roster, *m_online, m_boxes, m_ui, m_settings, this,
+        CServerAdmin::Hooks{[this] { m_timers[timer::kGuestbook]->start(timer::kGuestbookMs); },
+                            [this] { m_timers[timer::kGuestbook]->stop(); },
+                            [this] { m_console->repaint(); }});
+    m_admin->SetLookup(m_lookup);
+    m_link = std::make_unique<CClientLink>(
+        m_game, *this, m_roster, m_login, *m_connect, *m_fetcher, m_ui, m_settings, m_startDir, this,
+        CClientLink::Hooks{[this] { m_timers[timer::kConnectProgress]->start(timer::kConnectProgressMs); },
+                           [this] { m_timers[timer::kConnectProgress]->stop(); },
+                           [this] { m_console->repaint(); }, [this] { OpenPublicServer(); }});
     m_connect->SetGamePort(net::kGamePort);
     BuildControls();
     BuildMenu();
+    m_chatCommands = std::make_unique<CChatCommands>(
+        m_game, *this, *m_admin, *m_online, *m_chat, *m_chatInput, m_ui, m_settings, this,
+        CChatCommands::Hooks{[this](const QString& address) { ConnectToServer(address); },
+                             [this] { Disconnect(); }});
 
     // The admission time-outs of the seats (200..202) are the server's own.
     for (int id : {timer::kConnectProgress, timer::kFlash, timer::kGuestbook}) {
@@ -270,45 +236,7 @@ void CGameDlg::BuildControls() {
 }
 
 void CGameDlg::BuildMenu() {
-    std::map<QString, QMenu*> menus;
-    // A menu appears where its first entry stands in the table.
-    std::function<QMenu*(const QString&)> menuFor = [&](const QString& path) {
-        if (const auto found = menus.find(path); found != menus.end())
-            return found->second;
-        const qsizetype cut = path.lastIndexOf('/');
-        const QString title = path.mid(cut + 1);
-        QMenu* menu = cut < 0 ? menuBar()->addMenu(title) : menuFor(path.left(cut))->addMenu(title);
-        menus[path] = menu;
-        return menu;
-    };
-    for (const Command& command : CommandTable()) {
-        const QString path = QString::fromUtf8(command.menu);
-        if (command.id == 0) {
-            menuFor(path)->addSeparator();
-            continue;
-        }
-        const Shout* shout = command.flags & Command::kShout ? FindShoutByCommand(command.id) : nullptr;
-        const QString text = QString::fromUtf8(shout ? shout->menuText : command.text);
-        const QKeySequence key(QString::fromLatin1(shout ? shout->key : command.key));
-        QAction* action = path.isEmpty() ? menuBar()->addAction(text) : menuFor(path)->addAction(text);
-        action->setEnabled(!(command.flags & Command::kGrey));
-        action->setCheckable(command.flags & Command::kCheckable);
-        action->setChecked(command.flags & Command::kTicked);
-        connect(action, &QAction::triggered, this, [this, id = command.id] { OnCommand(id); });
-        if (command.flags & Command::kKeyHidden) {
-            // Works while the menu entry is enabled, but the menu does not show it.
-            auto* hidden = new QAction(this);
-            hidden->setShortcut(key);
-            hidden->setEnabled(action->isEnabled());
-            addAction(hidden);
-            connect(action, &QAction::changed, hidden,
-                    [action, hidden] { hidden->setEnabled(action->isEnabled()); });
-            connect(hidden, &QAction::triggered, this, [this, id = command.id] { OnCommand(id); });
-        } else {
-            action->setShortcut(key);
-        }
-        m_actions[command.id] = action;
-    }
+    m_actions = BuildMenuBar(*this, [this](int id) { OnCommand(id); });
     // Esc leaves, as the close box and "Beenden" do.
     auto* escape = new QAction(this);
     escape->setShortcut(Qt::Key_Escape);
@@ -404,8 +332,8 @@ void CGameDlg::OnClearChat() {
 void CGameDlg::Paint(QPainter& painter) {
     // The double-size images whenever a board pixel covers more than one screen pixel.
     m_painter.SetScale(painter.device()->devicePixelRatio() * m_boardScale > 1 ? 2 : 1);
-    if (m_bgLoaded)
-        painter.drawPixmap(0, 0, m_bgBitmap);
+    if (m_background.Loaded())
+        painter.drawPixmap(0, 0, m_background.Pixmap());
     painter.save();
     painter.scale(m_boardScale, m_boardScale);
     m_painter.DrawCentre(painter);
@@ -486,42 +414,13 @@ bool CGameDlg::BoardKey(int key) {
     return true;
 }
 
-QString CGameDlg::StartDirFile(const QString& name) const {
-    return QDir::toNativeSeparators(QDir(m_startDir).filePath(name));
-}
-
 void CGameDlg::OnBackground() {
-    const QString path = m_ui.OpenFileName(this, QStringLiteral("Bitmaps (*.bmp *.dib)"));
-    if (path.isEmpty())
-        return;
-    QImageReader reader(path, "bmp");
-    const QImage image = reader.read();
-    if (!image.isNull()) {
-        m_bgBitmap =
-            QPixmap::fromImage(image.scaled(OuterSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        m_bgLoaded = true;
-        const QString copy = StartDirFile(QStringLiteral("bg.bmp"));
-        if (QFileInfo(path).absoluteFilePath() != QFileInfo(copy).absoluteFilePath()) {
-            QFile::remove(copy);
-            QFile::copy(path, copy);
-        }
-    } else {
-        m_ui.MessageBox(this, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                        QStringLiteral("Fehler beim Laden des Hintergrund-Bitmaps"), MsgIcon::Stop,
-                        MsgButtons::Ok);
-        m_bgLoaded = false;
-        m_bgBitmap = QPixmap();
-    }
-    m_area->update();
+    if (m_background.Choose(m_ui, this, OuterSize()))
+        m_area->update();
 }
 
 void CGameDlg::ReloadBackground() {
-    QImageReader reader(StartDirFile(QStringLiteral("bg.bmp")), "bmp");
-    const QImage image = reader.read();
-    m_bgLoaded = !image.isNull();
-    if (m_bgLoaded)
-        m_bgBitmap =
-            QPixmap::fromImage(image.scaled(OuterSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_background.Reload(OuterSize());
     m_area->update();
 }
 
@@ -569,68 +468,7 @@ void CGameDlg::AppendLine(std::string_view text, Rgb colour, bool newLine) {
                        newLine);
 }
 
-void CGameDlg::SendToClients(int dest, int value, char type, std::string_view text, int extra) {
-    if (m_packets)
-        m_packets->SendToClients(dest, value, type, text, extra);
-    else if (m_server)
-        m_server->SendToClients(dest, value, type, text, extra);
-}
-
-void CGameDlg::SendToServer(int value, char type, std::string_view text) {
-    if (m_packets)
-        m_packets->SendToServer(value, type, text);
-    else if (m_client)
-        m_client->SendToServer(value, type, text);
-}
-
-void CGameDlg::SendShoutToClients(int value, int shout) {
-    if (m_packets)
-        m_packets->SendShoutToClients(value, shout);
-    else if (m_server)
-        m_server->SendToClients(3, value, 'G', {}, -1, shout);
-}
-
-void CGameDlg::SendShoutToServer(int shout) {
-    if (m_packets)
-        m_packets->SendShoutToServer(shout);
-    else if (m_client)
-        m_client->SendToServer(3, 'G', {}, shout);
-}
-
 // --- network play -------------------------------------------------------------------------------
-
-bool CGameDlg::OpenServer() {
-    return OpenServer(m_serverOptions);
-}
-
-bool CGameDlg::OpenServer(net::ServerOptions options) {
-    if (m_game.State().g_netRole != kNotNetworked)
-        return false;
-    if (options.homePage.isEmpty())
-        options.homePage = m_settings.Value(setting::kHomePage);
-    m_server = std::make_unique<net::CGameServer>(m_game, *this, m_roster, *m_lookup, options);
-    m_server->SetListing(m_online.get());
-    m_server->SetNickChecks(m_online.get());
-    m_online->SetServer(m_server.get());
-    connect(m_server.get(), &net::CGameServer::Listed, this,
-            [this] { m_timers[timer::kGuestbook]->start(timer::kGuestbookMs); });
-    const net::OpenResult opened = m_server->OpenServer();
-    if (opened)
-        return true;
-    m_boxes.ShowOpenFailure(opened.failure);
-    m_online->SetServer(nullptr);
-    m_server.reset();
-    return false;
-}
-
-void CGameDlg::ConnectTo(const QHostAddress& address, quint16 port) {
-    m_client = std::make_unique<net::CGameClient>(m_game, *this, m_roster);
-    m_client->ConnectTo(address, port);
-}
-
-void CGameDlg::ConnectToServer(const QString& address) {
-    m_connect->Start(address);
-}
 
 int CGameDlg::ConnectTimeoutMs() const {
     bool numeric = false;
@@ -640,64 +478,6 @@ int CGameDlg::ConnectTimeoutMs() const {
 
 void CGameDlg::ConnectProgressTick() {
     m_connect->ProgressTick();
-}
-
-void CGameDlg::Disconnect() {
-    // Still trying: the attempt is abandoned, nothing was joined that could be left.
-    if (!m_client) {
-        m_connect->Abandon();
-        m_timers[timer::kConnectProgress]->stop();
-        ClearConsole();
-        SetConsoleLine(0, "Verbindungsversuch abgebrochen.");
-        OnClientDisconnected();
-        return;
-    }
-    m_client.reset(); // the server sees the connection close
-    m_roster.Clear();
-    m_console->clear();
-    GameState& s = m_game.State();
-    m_chat->AppendLine(QStringLiteral("Du hast das Spiel verlassen."), ToQColor(s.g_systemColour), true);
-    s.g_turn.fill(true);
-    s.g_firstThrowPending = true;
-    s.g_onlineGame = false;
-    s.g_netRole = kNotNetworked;
-    s.g_publicGame = false;
-    for (int c = 0; c < kColours; ++c)
-        s.g_playerName[static_cast<std::size_t>(c)] = kDefaultPlayerName[static_cast<std::size_t>(c)];
-    OnClientDisconnected();
-}
-
-void CGameDlg::OnConnectCommand() {
-    CConnectDlg dialog(
-        m_ui, m_settings,
-        [this](std::function<void(bool, const QByteArray&)> done) {
-            m_fetcher->FetchService(online::BuildRequest(service::kServerList, {{"action", "show"}}),
-                                    std::move(done));
-        },
-        this);
-    dialog.m_anonymous = m_login.anonymous;
-    dialog.m_nick = m_login.nickname;
-    dialog.m_password = m_login.password;
-    dialog.m_dir = m_startDir;
-    dialog.m_infoPort = m_infoPort;
-    if (m_settings.Value(setting::kServiceBase).isEmpty())
-        dialog.m_listUnavailable = ServiceNotSetText(QStringLiteral("Die Liste der öffentlichen Server")) +
-                                   QStringLiteral("\n\nMit einer Adresse, die Du kennst, kannst Du Dich "
-                                                  "trotzdem verbinden.");
-    const int result = dialog.exec();
-    if (result == CConnectDlg::kOpenPublicServer)
-        return OpenPublicServer();
-    if (result != QDialog::Accepted)
-        return;
-    ClearConsole();
-    SetConsoleLine(0, "Suche nach Server...bitte warten...");
-    SetConsoleLine(1, {});
-    m_timers[timer::kConnectProgress]->start(timer::kConnectProgressMs);
-    m_console->repaint();
-    m_login.anonymous = dialog.m_anonymous;
-    m_login.nickname = dialog.m_nick;
-    m_login.password = dialog.m_password;
-    ConnectToServer(dialog.m_address);
 }
 
 void CGameDlg::ChangeHostNick() {
@@ -712,7 +492,7 @@ void CGameDlg::ClearChatInput() {
 }
 
 void CGameDlg::OnServerNotice(net::ServerNotice notice) {
-    m_boxes.ShowServerNotice(notice, m_server ? m_server->Options().homePage : QString());
+    m_boxes.ShowServerNotice(notice, Server() ? Server()->Options().homePage : QString());
 }
 
 void CGameDlg::ClearConsole() {
@@ -727,196 +507,6 @@ void CGameDlg::SetConsoleLine(int index, std::string_view text) {
 
 void CGameDlg::StartFlashing() {
     m_timers[timer::kFlash]->start(timer::kFlashMs);
-}
-
-namespace {
-constexpr std::array<int, 3> kKickCommand{cmd::kKickRed, cmd::kKickBlue, cmd::kKickYellow};
-constexpr std::array<int, 3> kAllowPlayCommand{cmd::kAllowPlayRed, cmd::kAllowPlayBlue,
-                                               cmd::kAllowPlayYellow};
-constexpr std::array<int, 4> kStartCommand{cmd::kStartWithRed, cmd::kStartWithBlue, cmd::kStartWithYellow,
-                                           cmd::kStartWithGreen};
-} // namespace
-
-void CGameDlg::EnableCommands(std::initializer_list<int> ids, bool enabled) {
-    for (int id : ids)
-        if (QAction* action = Action(id))
-            action->setEnabled(enabled);
-}
-
-void CGameDlg::OnServerOpened() {
-    ScheduleStatus();
-    EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer}, false);
-    EnableCommands(
-        {cmd::kCloseServer, cmd::kServerNick, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous},
-        true);
-    for (int id : kStartCommand)
-        EnableCommands({id}, true);
-}
-
-void CGameDlg::OnServerClosed() {
-    ScheduleStatus();
-    EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kGameNew}, true);
-    EnableCommands(
-        {cmd::kCloseServer, cmd::kServerNick, cmd::kClientAddresses, cmd::kLockAll, cmd::kLockAnonymous},
-        false);
-    for (int id : kStartCommand)
-        EnableCommands({id}, false);
-    for (int s = 0; s < 3; ++s)
-        OnSeatFreed(s);
-    Action(cmd::kLockAll)->setChecked(false);
-    Action(cmd::kLockAnonymous)->setChecked(false);
-}
-
-void CGameDlg::OnSeatAdmitted(int seat, bool allowPlayTicked) {
-    EnableCommands(
-        {kKickCommand[static_cast<std::size_t>(seat)], kAllowPlayCommand[static_cast<std::size_t>(seat)]},
-        true);
-    Action(kAllowPlayCommand[static_cast<std::size_t>(seat)])->setChecked(allowPlayTicked);
-}
-
-void CGameDlg::OnSeatFreed(int seat) {
-    EnableCommands(
-        {kKickCommand[static_cast<std::size_t>(seat)], kAllowPlayCommand[static_cast<std::size_t>(seat)]},
-        false);
-}
-
-void CGameDlg::OnServerGameStarted() {
-    ScheduleStatus();
-    EnableCommands({cmd::kGameNew}, false);
-}
-
-void CGameDlg::OnAllowPlayChanged(int seat, bool plays) {
-    Action(kAllowPlayCommand[static_cast<std::size_t>(seat)])->setChecked(plays);
-}
-
-// The two locks exclude each other: while one is on, the other is grey.
-void CGameDlg::OnLocksChanged(bool lockedForAll, bool lockedForAnonymous) {
-    Action(cmd::kLockAll)->setChecked(lockedForAll);
-    Action(cmd::kLockAnonymous)->setChecked(lockedForAnonymous);
-    Action(cmd::kLockAll)->setEnabled(!lockedForAnonymous);
-    Action(cmd::kLockAnonymous)->setEnabled(!lockedForAll);
-}
-
-// --- server administration ----------------------------------------------------------------------
-
-void CGameDlg::OpenPrivateServer() {
-    GameState& s = m_game.State();
-    if (s.g_netRole == kNotNetworked) {
-        if (!OpenServer())
-            s.g_publicGame = false;
-    } else if (s.g_netRole == kServer) {
-        m_chat->AppendLine(QStringLiteral("Ein Server wurde bereits geöffnet!"), ToQColor(s.g_systemColour),
-                           true);
-    } else {
-        m_chat->AppendLine(QStringLiteral("Ein Client kann nicht gleichzeitig Server sein!"),
-                           ToQColor(s.g_systemColour), true);
-    }
-    m_chatInput->clear();
-}
-
-void CGameDlg::OpenPublicServer() {
-    // Without a web service to list it in, a public server cannot start.
-    if (m_settings.Value(setting::kServiceBase).isEmpty()) {
-        m_ui.MessageBox(
-            this, QStringLiteral("TAVO [Server öffnen]"),
-            QStringLiteral("Fehler beim Initialisieren. Code: 100\nStarten des öffentlichen Servers "
-                           "fehlgeschlagen.\n\n") +
-                ServiceNotSetText(QStringLiteral("Ein öffentlicher Server")) +
-                QStringLiteral("\nEin privater Server geht auch ohne.") +
-                (m_settings.Value(setting::kSupportEmail).isEmpty()
-                     ? QString()
-                     : QStringLiteral("\n\nBitte eMail an: ") + m_settings.Value(setting::kSupportEmail)),
-            MsgIcon::Stop, MsgButtons::Ok);
-        return;
-    }
-    CNickDlg dialog(m_ui, m_settings, this);
-    dialog.m_nick = QStringLiteral("NONAME");
-    dialog.m_label1 = CNickDlg::kServerNameText.toString();
-    dialog.m_title = QStringLiteral("Öffentlichen Server erstellen");
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_online->m_publicServerName = dialog.m_nick;
-    m_game.State().g_publicGame = true;
-    OpenPrivateServer();
-}
-
-// The public listing goes before the server or the program; the request's time limit bounds the wait.
-void CGameDlg::RemoveListingAndWait() {
-    QEventLoop wait;
-    bool removed = false;
-    m_online->DeleteListing([&] {
-        removed = true;
-        wait.quit();
-    });
-    if (!removed)
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
-void CGameDlg::CloseServer() {
-    if (!m_server)
-        return;
-    const bool listed = m_game.State().g_publicGame;
-    m_server->CloseServer();
-    m_console->repaint();
-    if (listed) {
-        m_timers[timer::kGuestbook]->stop();
-        RemoveListingAndWait();
-    }
-    m_game.State().g_publicGame = false;
-    m_console->clear();
-    m_roster.Clear();
-    SetConsoleLine(0, "Der Server wurde geschlossen.");
-    m_online->SetServer(nullptr);
-    m_server.reset();
-}
-
-void CGameDlg::StartGameWith(int colour) {
-    if (m_server)
-        m_server->StartGameWith(colour);
-}
-
-void CGameDlg::ToggleAllowPlay(int seat) {
-    if (m_server)
-        m_server->ToggleAllowPlay(seat);
-}
-
-void CGameDlg::KickClient(int seat) {
-    if (m_server)
-        m_server->RemoveClient(seat, true, -1);
-}
-
-void CGameDlg::ToggleLockAll() {
-    if (m_server)
-        m_server->ToggleLockAll();
-}
-
-void CGameDlg::ToggleLockAnonymous() {
-    if (m_server)
-        m_server->ToggleLockAnonymous();
-}
-
-void CGameDlg::ShowClientAddresses() {
-    if (m_server)
-        m_server->ShowClientAddresses();
-}
-
-void CGameDlg::OnClientConnected() {
-    ScheduleStatus();
-    EnableCommands({cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer}, false);
-    EnableCommands({cmd::kClientNick, cmd::kDisconnect}, true);
-}
-
-void CGameDlg::OnClientDisconnected() {
-    ScheduleStatus();
-    EnableCommands(
-        {cmd::kConnect, cmd::kOpenPrivateServer, cmd::kOpenPublicServer, cmd::kGameNew, cmd::kPlayerStats},
-        true);
-    EnableCommands({cmd::kClientNick, cmd::kDisconnect}, false);
-}
-
-void CGameDlg::OnClientGameStarted() {
-    ScheduleStatus();
-    EnableCommands({cmd::kGameNew, cmd::kPlayerStats}, false);
 }
 
 void CGameDlg::FocusChatInput() {
@@ -1089,124 +679,21 @@ void CGameDlg::ShowRules() {
     rules.exec();
 }
 
-// The chat input: a command of the table, or a chat line. A refused command keeps the line for
-// correction.
-void CGameDlg::OnChatEnter() {
-    const QString line = m_chatInput->text();
-    GameState& s = m_game.State();
-    const QColor system = ToQColor(s.g_systemColour);
-    const auto done = [this] { m_chatInput->clear(); };
-    const auto box = [this](const QString& caption, const QString& text, MsgIcon icon) {
-        m_ui.MessageBox(this, caption, text, icon, MsgButtons::Ok);
-    };
-    const ChatCommand command = ParseChatLine(line, s.g_netRole);
-    switch (command.action) {
-    case ChatAction::None:
-        return;
-    case ChatAction::OpenRefused:
-        box(QStringLiteral("TAVO-OPEN"), QStringLiteral("Server konnte nicht geöffnet werden."),
-            MsgIcon::Exclamation);
-        return done();
-    case ChatAction::OpenPrivate:
-        OpenPrivateServer();
-        return done();
-    case ChatAction::OpenPublic:
-        OpenPublicServer();
-        return done();
-    case ChatAction::UpdateCheck:
-        m_online->StartUpdateCheck();
-        return done();
-    case ChatAction::Help:
-        m_chat->AppendLine(QString(), system, true);
-        m_chat->AppendLine(QString(29, QChar(' ')) + m_settings.Value(setting::kHomePage),
-                           QColor(51, 102, 153), true);
-        m_chat->AppendLine(QString(), system, true);
-        return done();
-    case ChatAction::Connect:
-        ConnectToServer(command.text);
-        return done();
-    case ChatAction::NotNetworked:
-        return box(
-            kErrorCaption,
-            QStringLiteral("Du bist an keinem Netzwerkspiel beteiligt.\n\nBestimmte Befehle sowie Chatten "
-                           "sind nur im Server- oder Client-Modus möglich."),
-            MsgIcon::Exclamation);
-    case ChatAction::GuruKick:
-        SendToServer(command.number, 'k', {});
-        return done();
-    case ChatAction::GuruWho:
-        SendToServer(-1, 'w', {});
-        return done();
-    case ChatAction::Start:
-        StartGameWith(command.number);
-        return done();
-    case ChatAction::Close:
-        if (s.g_netRole == kServer)
-            CloseServer();
-        else
-            Disconnect();
-        return done();
-    case ChatAction::KickBadSeat:
-        return box(QStringLiteral("Client-Kick"), QStringLiteral("Keine gültige Clientnummer!"),
-                   MsgIcon::Exclamation);
-    case ChatAction::Kick:
-        if (!m_server->SeatUsed(command.number)) {
-            box(QStringLiteral("Client-Kick"),
-                QStringLiteral("Unter dieser Clientnummer ist kein Spieler angemeldet."),
-                MsgIcon::Exclamation);
-        } else if (!m_server->Moderator(command.number)) {
-            m_server->RemoveClient(command.number, true, -1);
-            done();
-        }
-        return;
-    case ChatAction::ClearChat:
-        m_chat->clear();
-        return done();
-    case ChatAction::WhoRefused:
-        return box(QStringLiteral("TAVO-Whois"),
-                   QStringLiteral("Dieser Befehl wird nur von Servern verwendet."), MsgIcon::Information);
-    case ChatAction::Who:
-        if (m_server->ClientCount() > 0)
-            m_server->ShowClientAddresses();
-        else
-            m_chat->AppendLine(QStringLiteral("Keine Clients angemeldet."), system, true);
-        return done();
-    case ChatAction::InvalidCommand:
-        return box(
-            kErrorCaption,
-            QStringLiteral("Du hast einen ungültigen Befehl eingegeben.\n\nUnter ") +
-                m_settings.Value(setting::kHomePage) +
-                QStringLiteral(" findest Du alle TAVO-Befehle.\nMit dem \"Netzwerk-Menue\" kommt man aber "
-                               "einfacher zum Ziel."),
-            MsgIcon::Exclamation);
-    case ChatAction::Chat:
-        if (s.g_netRole == kServer) {
-            m_chat->AppendLine("(" + QString::fromUtf8(s.g_playerName[kGreen]) + ") " + line,
-                               ToQColor(s.g_textColour[kGreen]), true);
-            SendToClients(3, 3, 'M', line.toStdString(), -1);
-        } else {
-            SendToServer(-1, 'M', line.toStdString());
-        }
-        return done();
-    }
-}
-
 // --- leaving ------------------------------------------------------------------------------------
 
 bool CGameDlg::Leave() {
     if (m_ui.MessageBox(this, kCaption, QStringLiteral("Spiel wirklich verlasssen?"), MsgIcon::Question,
                         MsgButtons::YesNo) != MsgAnswer::Yes)
         return false;
-    m_packets = nullptr;
+    m_packets.SetPort(nullptr);
     const bool listed = m_game.State().g_publicGame && m_game.State().g_netRole == kServer;
-    m_online->SetServer(nullptr);
-    m_server.reset();
-    m_client.reset();
+    m_admin->Drop();
+    m_link->Drop();
     if (listed) {
         ClearConsole();
         SetConsoleLine(0, "Server wird geschlossen. Bitte warten...");
         m_console->repaint();
-        RemoveListingAndWait();
+        m_admin->RemoveListingAndWait();
     }
     m_game.State().g_publicGame = false;
     m_leaving = true;

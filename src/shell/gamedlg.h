@@ -10,16 +10,22 @@
 #include "online/fetch.h"
 #include "online/onlineservices.h"
 #include "platform/settings.h"
+#include "shell/background.h"
 #include "shell/boardkeys.h"
 #include "shell/boardpainter.h"
 #include "shell/captions.h"
+#include "shell/chatcommands.h"
+#include "shell/clientlink.h"
 #include "shell/computertimer.h"
 #include "shell/connectattempt.h"
 #include "shell/faceicons.h"
 #include "shell/gamestatus.h"
 #include "shell/login.h"
+#include "shell/netmenu.h"
 #include "shell/nickchange.h"
 #include "shell/noticeboxes.h"
+#include "shell/packetroute.h"
+#include "shell/serveradmin.h"
 
 #include <QMainWindow>
 #include <QPixmap>
@@ -60,34 +66,35 @@ public:
 
     CGame& Game() { return m_game; }
     // Packets go to this port instead of the server or client; for tests.
-    void SetPacketPort(IPacketPort* port) { m_packets = port; }
+    void SetPacketPort(IPacketPort* port) { m_packets.SetPort(port); }
 
     // Network play: the server of this copy, or its connection to another copy's server.
-    bool OpenServer();
-    bool OpenServer(net::ServerOptions options);
-    void ConnectTo(const QHostAddress& address, quint16 port);
+    bool OpenServer() { return m_admin->Open(); }
+    bool OpenServer(net::ServerOptions options) { return m_admin->Open(std::move(options)); }
+    void ConnectTo(const QHostAddress& address, quint16 port) { m_link->ConnectTo(address, port); }
     // One attempt to join the server at a host name or dotted address: login unless anonymous,
     // lookup, connection to the game port; every failure ends with its message.
-    void ConnectToServer(const QString& address);
-    void Disconnect();
+    void ConnectToServer(const QString& address) { m_link->ConnectToServer(address); }
+    void Disconnect() { m_link->Disconnect(); }
     void ConnectProgressTick();
-    void OnConnectCommand();
+    void OnConnectCommand() { m_link->OnConnectCommand(); }
     // The game port the attempts connect to; the game's own unless a test says else.
     void SetGamePort(quint16 port) { m_connect->SetGamePort(port); }
     // The info port the server list probes; the game's own unless a test says else.
-    void SetInfoPort(quint16 port) { m_infoPort = port; }
+    void SetInfoPort(quint16 port) { m_link->SetInfoPort(port); }
 
     // The own login, kept between attempts and for renames.
     Login m_login;
-    net::CGameServer* Server() const { return m_server.get(); }
+    net::CGameServer* Server() const { return m_admin ? m_admin->Server() : nullptr; }
     online::COnlineServices& Online() { return *m_online; }
-    net::CGameClient* Client() const { return m_client.get(); }
+    net::CGameClient* Client() const { return m_link ? m_link->Client() : nullptr; }
     void SetHostLookup(net::IHostLookup* lookup) {
         m_lookup = lookup;
         m_connect->SetLookup(lookup);
+        m_admin->SetLookup(lookup);
     }
     // Ports and address the menu's server opens with; the game's own ports unless a test says else.
-    void SetServerOptions(net::ServerOptions options) { m_serverOptions = std::move(options); }
+    void SetServerOptions(net::ServerOptions options) { m_admin->SetOptions(std::move(options)); }
 
     // The command table's dispatch; unknown numbers do nothing.
     void OnCommand(int id);
@@ -102,7 +109,7 @@ public:
     QLineEdit* ChatInput() const { return m_chatInput; }
     QTimer* Timer(int id) const;
     const CComputerTimer& ComputerTimer() const { return *m_computerTimer; }
-    bool BackgroundLoaded() const { return m_bgLoaded; }
+    bool BackgroundLoaded() const { return m_background.Loaded(); }
     bool SoundsOn() const { return m_soundsOn; }
     // Installed sound folders, tried when the start directory has none.
     void SetSoundFolders(QStringList folders) { m_soundFolders = std::move(folders); }
@@ -137,19 +144,19 @@ public:
     void OnHelp();
     // The rules page (F1).
     void ShowRules();
-    void OnChatEnter();
+    void OnChatEnter() { m_chatCommands->Enter(); }
     void OnUpdateCheck();
 
-    // Server administration.
-    void OpenPrivateServer();
-    void OpenPublicServer();
-    void CloseServer();
-    void StartGameWith(int colour);
-    void ToggleAllowPlay(int seat);
-    void KickClient(int seat);
-    void ToggleLockAll();
-    void ToggleLockAnonymous();
-    void ShowClientAddresses();
+    // Server administration, for the command table.
+    void OpenPrivateServer() { m_admin->OpenPrivate(); }
+    void OpenPublicServer() { m_admin->OpenPublic(); }
+    void CloseServer() { m_admin->Close(); }
+    void StartGameWith(int colour) { m_admin->StartGameWith(colour); }
+    void ToggleAllowPlay(int seat) { m_admin->ToggleAllowPlay(seat); }
+    void KickClient(int seat) { m_admin->Kick(seat); }
+    void ToggleLockAll() { m_admin->ToggleLockAll(); }
+    void ToggleLockAnonymous() { m_admin->ToggleLockAnonymous(); }
+    void ShowClientAddresses() { m_admin->ShowClientAddresses(); }
 
     // Nicknames.
     void ChangeHostNick();
@@ -164,10 +171,14 @@ public:
     void RedrawBoard() override;
     void SetDieFace(int colour, int icon) override;
     void AppendLine(std::string_view text, Rgb colour, bool newLine) override;
-    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override;
-    void SendToServer(int value, char type, std::string_view text) override;
-    void SendShoutToClients(int value, int shout) override;
-    void SendShoutToServer(int shout) override;
+    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override {
+        m_packets.SendToClients(dest, value, type, text, extra);
+    }
+    void SendToServer(int value, char type, std::string_view text) override {
+        m_packets.SendToServer(value, type, text);
+    }
+    void SendShoutToClients(int value, int shout) override { m_packets.SendShoutToClients(value, shout); }
+    void SendShoutToServer(int shout) override { m_packets.SendShoutToServer(shout); }
     void RestartComputerTimer(unsigned intervalMs) override;
     void StopComputerTimer() override;
     void FocusChatInput() override;
@@ -182,16 +193,20 @@ public:
     void SetConsoleLine(int index, std::string_view text) override;
     bool IsMinimized() const override { return isMinimized(); }
     void StartFlashing() override;
-    void OnServerOpened() override;
-    void OnServerClosed() override;
-    void OnSeatAdmitted(int seat, bool allowPlayTicked) override;
-    void OnSeatFreed(int seat) override;
-    void OnServerGameStarted() override;
-    void OnAllowPlayChanged(int seat, bool plays) override;
-    void OnLocksChanged(bool lockedForAll, bool lockedForAnonymous) override;
-    void OnClientConnected() override;
-    void OnClientDisconnected() override;
-    void OnClientGameStarted() override;
+    void OnServerOpened() override { m_netMenu.ServerOpened(); }
+    void OnServerClosed() override { m_netMenu.ServerClosed(); }
+    void OnSeatAdmitted(int seat, bool allowPlayTicked) override {
+        m_netMenu.SeatAdmitted(seat, allowPlayTicked);
+    }
+    void OnSeatFreed(int seat) override { m_netMenu.SeatFreed(seat); }
+    void OnServerGameStarted() override { m_netMenu.ServerGameStarted(); }
+    void OnAllowPlayChanged(int seat, bool plays) override { m_netMenu.AllowPlayChanged(seat, plays); }
+    void OnLocksChanged(bool lockedForAll, bool lockedForAnonymous) override {
+        m_netMenu.LocksChanged(lockedForAll, lockedForAnonymous);
+    }
+    void OnClientConnected() override { m_netMenu.ClientConnected(); }
+    void OnClientDisconnected() override { m_netMenu.ClientDisconnected(); }
+    void OnClientGameStarted() override { m_netMenu.ClientGameStarted(); }
     void OnServerNotice(net::ServerNotice notice) override;
 
     // The player list's rows, which the list widget draws.
@@ -211,16 +226,13 @@ private:
     friend class CClientArea;
     void BuildControls();
     void BuildMenu();
-    void EnableCommands(std::initializer_list<int> ids, bool enabled);
     // How long a connection to the game port may take: connect_timeout_ms, else 10 s.
     int ConnectTimeoutMs() const;
-    void RemoveListingAndWait();
     void PlaceAtStart();
     void Paint(QPainter& painter);
     void ReloadBackground();
     void UpdateFacesAfterStats();
     void OnTimer(int id);
-    QString StartDirFile(const QString& name) const;
     bool Leave();
     void ScheduleStatus();
     bool BoardKey(int key);
@@ -233,17 +245,17 @@ private:
     QString m_startDir;
     QStringList m_soundFolders;
     CGame m_game;
-    IPacketPort* m_packets = nullptr;
+    CPacketRoute m_packets{[this] { return Server(); }, [this] { return Client(); }};
     net::CQtHostLookup m_qtLookup;
     net::IHostLookup* m_lookup = &m_qtLookup;
-    net::ServerOptions m_serverOptions;
-    quint16 m_infoPort = net::kInfoPort;
-    std::unique_ptr<net::CGameServer> m_server;
-    std::unique_ptr<net::CGameClient> m_client;
+    // In the server's old place among the members, so it is destroyed in the same order.
+    std::unique_ptr<CServerAdmin> m_admin;
+    std::unique_ptr<CClientLink> m_link; // in the client's old place, for the same order of destruction
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
     std::unique_ptr<CConnectAttempt> m_connect;
     std::unique_ptr<CNickChange> m_nickChange;
+    std::unique_ptr<CChatCommands> m_chatCommands;
     CBoardPainter m_painter;
     CStatusTracker m_status;
     CBoardKeys m_keys;
@@ -260,11 +272,11 @@ private:
     CChatView* m_chat = nullptr;
     QLineEdit* m_chatInput = nullptr;
     std::map<int, QAction*> m_actions;
+    CNetMenu m_netMenu{[this](int id) { return Action(id); }, [this] { ScheduleStatus(); }};
     std::map<int, QTimer*> m_timers;
     CComputerTimer* m_computerTimer = nullptr;
 
-    QPixmap m_bgBitmap;
-    bool m_bgLoaded = false;
+    CBackground m_background{m_startDir};
     bool m_soundsOn = true;
     bool m_consoleVisible = true;
     bool m_leaving = false;

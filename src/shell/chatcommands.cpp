@@ -1,0 +1,134 @@
+// Carrying out a chat line's command, or saying the line in the chat.
+#include "shell/chatcommands.h"
+
+#include "game/game.h"
+#include "net/server.h"
+#include "online/onlineservices.h"
+#include "platform/settings.h"
+#include "platform/userinterface.h"
+#include "shell/captions.h"
+#include "shell/chatparser.h"
+#include "shell/chatview.h"
+#include "shell/serveradmin.h"
+
+#include <QLineEdit>
+
+namespace tavo {
+
+namespace {
+
+QColor ToQColor(Rgb c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+} // namespace
+
+CChatCommands::CChatCommands(CGame& game, IGameEffects& effects, CServerAdmin& admin,
+                             online::COnlineServices& online, CChatView& chat, QLineEdit& input,
+                             IUserInterface& ui, const CSettings& settings, QWidget* parent, Hooks hooks)
+    : m_game(game), m_effects(effects), m_admin(admin), m_online(online), m_chat(chat), m_input(input),
+      m_ui(ui), m_settings(settings), m_parent(parent), m_hooks(std::move(hooks)) {}
+
+// The chat input: a command of the table, or a chat line. A refused command keeps the line for
+// correction.
+void CChatCommands::Enter() {
+    const QString line = m_input.text();
+    GameState& s = m_game.State();
+    const QColor system = ToQColor(s.g_systemColour);
+    const auto done = [this] { m_input.clear(); };
+    const auto box = [this](const QString& caption, const QString& text, MsgIcon icon) {
+        m_ui.MessageBox(m_parent, caption, text, icon, MsgButtons::Ok);
+    };
+    const ChatCommand command = ParseChatLine(line, s.g_netRole);
+    switch (command.action) {
+    case ChatAction::None:
+        return;
+    case ChatAction::OpenRefused:
+        box(QStringLiteral("TAVO-OPEN"), QStringLiteral("Server konnte nicht geöffnet werden."),
+            MsgIcon::Exclamation);
+        return done();
+    case ChatAction::OpenPrivate:
+        m_admin.OpenPrivate();
+        return done();
+    case ChatAction::OpenPublic:
+        m_admin.OpenPublic();
+        return done();
+    case ChatAction::UpdateCheck:
+        m_online.StartUpdateCheck();
+        return done();
+    case ChatAction::Help:
+        m_chat.AppendLine(QString(), system, true);
+        m_chat.AppendLine(QString(29, QChar(' ')) + m_settings.Value(setting::kHomePage),
+                          QColor(51, 102, 153), true);
+        m_chat.AppendLine(QString(), system, true);
+        return done();
+    case ChatAction::Connect:
+        m_hooks.connect(command.text);
+        return done();
+    case ChatAction::NotNetworked:
+        return box(
+            kWindowErrorCaption,
+            QStringLiteral("Du bist an keinem Netzwerkspiel beteiligt.\n\nBestimmte Befehle sowie Chatten "
+                           "sind nur im Server- oder Client-Modus möglich."),
+            MsgIcon::Exclamation);
+    case ChatAction::GuruKick:
+        m_effects.SendToServer(command.number, 'k', {});
+        return done();
+    case ChatAction::GuruWho:
+        m_effects.SendToServer(-1, 'w', {});
+        return done();
+    case ChatAction::Start:
+        m_admin.StartGameWith(command.number);
+        return done();
+    case ChatAction::Close:
+        if (s.g_netRole == kServer)
+            m_admin.Close();
+        else
+            m_hooks.disconnect();
+        return done();
+    case ChatAction::KickBadSeat:
+        return box(QStringLiteral("Client-Kick"), QStringLiteral("Keine gültige Clientnummer!"),
+                   MsgIcon::Exclamation);
+    case ChatAction::Kick:
+        if (!m_admin.Server()->SeatUsed(command.number)) {
+            box(QStringLiteral("Client-Kick"),
+                QStringLiteral("Unter dieser Clientnummer ist kein Spieler angemeldet."),
+                MsgIcon::Exclamation);
+        } else if (!m_admin.Server()->Moderator(command.number)) {
+            m_admin.Server()->RemoveClient(command.number, true, -1);
+            done();
+        }
+        return;
+    case ChatAction::ClearChat:
+        m_chat.clear();
+        return done();
+    case ChatAction::WhoRefused:
+        return box(QStringLiteral("TAVO-Whois"),
+                   QStringLiteral("Dieser Befehl wird nur von Servern verwendet."), MsgIcon::Information);
+    case ChatAction::Who:
+        if (m_admin.Server()->ClientCount() > 0)
+            m_admin.Server()->ShowClientAddresses();
+        else
+            m_chat.AppendLine(QStringLiteral("Keine Clients angemeldet."), system, true);
+        return done();
+    case ChatAction::InvalidCommand:
+        return box(
+            kWindowErrorCaption,
+            QStringLiteral("Du hast einen ungültigen Befehl eingegeben.\n\nUnter ") +
+                m_settings.Value(setting::kHomePage) +
+                QStringLiteral(" findest Du alle TAVO-Befehle.\nMit dem \"Netzwerk-Menue\" kommt man aber "
+                               "einfacher zum Ziel."),
+            MsgIcon::Exclamation);
+    case ChatAction::Chat:
+        if (s.g_netRole == kServer) {
+            m_chat.AppendLine("(" + QString::fromUtf8(s.g_playerName[kGreen]) + ") " + line,
+                              ToQColor(s.g_textColour[kGreen]), true);
+            m_effects.SendToClients(3, 3, 'M', line.toStdString(), -1);
+        } else {
+            m_effects.SendToServer(-1, 'M', line.toStdString());
+        }
+        return done();
+    }
+}
+
+} // namespace tavo

@@ -1,0 +1,52 @@
+// Carrying out what a chat line asks for: the host's and a client's commands, or the line said in
+// the chat.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+namespace tavo {
+
+class CChatView;
+class CGame;
+class CServerAdmin;
+class CSettings;
+class IGameEffects;
+class IUserInterface;
+namespace online {
+class COnlineServices;
+}
+
+class CChatCommands {
+public:
+    // How the window joins and leaves a server.
+    struct Hooks {
+        std::function<void(const QString& address)> connect;
+        std::function<void()> disconnect;
+    };
+
+    CChatCommands(CGame& game, IGameEffects& effects, CServerAdmin& admin, online::COnlineServices& online,
+                  CChatView& chat, QLineEdit& input, IUserInterface& ui, const CSettings& settings,
+                  QWidget* parent, Hooks hooks);
+
+    // The input's line: a refused command keeps it for correction.
+    void Enter();
+
+private:
+    CGame& m_game;
+    IGameEffects& m_effects;
+    CServerAdmin& m_admin;
+    online::COnlineServices& m_online;
+    CChatView& m_chat;
+    QLineEdit& m_input;
+    IUserInterface& m_ui;
+    const CSettings& m_settings;
+    QWidget* m_parent;
+    Hooks m_hooks;
+};
+
+} // namespace tavo

@@ -1,0 +1,48 @@
+// The board's area: painting, clicks and keys go to the window, in the board's own pixels.
+#include "shell/clientarea.h"
+
+#include "shell/gamedlg.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace tavo {
+
+CClientArea::CClientArea(CGameDlg& owner) : QWidget(&owner), m_owner(owner) {
+    setMouseTracking(false);
+}
+
+void CClientArea::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    m_owner.Paint(painter);
+}
+
+void CClientArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        // Back to the board's own pixels, where the fields are.
+        const QPointF at = event->position() / m_owner.BoardScaleNow();
+        m_owner.ClickBoard(
+            QPoint(static_cast<int>(std::floor(at.x())), static_cast<int>(std::floor(at.y()))));
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CClientArea::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || !m_owner.BoardKey(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+void CClientArea::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CClientArea::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+} // namespace tavo

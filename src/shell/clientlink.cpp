@@ -1,0 +1,105 @@
+// Joining another copy's server and leaving it again.
+#include "shell/clientlink.h"
+
+#include "game/game.h"
+#include "lobby/addresshistory.h"
+#include "lobby/connectdialog.h"
+#include "net/netwindow.h"
+#include "net/roster.h"
+#include "online/endpoints.h"
+#include "online/fetch.h"
+#include "online/servicecontract.h"
+#include "platform/settings.h"
+#include "shell/connectattempt.h"
+#include "shell/login.h"
+
+#include <QHostAddress>
+
+namespace tavo {
+
+CClientLink::CClientLink(CGame& game, net::INetWindow& window, net::CRoster& roster, Login& login,
+                         CConnectAttempt& attempt, online::CFetcher& fetcher, IUserInterface& ui,
+                         const CSettings& settings, QString startDir, QWidget* parent, Hooks hooks)
+    : m_game(game), m_window(window), m_roster(roster), m_login(login), m_attempt(attempt),
+      m_fetcher(fetcher), m_ui(ui), m_settings(settings), m_startDir(std::move(startDir)), m_parent(parent),
+      m_hooks(std::move(hooks)) {}
+
+CClientLink::~CClientLink() = default;
+
+void CClientLink::Attach(QTcpSocket* socket) {
+    m_client = std::make_unique<net::CGameClient>(m_game, m_window, m_roster);
+    m_client->m_anonymous = m_login.anonymous;
+    m_client->m_nickname = m_login.nickname.toStdString();
+    m_client->m_authToken = m_login.token;
+    m_client->Attach(socket);
+    CAddressHistory(m_startDir).Add(m_login.serverAddress);
+}
+
+void CClientLink::ConnectTo(const QHostAddress& address, quint16 port) {
+    m_client = std::make_unique<net::CGameClient>(m_game, m_window, m_roster);
+    m_client->ConnectTo(address, port);
+}
+
+void CClientLink::ConnectToServer(const QString& address) {
+    m_attempt.Start(address);
+}
+
+void CClientLink::Disconnect() {
+    // Still trying: the attempt is abandoned, nothing was joined that could be left.
+    if (!m_client) {
+        m_attempt.Abandon();
+        m_hooks.stopProgress();
+        m_window.ClearConsole();
+        m_window.SetConsoleLine(0, "Verbindungsversuch abgebrochen.");
+        m_window.OnClientDisconnected();
+        return;
+    }
+    m_client.reset(); // the server sees the connection close
+    m_roster.Clear();
+    m_window.ClearConsole();
+    GameState& s = m_game.State();
+    m_window.AppendLine("Du hast das Spiel verlassen.", s.g_systemColour, true);
+    s.g_turn.fill(true);
+    s.g_firstThrowPending = true;
+    s.g_onlineGame = false;
+    s.g_netRole = kNotNetworked;
+    s.g_publicGame = false;
+    for (int c = 0; c < kColours; ++c)
+        s.g_playerName[static_cast<std::size_t>(c)] = kDefaultPlayerName[static_cast<std::size_t>(c)];
+    m_window.OnClientDisconnected();
+}
+
+void CClientLink::OnConnectCommand() {
+    CConnectDlg dialog(
+        m_ui, m_settings,
+        [this](std::function<void(bool, const QByteArray&)> done) {
+            m_fetcher.FetchService(online::BuildRequest(service::kServerList, {{"action", "show"}}),
+                                   std::move(done));
+        },
+        m_parent);
+    dialog.m_anonymous = m_login.anonymous;
+    dialog.m_nick = m_login.nickname;
+    dialog.m_password = m_login.password;
+    dialog.m_dir = m_startDir;
+    dialog.m_infoPort = m_infoPort;
+    if (m_settings.Value(setting::kServiceBase).isEmpty())
+        dialog.m_listUnavailable = ServiceNotSetText(QStringLiteral("Die Liste der öffentlichen Server")) +
+                                   QStringLiteral("\n\nMit einer Adresse, die Du kennst, kannst Du Dich "
+                                                  "trotzdem verbinden.");
+    const int result = dialog.exec();
+    if (result == CConnectDlg::kOpenPublicServer)
+        return m_hooks.openPublicServer();
+    if (result != QDialog::Accepted)
+        return;
+    m_window.ClearConsole();
+    m_window.SetConsoleLine(0, "Suche nach Server...bitte warten...");
+    m_window.SetConsoleLine(1, {});
+    m_hooks.startProgress();
+    m_hooks.repaintConsole();
+    m_login.anonymous = dialog.m_anonymous;
+    m_login.nickname = dialog.m_nick;
+    m_login.password = dialog.m_password;
+    m_attempt.Start(dialog.m_address);
+}
+
+} // namespace tavo

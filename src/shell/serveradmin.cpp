@@ -1,0 +1,145 @@
+// Hosting from the window: open, close with the listing's removal, and the host's seat commands.
+#include "shell/serveradmin.h"
+
+#include "lobby/nickdialog.h"
+#include "net/roster.h"
+#include "online/onlineservices.h"
+#include "platform/settings.h"
+#include "platform/userinterface.h"
+#include "shell/noticeboxes.h"
+
+#include <QDialog>
+#include <QEventLoop>
+
+namespace tavo {
+
+CServerAdmin::CServerAdmin(CGame& game, net::INetWindow& window, net::CRoster& roster,
+                           online::COnlineServices& online, CNoticeBoxes& boxes, IUserInterface& ui,
+                           const CSettings& settings, QWidget* parent, Hooks hooks)
+    : m_game(game), m_window(window), m_roster(roster), m_online(online), m_boxes(boxes), m_ui(ui),
+      m_settings(settings), m_parent(parent), m_hooks(std::move(hooks)) {}
+
+CServerAdmin::~CServerAdmin() = default;
+
+bool CServerAdmin::Open(net::ServerOptions options) {
+    if (m_game.State().g_netRole != kNotNetworked)
+        return false;
+    if (options.homePage.isEmpty())
+        options.homePage = m_settings.Value(setting::kHomePage);
+    m_server = std::make_unique<net::CGameServer>(m_game, m_window, m_roster, *m_lookup, options);
+    m_server->SetListing(&m_online);
+    m_server->SetNickChecks(&m_online);
+    m_online.SetServer(m_server.get());
+    QObject::connect(m_server.get(), &net::CGameServer::Listed, m_parent, [this] { m_hooks.listed(); });
+    const net::OpenResult opened = m_server->OpenServer();
+    if (opened)
+        return true;
+    m_boxes.ShowOpenFailure(opened.failure);
+    m_online.SetServer(nullptr);
+    m_server.reset();
+    return false;
+}
+
+void CServerAdmin::OpenPrivate() {
+    GameState& s = m_game.State();
+    if (s.g_netRole == kNotNetworked) {
+        if (!Open())
+            s.g_publicGame = false;
+    } else if (s.g_netRole == kServer) {
+        m_window.AppendLine("Ein Server wurde bereits geöffnet!", s.g_systemColour, true);
+    } else {
+        m_window.AppendLine("Ein Client kann nicht gleichzeitig Server sein!", s.g_systemColour, true);
+    }
+    m_window.ClearChatInput();
+}
+
+void CServerAdmin::OpenPublic() {
+    // Without a web service to list it in, a public server cannot start.
+    if (m_settings.Value(setting::kServiceBase).isEmpty()) {
+        m_ui.MessageBox(
+            m_parent, QStringLiteral("TAVO [Server öffnen]"),
+            QStringLiteral("Fehler beim Initialisieren. Code: 100\nStarten des öffentlichen Servers "
+                           "fehlgeschlagen.\n\n") +
+                ServiceNotSetText(QStringLiteral("Ein öffentlicher Server")) +
+                QStringLiteral("\nEin privater Server geht auch ohne.") +
+                (m_settings.Value(setting::kSupportEmail).isEmpty()
+                     ? QString()
+                     : QStringLiteral("\n\nBitte eMail an: ") + m_settings.Value(setting::kSupportEmail)),
+            MsgIcon::Stop, MsgButtons::Ok);
+        return;
+    }
+    CNickDlg dialog(m_ui, m_settings, m_parent);
+    dialog.m_nick = QStringLiteral("NONAME");
+    dialog.m_label1 = CNickDlg::kServerNameText.toString();
+    dialog.m_title = QStringLiteral("Öffentlichen Server erstellen");
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_online.m_publicServerName = dialog.m_nick;
+    m_game.State().g_publicGame = true;
+    OpenPrivate();
+}
+
+void CServerAdmin::RemoveListingAndWait() {
+    QEventLoop wait;
+    bool removed = false;
+    m_online.DeleteListing([&] {
+        removed = true;
+        wait.quit();
+    });
+    if (!removed)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void CServerAdmin::Close() {
+    if (!m_server)
+        return;
+    const bool listed = m_game.State().g_publicGame;
+    m_server->CloseServer();
+    m_hooks.repaintConsole();
+    if (listed) {
+        m_hooks.unlisting();
+        RemoveListingAndWait();
+    }
+    m_game.State().g_publicGame = false;
+    m_window.ClearConsole();
+    m_roster.Clear();
+    m_window.SetConsoleLine(0, "Der Server wurde geschlossen.");
+    Drop();
+}
+
+void CServerAdmin::Drop() {
+    m_online.SetServer(nullptr);
+    m_server.reset();
+}
+
+void CServerAdmin::StartGameWith(int colour) {
+    if (m_server)
+        m_server->StartGameWith(colour);
+}
+
+void CServerAdmin::ToggleAllowPlay(int seat) {
+    if (m_server)
+        m_server->ToggleAllowPlay(seat);
+}
+
+void CServerAdmin::Kick(int seat) {
+    if (m_server)
+        m_server->RemoveClient(seat, true, -1);
+}
+
+void CServerAdmin::ToggleLockAll() {
+    if (m_server)
+        m_server->ToggleLockAll();
+}
+
+void CServerAdmin::ToggleLockAnonymous() {
+    if (m_server)
+        m_server->ToggleLockAnonymous();
+}
+
+void CServerAdmin::ShowClientAddresses() {
+    if (m_server)
+        m_server->ShowClientAddresses();
+}
+
+} // namespace tavo
