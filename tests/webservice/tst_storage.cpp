@@ -70,6 +70,8 @@ private slots:
     void dumpMovesEveryRow();
     void importRefusedChangesNothing_data();
     void importRefusedChangesNothing();
+    void tokensKeptPerPlayer_data();
+    void tokensKeptPerPlayer();
     void passwordFileMustBePrivate();
     void concurrentPointsAllCount();
 
@@ -414,6 +416,38 @@ void TestStorage::importRefusedChangesNothing() {
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(Dump(db), before);
     QCOMPARE(Count(db, "users"), targetHasRows ? 1 : 0);
+}
+
+void TestStorage::tokensKeptPerPlayer_data() {
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgresql") << QStringLiteral("postgresql");
+}
+
+// Many logins within one second: the newest tokens stay valid, the oldest go, another player's stay.
+void TestStorage::tokensKeptPerPlayer() {
+    QFETCH(QString, backend);
+    NEW_TARGET(target, backend);
+    CDatabase db;
+    QString error;
+    QVERIFY2(OpenTarget(db, target, &error), qPrintable(error));
+    CAccounts accounts(db, kMinPbkdf2Iterations, 168);
+    QCOMPARE(accounts.AddHashed(QStringLiteral("Alice"), SomeHash('a'), false), CAccounts::AddResult::Added);
+    QCOMPARE(accounts.AddHashed(QStringLiteral("Bob7"), SomeHash('b'), false), CAccounts::AddResult::Added);
+    const QString bobs = accounts.IssueToken(QStringLiteral("Bob7"));
+    QStringList tokens;
+    for (int i = 0; i < 40; ++i) {
+        tokens << accounts.IssueToken(QStringLiteral("Alice"));
+        QVERIFY(!tokens.constLast().isEmpty());
+        QCOMPARE(accounts.CheckToken(QStringLiteral("Alice"), tokens.constLast()),
+                 CAccounts::TokenCheck::Player);
+    }
+    int valid = 0;
+    for (const QString& token : tokens)
+        valid += accounts.CheckToken(QStringLiteral("Alice"), token) == CAccounts::TokenCheck::Player ? 1 : 0;
+    QCOMPARE(valid, 16);
+    QCOMPARE(Count(db, "tokens"), 17);
+    QCOMPARE(accounts.CheckToken(QStringLiteral("Bob7"), bobs), CAccounts::TokenCheck::Player);
 }
 
 void TestStorage::passwordFileMustBePrivate() {
