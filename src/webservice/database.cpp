@@ -214,6 +214,7 @@ CDatabase::~CDatabase() {
     if (m_connection.isEmpty())
         return;
     m_statements.clear();
+    m_retired.clear();
     m_unprepared = QSqlQuery();
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
@@ -397,6 +398,15 @@ CDatabase::Result CDatabase::Run(const QString& sql, std::initializer_list<QVari
 }
 
 CDatabase::Result CDatabase::Run(const QString& sql, const QList<QVariant>& values) {
+    Result result = RunOnce(sql, values);
+    // A database server that restarted or dropped the connection is dialled again, once per
+    // statement; inside a transaction the caller's rollback ends it instead.
+    if (!result.ok && m_dialect == Dialect::PostgreSQL && !m_inTransaction && !IsConnected() && Reconnect())
+        return RunOnce(sql, values);
+    return result;
+}
+
+CDatabase::Result CDatabase::RunOnce(const QString& sql, const QList<QVariant>& values) {
     auto cached = m_statements.find(sql);
     if (cached == m_statements.end()) {
         auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
@@ -417,16 +427,44 @@ CDatabase::Result CDatabase::Run(const QString& sql, const QList<QVariant>& valu
     return Result(query, ok);
 }
 
+bool CDatabase::IsConnected() {
+    QSqlQuery probe(QSqlDatabase::database(m_connection, false));
+    return probe.exec(QStringLiteral("SELECT 1"));
+}
+
+bool CDatabase::Reconnect() {
+    // Results still held refer to the old statements: those stay alive, out of the way.
+    for (auto& [sql, statement] : m_statements)
+        m_retired.push_back(std::move(statement));
+    m_statements.clear();
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    db.close();
+    if (!db.open()) {
+        qCWarning(lcService).noquote()
+            << "database connection lost, reconnecting failed:" << db.lastError().databaseText().simplified();
+        return false;
+    }
+    QString ignored;
+    Exec(QStringLiteral("SET client_min_messages TO warning"), &ignored);
+    qCInfo(lcService) << "database connection lost and made anew";
+    return true;
+}
+
 bool CDatabase::Transaction() {
-    return QSqlDatabase::database(m_connection, false).transaction();
+    m_inTransaction = QSqlDatabase::database(m_connection, false).transaction();
+    return m_inTransaction;
 }
 
 bool CDatabase::Commit() {
-    return QSqlDatabase::database(m_connection, false).commit();
+    const bool ok = QSqlDatabase::database(m_connection, false).commit();
+    if (ok)
+        m_inTransaction = false;
+    return ok;
 }
 
 void CDatabase::Rollback() {
     QSqlDatabase::database(m_connection, false).rollback();
+    m_inTransaction = false;
 }
 
 } // namespace tavo::webservice

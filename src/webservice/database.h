@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace tavo::webservice {
 
@@ -93,13 +94,18 @@ public:
 private:
     class CCheckpointer;
     bool OpenSqlite(const QString& file, QString* error);
+    Result RunOnce(const QString& sql, const QList<QVariant>& values);
+    bool IsConnected();
+    bool Reconnect();
     Dialect m_dialect = Dialect::SQLite;
     QString m_connection;
     QString m_file;
     std::unique_ptr<CCheckpointer> m_checkpointer;
     // By pointer: a result keeps its statement while the next one is prepared.
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
-    QSqlQuery m_unprepared; // stands in for a statement that could not be prepared
+    std::vector<std::unique_ptr<QSqlQuery>> m_retired; // of connections made anew
+    QSqlQuery m_unprepared;                            // stands in for a statement that could not be prepared
+    bool m_inTransaction = false;
 };
 
 } // namespace tavo::webservice

@@ -109,6 +109,17 @@ public:
         }
     }
 
+    // Stops the server, as a restart or crash of the database machine does, and starts it again.
+    QString Restart() {
+        QString output;
+        if (!Run(QStringLiteral("pg_ctl"),
+                 {QStringLiteral("-D"), m_dir->filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                  QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("restart")},
+                 &output))
+            return QStringLiteral("pg_ctl restart failed: ") + output;
+        return {};
+    }
+
     // A new, empty database; its address for the service's database setting.
     QString NewDatabase(QString* error) {
         const QString name = QStringLiteral("t%1").arg(++m_databases);

@@ -74,6 +74,7 @@ private slots:
     void tokensKeptPerPlayer();
     void passwordFileMustBePrivate();
     void concurrentPointsAllCount();
+    void connectionMadeAnewAfterRestart();
 
 private:
     // A new, empty database of `backend` ("sqlite" or "postgresql"); skips the test without PostgreSQL.
@@ -517,6 +518,25 @@ void TestStorage::concurrentPointsAllCount() {
     QVERIFY2(OpenTarget(db, target, &error), qPrintable(error));
     CAccounts accounts(db, kMinPbkdf2Iterations, 168);
     QCOMPARE(accounts.List().constFirst().points, qint64(kThreads * kReports * 2));
+}
+
+// A restart of the database server costs no request beyond those in flight at the moment.
+void TestStorage::connectionMadeAnewAfterRestart() {
+    if (!m_clusterProblem.isEmpty())
+        QSKIP(qPrintable(m_clusterProblem));
+    QString error;
+    const QString target = m_cluster->NewDatabase(&error);
+    QVERIFY2(!target.isEmpty(), qPrintable(error));
+    CDatabase db;
+    QVERIFY2(OpenTarget(db, target, &error), qPrintable(error));
+    CAccounts accounts(db, kMinPbkdf2Iterations, 168);
+    QCOMPARE(accounts.AddHashed(QStringLiteral("Alice"), SomeHash('a'), false), CAccounts::AddResult::Added);
+    QVERIFY(accounts.AddPoints(QStringLiteral("Alice"), 2));
+    const QString problem = m_cluster->Restart();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(accounts.AddPoints(QStringLiteral("Alice"), 3));
+    QVERIFY(!accounts.IssueToken(QStringLiteral("Alice")).isEmpty());
+    QCOMPARE(accounts.List().constFirst().points, qint64(5));
 }
 
 QTEST_GUILESS_MAIN(TestStorage)
