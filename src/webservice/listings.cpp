@@ -184,6 +184,16 @@ bool CListings::WasChecked(const QString& ip, const QString& name) const {
     return names != m_checked.cend() && names->contains(name);
 }
 
+bool CListings::IsListedAndChecked(const QString& ip, const QString& name) {
+    if (!Shared())
+        return IsListed(ip) && WasChecked(ip, name);
+    return m_db
+        .Run(QStringLiteral("SELECT 1 FROM checked c JOIN listings l ON l.ip = c.ip AND l.listed = c.listed"
+                            " WHERE c.ip = ? AND c.name = ? AND l.listed >= ?"),
+             {ip, name, OldestKept()})
+        .query.next();
+}
+
 bool CListings::TakeFinish(const QString& ip, const QString& name) {
     const qint64 now = Now();
     if (Shared()) {

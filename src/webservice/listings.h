@@ -36,6 +36,8 @@ public:
     // another instance each time.
     void NoteChecked(const QString& ip, const QString& name);
     bool WasChecked(const QString& ip, const QString& name) const;
+    // IsListed and WasChecked together, in one look-up on a shared database.
+    bool IsListedAndChecked(const QString& ip, const QString& name);
     // Whether `ip` may report a finish of `name` now, counting it: one per name and server in ten
     // minutes, however often the server is listed anew.
     bool TakeFinish(const QString& ip, const QString& name);
