@@ -13,6 +13,16 @@
 
 namespace tavo {
 
+// The packets the server sends while a client's turn is handed on; their bytes are the server's.
+class ITurnRelay {
+public:
+    virtual ~ITurnRelay() = default;
+    virtual void Finished(int colour) = 0;
+    virtual void GameOver() = 0;
+    virtual void TurnChange(int ended, int next) = 0;
+    virtual void Turn(int next, int ended) = 0;
+};
+
 // Owns no window: every visible or networked effect goes to the IGameEffects it was given.
 // Any number of games may exist side by side; none shares state with another.
 class CGame {
@@ -99,6 +109,10 @@ public:
     // drawn in its goal and the colour counts as finished (a client hears of the finish this way).
     void ApplyRemoteThrow(int colour, int die, int tries);
     void ApplyRemotePieces(int colour, const std::array<int, 4>& pieces, bool showFinished);
+    // On the server: the client playing `colour` ended its turn, `finished` when its last piece came
+    // home. The turn goes to the next unfinished colour (its client, the host or the computer), or
+    // the game ends.
+    void TakeTurnOver(int colour, bool finished, ITurnRelay& relay);
 
     // The idle face of a colour's die button.
     int IdleFace(int colour) const;

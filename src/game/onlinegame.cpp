@@ -1,4 +1,5 @@
-// The rules of online games: finishing, the announcements, the start, and the moves of other copies.
+// The rules of online games: finishing, the announcements, the start, handing a client's turn on,
+// and the moves of other copies.
 #include "game/game.h"
 #include "game/imageids.h"
 
@@ -91,6 +92,41 @@ void CGame::StartOnlineGame(int c) {
     for (int k = 0; k < kColours; ++k)
         m_effects.SetDieFace(k, IdleFace(k));
     m_effects.SetDieFace(c, s.g_computer[c] ? ico::kComputerActive : ico::kPersonActive);
+}
+
+void CGame::TakeTurnOver(int c, bool finished, ITurnRelay& relay) {
+    auto& s = m_state;
+    s.g_turn.fill(false);
+    s.g_firstThrowPending = false;
+    if (finished) {
+        RecordFinish(c);
+        relay.Finished(c);
+        if (s.g_publicGame && s.g_remotePlays[c])
+            m_effects.StartFinishPoints(c, s.g_finishPoints);
+    }
+    const int next = NextUnfinished(c);
+    if (next < 0) {
+        AnnounceAllHome();
+        relay.GameOver();
+        s.g_remoteTurnColour = -1;
+        return;
+    }
+    if (s.g_computer[next]) {
+        m_effects.SetDieFace(next, ico::kComputerActive);
+        m_effects.RestartComputerTimer(s.g_computerSpeedMs);
+    } else {
+        m_effects.SetDieFace(next, ico::kPersonActive);
+    }
+    relay.TurnChange(c, next);
+    if (next < 3 && s.g_remotePlays[next]) {
+        relay.Turn(next, c);
+        s.g_remoteTurnColour = next;
+    } else {
+        m_cells.SetDie(next, 0);
+        s.g_tries = 0;
+        s.g_remoteTurnColour = -1;
+        s.g_turn[next] = true;
+    }
 }
 
 void CGame::ApplyRemoteThrow(int c, int die, int tries) {

@@ -694,9 +694,6 @@ void CGameServer::OnPieces(int s, const PacketHeader& h) {
 void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
     if (!HoldsTurn(s, s))
         return Refuse(s, h.type, "not its turn");
-    GameState& st = m_game.State();
-    st.g_turn.fill(false);
-    st.g_firstThrowPending = false;
     OwnPieces own{};
     for (int i = 0; i < 4; ++i)
         own[Index(i)] = m_game.Cells().Piece(s, i);
@@ -704,35 +701,15 @@ void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
     const bool finished = h.word[0] == 1 && AllHome(own, s);
     if (h.word[0] == 1 && !finished)
         qCInfo(lcServer) << "seat" << s << "reported a finish without its pieces home";
-    if (finished) {
-        m_game.RecordFinish(s);
-        SendFinished(s);
-        if (st.g_publicGame && st.g_remotePlays[Index(s)])
-            m_game.Effects().StartFinishPoints(s, st.g_finishPoints);
-    }
-    const int next = m_game.NextUnfinished(s);
-    if (next < 0) {
-        m_game.AnnounceAllHome();
-        SendGameOver();
-        st.g_remoteTurnColour = -1;
-        return;
-    }
-    if (st.g_computer[Index(next)]) {
-        m_game.Effects().SetDieFace(next, ico::kComputerActive);
-        m_game.Effects().RestartComputerTimer(st.g_computerSpeedMs);
-    } else {
-        m_game.Effects().SetDieFace(next, ico::kPersonActive);
-    }
-    SendTurnChange(kAllSeats, s, next);
-    if (next < 3 && st.g_remotePlays[Index(next)]) {
-        SendTurn(next, s);
-        st.g_remoteTurnColour = next;
-    } else {
-        m_game.Cells().SetDie(next, 0);
-        st.g_tries = 0;
-        st.g_remoteTurnColour = -1;
-        st.g_turn[Index(next)] = true;
-    }
+    struct Relay final : ITurnRelay {
+        explicit Relay(CGameServer& server) : m_server(server) {}
+        void Finished(int colour) override { m_server.SendFinished(colour); }
+        void GameOver() override { m_server.SendGameOver(); }
+        void TurnChange(int ended, int next) override { m_server.SendTurnChange(kAllSeats, ended, next); }
+        void Turn(int next, int ended) override { m_server.SendTurn(next, ended); }
+        CGameServer& m_server;
+    } relay(*this);
+    m_game.TakeTurnOver(s, finished, relay);
 }
 
 void CGameServer::OnBlock(int s, const TextBlock& block) {

@@ -113,6 +113,23 @@ bool CBoardKeys::KeyPress(int key, const std::array<int, 4>& faces, QString& not
     return true;
 }
 
+QRegion CBoardKeys::MarkedRegion(const std::array<int, 4>& faces) const {
+    QRegion region;
+    const int c = ActingColour(faces);
+    if (c < 0 || !MovePending(m_game.State(), m_game.Cells(), c))
+        return region;
+    for (int i = 0; i < kPiecesPerColour; ++i) {
+        const int field = m_game.Cells().Piece(c, i);
+        const auto corner = g_fieldXY[field];
+        if (field == 0 || !corner)
+            continue;
+        // The selection frame reaches 3 pixels out, the number's badge 4 up and left.
+        const int size = FieldSize(c, field);
+        region += QRect(corner->x - 4, corner->y - 4, size + 8, size + 8);
+    }
+    return region;
+}
+
 void CBoardKeys::Paint(QPainter& painter, const std::array<int, 4>& faces, bool boardHasFocus) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);

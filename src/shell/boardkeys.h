@@ -3,6 +3,7 @@
 
 #include "game/game.h"
 
+#include <QRegion>
 #include <QString>
 
 #include <array>
@@ -28,6 +29,8 @@ public:
 
     // Rings over the pieces that may move, their numbers and the chosen one's frame.
     void Paint(QPainter& painter, const std::array<int, 4>& faces, bool boardHasFocus) const;
+    // Where those marks are drawn, in board pixels, so that a change repaints only them.
+    QRegion MarkedRegion(const std::array<int, 4>& faces) const;
 
     // The point at the middle of a field, as a click would hit it.
     static Point Centre(int field);

@@ -379,7 +379,14 @@ void CGameDlg::RefreshStatus() {
     m_status.Observe(m_game.State(), m_game.Cells());
     const QString text = StatusText(m_game.State(), m_game.Cells(), m_dieFace, m_status.FinishOrder());
     m_statusLine->setText(m_status.Note().isEmpty() ? text : m_status.Note() + ' ' + text);
-    m_area->update();
+    // Only the marks that come and go: a whole board painted after every throw costs more than the game.
+    QRegion marks;
+    for (const QRect& rect : m_keys.MarkedRegion(m_dieFace))
+        marks += QRectF(rect.x() * m_boardScale, rect.y() * m_boardScale, rect.width() * m_boardScale,
+                        rect.height() * m_boardScale)
+                     .toAlignedRect();
+    m_area->update(m_marks.united(marks));
+    m_marks = marks;
 }
 
 void CGameDlg::ClickBoard(QPoint at) {

@@ -261,6 +261,7 @@ private:
     CBoardKeys m_keys;
     QLabel* m_statusLine = nullptr;
     bool m_statusScheduled = false;
+    QRegion m_marks; // the piece marks as last drawn, in the area's pixels
     double m_boardScale = 1;
 
     CClientArea* m_area = nullptr;

@@ -16,6 +16,19 @@ std::string Lines(const CRecorder& recorder) {
     return text;
 }
 
+// The server's packets as the game asks for them, one word each.
+struct CRelayLog final : ITurnRelay {
+    void Finished(int colour) override { sent.push_back("F" + std::to_string(colour)); }
+    void GameOver() override { sent.push_back("E"); }
+    void TurnChange(int ended, int next) override {
+        sent.push_back("R" + std::to_string(ended) + std::to_string(next));
+    }
+    void Turn(int next, int ended) override {
+        sent.push_back("T" + std::to_string(next) + std::to_string(ended));
+    }
+    std::vector<std::string> sent;
+};
+
 } // namespace
 
 class TestOnlineGame : public QObject {
@@ -26,6 +39,8 @@ private slots:
     void finishingOrderGivesLinesAndPoints();
     void remotePiecesMoveAndShowTheFinish_data();
     void remotePiecesMoveAndShowTheFinish();
+    void turnOverHandsTheTurnOn_data();
+    void turnOverHandsTheTurnOn();
 };
 
 void TestOnlineGame::nextUnfinished_data() {
@@ -94,6 +109,67 @@ void TestOnlineGame::remotePiecesMoveAndShowTheFinish() {
     const std::size_t drawn = recorder.drawn.size();
     game.ApplyRemotePieces(kYellow, {StartField(kYellow), 0, marker, marker}, showFinished);
     QCOMPARE(recorder.drawn.size(), drawn);
+}
+
+// Blue's client ends its turn: the packets, who holds the turn afterwards and whether the computer is woken.
+void TestOnlineGame::turnOverHandsTheTurnOn_data() {
+    QTest::addColumn<bool>("finished");
+    QTest::addColumn<QString>("done");   // colours finished before, "x" per colour
+    QTest::addColumn<QString>("plays");  // seats whose client plays, "p" per seat
+    QTest::addColumn<QString>("sent");   // the relayed packets, blank between them
+    QTest::addColumn<int>("remoteTurn"); // g_remoteTurnColour afterwards
+    QTest::addColumn<int>("ownTurn");    // the colour this copy moves now, -1 none
+    QTest::addColumn<bool>("computerWoken");
+    QTest::newRow("to yellow's client") << false << "...."
+                                        << "ppp"
+                                        << "R12 T21" << 2 << -1 << false;
+    QTest::newRow("to yellow's computer") << false << "...."
+                                          << "pp."
+                                          << "R12" << -1 << 2 << true;
+    QTest::newRow("past finished yellow to the host") << false << "..x."
+                                                      << "ppp"
+                                                      << "R13" << -1 << 3 << false;
+    QTest::newRow("blue finishes, red goes on") << true << "..xx"
+                                                << "ppp"
+                                                << "F1 R10 T01" << 0 << -1 << false;
+    QTest::newRow("the last one home ends the game") << true << "x.xx"
+                                                     << "ppp"
+                                                     << "F1 E" << -1 << -1 << false;
+}
+
+void TestOnlineGame::turnOverHandsTheTurnOn() {
+    QFETCH(bool, finished);
+    QFETCH(QString, done);
+    QFETCH(QString, plays);
+    QFETCH(QString, sent);
+    QFETCH(int, remoteTurn);
+    QFETCH(int, ownTurn);
+    QFETCH(bool, computerWoken);
+    CRecorder recorder;
+    CGame game(recorder);
+    auto& s = game.State();
+    s.g_onlineGame = true;
+    s.g_remoteTurnColour = kBlue;
+    s.g_turn.fill(false);
+    for (int c = 0; c < 4; ++c) {
+        s.g_finished[static_cast<std::size_t>(c)] = done[c] == 'x';
+        if (c < 3) {
+            s.g_remotePlays[static_cast<std::size_t>(c)] = plays[c] == 'p';
+            s.g_computer[static_cast<std::size_t>(c)] = plays[c] != 'p';
+        }
+    }
+    CRelayLog relay;
+    game.TakeTurnOver(kBlue, finished, relay);
+
+    QStringList packets;
+    for (const std::string& packet : relay.sent)
+        packets << QString::fromStdString(packet);
+    QCOMPARE(packets.join(' '), sent);
+    QCOMPARE(s.g_remoteTurnColour, remoteTurn);
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(s.g_turn[static_cast<std::size_t>(c)], c == ownTurn);
+    QCOMPARE(s.g_finished[kBlue], finished);
+    QCOMPARE(!recorder.timer.empty(), computerWoken);
 }
 
 QTEST_GUILESS_MAIN(TestOnlineGame)
