@@ -24,6 +24,8 @@ sets[test]="
   clang libclang-rt-dev          # libFuzzer targets
   wrk sqlite3 curl python3       # the web service's bench script (nginx beside it when installed)
   haproxy                        # the web service behind a load balancer, in its tests
+  postgresql libqt6sql6-psql     # the web service on PostgreSQL, with a cluster its tests start
+  chromium                       # the web service's forms in a real browser, in its tests
 "
 sets[package]="
   $webservice

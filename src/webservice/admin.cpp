@@ -19,12 +19,13 @@ int Add(CAccounts& accounts, const QString& name, bool moderator, QTextStream& i
         out << "added " << name << (moderator ? " (moderator)" : "") << Qt::endl;
         return 0;
     case CAccounts::AddResult::Exists:
-        err << "a player named " << name << " exists already (names are compared regardless of case)" << Qt::endl;
+        err << "a player named " << name << " exists already (names are compared regardless of case)"
+            << Qt::endl;
         return 1;
     case CAccounts::AddResult::Invalid:
         err << "a name has " << kNickMin << " to " << kNickMax
-            << " letters A-Z, a-z and digits and is no default name; a password has " << kPasswordMin << " to "
-            << kPasswordMax << " characters" << Qt::endl;
+            << " letters A-Z, a-z and digits and is no default name; a password has " << kPasswordMin
+            << " to " << kPasswordMax << " characters" << Qt::endl;
         return 2;
     case CAccounts::AddResult::Failed:
         break;
@@ -39,7 +40,7 @@ int RunUserCommand(const Config& config, const QStringList& args, bool moderator
                    QTextStream& out, QTextStream& err) {
     CDatabase db;
     QString error;
-    if (config.databaseFile.isEmpty() || !db.Open(config.databaseFile, &error)) {
+    if (config.databaseFile.isEmpty() || !db.Open(config.databaseFile, &error, config.databasePasswordFile)) {
         err << (error.isEmpty() ? QStringLiteral("no database file configured") : error) << Qt::endl;
         return 1;
     }

@@ -49,6 +49,7 @@ constexpr TextKey kTextKeys[] = {
     {"certificate", &Config::certificateFile},
     {"key", &Config::keyFile},
     {"database", &Config::databaseFile},
+    {"database_password_file", &Config::databasePasswordFile},
     {"version_token", &Config::versionToken},
     {"base_path", &Config::basePath},
     {"log", &Config::logFile},
@@ -136,8 +137,10 @@ std::optional<Config> LoadConfig(const QString& file, const QCommandLineParser* 
             }
         config.registrationOpen = settings.value(QStringLiteral("registration"), true).toBool();
         for (QString Config::*path :
-             {&Config::certificateFile, &Config::keyFile, &Config::databaseFile, &Config::logFile})
+             {&Config::certificateFile, &Config::keyFile, &Config::databasePasswordFile, &Config::logFile})
             config.*path = Resolve(config.*path, file);
+        if (!config.databaseFile.contains(QLatin1String("://")))
+            config.databaseFile = Resolve(config.databaseFile, file);
     }
     if (parser) {
         for (const IntKey& key : kIntKeys)

@@ -17,7 +17,8 @@ struct Config {
     int httpPort = 8080;  // the guestbook page only; -1 switches it off
     QString certificateFile;
     QString keyFile;
-    QString databaseFile;
+    QString databaseFile; // or postgresql://USER@HOST:PORT/NAME
+    QString databasePasswordFile;
     QString versionToken;                   // empty: the game's own version token
     QString basePath = QStringLiteral("/"); // prefix of every script and page, begins and ends with "/"
     bool registrationOpen = true;

@@ -1,12 +1,15 @@
-// The SQLite file and its schema.
+// The connection, its dialect and the schema's migrations.
 #include "webservice/database.h"
 
 #include "webservice/log.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
+#include <QUrl>
 
 #include <condition_variable>
 #include <mutex>
@@ -19,28 +22,35 @@ namespace tavo::webservice {
 
 namespace {
 
-const char* const kSchema[] = {
-    // Names are unique regardless of case, so that nobody registers a look-alike of a nickname.
-    "CREATE TABLE IF NOT EXISTS users ("
-    " name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
-    " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
-    " moderator INTEGER NOT NULL DEFAULT 0, points INTEGER NOT NULL DEFAULT 0,"
-    " created INTEGER NOT NULL)",
-    // Only a digest of each token is kept: a copy of the file lets nobody pose as a player.
-    "CREATE TABLE IF NOT EXISTS tokens ("
-    " digest BLOB PRIMARY KEY, name TEXT NOT NULL, created INTEGER NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS tokens_by_name ON tokens (name, created)",
-    "CREATE TABLE IF NOT EXISTS listings ("
-    " ip TEXT PRIMARY KEY, name TEXT NOT NULL, listed INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS guestbook ("
-    " id INTEGER PRIMARY KEY, owner TEXT NOT NULL COLLATE NOCASE, author TEXT NOT NULL,"
-    " text TEXT NOT NULL, created INTEGER NOT NULL, reported INTEGER NOT NULL DEFAULT 0)",
-    "CREATE INDEX IF NOT EXISTS guestbook_by_owner ON guestbook (owner, reported)",
-    // Counters of failed logins, registrations and entries, each within its window from `started`.
-    "CREATE TABLE IF NOT EXISTS limits ("
-    " kind TEXT NOT NULL, subject TEXT NOT NULL, started INTEGER NOT NULL, count INTEGER NOT NULL,"
-    " PRIMARY KEY (kind, subject))",
-};
+constexpr const char* kPostgresScheme = "postgresql";
+
+bool IsPostgres(const QString& target) {
+    return target.startsWith(QLatin1String(kPostgresScheme) + QLatin1String("://"));
+}
+
+// The password file is a secret like the TLS key: nobody but the service's user may read it.
+bool ReadPassword(const QString& file, QString* password, QString* error) {
+    if (file.isEmpty()) {
+        password->clear();
+        return true;
+    }
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0) {
+        *error = QStringLiteral("cannot read the database password file %1").arg(file);
+        return false;
+    }
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        *error = QStringLiteral("the database password file %1 must be readable by its owner only").arg(file);
+        return false;
+    }
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the database password file %1").arg(file);
+        return false;
+    }
+    *password = QString::fromUtf8(in.readLine()).trimmed();
+    return true;
+}
 
 QString NextConnectionName() {
     static QAtomicInt counter;
@@ -115,10 +125,81 @@ private:
     bool m_stop = false;
 };
 
+const QList<Migration>& Migrations() {
+    static const QList<Migration> steps = {
+        {1,
+         // As the first builds made them, so that their files take this step without a change.
+         {
+             // Names are unique regardless of case, so that nobody registers a look-alike of a nickname.
+             QStringLiteral("CREATE TABLE IF NOT EXISTS users ("
+                            " name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+                            " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
+                            " moderator INTEGER NOT NULL DEFAULT 0, points INTEGER NOT NULL DEFAULT 0,"
+                            " created INTEGER NOT NULL)"),
+             // Only a digest of each token is kept: a copy of the file lets nobody pose as a player.
+             QStringLiteral("CREATE TABLE IF NOT EXISTS tokens ("
+                            " digest BLOB PRIMARY KEY, name TEXT NOT NULL, created INTEGER NOT NULL)"),
+             QStringLiteral("CREATE INDEX IF NOT EXISTS tokens_by_name ON tokens (name, created)"),
+             QStringLiteral("CREATE TABLE IF NOT EXISTS listings ("
+                            " ip TEXT PRIMARY KEY, name TEXT NOT NULL, listed INTEGER NOT NULL)"),
+             QStringLiteral(
+                 "CREATE TABLE IF NOT EXISTS guestbook ("
+                 " id INTEGER PRIMARY KEY, owner TEXT NOT NULL COLLATE NOCASE, author TEXT NOT NULL,"
+                 " text TEXT NOT NULL, created INTEGER NOT NULL, reported INTEGER NOT NULL DEFAULT 0)"),
+             QStringLiteral("CREATE INDEX IF NOT EXISTS guestbook_by_owner ON guestbook (owner, reported)"),
+             // Counters of failed logins, registrations and entries, each within its window from `started`.
+             QStringLiteral("CREATE TABLE IF NOT EXISTS limits ("
+                            " kind TEXT NOT NULL, subject TEXT NOT NULL, started INTEGER NOT NULL,"
+                            " count INTEGER NOT NULL, PRIMARY KEY (kind, subject))"),
+         },
+         // Case is folded by lower(), which matches SQLite's NOCASE on the letters a name may have.
+         {
+             QStringLiteral("CREATE TABLE users (name TEXT NOT NULL UNIQUE, salt BYTEA NOT NULL,"
+                            " hash BYTEA NOT NULL, iterations INTEGER NOT NULL,"
+                            " moderator INTEGER NOT NULL DEFAULT 0, points BIGINT NOT NULL DEFAULT 0,"
+                            " created BIGINT NOT NULL)"),
+             QStringLiteral("CREATE UNIQUE INDEX users_by_folded_name ON users (lower(name))"),
+             QStringLiteral("CREATE TABLE tokens (digest BYTEA PRIMARY KEY, name TEXT NOT NULL,"
+                            " created BIGINT NOT NULL)"),
+             QStringLiteral("CREATE INDEX tokens_by_name ON tokens (name, created)"),
+             QStringLiteral("CREATE TABLE listings (ip TEXT PRIMARY KEY, name TEXT NOT NULL,"
+                            " listed BIGINT NOT NULL)"),
+             QStringLiteral("CREATE TABLE guestbook (id BIGSERIAL PRIMARY KEY, owner TEXT NOT NULL,"
+                            " author TEXT NOT NULL, text TEXT NOT NULL, created BIGINT NOT NULL,"
+                            " reported INTEGER NOT NULL DEFAULT 0)"),
+             QStringLiteral("CREATE INDEX guestbook_by_owner ON guestbook (lower(owner), reported)"),
+             QStringLiteral("CREATE TABLE limits (kind TEXT NOT NULL, subject TEXT NOT NULL,"
+                            " started BIGINT NOT NULL, count INTEGER NOT NULL, PRIMARY KEY (kind, subject))"),
+         }},
+        // What several instances on one database must agree on beyond the tables above: the names each
+        // listed server checked, the finishes it reported, and the key of the forms' tokens.
+        {2,
+         {
+             QStringLiteral(
+                 "CREATE TABLE checked (ip TEXT NOT NULL, name TEXT NOT NULL, listed INTEGER NOT NULL,"
+                 " PRIMARY KEY (ip, name))"),
+             QStringLiteral(
+                 "CREATE TABLE finishes (ip TEXT NOT NULL, name TEXT NOT NULL, reported INTEGER NOT NULL,"
+                 " PRIMARY KEY (ip, name))"),
+             QStringLiteral("CREATE TABLE secrets (name TEXT PRIMARY KEY, value BLOB NOT NULL)"),
+         },
+         {
+             QStringLiteral(
+                 "CREATE TABLE checked (ip TEXT NOT NULL, name TEXT NOT NULL, listed BIGINT NOT NULL,"
+                 " PRIMARY KEY (ip, name))"),
+             QStringLiteral(
+                 "CREATE TABLE finishes (ip TEXT NOT NULL, name TEXT NOT NULL, reported BIGINT NOT NULL,"
+                 " PRIMARY KEY (ip, name))"),
+             QStringLiteral("CREATE TABLE secrets (name TEXT PRIMARY KEY, value BYTEA NOT NULL)"),
+         }},
+    };
+    return steps;
+}
+
 CDatabase::CDatabase() = default;
 
 void CDatabase::CheckpointInBackground() {
-    if (m_connection.isEmpty() || m_checkpointer)
+    if (m_connection.isEmpty() || m_checkpointer || m_dialect != Dialect::SQLite)
         return;
     // The service's own checkpoints only catch up should the thread fall far behind.
     QSqlQuery pragma(QSqlDatabase::database(m_connection, false));
@@ -133,12 +214,57 @@ CDatabase::~CDatabase() {
     if (m_connection.isEmpty())
         return;
     m_statements.clear();
+    m_retired.clear();
     m_unprepared = QSqlQuery();
     QSqlDatabase::database(m_connection, false).close();
     QSqlDatabase::removeDatabase(m_connection);
 }
 
-bool CDatabase::Open(const QString& file, QString* error) {
+bool CDatabase::Open(const QString& target, QString* error, const QString& passwordFile) {
+    return Connect(target, passwordFile, error) && Migrate(Migrations(), error);
+}
+
+bool CDatabase::Connect(const QString& target, const QString& passwordFile, QString* error) {
+    if (!IsPostgres(target)) {
+        m_dialect = Dialect::SQLite;
+        return OpenSqlite(target, error);
+    }
+    m_dialect = Dialect::PostgreSQL;
+    const QUrl url(target, QUrl::StrictMode);
+    const QString name = url.path().mid(1);
+    if (!url.isValid() || url.host().isEmpty() || url.userName().isEmpty() || name.isEmpty() ||
+        name.contains(QLatin1Char('/')) || !url.password().isEmpty() || url.hasQuery()) {
+        *error = QStringLiteral("database must be postgresql://USER@HOST:PORT/NAME, with the password in "
+                                "database_password_file");
+        return false;
+    }
+    QString password;
+    if (!ReadPassword(passwordFile, &password, error))
+        return false;
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
+        *error = QStringLiteral("no PostgreSQL driver for Qt SQL (Debian: libqt6sql6-psql)");
+        return false;
+    }
+    m_file = target;
+    m_connection = NextConnectionName();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connection);
+    db.setHostName(url.host());
+    db.setPort(url.port(5432));
+    db.setUserName(url.userName());
+    db.setPassword(password);
+    db.setDatabaseName(name);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=tavo-webservice"));
+    if (!db.open()) {
+        // The driver's text names neither the password nor anything beyond the server's answer.
+        *error = QStringLiteral("cannot connect to database %1 on %2: %3")
+                     .arg(name, url.host(), db.lastError().databaseText().simplified());
+        return false;
+    }
+    // Notices such as "already exists, skipping" are no news for the log.
+    return Exec(QStringLiteral("SET client_min_messages TO warning"), error);
+}
+
+bool CDatabase::OpenSqlite(const QString& file, QString* error) {
     if (!MakePrivate(file, error))
         return false;
     m_file = file;
@@ -161,16 +287,126 @@ bool CDatabase::Open(const QString& file, QString* error) {
         return false;
     }
     pragma.finish();
-    for (const char* statement : kSchema) {
-        if (!Run(QString::fromLatin1(statement)).ok) {
-            *error = QStringLiteral("cannot create the tables in %1").arg(file);
-            return false;
-        }
-    }
     return true;
 }
 
+bool CDatabase::Exec(const QString& sql, QString* error) {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (query.exec(sql))
+        return true;
+    // One line: the server's message without the driver's notes around it.
+    if (error)
+        *error = query.lastError().databaseText().simplified();
+    return false;
+}
+
+int CDatabase::SchemaVersion() {
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!QSqlDatabase::database(m_connection, false).tables().contains(QStringLiteral("schema_migrations")))
+        return 0;
+    if (!query.exec(QStringLiteral("SELECT MAX(version) FROM schema_migrations")) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+bool CDatabase::Migrate(const QList<Migration>& steps, QString* error, QList<int>* applied) {
+    if (m_connection.isEmpty()) {
+        *error = QStringLiteral("no database open");
+        return false;
+    }
+    // Statements kept from before would hold on to tables a step may change.
+    m_statements.clear();
+    const QString where = m_dialect == Dialect::SQLite ? m_file : QStringLiteral("the database");
+    if (!Transaction()) {
+        *error = QStringLiteral("cannot begin the migration of %1").arg(where);
+        return false;
+    }
+    QString reason;
+    // Instances starting together on one database take their turns; the lock ends with the transaction.
+    const bool ready = (m_dialect == Dialect::SQLite ||
+                        Exec(QStringLiteral("SELECT pg_advisory_xact_lock(7426)"), &reason)) &&
+                       Exec(Pick("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY,"
+                                 " applied INTEGER NOT NULL)",
+                                 "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY,"
+                                 " applied BIGINT NOT NULL)"),
+                            &reason);
+    const int current = ready ? SchemaVersion() : -1;
+    if (current < 0) {
+        Rollback();
+        *error = QStringLiteral("cannot read the schema version of %1: %2").arg(where, reason);
+        return false;
+    }
+    const int newest = steps.isEmpty() ? 0 : steps.constLast().version;
+    if (current > newest) {
+        Rollback();
+        *error = QStringLiteral("%1 has schema version %2, newer than this program's %3")
+                     .arg(where)
+                     .arg(current)
+                     .arg(newest);
+        return false;
+    }
+    QList<int> done;
+    for (const Migration& step : steps) {
+        if (step.version <= current)
+            continue;
+        const QStringList& statements = m_dialect == Dialect::SQLite ? step.sqlite : step.postgresql;
+        bool ok = true;
+        for (const QString& statement : statements)
+            if (!Exec(statement, &reason)) {
+                ok = false;
+                break;
+            }
+        QSqlQuery mark(QSqlDatabase::database(m_connection, false));
+        if (ok) {
+            mark.prepare(QStringLiteral("INSERT INTO schema_migrations (version, applied) VALUES (?, ?)"));
+            mark.addBindValue(step.version);
+            mark.addBindValue(QDateTime::currentSecsSinceEpoch());
+            ok = mark.exec();
+            if (!ok)
+                reason = mark.lastError().databaseText().simplified();
+        }
+        if (!ok) {
+            mark.finish();
+            Rollback();
+            *error = QStringLiteral("migration %1 of %2 failed, nothing changed: %3")
+                         .arg(step.version)
+                         .arg(where, reason);
+            return false;
+        }
+        done.append(step.version);
+    }
+    if (!Commit()) {
+        Rollback();
+        *error = QStringLiteral("cannot commit the migration of %1").arg(where);
+        return false;
+    }
+    if (applied)
+        *applied = done;
+    return true;
+}
+
+QByteArray CDatabase::Secret(const QString& name, const QByteArray& candidate) {
+    // The first instance's candidate wins; the others read it back.
+    Run(QStringLiteral("INSERT INTO secrets (name, value) VALUES (?, ?) ON CONFLICT (name) DO NOTHING"),
+        {name, candidate});
+    auto result = Run(QStringLiteral("SELECT value FROM secrets WHERE name = ?"), {name});
+    return result.query.next() ? result.query.value(0).toByteArray() : QByteArray();
+}
+
 CDatabase::Result CDatabase::Run(const QString& sql, std::initializer_list<QVariant> values) {
+    return Run(sql, QList<QVariant>(values));
+}
+
+CDatabase::Result CDatabase::Run(const QString& sql, const QList<QVariant>& values) {
+    Result result = RunOnce(sql, values);
+    // A database server that restarted or dropped the connection is dialled again, once per
+    // statement; inside a transaction the caller's rollback ends it instead.
+    if (!result.ok && m_dialect == Dialect::PostgreSQL && !m_inTransaction && !IsConnected() && Reconnect())
+        return RunOnce(sql, values);
+    return result;
+}
+
+CDatabase::Result CDatabase::RunOnce(const QString& sql, const QList<QVariant>& values) {
     auto cached = m_statements.find(sql);
     if (cached == m_statements.end()) {
         auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
@@ -191,16 +427,44 @@ CDatabase::Result CDatabase::Run(const QString& sql, std::initializer_list<QVari
     return Result(query, ok);
 }
 
+bool CDatabase::IsConnected() {
+    QSqlQuery probe(QSqlDatabase::database(m_connection, false));
+    return probe.exec(QStringLiteral("SELECT 1"));
+}
+
+bool CDatabase::Reconnect() {
+    // Results still held refer to the old statements: those stay alive, out of the way.
+    for (auto& [sql, statement] : m_statements)
+        m_retired.push_back(std::move(statement));
+    m_statements.clear();
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    db.close();
+    if (!db.open()) {
+        qCWarning(lcService).noquote()
+            << "database connection lost, reconnecting failed:" << db.lastError().databaseText().simplified();
+        return false;
+    }
+    QString ignored;
+    Exec(QStringLiteral("SET client_min_messages TO warning"), &ignored);
+    qCInfo(lcService) << "database connection lost and made anew";
+    return true;
+}
+
 bool CDatabase::Transaction() {
-    return QSqlDatabase::database(m_connection, false).transaction();
+    m_inTransaction = QSqlDatabase::database(m_connection, false).transaction();
+    return m_inTransaction;
 }
 
 bool CDatabase::Commit() {
-    return QSqlDatabase::database(m_connection, false).commit();
+    const bool ok = QSqlDatabase::database(m_connection, false).commit();
+    if (ok)
+        m_inTransaction = false;
+    return ok;
 }
 
 void CDatabase::Rollback() {
     QSqlDatabase::database(m_connection, false).rollback();
+    m_inTransaction = false;
 }
 
 } // namespace tavo::webservice

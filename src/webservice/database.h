@@ -1,28 +1,60 @@
-// The service's one SQLite file, created with its tables on first start; prepared statements only,
-// each prepared once and reused.
+// The service's storage: an SQLite file (the default) or a PostgreSQL database shared by several
+// instances. Its schema is made and upgraded by numbered migrations; prepared statements only, each
+// prepared once and reused.
 #pragma once
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <initializer_list>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace tavo::webservice {
 
+// One step of the schema, in each dialect. Steps are numbered from 1 without gaps and never change
+// once released: a later change is a new step.
+struct Migration {
+    int version;
+    QStringList sqlite;
+    QStringList postgresql;
+};
+
+// The steps that make the current schema.
+const QList<Migration>& Migrations();
+
 class CDatabase {
 public:
+    enum class Dialect { SQLite, PostgreSQL };
+
     CDatabase();
     ~CDatabase();
     CDatabase(const CDatabase&) = delete;
     CDatabase& operator=(const CDatabase&) = delete;
 
-    // Opens (creating when missing, readable by the owner only) the file and its tables; false with
-    // `error` set on failure.
-    bool Open(const QString& file, QString* error);
+    // Connects and brings the schema up to date; false with `error` set on failure. `target` is a file
+    // (created when missing, readable by the owner only) or postgresql://USER@HOST:PORT/NAME, whose
+    // password is the first line of `passwordFile`.
+    bool Open(const QString& target, QString* error, const QString& passwordFile = {});
+    // Open without the migrations.
+    bool Connect(const QString& target, const QString& passwordFile, QString* error);
+    // Runs the steps of `steps` beyond the stored version, all in one transaction: when one fails,
+    // the database stays as it was. `applied` receives the versions run.
+    bool Migrate(const QList<Migration>& steps, QString* error, QList<int>* applied = nullptr);
+    // The last step run; 0 for a database without the schema's version table.
+    int SchemaVersion();
+
+    Dialect GetDialect() const { return m_dialect; }
+    // Whether other instances may write to the same database.
+    bool IsShared() const { return m_dialect == Dialect::PostgreSQL; }
+    // The statement in this database's dialect.
+    QString Pick(const char* sqlite, const char* postgresql) const {
+        return QString::fromLatin1(m_dialect == Dialect::SQLite ? sqlite : postgresql);
+    }
     // Moves the log's checkpoints, and their syncs to disk, to a thread of their own, so that no
     // request waits for the disk. Call after Open.
     void CheckpointInBackground();
@@ -47,6 +79,13 @@ public:
         bool m_live = true;
     };
     Result Run(const QString& sql, std::initializer_list<QVariant> values = {});
+    Result Run(const QString& sql, const QList<QVariant>& values);
+
+    // The stored secret `name`, made from `candidate` when there is none yet; empty on failure.
+    QByteArray Secret(const QString& name, const QByteArray& candidate);
+
+    // Runs a statement that is not kept, such as a schema change.
+    bool Exec(const QString& sql, QString* error = nullptr);
 
     bool Transaction();
     bool Commit();
@@ -54,12 +93,19 @@ public:
 
 private:
     class CCheckpointer;
+    bool OpenSqlite(const QString& file, QString* error);
+    Result RunOnce(const QString& sql, const QList<QVariant>& values);
+    bool IsConnected();
+    bool Reconnect();
+    Dialect m_dialect = Dialect::SQLite;
     QString m_connection;
     QString m_file;
     std::unique_ptr<CCheckpointer> m_checkpointer;
     // By pointer: a result keeps its statement while the next one is prepared.
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_statements;
-    QSqlQuery m_unprepared; // stands in for a statement that could not be prepared
+    std::vector<std::unique_ptr<QSqlQuery>> m_retired; // of connections made anew
+    QSqlQuery m_unprepared;                            // stands in for a statement that could not be prepared
+    bool m_inTransaction = false;
 };
 
 } // namespace tavo::webservice

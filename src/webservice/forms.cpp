@@ -26,6 +26,7 @@ constexpr int kPageCacheKiB = 32 * 1024;
 // A form's token is good for two hours; a kept page gets a fresh one after one.
 constexpr qint64 kTokenSeconds = 7200;
 constexpr qint64 kTokenRenewSeconds = 3600;
+constexpr qint64 kSharedPageSeconds = 2; // in whole seconds: younger than two seconds
 const QString kRegistrationForm = QStringLiteral("register");
 const QString kStaleForm =
     QStringLiteral("Das Formular ist abgelaufen oder kam nicht von dieser Seite. Bitte lade die Seite neu.");
@@ -58,6 +59,12 @@ CForms::CForms(Stores stores, const Config& config, QThreadPool& pool)
     m_formSecret.resize(32);
     for (char& byte : m_formSecret)
         byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
+}
+
+void CForms::ShareWithInstances(const QByteArray& formSecret) {
+    m_formSecret = formSecret;
+    m_shared = true;
+    m_pages.clear();
 }
 
 // The time it was made and a keyed digest of the form's name and that time: only this service makes
@@ -173,7 +180,7 @@ void CForms::Guestbook(const CHttpRequest& request, const ReplyPtr& reply) {
     if (!IsPost(request)) {
         // Kept until signed, or until its form's token grows old.
         const CachedPage* page = m_pages.object(owner);
-        if (page && now - page->rendered < kTokenRenewSeconds)
+        if (page && now - page->rendered < (m_shared ? kSharedPageSeconds : kTokenRenewSeconds))
             return reply->Html(page->html);
     }
     if (!m_stores.accounts.IsRegistered(owner))

@@ -17,6 +17,11 @@ public:
     void Registration(const CHttpRequest& request, const ReplyPtr& reply);
     void Guestbook(const CHttpRequest& request, const ReplyPtr& reply);
 
+    // With other instances on one database: their tokens fit here and the other way round, and a
+    // cached page lives no longer than two seconds, since a signature may reach another instance.
+    void ShareWithInstances(const QByteArray& formSecret);
+    const QByteArray& FormSecret() const { return m_formSecret; }
+
 private:
     void Register(const CHttpRequest& request, const ReplyPtr& reply);
     void Sign(const CHttpRequest& request, const QString& owner, const ReplyPtr& reply);
@@ -41,6 +46,7 @@ private:
     // changes it; the cost is in KiB.
     QCache<QString, CachedPage> m_pages;
     QByteArray m_formSecret;
+    bool m_shared = false;
 };
 
 } // namespace tavo::webservice

@@ -171,7 +171,7 @@ void CScripts::Points(const CHttpRequest& request, const ReplyPtr& reply) {
     const QString name = fields->value("name");
     const QString count = fields->value("count");
     if (!IsAllowedPointCount(count) || !CheckValueFitsAddress(fields->value("pass"), ip) ||
-        !m_stores.listings.IsListed(ip) || !m_stores.listings.WasChecked(ip, name) ||
+        !m_stores.listings.IsListedAndChecked(ip, name) ||
         (count != QLatin1String(kCapturePoints) && !m_stores.listings.TakeFinish(ip, name)) ||
         !m_stores.accounts.AddPoints(name, count.toInt()))
         return reply->Text(kRefused);

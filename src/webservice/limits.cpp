@@ -63,11 +63,16 @@ bool CLimits::Allows(Kind kind, const QString& subject) {
 void CLimits::Count(Kind kind, const QString& subject) {
     const qint64 now = Now();
     // A row whose window has passed starts again at one.
-    m_db.Run(QStringLiteral("INSERT INTO limits (kind, subject, started, count) VALUES (?, ?, ?, 1)"
-                            " ON CONFLICT (kind, subject) DO UPDATE SET"
-                            " count = CASE WHEN started > ? THEN count + 1 ELSE 1 END,"
-                            " started = CASE WHEN started > ? THEN started ELSE excluded.started END"),
-             {KindName(kind), subject, now, now - Info(kind).windowSeconds, now - Info(kind).windowSeconds});
+    m_db.Run(
+        m_db.Pick("INSERT INTO limits (kind, subject, started, count) VALUES (?, ?, ?, 1)"
+                  " ON CONFLICT (kind, subject) DO UPDATE SET"
+                  " count = CASE WHEN started > ? THEN count + 1 ELSE 1 END,"
+                  " started = CASE WHEN started > ? THEN started ELSE excluded.started END",
+                  "INSERT INTO limits (kind, subject, started, count) VALUES (?, ?, ?, 1)"
+                  " ON CONFLICT (kind, subject) DO UPDATE SET"
+                  " count = CASE WHEN limits.started > ? THEN limits.count + 1 ELSE 1 END,"
+                  " started = CASE WHEN limits.started > ? THEN limits.started ELSE excluded.started END"),
+        {KindName(kind), subject, now, now - Info(kind).windowSeconds, now - Info(kind).windowSeconds});
     // Rows of passed windows are dropped now and then, so that the table stays small.
     if (now % 64 == 0)
         m_db.Run(QStringLiteral("DELETE FROM limits WHERE started < ?"), {now - 86400});
@@ -99,7 +104,7 @@ int CLimits::Clear(const QString& subject) {
 int RunLimitsCommand(const Config& config, const QStringList& args, QTextStream& out, QTextStream& err) {
     CDatabase db;
     QString error;
-    if (config.databaseFile.isEmpty() || !db.Open(config.databaseFile, &error)) {
+    if (config.databaseFile.isEmpty() || !db.Open(config.databaseFile, &error, config.databasePasswordFile)) {
         err << (error.isEmpty() ? QStringLiteral("no database file configured") : error) << Qt::endl;
         return 1;
     }

@@ -22,6 +22,8 @@ constexpr qint64 kFinishSeconds = 600;
 // A game has four seats; names beyond this many per listing come from renames without end.
 constexpr qsizetype kCheckedPerListing = 256;
 constexpr qsizetype kFinishesKept = 16384;
+// Beyond this the list another instance changed may be shown.
+constexpr qint64 kSharedCacheMs = 1000;
 
 } // namespace
 
@@ -33,7 +35,12 @@ qint64 CListings::OldestKept() const {
     return Now() - m_lifetimeSeconds;
 }
 
+bool CListings::Shared() const {
+    return m_db.IsShared();
+}
+
 bool CListings::Load() {
+    m_loaded.start();
     m_entries.clear();
     m_listedAt.clear();
     auto result =
@@ -63,9 +70,26 @@ void CListings::Rebuild() {
 
 bool CListings::Insert(const QString& ip, const QString& name) {
     const qint64 now = Now();
-    if (!m_db.Run(QStringLiteral("INSERT OR REPLACE INTO listings (ip, name, listed) VALUES (?, ?, ?)"),
-                  {ip, name, now})
-             .ok)
+    if (Shared()) {
+        // The new listing and the end of the old one's checks, in one step for every instance.
+        if (!m_db.Transaction())
+            return false;
+        const bool ok =
+            m_db.Run(
+                    QStringLiteral("INSERT INTO listings (ip, name, listed) VALUES (?, ?, ?) ON CONFLICT (ip)"
+                                   " DO UPDATE SET name = excluded.name, listed = excluded.listed"),
+                    {ip, name, now})
+                .ok &&
+            m_db.Run(QStringLiteral("DELETE FROM checked WHERE ip = ?"), {ip}).ok;
+        if (!ok || !m_db.Commit()) {
+            m_db.Rollback();
+            return false;
+        }
+    } else if (!m_db.Run(m_db.Pick("INSERT OR REPLACE INTO listings (ip, name, listed) VALUES (?, ?, ?)",
+                                   "INSERT INTO listings (ip, name, listed) VALUES (?, ?, ?) ON CONFLICT (ip)"
+                                   " DO UPDATE SET name = excluded.name, listed = excluded.listed"),
+                         {ip, name, now})
+                    .ok)
         return false;
     const bool wasEmpty = m_entries.empty();
     bool appended = false;
@@ -85,8 +109,21 @@ bool CListings::Insert(const QString& ip, const QString& name) {
 }
 
 bool CListings::Remove(const QString& ip) {
-    auto result = m_db.Run(QStringLiteral("DELETE FROM listings WHERE ip = ?"), {ip});
-    const bool removed = result.ok && result.query.numRowsAffected() > 0;
+    bool removed = false;
+    if (Shared()) {
+        if (!m_db.Transaction())
+            return false;
+        auto result = m_db.Run(QStringLiteral("DELETE FROM listings WHERE ip = ?"), {ip});
+        removed = result.ok && result.query.numRowsAffected() > 0;
+        if (!result.ok || !m_db.Run(QStringLiteral("DELETE FROM checked WHERE ip = ?"), {ip}).ok ||
+            !m_db.Commit()) {
+            m_db.Rollback();
+            return false;
+        }
+    } else {
+        auto result = m_db.Run(QStringLiteral("DELETE FROM listings WHERE ip = ?"), {ip});
+        removed = result.ok && result.query.numRowsAffected() > 0;
+    }
     if (const auto old = m_listedAt.constFind(ip); old != m_listedAt.cend()) {
         m_entries.erase(Key{*old, ip});
         m_listedAt.erase(old);
@@ -97,6 +134,10 @@ bool CListings::Remove(const QString& ip) {
 }
 
 bool CListings::IsListed(const QString& ip) {
+    if (Shared())
+        return m_db
+            .Run(QStringLiteral("SELECT 1 FROM listings WHERE ip = ? AND listed >= ?"), {ip, OldestKept()})
+            .query.next();
     const auto listed = m_listedAt.constFind(ip);
     return listed != m_listedAt.cend() && *listed >= OldestKept();
 }
@@ -115,6 +156,14 @@ void CListings::DropExpired() {
 }
 
 void CListings::NoteChecked(const QString& ip, const QString& name) {
+    if (Shared()) {
+        // Bound to the listing it was made during: a new listing starts without checks.
+        m_db.Run(QStringLiteral("INSERT INTO checked (ip, name, listed) SELECT ip, ?, listed FROM listings"
+                                " WHERE ip = ? AND listed >= ? ON CONFLICT (ip, name) DO UPDATE SET listed = "
+                                "excluded.listed"),
+                 {name, ip, OldestKept()});
+        return;
+    }
     if (!IsListed(ip))
         return;
     QSet<QString>& names = m_checked[ip];
@@ -124,12 +173,41 @@ void CListings::NoteChecked(const QString& ip, const QString& name) {
 }
 
 bool CListings::WasChecked(const QString& ip, const QString& name) const {
+    if (Shared())
+        return m_db
+            .Run(QStringLiteral(
+                     "SELECT 1 FROM checked c JOIN listings l ON l.ip = c.ip AND l.listed = c.listed"
+                     " WHERE c.ip = ? AND c.name = ?"),
+                 {ip, name})
+            .query.next();
     const auto names = m_checked.constFind(ip);
     return names != m_checked.cend() && names->contains(name);
 }
 
+bool CListings::IsListedAndChecked(const QString& ip, const QString& name) {
+    if (!Shared())
+        return IsListed(ip) && WasChecked(ip, name);
+    return m_db
+        .Run(QStringLiteral("SELECT 1 FROM checked c JOIN listings l ON l.ip = c.ip AND l.listed = c.listed"
+                            " WHERE c.ip = ? AND c.name = ? AND l.listed >= ?"),
+             {ip, name, OldestKept()})
+        .query.next();
+}
+
 bool CListings::TakeFinish(const QString& ip, const QString& name) {
     const qint64 now = Now();
+    if (Shared()) {
+        // One statement decides, so that two instances never both take the same finish.
+        auto result =
+            m_db.Run(QStringLiteral("INSERT INTO finishes (ip, name, reported) VALUES (?, ?, ?)"
+                                    " ON CONFLICT (ip, name) DO UPDATE SET reported = excluded.reported"
+                                    " WHERE finishes.reported <= ?"),
+                     {ip, name, now, now - kFinishSeconds});
+        const bool taken = result.ok && result.query.numRowsAffected() == 1;
+        if (now % 64 == 0)
+            m_db.Run(QStringLiteral("DELETE FROM finishes WHERE reported < ?"), {now - kFinishSeconds});
+        return taken;
+    }
     const auto key = std::make_pair(ip, name);
     if (const auto last = m_finishes.constFind(key);
         last != m_finishes.cend() && now - *last < kFinishSeconds)
@@ -141,6 +219,8 @@ bool CListings::TakeFinish(const QString& ip, const QString& name) {
 }
 
 QByteArray CListings::Show() {
+    if (Shared() && (!m_loaded.isValid() || m_loaded.elapsed() >= kSharedCacheMs))
+        Load();
     DropExpired();
     return m_shown;
 }

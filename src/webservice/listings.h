@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -25,13 +26,18 @@ public:
     bool Remove(const QString& ip);
     bool IsListed(const QString& ip);
     // The show answer: "name-ip_" for each listing, oldest first, or the empty marker. Kept whole
-    // in memory and brought up to date by every change, as it is asked for far more often.
+    // in memory and brought up to date by every change, as it is asked for far more often; on a
+    // database that other instances share, read anew when a second old.
     QByteArray Show();
 
     // A name whose login or token check the listed server `ip` made successfully during its
-    // current listing; only such names earn points there.
+    // current listing; only such names earn points there. On a shared database these, the finishes
+    // and whether an address is listed are read from and written to it, as the server may reach
+    // another instance each time.
     void NoteChecked(const QString& ip, const QString& name);
     bool WasChecked(const QString& ip, const QString& name) const;
+    // IsListed and WasChecked together, in one look-up on a shared database.
+    bool IsListedAndChecked(const QString& ip, const QString& name);
     // Whether `ip` may report a finish of `name` now, counting it: one per name and server in ten
     // minutes, however often the server is listed anew.
     bool TakeFinish(const QString& ip, const QString& name);
@@ -41,12 +47,14 @@ private:
     qint64 OldestKept() const;
     void DropExpired();
     void Rebuild();
+    bool Shared() const;
 
     CDatabase& m_db;
     int m_lifetimeSeconds;
     std::map<Key, QByteArray> m_entries; // each listing's part of the answer
     QHash<QString, qint64> m_listedAt;   // by ip
     QByteArray m_shown;
+    QElapsedTimer m_loaded;                                // since the last Load
     QHash<QString, QSet<QString>> m_checked;               // by ip, for its current listing
     QHash<std::pair<QString, QString>, qint64> m_finishes; // (ip, name): last finish reported
 };

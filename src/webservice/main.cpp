@@ -1,6 +1,7 @@
 // tavo-webservice: runs the service, or carries out an administrator's user command.
 #include "webservice/admin.h"
 #include "webservice/config.h"
+#include "webservice/dump.h"
 #include "webservice/limits.h"
 #include "webservice/log.h"
 #include "webservice/service.h"
@@ -55,7 +56,8 @@ int main(int argc, char** argv) {
                        "  tavo-webservice [options] user add NAME [--moderator]\n"
                        "  tavo-webservice [options] user list\n"
                        "  tavo-webservice [options] limits list | limits clear "
-                       "ADDRESS-OR-NAME"));
+                       "ADDRESS-OR-NAME\n"
+                       "  tavo-webservice [options] migrate | export FILE | import FILE"));
     parser.addHelpOption();
     parser.addOption(
         {QStringLiteral("config"), QStringLiteral("The settings file (INI)."), QStringLiteral("FILE")});
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
     AddConfigOptions(parser);
     parser.addPositionalArgument(
         QStringLiteral("command"),
-        QStringLiteral("Optional: user add NAME | user list | limits list | limits clear SUBJECT"));
+        QStringLiteral("Optional: user add NAME | user list | limits list | limits clear SUBJECT | migrate |"
+                       " export FILE | import FILE"));
     parser.process(app);
 
     QTextStream err(stderr);
@@ -79,6 +82,9 @@ int main(int argc, char** argv) {
         QTextStream out(stdout);
         if (args[0] == QLatin1String("limits"))
             return RunLimitsCommand(*config, args.mid(1), out, err);
+        if (args[0] == QLatin1String("migrate") || args[0] == QLatin1String("export") ||
+            args[0] == QLatin1String("import"))
+            return RunDatabaseCommand(*config, args, out, err);
         if (args[0] != QLatin1String("user")) {
             err << "unknown command " << args[0] << Qt::endl;
             return 2;

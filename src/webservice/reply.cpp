@@ -79,7 +79,9 @@ void CReply::Html(const QByteArray& body, Status status) {
                            {"Content-Security-Policy", SecurityPolicy()},
                            {"X-Content-Type-Options", "nosniff"},
                            {"X-Frame-Options", "DENY"},
-                           {"Referrer-Policy", "no-referrer"}},
+                           // Not no-referrer: browsers then post our own forms with "Origin: null",
+                           // which the forms refuse as another site's.
+                           {"Referrer-Policy", "same-origin"}},
                           body);
 }
 

@@ -145,9 +145,17 @@ bool CService::Start(QString* error) {
         *error = QStringLiteral("no database file configured");
         return false;
     }
-    if (!m_db.Open(m_config.databaseFile, error))
+    if (!m_db.Open(m_config.databaseFile, error, m_config.databasePasswordFile))
         return false;
     m_db.CheckpointInBackground();
+    if (m_db.IsShared()) {
+        const QByteArray secret = m_db.Secret(QStringLiteral("form tokens"), m_forms->FormSecret());
+        if (secret.size() < 32) {
+            *error = QStringLiteral("cannot read the key of the forms' tokens from the database");
+            return false;
+        }
+        m_forms->ShareWithInstances(secret);
+    }
     if (!m_listings.Load()) {
         *error = QStringLiteral("cannot read the listings of %1").arg(m_config.databaseFile);
         return false;

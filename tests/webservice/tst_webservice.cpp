@@ -1,4 +1,5 @@
 // The web service in this process over HTTPS on 127.0.0.1, trusting only the test's own authority.
+#include "../support/pgcluster.h"
 #include "../support/testpki.h"
 #include "online/servicecontract.h"
 #include "webservice/admin.h"
@@ -145,6 +146,7 @@ private slots:
     void addressFromTrustedProxiesOnly_data();
     void addressFromTrustedProxiesOnly();
     void behindHaproxy();
+    void instancesOnOnePostgresDatabaseAnswerAlike();
     void keyFileMustBePrivate_data();
     void keyFileMustBePrivate();
     void databaseAndLogPrivate();
@@ -966,7 +968,7 @@ void TestWebService::pagesForbidScriptsAndFrames() {
         QVERIFY(!answer.body.contains("<script"));
         QVERIFY(!answer.body.contains("style=\""));
         QCOMPARE(answer.headers.value("x-content-type-options"), QByteArray("nosniff"));
-        QCOMPARE(answer.headers.value("referrer-policy"), QByteArray("no-referrer"));
+        QCOMPARE(answer.headers.value("referrer-policy"), QByteArray("same-origin"));
     }
 }
 
@@ -1459,6 +1461,130 @@ void TestWebService::behindHaproxy() {
     // Straight from 127.0.0.1 nothing is answered now: that address speaks only as a proxy.
     QVERIFY(Snapshot().filter(QStringLiteral("listings|127.0.0.2|Proxied|")).size() == 1);
     QCOMPARE(Get(QStringLiteral("version.php")).status, 0);
+}
+
+// Two instances on one PostgreSQL database: what one stores, the other shows and counts by; reports
+// sent to both at once all count, and a finish sent to both counts once.
+void TestWebService::instancesOnOnePostgresDatabaseAnswerAlike() {
+    test::CPostgresCluster cluster;
+    const QString problem = cluster.Start();
+    if (!problem.isEmpty())
+        QSKIP(qPrintable(problem));
+    QString error;
+    m_config.databaseFile = cluster.NewDatabase(&error);
+    QVERIFY2(!m_config.databaseFile.isEmpty(), qPrintable(error));
+    m_config.databasePasswordFile = cluster.PasswordFile();
+    Start();
+    // The other instance is a process of its own, so that the two answer at the same time.
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tavo.webservice.info=false"));
+    other.setProcessEnvironment(environment);
+    auto stopOther = qScopeGuard([&other] {
+        other.terminate();
+        if (!other.waitForFinished(10000))
+            other.kill();
+    });
+    quint16 otherHttps = 0;
+    quint16 otherHttp = 0;
+    for (int attempt = 0; attempt < 5 && otherHttps == 0; ++attempt) {
+        QTcpServer probeHttps;
+        QTcpServer probeHttp;
+        QVERIFY(probeHttps.listen(QHostAddress::LocalHost, 0) &&
+                probeHttp.listen(QHostAddress::LocalHost, 0));
+        const quint16 https = probeHttps.serverPort();
+        const quint16 http = probeHttp.serverPort();
+        probeHttps.close();
+        probeHttp.close();
+        const QString config = m_dataDir->filePath(QStringLiteral("other.ini"));
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("listen_address=127.0.0.1\nhttps_port=%1\nhttp_port=%2\ncertificate=%3\n"
+                                  "key=%4\ndatabase=%5\ndatabase_password_file=%6\nprobe_port=%7\n"
+                                  "pbkdf2_iterations=%8\n")
+                       .arg(https)
+                       .arg(http)
+                       .arg(m_config.certificateFile, m_config.keyFile, m_config.databaseFile,
+                            m_config.databasePasswordFile)
+                       .arg(m_config.probePort)
+                       .arg(m_config.pbkdf2Iterations)
+                       .toUtf8());
+        file.close();
+        other.start(QStringLiteral(TAVO_WEBSERVICE_BINARY), {QStringLiteral("--config"), config});
+        QVERIFY(other.waitForStarted());
+        const auto listening = [https] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, https);
+            return socket.waitForConnected(200);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listening() || other.state() != QProcess::Running, 20000);
+        if (other.state() == QProcess::Running) {
+            otherHttps = https;
+            otherHttp = http;
+        } else {
+            other.waitForFinished();
+        }
+    }
+    QVERIFY(otherHttps != 0);
+    const auto url = [](quint16 port, const QString& path, bool plain = false) {
+        return QUrl(QStringLiteral("%1://127.0.0.1:%2/%3").arg(plain ? "http" : "https").arg(port).arg(path),
+                    QUrl::StrictMode);
+    };
+    const auto getFrom = [&](quint16 port, const QString& path, bool plain = false) {
+        return Send(m_net->get(MakeRequest(url(port, path, plain), m_pki.ca)));
+    };
+
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    QVERIFY(getFrom(otherHttps, QStringLiteral("tavo_server.php?action=show")).body !=
+            QByteArray("TestServer-127.0.0.1_"));
+    ListLoopback();
+    QTRY_COMPARE_WITH_TIMEOUT(getFrom(otherHttps, QStringLiteral("tavo_server.php?action=show")).body,
+                              QByteArray("TestServer-127.0.0.1_"), 5000);
+    // The host logs in at one instance, its reports reach both.
+    QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+    constexpr int kReports = 24;
+    const QString capture =
+        QStringLiteral("tavo_points.php?name=Alice&count=2&ip=127.0.0.1&pass=%1").arg(CheckValue(0));
+    const QString finish =
+        QStringLiteral("tavo_points.php?name=Alice&count=40&ip=127.0.0.1&pass=%1").arg(CheckValue(0));
+    QList<QNetworkReply*> replies;
+    for (int i = 0; i < kReports; ++i)
+        replies.append(
+            m_net->get(MakeRequest(url(i % 2 ? otherHttps : m_service->HttpsPort(), capture), m_pki.ca)));
+    for (quint16 port : {m_service->HttpsPort(), otherHttps})
+        replies.append(m_net->get(MakeRequest(url(port, finish), m_pki.ca)));
+    int accepted = 0;
+    for (QNetworkReply* reply : replies) {
+        const Answer answer = Send(reply);
+        QCOMPARE(answer.status, 200);
+        accepted += answer.body == QByteArray("0") ? 1 : 0;
+    }
+    QCOMPARE(accepted, kReports + 1);
+    QCOMPARE(PointsOf(QStringLiteral("Alice")), qint64(kReports * 2 + 40));
+
+    // A form served by one instance is taken by the other, and the entry shows on both soon.
+    static const QRegularExpression tokenField(QStringLiteral("name=\"form_token\" value=\"([^\"]*)\""));
+    const QString book = QStringLiteral("tavo_showgb.php?name=Alice");
+    const QString token =
+        tokenField.match(QString::fromUtf8(getFrom(m_service->HttpPort(), book, true).body)).captured(1);
+    QVERIFY(!token.isEmpty());
+    QNetworkRequest post = MakeRequest(url(otherHttp, book, true), m_pki.ca);
+    post.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    const QByteArray body = "author=Dave&text=Servus&form_token=" + QUrl::toPercentEncoding(token);
+    QCOMPARE(Send(m_net->post(post, body)).status, 303);
+    QTRY_VERIFY_WITH_TIMEOUT(getFrom(m_service->HttpPort(), book, true).body.contains("Servus"), 5000);
+
+    // A delisting at one instance ends the other's points for that listing at once.
+    const Answer deleted = getFrom(
+        otherHttps, QStringLiteral("tavo_server.php?action=delete&ip=127.0.0.1&pass=%1").arg(CheckValue(0)));
+    QCOMPARE(deleted.status, 200);
+    QCOMPARE(deleted.body, QByteArray("0"));
+    QCOMPARE(getFrom(m_service->HttpsPort(), capture).body, QByteArray("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        getFrom(m_service->HttpsPort(), QStringLiteral("tavo_server.php?action=show")).body,
+        Text(service::kShowEmpty).toLatin1(), 5000);
+    m_service.reset();
 }
 
 void TestWebService::keyFileMustBePrivate_data() {
