@@ -11,7 +11,6 @@
 #include <optional>
 #include <string_view>
 
-
 namespace tavo::webservice {
 
 // Longer queries are refused before any of their values is looked at.

@@ -208,7 +208,8 @@ void TestOnline::pointsForRegisteredPlayersOnly() {
     bool loggedIn = false;
     m_fetcher->FetchService(online::BuildRequest(service::kAuthUser, {{"name", "Anna"}, {"pass", "geheim1"}}),
                             [&](bool ok, const QByteArray& answer) {
-                                loggedIn = ok && answer.startsWith(QByteArray(service::kLoginMarker.data(), 50));
+                                loggedIn =
+                                    ok && answer.startsWith(QByteArray(service::kLoginMarker.data(), 50));
                             });
     QTRY_VERIFY_WITH_TIMEOUT(loggedIn, 10000);
     auto& s = m_host->game.State();

@@ -90,7 +90,7 @@ public:
     std::vector<ChatRun> chat;
     std::vector<SentPacket> packets;
     std::vector<std::pair<int, int>> shouts; // value (-1 to the server), shout number
-    std::vector<int> timer; // restart intervals, -1 for a stop
+    std::vector<int> timer;                  // restart intervals, -1 for a stop
     int chatFocus = 0;
     int statsOpened = 0;
     std::vector<int> capturePoints;

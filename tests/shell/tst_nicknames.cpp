@@ -26,15 +26,25 @@ void TestNicknames::hostRename_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption"); // of the refusal, or empty
     QTest::addColumn<QString>("text");
-    QTest::newRow("umlaut") << "Jürgen" << "TAVO [Fehler]" << "Ein Nickname darf keine Sonderzeichen enthalten.";
-    QTest::newRow("one sign: characters first") << "!" << "TAVO [Fehler]"
+    QTest::newRow("umlaut") << "Jürgen"
+                            << "TAVO [Fehler]"
+                            << "Ein Nickname darf keine Sonderzeichen enthalten.";
+    QTest::newRow("one sign: characters first") << "!"
+                                                << "TAVO [Fehler]"
                                                 << "Ein Nickname darf keine Sonderzeichen enthalten.";
-    QTest::newRow("one letter") << "A" << "TAVO [Version 0.98]" << "Ein Nickname muß mindestens 2 Zeichen lang sein.";
-    QTest::newRow("a default name") << "Spieler4" << "TAVO [Version 0.98]"
+    QTest::newRow("one letter") << "A"
+                                << "TAVO [Version 0.98]"
+                                << "Ein Nickname muß mindestens 2 Zeichen lang sein.";
+    QTest::newRow("a default name") << "Spieler4"
+                                    << "TAVO [Version 0.98]"
                                     << "Eine Änderung in schon angemeldete Nicknamen ist nicht möglich.";
-    QTest::newRow("own name in other case") << "SPIELER4" << "TAVO [Version 0.98]"
-                                            << "Eine Änderung in schon angemeldete Nicknamen ist nicht möglich.";
-    QTest::newRow("valid") << "Spieler5" << "" << "";
+    QTest::newRow("own name in other case")
+        << "SPIELER4"
+        << "TAVO [Version 0.98]"
+        << "Eine Änderung in schon angemeldete Nicknamen ist nicht möglich.";
+    QTest::newRow("valid") << "Spieler5"
+                           << ""
+                           << "";
 }
 
 void TestNicknames::hostRename() {

@@ -45,10 +45,10 @@ struct TestPki {
             QStringList{QStringLiteral("req")} + ec +
                 QStringList{QStringLiteral("-keyout"), pki.keyFile, QStringLiteral("-out"), csr,
                             QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")},
-            {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), csr, QStringLiteral("-CA"),
-             pki.caFile, QStringLiteral("-CAkey"), caKey, QStringLiteral("-CAcreateserial"),
-             QStringLiteral("-out"), pki.certificateFile, QStringLiteral("-days"), QStringLiteral("2"),
-             QStringLiteral("-extfile"), ext},
+            {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), csr,
+             QStringLiteral("-CA"), pki.caFile, QStringLiteral("-CAkey"), caKey,
+             QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), pki.certificateFile,
+             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), ext},
         };
         for (const QStringList& step : steps) {
             QProcess openssl;
