@@ -22,6 +22,7 @@ sets[test]="
   xvfb xauth                     # screenshot and start-up measurement in a real window
   libbenchmark-dev               # benchmarks
   clang libclang-rt-dev          # libFuzzer targets
+  clang-format                   # the formatting check
   wrk sqlite3 curl python3       # the web service's bench script (nginx beside it when installed)
   haproxy                        # the web service behind a load balancer, in its tests
   postgresql libqt6sql6-psql     # the web service on PostgreSQL, with a cluster its tests start

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, once optimised and once under the sanitizers; builds and
+# Checks the formatting, builds everything (warnings are errors) and runs every test, once optimised and once under the sanitizers; builds and
 # checks the Debian packages (and, in CI, installs and purges them); then gives each fuzz target a
 # short run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh game test package check
+echo "== format =="
+bash scripts/format-check.sh
 jobs=$(nproc)
 for preset in default asan; do
   echo "== $preset =="
