@@ -59,6 +59,8 @@ set(CPACK_DEBIAN_WEBSERVICE_PACKAGE_NAME tavo-webservice)
 set(CPACK_DEBIAN_WEBSERVICE_PACKAGE_SECTION net)
 # The SQLite driver is a plugin; adduser makes the service's own user.
 set(CPACK_DEBIAN_WEBSERVICE_PACKAGE_DEPENDS "adduser, libqt6sql6-sqlite")
+# A community that moves its players to PostgreSQL needs Qt's driver for it.
+set(CPACK_DEBIAN_WEBSERVICE_PACKAGE_SUGGESTS "libqt6sql6-psql")
 set(CPACK_DEBIAN_WEBSERVICE_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_SOURCE_DIR}/tavo-webservice/conffiles
     ${CMAKE_CURRENT_SOURCE_DIR}/tavo-webservice/postinst
