@@ -5,6 +5,7 @@
 #include "game/imageids.h"
 #include "resources/resourceids.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QSize>
 
@@ -31,10 +32,22 @@ const QPixmap& CBoardPainter::Image(int id) {
     return found->second;
 }
 
+bool CBoardPainter::Exposed(QPainter& painter, const QRectF& target) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QRegion exposed = engine ? engine->systemClip() : QRegion();
+    // The system clip is in device pixels; a pixel more on each side for rounding.
+    return exposed.isEmpty() ||
+           exposed.intersects(
+               painter.deviceTransform().mapRect(target).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
 void CBoardPainter::Blit(QPainter& painter, QPoint at, int image, int mask, QRect source) {
+    const QRectF target(at, source.size());
+    // A paint of a strip or one field need not pass the whole board through the raster operations.
+    if (!Exposed(painter, target))
+        return;
     const QPixmap& maskImage = Image(mask);
     const QPixmap& picture = Image(image);
-    const QRectF target(at, source.size());
     const QRectF deviceSource(source.topLeft() * m_scale, source.size() * m_scale);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

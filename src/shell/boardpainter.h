@@ -38,6 +38,8 @@ public:
 private:
     const QPixmap& Image(int id);
     void Blit(QPainter& painter, QPoint at, int image, int mask, QRect source);
+    // Whether a rectangle of the board lies in what the paint exposes; everything when it exposes all.
+    static bool Exposed(QPainter& painter, const QRectF& target);
 
     int m_scale;
     std::map<int, QPixmap> m_images;
