@@ -113,20 +113,28 @@ bool CBoardKeys::KeyPress(int key, const std::array<int, 4>& faces, QString& not
     return true;
 }
 
-QRegion CBoardKeys::MarkedRegion(const std::array<int, 4>& faces) const {
-    QRegion region;
+CBoardKeys::Marks CBoardKeys::MarkedSquares(const std::array<int, 4>& faces) const {
+    Marks marks;
     const int c = ActingColour(faces);
     if (c < 0 || !MovePending(m_game.State(), m_game.Cells(), c))
-        return region;
+        return marks;
+    marks.colour = c;
     for (int i = 0; i < kPiecesPerColour; ++i) {
         const int field = m_game.Cells().Piece(c, i);
         const auto corner = g_fieldXY[field];
-        if (field == 0 || !corner)
-            continue;
-        // The selection frame reaches 3 pixels out, the number's badge 4 up and left.
-        const int size = FieldSize(c, field);
-        region += QRect(corner->x - 4, corner->y - 4, size + 8, size + 8);
+        if (field != 0 && corner) {
+            const int size = FieldSize(c, field);
+            marks.squares[static_cast<std::size_t>(i)] = QRect(corner->x, corner->y, size, size);
+        }
     }
+    return marks;
+}
+
+QRegion CBoardKeys::MarkedRegion(const std::array<int, 4>& faces) const {
+    QRegion region;
+    for (const auto& square : MarkedSquares(faces).squares)
+        if (square) // the selection frame reaches 3 pixels out, the number's badge 4 up and left
+            region += square->adjusted(-4, -4, 4, 4);
     return region;
 }
 
@@ -139,8 +147,9 @@ void CBoardKeys::Paint(QPainter& painter, const std::array<int, 4>& faces, bool 
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(2.5, 2.5, 415, 402));
     }
-    const int c = ActingColour(faces);
-    if (c >= 0 && MovePending(m_game.State(), m_game.Cells(), c)) {
+    const Marks marks = MarkedSquares(faces);
+    if (marks.colour >= 0) {
+        const int c = marks.colour;
         const auto movable = MovablePieces(m_game.State(), m_game.Cells(), c);
         const int selected = ValidSelection(c);
         QFont font = painter.font();
@@ -148,12 +157,10 @@ void CBoardKeys::Paint(QPainter& painter, const std::array<int, 4>& faces, bool 
         font.setBold(true);
         painter.setFont(font);
         for (int i = 0; i < kPiecesPerColour; ++i) {
-            const int field = m_game.Cells().Piece(c, i);
-            const auto corner = g_fieldXY[field];
-            if (field == 0 || !corner)
+            const auto& placed = marks.squares[static_cast<std::size_t>(i)];
+            if (!placed)
                 continue;
-            const int size = FieldSize(c, field);
-            const QRectF square(corner->x, corner->y, size, size);
+            const QRectF square(*placed);
             if (movable[static_cast<std::size_t>(i)]) {
                 // Black under white: seen on every colour, with no hue to tell apart.
                 painter.setBrush(Qt::NoBrush);
@@ -166,7 +173,7 @@ void CBoardKeys::Paint(QPainter& painter, const std::array<int, 4>& faces, bool 
                 painter.setPen(QPen(Qt::black, 2, Qt::DashLine));
                 painter.drawRect(square.adjusted(-2, -2, 2, 2));
             }
-            const QRectF badge(corner->x - 3, corner->y - 3, 13, 13);
+            const QRectF badge(square.x() - 3, square.y() - 3, 13, 13);
             painter.setPen(Qt::NoPen);
             painter.setBrush(Qt::black);
             painter.drawEllipse(badge);

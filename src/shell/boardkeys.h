@@ -3,11 +3,13 @@
 
 #include "game/game.h"
 
+#include <QRect>
 #include <QRegion>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -36,6 +38,12 @@ public:
     static Point Centre(int field);
 
 private:
+    // The acting colour and the squares of its pieces on the board, while it must move a piece.
+    struct Marks {
+        int colour = -1;
+        std::array<std::optional<QRect>, kPiecesPerColour> squares{};
+    };
+    Marks MarkedSquares(const std::array<int, 4>& faces) const;
     void ClickPiece(int colour, int piece, QString& note);
     int ValidSelection(int colour) const;
 
