@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One peer floods a game server with chat lines, shouts, renames, random bytes or unknown headers for SECONDS each
 # (default 60), on 127.0.0.1. Prints the server's resident memory before, at most and after, the
 # time its info port took to answer (probed every 200 ms), and how many lines of one honest client

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-flood-bench: one peer floods a game server for a while; the server's resident memory, how
 // fast its info port answers and whether two honest clients still hear each other, all on 127.0.0.1.
 // Usage: tavo-flood-bench [SECONDS] [KIND...]

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of complete computer games and of single computer-player decisions.
 #include "game/autoplay.h"
 #include "game/fastdie.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-relay-bench: how long a client's chat line takes to reach another client through the server,
 // beside a plain TCP echo round trip of the same sizes, all on 127.0.0.1 in one event loop.
 // Usage: tavo-relay-bench [LINES]   (default 10000)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tavo-server on 127.0.0.1: resident memory when idle, time from exec to listening (medians of RUNS
 # runs), and the CPU seconds the server spends on one whole game of three clients at --speed 0.
 # Usage: bench/server.sh [RUNS]   (build first: cmake --build --preset default)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Three clients on 127.0.0.1 that join a tavo-server, let their computer play their colours as
 // fast as the server answers, and leave when the game is over. For bench/server.sh.
 // Usage: tavo-server-clients PORT

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-sim: plays complete computer games without a window and reports speed, win shares and the
 // time the players take per decision.
 #include "game/fastcheck.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the real program in a real window under Xvfb: the time from starting the process to
 # its first painted window, and its resident memory just after. Prints the median of RUNS runs.
 # Usage: bench/startup.sh [RUNS]   (build first: cmake --build --preset default)

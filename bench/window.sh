@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The main window measured from outside, each figure the median of RUNS runs pinned to CPUS:
 #   relay  a chat line through a host window between two raw clients, beside a plain TCP echo
 #   games  CPU per local game (four computer colours, 10 ms a move) and memory over GAMES games

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-window-bench: the real main window measured from outside.
 //   relay [LINES]  a chat line from one raw client to another through a host window in a process of
 //                  its own, lines 5 ms apart and back to back, beside a plain TCP echo process

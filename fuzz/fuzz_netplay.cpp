@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes into a server seat's receive path and into a client's, during a
 // running game whose seats and sockets are real (127.0.0.1).
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes, cut where the fuzzer chooses, through reassembly, the records and the codec.
 //
 // Input: chunks, each a control byte and up to 127 bytes of stream. The low seven bits of the control byte

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the Debian packages as they are shipped: lintian, the desktop entry, the AppStream
 # metainfo, the systemd units and the manual pages, each read from the unpacked packages.
 #

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian packages, one per component: cpack -G DEB in a build configured by scripts/package.sh.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tavo)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the packages on this machine, runs what they installed, and purges them again; then
 # nothing of them may be left. Needs root on a machine that is there to be thrown away (CI).
 #

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers of the bitmaps, icons and cursor that the build draws, and their paths in the Qt resource.
 #pragma once
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole public network game played through the windows of four copies, as people would play it.
 #
 # Each copy runs on its own Xvfb display with its own home, settings and start directory; the

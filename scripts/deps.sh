@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the project needs, when they are missing.
 #
 #   bash scripts/deps.sh [SET...]     sets: game, test, package, check (default: game test)
@@ -23,6 +25,7 @@ sets[test]="
   libbenchmark-dev               # benchmarks
   clang libclang-rt-dev          # libFuzzer targets
   clang-format                   # the formatting check
+  reuse                          # the licence check
   wrk sqlite3 curl python3       # the web service's bench script (nginx beside it when installed)
   haproxy                        # the web service behind a load balancer, in its tests
   postgresql libqt6sql6-psql     # the web service on PostgreSQL, with a cluster its tests start

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz preset and runs every libFuzzer target for a while: scripts/fuzz.sh [seconds, default 60].
 # Each target keeps its corpus in build/fuzz/corpus/<target>, so later runs go on from what earlier ones found.
 set -euo pipefail

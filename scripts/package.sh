@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian packages tavo, tavo-server and tavo-webservice from a clean build tree.
 #
 #   bash scripts/package.sh [OUT]        (default OUT: build/debs)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and starts it. The directory it is started from keeps the player's files
 # (bg.bmp, tavo.dat) and the folder "sounds".
 set -euo pipefail

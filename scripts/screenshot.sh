@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots: a game in progress and the first start, in a real window under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the formatting, builds everything (warnings are errors) and runs every test, once optimised and once under the sanitizers; builds and
 # checks the Debian packages (and, in CI, installs and purges them); then gives each fuzz target a
 # short run.
@@ -7,6 +9,8 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh game test package check
 echo "== format =="
 bash scripts/format-check.sh
+echo "== licence =="
+reuse lint -q || { reuse lint; exit 1; }
 jobs=$(nproc)
 for preset in default asan; do
   echo "== $preset =="

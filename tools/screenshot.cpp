@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-screenshot: plays a seeded game with the computer on every colour for a while and saves
 // the window as a picture, for the README.
 #include "game/die.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fields, pieces and the centre picture of the board, and the outlines their masks are cut from.
 #include "board.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting at 1x and 2x, and the binary image/mask pairs for AND/XOR drawing.
 #include "canvas.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every image the build draws: its number, size, painting and, for board bitmaps, its mask.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application icon, the link cursor and the pictures of the public server list.
 #include "chrome.h"
 

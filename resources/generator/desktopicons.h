@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application icon for the desktop's icon theme: the usual pixel sizes and a scalable one.
 #pragma once
 

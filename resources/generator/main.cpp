@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every bitmap, icon and the cursor at 1x and 2x into a folder, with a .qrc that lists them,
 // and the application icon for the desktop's icon theme beside them.
 #include "catalogue.h"

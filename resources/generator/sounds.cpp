@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavo_soundgen: synthesizes the seventeen shout sounds as 16-bit mono wave files.
 // Usage: tavo_soundgen OUTPUT_DIR
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless play of a whole game with the computer on all four colours.
 #include "game/autoplay.h"
 

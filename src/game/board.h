@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours, field numbers and the advance rule of the board; pure functions and constant tables.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer player's move: the board in the mover's frame, evaluated, and the chosen piece moved.
 #include "game/game.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between the fast board and the cells, and the standard player's rules on the fast board.
 #include "game/fastboard.h"
 

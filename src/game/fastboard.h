@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board laid out for speed: each piece as its progress along its own path, an occupancy table
 // of the track and bit masks per colour. Plays exactly as CGame does; the cells are derived from it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparison of the fast form with CGame: the check that both play the same games.
 #pragma once
 

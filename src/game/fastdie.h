@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The die of CRandomDie as a plain inline call: the same 64-bit Mersenne Twister and the same
 // reduction to 1..6 as the standard library's uniform distribution, so a seed gives the same faces.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole computer games on the fast board: the same throws, moves and finishing order as CGame
 // driven by PlayComputerGame, with the die and the players as direct calls.
 #pragma once

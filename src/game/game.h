@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game: the cells, the shared variables and the operations of turn flow, moves and computer player.
 #pragma once
 

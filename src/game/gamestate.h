@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The variables that turn flow, moves, computer player and network share, under their given names.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bitmap and icon numbers that the rules hand to the drawing.
 #pragma once
 

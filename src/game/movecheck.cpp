@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A reported move replayed on the rules: one die, one piece.
 #include "game/movecheck.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a move that another copy reports against the rules, for a server that must not trust it.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Threat counts, scores and the seven preference rules of the computer player.
 #include "game/moveevaluator.h"
 

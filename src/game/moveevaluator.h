@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer player's evaluation of one decision, seen from the mover's frame.
 #pragma once
 

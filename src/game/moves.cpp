@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Move rules: requests, execution with captures and finishing, and picking a piece with the mouse.
 #include "game/game.h"
 #include "game/imageids.h"

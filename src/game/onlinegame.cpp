@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of online games: finishing, the announcements, the start, handing a client's turn on,
 // and the moves of other copies.
 #include "game/game.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Expectimax over the coming throws with the standard player for the others and a race valuation.
 #include "game/strongplayer.h"
 

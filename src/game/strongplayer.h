@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strong computer player: looks ahead over the next throws of every colour, expecting the
 // others to play as the standard player does, and values the boards it reaches.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turn flow: throwing the die, passing the turn, new games and the computer-move timer.
 #include "game/game.h"
 #include "game/imageids.h"

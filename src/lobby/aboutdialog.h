@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Hilfe/Info": name and version, the home page with a link to its help, and the credit line.
 #pragma once
 

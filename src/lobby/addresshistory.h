@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history of server addresses, "tavo.dat" in the start directory: records of 100 bytes, each an
 // address of at most 99 characters, NUL-terminated and padded with zeros.
 #pragma once

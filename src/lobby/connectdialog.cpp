@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connect dialog: history, public server list with its probes, login, validation.
 #include "lobby/connectdialog.h"
 

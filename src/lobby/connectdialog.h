@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Verbinden mit Server": the address, typed or from the history or the public server list, and
 // the login.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clickable statics, their targets, the resource images and the hand cursor.
 #include "lobby/linklabel.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clickable statics for the web and mail links of the lobby dialogs, and the images they show.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Control numbers of the lobby dialogs; each control carries its number as its object name.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nickname dialog: modes, layout, size and the checks of OK.
 #include "lobby/nickdialog.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nickname dialog: the own nickname, optionally with the password of a registered one, or the
 // name of a public server.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The packet builders of server and client, the recipients of a server packet and the info answer.
 #include "net/wire.h"
 

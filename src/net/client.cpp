@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game client: the server's packets applied to the local game, the chat and the lists.
 #include "net/client.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game client: joins a server, answers its seat offer and mirrors its game.
 #pragma once
 

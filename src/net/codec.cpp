@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1252 on the wire, UTF-8 inside: the full code page in both directions.
 #include "net/wire.h"
 

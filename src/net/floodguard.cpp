@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Token buckets per seat for chat lines, shouts and renames.
 #include "net/floodguard.h"
 

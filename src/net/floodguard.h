@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much one seat may say: chat lines, shouts and renames per time, and when flooding ends in a kick.
 #pragma once
 

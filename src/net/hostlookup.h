@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Host-name lookups of the server: the clients' names and its own addresses; tests replace them.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game server and client need of the program they run in, in small parts. Every method
 // does nothing unless overridden, so a program without a window implements only what it shows.
 #pragma once

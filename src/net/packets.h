@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The packet letters under the names of protocol.md, and the seat numbers the packets carry.
 #pragma once
 

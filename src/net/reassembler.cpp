@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reassembly of headers and blocks from the byte stream of one connection.
 #include "net/wire.h"
 

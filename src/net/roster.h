@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player list as a model: one row per player with its seat, name, colour and moderator mark,
 // in the order the players came. A view draws it; the server and the client change it.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game server: opening, admission, relays, turns, seats leaving, the own addresses.
 #include "net/server.h"
 

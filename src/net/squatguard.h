@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Addresses refused for a while: those whose connections take seat offers and never answer them,
 // and those kicked for flooding.
 #pragma once

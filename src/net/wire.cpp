@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two wire records, byte by byte, and the checks of values received from the wire.
 #include "net/wire.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wire format of network play: the two records, every packet type, reassembly, the info answer
 // and the Windows-1252 text of the wire. Standard C++ only; see protocol.md beside this file.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests to the web service on QNetworkAccessManager.
 #include "online/fetch.h"
 

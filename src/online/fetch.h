@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One GET request to the web service: the program's agent, TLS checks always on, no cache, a limit.
 #pragma once
 

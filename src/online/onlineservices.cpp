@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Update check, points, guestbook and the public listing, each an asynchronous request whose
 // effects are applied when it answers.
 #include "online/onlineservices.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The online services of a game: update check, points, guestbook, and the public listing.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game and the web service agree on: the fixed texts and numbers both sides must share.
 // Standard C++ only, so that the service can use it as the game does.
 #pragma once

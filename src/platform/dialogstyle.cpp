@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look shared by every dialog of the program.
 #include "platform/dialogstyle.h"
 

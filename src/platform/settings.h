@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's settings: addresses of the web service and its pages, read once at start.
 #pragma once
 

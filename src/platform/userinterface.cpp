@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real user interface on Qt Widgets and Qt Multimedia.
 #include "platform/userinterface.h"
 

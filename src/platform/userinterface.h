@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything a person must answer or notice outside the windows themselves: message boxes, the
 // open-file dialog, opening an address, playing a sound. Tests replace it with a scripted double.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host of tavo-server: opening, the computer's moves, the log, the commands and the close.
 #include "server/headlesshost.h"
 

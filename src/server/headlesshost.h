@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host of tavo-server: the game server of the window without the window. The computer plays
 // green; the log, the commands of standard input and the orderly close live here.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-server: hosts network games without a window, for a machine without a display.
 #include "server/headlesshost.h"
 #include "server/options.h"

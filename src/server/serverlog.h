@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log of tavo-server: one line per event on standard output, each with its time in UTC.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's background picture: chosen once, kept as bg.bmp in the start directory, and scaled to
 // the window's outer size.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys of the board; every move goes through the same click the mouse makes.
 #include "shell/boardkeys.h"
 

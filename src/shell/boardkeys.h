@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing from the keyboard: throwing, choosing and moving a piece, and the marks that show the choice.
 #pragma once
 

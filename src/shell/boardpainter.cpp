@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the board with image and mask, as on a plain bitmap surface.
 #include "shell/boardpainter.h"
 

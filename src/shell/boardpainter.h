@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the board: fields and pieces through their masks, the centre picture, the background.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The captions of the window's message boxes: string 1, and string 2 for errors.
 #pragma once
 

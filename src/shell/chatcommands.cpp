@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Carrying out a chat line's command, or saying the line in the chat.
 #include "shell/chatcommands.h"
 

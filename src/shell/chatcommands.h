@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Carrying out what a chat line asks for: the host's and a client's commands, or the line said in
 // the chat.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat input's commands: what a line asks for, decided from the line and the role alone.
 #pragma once
 

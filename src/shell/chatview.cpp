@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat view: runs of text, emoticon pictures, scrolling to the end.
 #include "shell/chatview.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat view: coloured bold runs of text with emoticon codes shown as pictures.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board's area: painting, clicks and keys go to the window, in the board's own pixels.
 #include "shell/clientarea.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The area below the menu bar: the board is painted here and clicked on; the controls sit on it.
 #pragma once
 

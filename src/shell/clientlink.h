@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // This copy's connection to another copy's server: joining from the connect dialog or an address,
 // and leaving.
 #pragma once

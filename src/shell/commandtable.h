@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one table of the main window's commands: it builds the menu, the keys and the dispatch.
 #pragma once
 

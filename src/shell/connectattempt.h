@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One attempt to join a server from the window: the login unless anonymous, the name lookup, the
 // connection to the game port, every failure with its box, and the progress line.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up, controls, menu and keys, timers, layout, painting, leaving.
 #include "shell/gamedlg.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: board, die buttons, console, player list, chat, menu, keys and timers.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status line's texts, computed from the cells and the shared variables alone.
 #include "shell/gamestatus.h"
 

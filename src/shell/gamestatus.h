@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the status line under the board says: whose turn, what to do, why a click did nothing, who won.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The own login, held once, and its request to the web service for connecting and for renaming.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TAVO: a race game for one to four players.
 #include "shell/commandline.h"
 #include "shell/gameapp.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reaching the menus from the keyboard: F10 and a mnemonic letter on each title of the menu bar.
 #pragma once
 

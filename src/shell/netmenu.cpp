@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The network menu's entries follow the server and the connection: what can be done is enabled.
 #include "shell/netmenu.h"
 

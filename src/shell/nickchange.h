@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing the own nickname: the host's and a client's, with their rules, and the login check in a
 // public game.
 #pragma once

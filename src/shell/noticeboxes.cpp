@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message boxes for the server's and the online services' notices.
 #include "shell/noticeboxes.h"
 

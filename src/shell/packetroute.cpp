@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's packets to a test's port, the own server or the server joined.
 #include "shell/packetroute.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window's packets go: a test's port when one is set, else the own server or the
 // connection to another.
 #pragma once

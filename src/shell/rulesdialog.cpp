@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules page: German text and a picture of the board drawn by the board painter.
 #include "shell/rulesdialog.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the game, in the program itself: shown by F1, and by "Hilfe" when no help page can be opened.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hosting from the window: open, close with the listing's removal, and the host's seat commands.
 #include "shell/serveradmin.h"
 

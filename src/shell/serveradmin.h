@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hosting from the window: opening the private or public server, closing it with its listing, and
 // the host's menu commands for the seats and locks.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound shouts: number, command, menu text, key, chat text and sound file of each.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy of the game per user and desktop; a second start brings the first copy to the front.
 #pragma once
 

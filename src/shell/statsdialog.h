@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Spieler/Statistik": dice counts of the current game, computer colours and computer speed.
 #pragma once
 

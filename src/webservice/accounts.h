@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registered players: passwords, login tokens, moderator rights and points.
 #pragma once
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Server-list and points-report figures through haproxy (TCP, send-proxy-v2): one and two instances
 # on one PostgreSQL database, and one instance on SQLite. The PostgreSQL cluster is the script's own,
 # in a temporary folder on 127.0.0.1 (run as nobody when the script runs as root).

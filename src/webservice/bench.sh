@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The TAVO developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Load figures of tavo-webservice on loopback, each beside nginx serving the same bytes when nginx is
 # installed: guestbook page, server lists of 10 to 100,000 servers, points reports, logins with and
 # without parallel attackers and beyond the limit of failed logins, the server list through haproxy

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The service's storage: an SQLite file (the default) or a PostgreSQL database shared by several
 // instances. Its schema is made and upgraded by numbered migrations; prepared statements only, each
 // prepared once and reused.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole database as text, the same from SQLite and PostgreSQL, for moving a community between them.
 #pragma once
 

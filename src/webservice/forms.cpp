@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registration and guestbook requests; the HTML itself is in pages.cpp.
 #include "webservice/forms.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages a person uses: the registration form and a player's guestbook with its signing form.
 #pragma once
 

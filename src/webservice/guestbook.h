@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guestbooks of registered players: entries, and which of them the game has not yet announced.
 #pragma once
 

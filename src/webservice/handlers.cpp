@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each script reads exactly its query keys and answers in the form the game interprets.
 #include "webservice/handlers.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's scripts: login, token check, server list, points, guestbook check and version.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading requests within their limits and writing the answers, one request at a time per connection.
 #include "webservice/httpserver.h"
 

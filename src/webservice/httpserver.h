@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small HTTP/1.1 server that holds no more of a request than its limits allow: bounded heads and
 // bodies, time limits for the TLS handshake and each request, caps on connections per address and in all.
 #pragma once

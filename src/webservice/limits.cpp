@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The limits table: one row per kind and subject with its window's start and count.
 #include "webservice/limits.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counters that keep one address or one name from failing logins, registering or signing without end.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Logging to standard error or to a file, one timestamped line per message.
 #include "webservice/log.h"
 

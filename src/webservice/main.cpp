@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-webservice: runs the service, or carries out an administrator's user command.
 #include "webservice/admin.h"
 #include "webservice/config.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTML of the guestbook and registration pages.
 #include "webservice/pages.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The HTML pages a person sees: a guestbook and the registration form, outside text always escaped.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Version 1 is a text line, version 2 a binary block after a fixed signature.
 #include "webservice/proxyheader.h"
 

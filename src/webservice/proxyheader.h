@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PROXY protocol header (versions 1 and 2) that a load balancer sends before a connection's own
 // bytes, naming the client it passes on.
 #pragma once

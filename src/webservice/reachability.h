@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a game server can be reached from outside: a TCP connect to its info port.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Query and form parsing, and the answers with their headers.
 #include "webservice/reply.h"
 

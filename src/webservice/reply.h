@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading queries and forms strictly, and answering requests, also after the handler has returned.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Validation of the values that arrive in queries and forms.
 #include "webservice/rules.h"
 

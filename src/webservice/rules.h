@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the service accepts as a nickname, server name, address, check value and password.
 #pragma once
 

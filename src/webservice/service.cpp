@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the listeners and sending each request to its script or page.
 #include "webservice/service.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole service: its database, the HTTPS listener, and the plain HTTP one for the guestbook page.
 #pragma once
 

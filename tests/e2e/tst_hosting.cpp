@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hosting and joining from the windows, end to end on 127.0.0.1 with the reference web service: a
 // public server found and probed in a guest's connect dialog, joins, a running game, the host's
 // commands, a moderator, a checked rename, leaving and closing.

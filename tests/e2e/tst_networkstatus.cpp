@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status line in a network game: host and guest each say whose turn it is and what to do, the
 // guest throws from the keyboard, and both end with the same winner and finishing order.
 #include "../net/netpeers.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's online features against the real web service, both on 127.0.0.1 over HTTPS with a
 // throw-away authority: update check, public listing, points and guestbook notices.
 #include "../net/netpeers.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two main windows in one process play a network game over 127.0.0.1, driven by their own timers.
 #include "../net/netpeers.h"
 #include "shell/chatview.h"

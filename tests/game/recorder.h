@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test doubles for the rules core: an effects recorder and a scripted die.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Field numbers, progress, the advance rule and the board geometry.
 #include "game/board.h"
 

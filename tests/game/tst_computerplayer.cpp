@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer player: threat counts, the seven preference rules, ties, the frame and the move request.
 #include "game/autoplay.h"
 #include "recorder.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast form of the board against the cells: decisions on recorded positions, the cells it
 // gives back, its die, and whole seeded games compared throw by throw.
 #include "game/autoplay.h"

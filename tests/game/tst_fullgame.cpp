@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games played by the computer on all colours, with the board's invariants checked throughout.
 #include "game/autoplay.h"
 #include "recorder.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Move requests, their refusals, execution with captures and finishing, and picking a piece by mouse.
 #include "game/imageids.h"
 #include "recorder.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of online games that the server, the client and the local game share: who moves next,
 // the finishing order with its points and lines, and the moves of another copy.
 #include "recorder.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strong computer player: legal choices, the forced move, replays, what it plainly must see,
 // and its place in the game beside the standard player.
 #include "game/autoplay.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turn flow: movability, throwing, passing the turn, the opening, new games, the computer timer, the die.
 #include "game/imageids.h"
 #include "recorder.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about dialog: its texts and fonts, and where its two links lead.
 #include "lobby/aboutdialog.h"
 #include "lobby/lobbyids.h"

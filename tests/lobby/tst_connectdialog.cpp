@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The connect dialog: history, the server list with its probes, login validation, its results.
 #include "../support/scripteduserinterface.h"
 #include "lobby/addresshistory.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The nickname dialog in its three modes: what it shows, how big it is, what OK lets through.
 #include "lobby/lobbyids.h"
 #include "lobby/nickdialog.h"

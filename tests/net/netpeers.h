@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copies of the game for network tests: a game with its fake window, as server or client, and a
 // raw peer that speaks bytes. Everything runs on 127.0.0.1.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile peers on 127.0.0.1: a client that floods, cheats or forges lines against the server, and a
 // server that floods a client. What the honest players see must stay as the game has it.
 #include "net/squatguard.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A server and its clients in one process over 127.0.0.1: admission, refusals, relays, turns,
 // hostile peers, seats leaving, and a whole game played over the sockets.
 #include "netpeers.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player list model: the name tests the server and the client make, and the rows a view follows.
 #include "net/roster.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wire format on plain byte buffers: every packet type, the records, recipients, reassembly, the codec.
 #include "net/wire.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the web service's requests are built and its answers read.
 #include "online/endpoints.h"
 #include "online/servicecontract.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The online services against a local HTTPS responder: the requests as sent, the answers as read,
 // and what the player sees. Only 127.0.0.1 is ever asked.
 #include "../net/netpeers.h"

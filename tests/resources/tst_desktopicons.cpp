@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application icon as the desktop's icon theme gets it: every size, and a scalable one that
 // draws the same picture.
 #include <QDir>

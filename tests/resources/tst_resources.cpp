@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawn images as the program loads them: paths, sizes, masks, die faces and colour marks.
 #include "resources/resourceids.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-server as a process: a whole game with three clients on 127.0.0.1, the close on SIGTERM,
 // and the starts it refuses.
 #include "../net/netpeers.h"

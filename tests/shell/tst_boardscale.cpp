@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A board that grows with the window: how much it grows, clicks on the grown fields, the panel beside
 // it, and where the window opens on screens of any size.
 #include "../support/scripteduserinterface.h"

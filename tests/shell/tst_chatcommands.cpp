@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat input's commands over the three roles: alone, as the server, as a client.
 #include "../net/netpeers.h"
 #include "shell/chatview.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat command table read without a window: every command under the three roles, the forms
 // that are refused, and where a command ends and a chat line begins.
 #include "game/gamestate.h"

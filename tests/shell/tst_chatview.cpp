@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat view's runs and pictures, and the player list's coloured rows.
 #include "shell/chatview.h"
 #include "shell/playerlist.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line as processes see it: --help and --version without a display, the one
 // line and status 1 when there is no display; and the data folder the desktop entry starts in.
 #include "shell/commandline.h"

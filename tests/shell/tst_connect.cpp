@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Joining a server from the window: the attempt's steps and failures, the address history, leaving.
 #include "../net/netpeers.h"
 #include "lobby/addresshistory.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status line: its instruction over game states, the reasons of refused clicks, and what it
 // remembers of a game (the finishing order, a throw that passed the turn).
 #include "game/game.h"

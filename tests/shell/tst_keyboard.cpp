@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing without a mouse: the board takes the keys, a whole local game is played by keys alone,
 // each key's effect and refusal, the focus, F10 and the menu bar's mnemonics.
 #include "../support/scripteduserinterface.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: menu and keys, die buttons and board clicks, layout, console, background, stats,
 // shouts and leaving.
 #include "../game/recorder.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Messages that say what is wrong: a web service address that is not set is named as the setting,
 // a connection attempt to a silent server ends after its limit, and "Verbindung trennen" gives it up.
 #include "../support/scripteduserinterface.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's nickname change on a private server: the rules in their order, and the rename.
 #include "../net/netpeers.h"
 #include "lobby/nickdialog.h"

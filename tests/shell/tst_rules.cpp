@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules page: when "Hilfe" and F1 show it, what it covers, and its picture of the board.
 #include "../support/scripteduserinterface.h"
 #include "game/board.h"

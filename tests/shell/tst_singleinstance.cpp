@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-instance rule between real processes of the game.
 #include <QLocalSocket>
 #include <QProcess>

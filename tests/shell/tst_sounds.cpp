@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shout sounds the build makes, and where a shout looks for them.
 #include "../support/scripteduserinterface.h"
 #include "shell/commandids.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PostgreSQL cluster of the test's own in a temporary folder, listening on 127.0.0.1 only. When the
 // test runs as root, the server runs as nobody, since PostgreSQL refuses to run as root.
 #pragma once

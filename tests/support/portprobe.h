@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web service's reachability probe for tests: dials the port named when the probe is made,
 // not when the service starts, so that the game server can take any free port first.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user interface for tests: records every box, dialog, address and sound, and answers from a script.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A throw-away certificate authority and a server certificate for 127.0.0.1, made with openssl.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answers a modal dialog from the test: the step runs once the dialog is shown.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The forms in a real browser: headless Chromium, driven over its DevTools protocol on 127.0.0.1,
 // submits the service's own pages and is refused when another site posts their forms.
 #include "../support/testpki.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the service takes for a nickname, an address, a check value and a point count.
 #include "online/servicecontract.h"
 #include "webservice/proxyheader.h"

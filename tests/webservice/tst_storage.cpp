@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored data on SQLite and on PostgreSQL: the schema's steps, moving a community from one
 // database to another, and one PostgreSQL database written by several connections at once.
 #include "../support/pgcluster.h"

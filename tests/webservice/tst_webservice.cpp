@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web service in this process over HTTPS on 127.0.0.1, trusting only the test's own authority.
 #include "../support/pgcluster.h"
 #include "../support/testpki.h"
