@@ -64,7 +64,7 @@ void Dispatch(const QString& basePath, const QList<Route>& routes, const CHttpRe
             if (route.name != name)
                 continue;
             if (!isGet && !(isPost && route.acceptsPost))
-                return reply->Error(Status::MethodNotAllowed);
+                return reply->NotAllowed(route.acceptsPost ? "GET, POST" : "GET");
             return route.handler(request, reply);
         }
     }
@@ -127,7 +127,7 @@ CService::CService(Config config, std::unique_ptr<IReachabilityProbe> probe, QOb
     : QObject(parent), m_config(std::move(config)),
       m_accounts(m_db, m_config.pbkdf2Iterations, m_config.tokenHours),
       m_listings(m_db, m_config.listingHours), m_guestbook(m_db), m_limits(m_db, m_config),
-      m_probe(std::move(probe)) {
+      m_probe(std::move(probe)), m_tally(std::make_shared<ConnectionTally>()) {
     if (!m_probe)
         m_probe = std::make_unique<CTcpReachabilityProbe>(static_cast<quint16>(m_config.probePort),
                                                           m_config.probeTimeoutMs);
@@ -188,7 +188,7 @@ bool CService::StartHttps(QString* error) {
         [base = m_config.basePath, routes](const CHttpRequest& request, CHttpResponder responder) {
             Dispatch(base, routes, request, std::move(responder));
         },
-        *tls);
+        *tls, m_tally);
     if (!m_https->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpsPort))) {
         *error =
             QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpsPort);
@@ -211,7 +211,7 @@ bool CService::StartHttp(QString* error) {
         [base = m_config.basePath, routes](const CHttpRequest& request, CHttpResponder responder) {
             Dispatch(base, routes, request, std::move(responder));
         },
-        std::nullopt);
+        std::nullopt, m_tally);
     if (!m_http->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpPort))) {
         *error =
             QStringLiteral("cannot listen on %1 port %2").arg(m_config.listenAddress).arg(m_config.httpPort);

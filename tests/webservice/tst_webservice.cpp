@@ -13,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -139,6 +140,10 @@ private slots:
     void oversizedRequestsRefusedAtOnce();
     void requestFraming_data();
     void requestFraming();
+    void answersCarryDateAndAllow_data();
+    void answersCarryDateAndAllow();
+    void pipelinedAnswersWaitForTheReader_data();
+    void pipelinedAnswersWaitForTheReader();
     void idleConnectionsDropped_data();
     void idleConnectionsDropped();
     void connectionCaps();
@@ -1131,25 +1136,43 @@ void TestWebService::requestFraming_data() {
     QTest::newRow("HTTP/1.0 closes") << get + "HTTP/1.0\r\n\r\n" << QList<int>{200} << true;
     QTest::newRow("HTTP/1.0 asking to stay") << get + "HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"
                                              << QList<int>{200} << false;
-    QTest::newRow("empty lines before") << "\r\n\r\n" + get + "HTTP/1.1\r\nConnection: close\r\n\r\n"
-                                        << QList<int>{200} << true;
+    QTest::newRow("empty lines before")
+        << "\r\n\r\n" + get + "HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"
+        << QList<int>{200} << true;
     QTest::newRow("lines ended by LF alone") << get + "HTTP/1.1\nHost: a\nConnection: close\r\n\r\n"
                                              << QList<int>{200} << true;
     QTest::newRow("body in the same write, then the next request")
-        << "POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nContent-Length: 5\r\n\r\nab=cd" + get +
-               "HTTP/1.1\r\nConnection: close\r\n\r\n"
+        << "POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\n\r\nab=cd" + get +
+               "HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"
         << QList<int>{400, 200} << true;
-    QTest::newRow("other method") << QByteArray("HEAD /tavo_showgb.php?name=Alice HTTP/1.1\r\n\r\n")
+    QTest::newRow("other method") << QByteArray(
+                                         "HEAD /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\n\r\n")
                                   << QList<int>{405} << false;
     QTest::newRow("folded header") << get + "HTTP/1.1\r\nHost: a\r\n b\r\n\r\n" << QList<int>{400} << true;
     QTest::newRow("header without name") << get + "HTTP/1.1\r\n: a\r\n\r\n" << QList<int>{400} << true;
     QTest::newRow("length not a number")
-        << QByteArray("POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nContent-Length: 1x\r\n\r\n")
+        << QByteArray("POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nContent-Length: 1x\r\n\r\n")
         << QList<int>{400} << true;
     QTest::newRow("no version") << get + "\r\n\r\n" << QList<int>{400} << true;
     QTest::newRow("version 2") << get + "HTTP/2.0\r\n\r\n" << QList<int>{505} << true;
     QTest::newRow("absolute address")
-        << QByteArray("GET http://a/tavo_showgb.php?name=Alice HTTP/1.1\r\n\r\n") << QList<int>{400} << true;
+        << QByteArray("GET http://a/tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\n\r\n")
+        << QList<int>{400} << true;
+    QTest::newRow("head ended by LF alone") << get + "HTTP/1.1\nHost: a\nConnection: close\n\n"
+                                            << QList<int>{200} << true;
+    QTest::newRow("LF, then CR LF") << get + "HTTP/1.1\r\nHost: a\n\r\n" << QList<int>{200} << false;
+    QTest::newRow("HTTP/1.1 without host") << get + "HTTP/1.1\r\n\r\n" << QList<int>{400} << true;
+    QTest::newRow("empty host") << get + "HTTP/1.1\r\nHost:\r\n\r\n" << QList<int>{400} << true;
+    QTest::newRow("two hosts") << get + "HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n" << QList<int>{400} << true;
+    QTest::newRow("host with a blank") << get + "HTTP/1.1\r\nHost: a b\r\n\r\n" << QList<int>{400} << true;
+    QTest::newRow("host with a port") << get + "HTTP/1.1\r\nHost: 127.0.0.1:8080\r\n\r\n"
+                                      << QList<int>{200} << false;
+    QTest::newRow("bare CR in a value") << get + "HTTP/1.1\r\nHost: a\r\nX-Note: b\rHost: c\r\n\r\n"
+                                        << QList<int>{400} << true;
+    QTest::newRow("NUL in a value") << get + QByteArray("HTTP/1.1\r\nHost: a\r\nX-Note: b\0c\r\n\r\n", 34)
+                                    << QList<int>{400} << true;
+    QTest::newRow("tab in a value") << get + "HTTP/1.1\r\nHost: a\r\nX-Note: b\tc\r\n\r\n"
+                                    << QList<int>{200} << false;
 }
 
 void TestWebService::requestFraming() {
@@ -1180,6 +1203,108 @@ void TestWebService::requestFraming() {
     }
 }
 
+void TestWebService::answersCarryDateAndAllow_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("allow"); // empty: no Allow header
+    QTest::newRow("answer") << "version.php" << false << QByteArray("GET") << 200 << QByteArray();
+    QTest::newRow("unknown script") << "nothing.php" << false << QByteArray("GET") << 404 << QByteArray();
+    QTest::newRow("refused query") << "authuser.php?name=Alice" << false << QByteArray("GET") << 400
+                                   << QByteArray();
+    QTest::newRow("script, other method")
+        << "version.php" << false << QByteArray("PUT") << 405 << QByteArray("GET");
+    QTest::newRow("page, other method")
+        << "tavo_showgb.php?name=Alice" << true << QByteArray("DELETE") << 405 << QByteArray("GET, POST");
+}
+
+void TestWebService::answersCarryDateAndAllow() {
+    QFETCH(QString, path);
+    QFETCH(bool, plain);
+    QFETCH(QByteArray, method);
+    QFETCH(int, status);
+    QFETCH(QByteArray, allow);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const QString base = plain ? QStringLiteral("http://127.0.0.1:%1/").arg(m_service->HttpPort())
+                               : QStringLiteral("https://127.0.0.1:%1/").arg(m_service->HttpsPort());
+    const Answer answer =
+        Send(m_net->sendCustomRequest(MakeRequest(QUrl(base + path, QUrl::StrictMode), m_pki.ca), method));
+    QCOMPARE(answer.status, status);
+    QCOMPARE(answer.headers.value("allow"), allow);
+    const QByteArray date = answer.headers.value("date");
+    static const QRegularExpression fixdate(QStringLiteral(
+        "^(Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\d\\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+        "\\d{4} \\d\\d:\\d\\d:\\d\\d GMT$"));
+    QVERIFY2(fixdate.match(QString::fromLatin1(date)).hasMatch(), date.constData());
+    QDateTime sent = QLocale::c().toDateTime(QString::fromLatin1(date.chopped(4)),
+                                             QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"));
+    sent.setTimeSpec(Qt::UTC);
+    QVERIFY(sent.isValid());
+    QVERIFY(qAbs(sent.secsTo(QDateTime::currentDateTimeUtc())) < 600);
+}
+
+// Peers that pipeline requests and take no answer get only a few answered before the service stops
+// reading them, and are closed at the time limit; a peer that holds nothing is answered meanwhile.
+void TestWebService::pipelinedAnswersWaitForTheReader_data() {
+    QTest::addColumn<int>("peers");
+    QTest::addColumn<qint64>("perConnection");
+    QTest::addColumn<qint64>("inAll");
+    QTest::newRow("bound of one connection") << 1 << qint64(16 * 1024) << qint64(64 << 20);
+    QTest::newRow("bound of all connections") << 4 << qint64(64 << 20) << qint64(16 * 1024);
+}
+
+void TestWebService::pipelinedAnswersWaitForTheReader() {
+    QFETCH(int, peers);
+    QFETCH(qint64, perConnection);
+    QFETCH(qint64, inAll);
+    HttpLimits limits;
+    limits.requestMs = 3000;
+    limits.heldPerConnection = perConnection;
+    limits.heldInAll = inAll;
+    int answered = 0;
+    const QByteArray body(1024, 'x');
+    CHttpServer server(
+        limits,
+        [&](const CHttpRequest&, CHttpResponder responder) {
+            ++answered;
+            responder.Write(Status::Ok, {{"Content-Type", "text/plain"}}, body);
+        },
+        std::nullopt);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    constexpr int kRequests = 20000;
+    const QByteArray request = "GET /page HTTP/1.1\r\nHost: a\r\n\r\n";
+    std::vector<std::unique_ptr<QTcpSocket>> flooders;
+    for (int i = 0; i < peers; ++i) {
+        // A receive buffer of a few KiB, never read: the peer's kernel takes almost nothing either.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        const int small = 4096;
+        QCOMPARE(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(server.serverPort());
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->setReadBufferSize(1);
+        QVERIFY(socket->setSocketDescriptor(fd));
+        socket->write(request.repeated(kRequests));
+        flooders.push_back(std::move(socket));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(answered > 0, kWaitMs);
+    const auto honest = Open(server.serverPort());
+    QByteArray reply;
+    connect(honest.get(), &QTcpSocket::readyRead, [&] { reply += honest->readAll(); });
+    QTRY_COMPARE_WITH_TIMEOUT(honest->state(), QAbstractSocket::ConnectedState, kWaitMs);
+    honest->write("GET /page HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(reply.startsWith("HTTP/1.1 200 ") && reply.endsWith(body), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(server.ConnectionCount(), 0, kWaitMs);
+    // What the kernels take is a few hundred answers; a pile would be thousands per peer.
+    QVERIFY2(answered < peers * kRequests / 10, qPrintable(QString::number(answered)));
+}
+
 void TestWebService::idleConnectionsDropped_data() {
     QTest::addColumn<bool>("tls");
     QTest::addColumn<QByteArray>("sent");
@@ -1188,7 +1313,8 @@ void TestWebService::idleConnectionsDropped_data() {
         << false << QByteArray("GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHo");
     QTest::newRow("plain, half a body")
         << false
-        << QByteArray("POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nContent-Length: 40\r\n\r\nauthor=");
+        << QByteArray(
+               "POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nContent-Length: 40\r\n\r\nauthor=");
     QTest::newRow("plain, kept open after an answer")
         << false << QByteArray("GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\n\r\n");
     QTest::newRow("TLS, no handshake") << true << QByteArray();
