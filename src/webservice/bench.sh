@@ -51,8 +51,12 @@ key=key.pem
 database=bench.sqlite
 log=service.log
 ; the attackers below measure the hashing; the limits on guessing get a figure of their own
+max_failed_logins_per_name_and_address=100000
 max_failed_logins_per_name=100000
 max_failed_logins_per_address=100000
+; the points reports below measure stored reports, not the bound on what one name earns at one server
+max_captures_per_name_and_server=100000
+max_points_per_name_and_server=1000000
 INI
 
 echo benchpass | "$program" --config "$work/bench.ini" user add Bench > /dev/null

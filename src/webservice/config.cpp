@@ -34,11 +34,14 @@ constexpr IntKey kIntKeys[] = {
     {"request_timeout_ms", &Config::requestTimeoutMs, 100, 600000},
     {"max_connections_per_address", &Config::maxConnectionsPerAddress, 1, 100000},
     {"max_connections", &Config::maxConnections, 1, 100000},
+    {"max_failed_logins_per_name_and_address", &Config::maxFailedLoginsPerNameAndAddress, 1, 100000},
     {"max_failed_logins_per_name", &Config::maxFailedLoginsPerName, 1, 100000},
     {"max_failed_logins_per_address", &Config::maxFailedLoginsPerAddress, 1, 100000},
     {"max_registrations_per_address", &Config::maxRegistrationsPerAddress, 1, 100000},
     {"max_entries_per_address", &Config::maxEntriesPerAddress, 1, 100000},
     {"max_entries_per_book", &Config::maxEntriesPerBook, 1, 100000},
+    {"max_captures_per_name_and_server", &Config::maxCapturesPerNameAndServer, 1, 100000},
+    {"max_points_per_name_and_server", &Config::maxPointsPerNameAndServer, 40, 1000000},
 };
 
 struct TextKey {

@@ -37,12 +37,17 @@ struct Config {
     // Addresses of load balancers that pass the client's address in a PROXY protocol header.
     QString trustedProxies; // as written: addresses separated by commas
     QList<QHostAddress> trustedProxyList;
-    // Within ten minutes, an hour, or a day for a book.
-    int maxFailedLoginsPerName = 10;
+    // Within ten minutes, an hour, or a day for a book. Failed logins count per name at one address, per
+    // name from all addresses but those it logged in from lately, and per address for all names.
+    int maxFailedLoginsPerNameAndAddress = 10;
+    int maxFailedLoginsPerName = 100;
     int maxFailedLoginsPerAddress = 30;
     int maxRegistrationsPerAddress = 5;
     int maxEntriesPerAddress = 10;
     int maxEntriesPerBook = 100;
+    // What one name may earn at one listed server: captures in ten minutes, points in an hour.
+    int maxCapturesPerNameAndServer = 40;
+    int maxPointsPerNameAndServer = 400;
     QString logFile; // empty: standard error
 };
 

@@ -66,22 +66,22 @@ void CScripts::AuthUser(const CHttpRequest& request, const ReplyPtr& reply) {
     const QString password = fields->value("pass");
     // Guessing stops here for a while, before any hashing: the game shows its failed-login box.
     const QString address = PeerAddress(request);
-    const QString folded = name.toLower(); // one nickname, however it is written
-    if (!m_stores.limits.Allows(CLimits::Kind::LoginsPerName, folded) ||
-        !m_stores.limits.Allows(CLimits::Kind::LoginsPerAddress, address))
+    const auto taken = TakeLoginAttempt(name, address);
+    if (!taken)
         return reply->Text(kDenied);
     const PasswordHash stored = m_stores.accounts.StoredHash(name);
     ++m_pendingLogins;
     const QString peer = PeerIPv4(request);
     QtConcurrent::run(&m_pool, [password, stored] {
         return PasswordMatches(password, stored);
-    }).then(this, [this, reply, name, peer, address, folded](bool matches) {
+    }).then(this, [this, reply, name, peer, address, attempt = *taken](bool matches) {
         --m_pendingLogins;
-        if (!matches) {
-            m_stores.limits.Count(CLimits::Kind::LoginsPerName, folded);
-            m_stores.limits.Count(CLimits::Kind::LoginsPerAddress, address);
+        if (!matches)
             return reply->Text(kDenied);
-        }
+        // Only failures count.
+        for (const auto& [kind, subject] : attempt)
+            m_stores.limits.GiveBack(kind, subject);
+        m_stores.limits.NoteLogin(name, address);
         const QString token = m_stores.accounts.IssueToken(name);
         if (token.isEmpty())
             return reply->Error(Status::InternalServerError);
@@ -89,6 +89,27 @@ void CScripts::AuthUser(const CHttpRequest& request, const ReplyPtr& reply) {
         m_stores.listings.NoteChecked(peer, name);
         reply->Text(Bytes(service::kLoginMarker) + token.toLatin1());
     });
+}
+
+std::optional<CScripts::LoginAttempt> CScripts::TakeLoginAttempt(const QString& name,
+                                                                 const QString& address) {
+    // Each attempt is counted before its hash, check and count in one step: however the requests
+    // interleave, no more guesses than the limits are ever hashed. Guesses at a name from elsewhere do
+    // not hold its owner at an address the owner logged in from lately.
+    const QString folded = name.toLower(); // one nickname, however it is written
+    LoginAttempt attempt = {{CLimits::Kind::LoginsPerAddress, address},
+                            {CLimits::Kind::LoginsPerNameAndAddress, CLimits::Pair(folded, address)}};
+    if (!m_stores.limits.LoggedInLatelyFrom(folded, address))
+        attempt.append({CLimits::Kind::LoginsPerName, folded});
+    for (qsizetype i = 0; i < attempt.size(); ++i) {
+        if (m_stores.limits.Take(attempt[i].first, attempt[i].second))
+            continue;
+        // Refused unhashed: it is no guess, and counts nowhere.
+        for (qsizetype j = 0; j < i; ++j)
+            m_stores.limits.GiveBack(attempt[j].first, attempt[j].second);
+        return std::nullopt;
+    }
+    return attempt;
 }
 
 void CScripts::AuthClient(const CHttpRequest& request, const ReplyPtr& reply) {
@@ -173,8 +194,15 @@ void CScripts::Points(const CHttpRequest& request, const ReplyPtr& reply) {
     const QString name = fields->value("name");
     const QString count = fields->value("count");
     if (!IsAllowedPointCount(count) || !CheckValueFitsAddress(fields->value("pass"), ip) ||
-        !m_stores.listings.IsListedAndChecked(ip, name) ||
-        (count != QLatin1String(kCapturePoints) && !m_stores.listings.TakeFinish(ip, name)) ||
+        !m_stores.listings.IsListedAndChecked(ip, name))
+        return reply->Text(kRefused);
+    // What one name earns at one server is bounded by what real games give: captures in ten minutes
+    // and all points in an hour.
+    const bool capture = count == QLatin1String(kCapturePoints);
+    const QString pair = CLimits::Pair(name, ip);
+    if ((capture ? !m_stores.limits.Take(CLimits::Kind::CapturesPerNameAndServer, pair)
+                 : !m_stores.listings.TakeFinish(ip, name)) ||
+        !m_stores.limits.Take(CLimits::Kind::PointsPerNameAndServer, pair, count.toInt()) ||
         !m_stores.accounts.AddPoints(name, count.toInt()))
         return reply->Text(kRefused);
     reply->Text(kAccepted);

@@ -4,12 +4,15 @@
 #pragma once
 
 #include "webservice/config.h"
+#include "webservice/limits.h"
 #include "webservice/reply.h"
 
 #include <QObject>
 #include <QSet>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QThreadPool;
 
@@ -17,7 +20,6 @@ namespace tavo::webservice {
 
 class CAccounts;
 class CGuestbook;
-class CLimits;
 class CListings;
 class IReachabilityProbe;
 
@@ -43,6 +45,10 @@ public:
     void Version(const CHttpRequest& request, const ReplyPtr& reply);
 
 private:
+    // The limits a login attempt counted in, by kind and subject.
+    using LoginAttempt = QList<std::pair<CLimits::Kind, QString>>;
+    // Counts an attempt of `name` from `address` in each of its limits; nothing when one is reached.
+    std::optional<LoginAttempt> TakeLoginAttempt(const QString& name, const QString& address);
     void Insert(const CHttpRequest& request, const ReplyPtr& reply);
     void Delete(const CHttpRequest& request, const ReplyPtr& reply);
     void Show(const CHttpRequest& request, const ReplyPtr& reply);

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The limits table: one row per kind and subject with its window's start and count.
+// The limits table: one row per kind and subject with its window's start and count; the logins table.
 #include "webservice/limits.h"
 
 #include "webservice/config.h"
@@ -20,9 +20,13 @@ struct KindInfo {
 };
 
 constexpr KindInfo kKinds[] = {
-    {"failed logins per name", 600}, {"failed logins per address", 600}, {"registrations per address", 3600},
-    {"entries per address", 3600},   {"entries per book", 86400},
+    {"failed logins per name", 600},       {"failed logins per address", 600},
+    {"registrations per address", 3600},   {"entries per address", 3600},
+    {"entries per book", 86400},           {"failed logins per name and address", 600},
+    {"captures per name and server", 600}, {"points per name and server", 3600},
 };
+
+constexpr qint64 kLoginsKeptSeconds = 30 * 86400;
 
 const KindInfo& Info(CLimits::Kind kind) {
     return kKinds[static_cast<int>(kind)];
@@ -39,9 +43,14 @@ QString KindName(CLimits::Kind kind) {
 } // namespace
 
 CLimits::CLimits(CDatabase& db, const Config& config)
-    : m_db(db), m_max{config.maxFailedLoginsPerName, config.maxFailedLoginsPerAddress,
-                      config.maxRegistrationsPerAddress, config.maxEntriesPerAddress,
-                      config.maxEntriesPerBook} {}
+    : m_db(db), m_max{config.maxFailedLoginsPerName,      config.maxFailedLoginsPerAddress,
+                      config.maxRegistrationsPerAddress,  config.maxEntriesPerAddress,
+                      config.maxEntriesPerBook,           config.maxFailedLoginsPerNameAndAddress,
+                      config.maxCapturesPerNameAndServer, config.maxPointsPerNameAndServer} {}
+
+QString CLimits::Pair(const QString& name, const QString& address) {
+    return name.toLower() + QLatin1Char('@') + address;
+}
 
 bool CLimits::Allows(Kind kind, const QString& subject) {
     auto result =
@@ -50,6 +59,57 @@ bool CLimits::Allows(Kind kind, const QString& subject) {
     const int count = result.query.next() ? result.query.value(0).toInt() : 0;
     if (count < m_max[static_cast<int>(kind)])
         return true;
+    LogRefusal(kind, subject);
+    return false;
+}
+
+bool CLimits::Take(Kind kind, const QString& subject, int amount) {
+    const qint64 now = Now();
+    const qint64 windowStart = now - Info(kind).windowSeconds;
+    const int max = m_max[static_cast<int>(kind)];
+    // The row is updated only when the amount still fits its window, or the window has passed; the
+    // statement gives a row back only when it counted.
+    bool taken = false;
+    if (amount <= max) {
+        auto result = m_db.Run(
+            QStringLiteral(
+                "INSERT INTO limits (kind, subject, started, count) VALUES (?, ?, ?, ?)"
+                " ON CONFLICT (kind, subject) DO UPDATE SET"
+                " count = CASE WHEN limits.started > ? THEN limits.count + excluded.count ELSE "
+                "excluded.count END,"
+                " started = CASE WHEN limits.started > ? THEN limits.started ELSE excluded.started END"
+                " WHERE limits.started <= ? OR limits.count + excluded.count <= ? RETURNING count"),
+            {KindName(kind), subject, now, amount, windowStart, windowStart, windowStart, max});
+        taken = result.ok && result.query.next();
+    }
+    if (!taken)
+        LogRefusal(kind, subject);
+    return taken;
+}
+
+void CLimits::GiveBack(Kind kind, const QString& subject, int amount) {
+    m_db.Run(QStringLiteral("UPDATE limits SET count = CASE WHEN count > ? THEN count - ? ELSE 0 END"
+                            " WHERE kind = ? AND subject = ? AND started > ?"),
+             {amount, amount, KindName(kind), subject, Now() - Info(kind).windowSeconds});
+}
+
+void CLimits::NoteLogin(const QString& name, const QString& address) {
+    const qint64 now = Now();
+    m_db.Run(QStringLiteral("INSERT INTO logins (name, address, last) VALUES (?, ?, ?)"
+                            " ON CONFLICT (name, address) DO UPDATE SET last = excluded.last"),
+             {name.toLower(), address, now});
+    if (now % 64 == 0)
+        m_db.Run(QStringLiteral("DELETE FROM logins WHERE last < ?"), {now - kLoginsKeptSeconds});
+}
+
+bool CLimits::LoggedInLatelyFrom(const QString& name, const QString& address) {
+    return m_db
+        .Run(QStringLiteral("SELECT 1 FROM logins WHERE name = ? AND address = ? AND last > ?"),
+             {name.toLower(), address, Now() - kLoginsKeptSeconds})
+        .query.next();
+}
+
+void CLimits::LogRefusal(Kind kind, const QString& subject) {
     const QString key = KindName(kind) + QLatin1Char(' ') + subject;
     const qint64 now = Now();
     if (now - m_logged.value(key, 0) >= 60) {
@@ -59,7 +119,6 @@ bool CLimits::Allows(Kind kind, const QString& subject) {
         qCWarning(lcService).noquote()
             << "limit of" << m_max[static_cast<int>(kind)] << KindName(kind) << "reached by" << subject;
     }
-    return false;
 }
 
 void CLimits::Count(Kind kind, const QString& subject) {
@@ -99,7 +158,13 @@ QList<CLimits::Entry> CLimits::List() {
 }
 
 int CLimits::Clear(const QString& subject) {
-    auto result = m_db.Run(QStringLiteral("DELETE FROM limits WHERE subject = ?"), {subject});
+    // A name or an address also frees the pairs it is part of: "name@address".
+    const bool alone = !subject.contains(QLatin1Char('@')) && !subject.contains(QLatin1Char('%')) &&
+                       !subject.contains(QLatin1Char('_'));
+    auto result =
+        m_db.Run(QStringLiteral("DELETE FROM limits WHERE subject = ? OR subject LIKE ? OR subject LIKE ?"),
+                 {subject, alone ? subject + QStringLiteral("@%") : subject,
+                  alone ? QStringLiteral("%@") + subject : subject});
     return result.ok ? result.query.numRowsAffected() : 0;
 }
 

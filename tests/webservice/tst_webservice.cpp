@@ -150,6 +150,11 @@ private slots:
     void limitsHold_data();
     void limitsHold();
     void limitsCommands();
+    void loginGuessesHashedWithinTheLimit();
+    void guessesDoNotLockTheOwnerOut_data();
+    void guessesDoNotLockTheOwnerOut();
+    void pointsBoundedPerNameAndServer_data();
+    void pointsBoundedPerNameAndServer();
     void addressFromTrustedProxiesOnly_data();
     void addressFromTrustedProxiesOnly();
     void behindHaproxy();
@@ -169,6 +174,9 @@ private:
     void ListLoopback(const QString& name = QStringLiteral("TestServer"));
     QStringList Snapshot();
     std::unique_ptr<QTcpSocket> Open(quint16 port, const QHostAddress& from = QHostAddress::LocalHost);
+    QList<Answer> Burst(const QStringList& paths, const QHostAddress& from, int connections,
+                        const QList<quint16>& ports = {});
+    int LimitCount(const QString& subject, const QString& kind);
     void Execute(const QString& sql, const QVariantList& values);
     qint64 PointsOf(const QString& name);
 
@@ -342,6 +350,75 @@ std::unique_ptr<QTcpSocket> TestWebService::Open(quint16 port, const QHostAddres
         socket->bind(from);
     socket->connectToHost(QHostAddress::LocalHost, port);
     return socket;
+}
+
+// The answers to `paths`, sent at once over HTTPS from `from` on `connections` connections, each
+// connection's share pipelined, the connections spread over `ports` (the service's own when empty); in
+// no particular order.
+QList<Answer> TestWebService::Burst(const QStringList& paths, const QHostAddress& from, int connections,
+                                    const QList<quint16>& ports) {
+    std::vector<std::unique_ptr<QSslSocket>> sockets;
+    std::vector<QByteArray> requests(static_cast<std::size_t>(connections));
+    std::vector<QByteArray> received(static_cast<std::size_t>(connections));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const bool last = i + connections >= paths.size();
+        requests[static_cast<std::size_t>(i % connections)] += "GET /" + paths[i].toLatin1() +
+                                                               " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                                                               (last ? "Connection: close\r\n\r\n" : "\r\n");
+    }
+    for (int i = 0; i < connections; ++i) {
+        auto socket = std::make_unique<QSslSocket>();
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates({m_pki.ca});
+        socket->setSslConfiguration(tls);
+        socket->bind(from);
+        QSslSocket* raw = socket.get();
+        QByteArray& into = received[static_cast<std::size_t>(i)];
+        connect(raw, &QSslSocket::readyRead, raw, [raw, &into] { into += raw->readAll(); });
+        socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"),
+                                       ports.isEmpty() ? m_service->HttpsPort() : ports[i % ports.size()]);
+        sockets.push_back(std::move(socket));
+    }
+    for (const auto& socket : sockets)
+        if (!QTest::qWaitFor([&] { return socket->isEncrypted(); }, kWaitMs))
+            return {};
+    // All written in one go, so that the service reads them together.
+    for (int i = 0; i < connections; ++i)
+        sockets[static_cast<std::size_t>(i)]->write(requests[static_cast<std::size_t>(i)]);
+    for (const auto& socket : sockets)
+        if (!QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, kWaitMs))
+            return {};
+    QList<Answer> answers;
+    for (QByteArray bytes : received) {
+        for (qsizetype end = bytes.indexOf("\r\n\r\n"); end >= 0; end = bytes.indexOf("\r\n\r\n")) {
+            Answer answer;
+            answer.status = bytes.mid(9, 3).toInt();
+            qsizetype length = 0;
+            for (const QByteArray& line : bytes.left(end).split('\n'))
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            answer.body = bytes.mid(end + 4, length);
+            bytes.remove(0, end + 4 + length);
+            answers.append(answer);
+        }
+    }
+    return answers;
+}
+
+// The count of a limit as `limits list` shows it; 0 when it has none.
+int TestWebService::LimitCount(const QString& subject, const QString& kind) {
+    QByteArray output;
+    QByteArray errors;
+    QTextStream out(&output);
+    QTextStream err(&errors);
+    if (RunLimitsCommand(m_config, {QStringLiteral("list")}, out, err) != 0)
+        return -1;
+    for (const QByteArray& line : output.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() >= 3 && fields[0] == subject.toLatin1() && fields[1] == kind.toLatin1())
+            return fields[2].toInt();
+    }
+    return 0;
 }
 
 // One statement through a connection of the test's own, beside the service's.
@@ -1391,6 +1468,7 @@ void TestWebService::limitsHold_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("windowSeconds");
     QTest::newRow("failed logins per name") << "loginName" << 600;
+    QTest::newRow("failed logins per name and address") << "loginPair" << 600;
     QTest::newRow("failed logins per address") << "loginAddress" << 600;
     QTest::newRow("registrations per address") << "register" << 3600;
     QTest::newRow("entries per address") << "entryAddress" << 3600;
@@ -1402,6 +1480,7 @@ void TestWebService::limitsHold() {
     QFETCH(int, windowSeconds);
     const int plenty = 1000;
     m_config.maxFailedLoginsPerName = kind == QLatin1String("loginName") ? 2 : plenty;
+    m_config.maxFailedLoginsPerNameAndAddress = kind == QLatin1String("loginPair") ? 2 : plenty;
     m_config.maxFailedLoginsPerAddress = kind == QLatin1String("loginAddress") ? 2 : plenty;
     m_config.maxRegistrationsPerAddress = kind == QLatin1String("register") ? 2 : plenty;
     m_config.maxEntriesPerAddress = kind == QLatin1String("entryAddress") ? 2 : plenty;
@@ -1418,7 +1497,7 @@ void TestWebService::limitsHold() {
     // One more of what is counted, and whether it went through.
     const auto spend = [&]() -> bool {
         ++serial;
-        if (kind == QLatin1String("loginName"))
+        if (kind == QLatin1String("loginName") || kind == QLatin1String("loginPair"))
             return !Login(QStringLiteral("Alice"), QStringLiteral("wrong%1").arg(serial)).isEmpty();
         if (kind == QLatin1String("loginAddress"))
             return !Login(QStringLiteral("Nobody%1").arg(serial), QStringLiteral("wrong")).isEmpty();
@@ -1432,7 +1511,7 @@ void TestWebService::limitsHold() {
     };
     // The honest request that the limit holds back.
     const auto honest = [&]() -> bool {
-        if (kind == QLatin1String("loginName") || kind == QLatin1String("loginAddress"))
+        if (kind.startsWith(QLatin1String("login")))
             return !Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty();
         if (kind == QLatin1String("register"))
             return spend();
@@ -1442,7 +1521,7 @@ void TestWebService::limitsHold() {
     QCOMPARE(spend(), counted);
     QCOMPARE(spend(), counted);
     QVERIFY(!honest());
-    if (kind == QLatin1String("loginName"))
+    if (kind == QLatin1String("loginName") || kind == QLatin1String("loginPair"))
         QVERIFY(!Login(QStringLiteral("Bob"), QStringLiteral("secret2")).isEmpty()); // another name
     if (kind == QLatin1String("entryBook"))
         QVERIFY(sign("Bob")); // another book
@@ -1467,6 +1546,140 @@ void TestWebService::limitsCommands() {
     QVERIFY2(output.contains("alice\tfailed logins per name\t1\t"), output.constData());
     QCOMPARE(RunLimitsCommand(m_config, {QStringLiteral("clear"), QStringLiteral("127.0.0.1")}, out, err), 0);
     QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+}
+
+// Sixty wrong passwords and the right one sent together: each is counted before it is hashed, so that
+// no more than the limit are hashed however they interleave.
+void TestWebService::loginGuessesHashedWithinTheLimit() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    QStringList paths;
+    for (int i = 0; i < 60; ++i)
+        paths << QStringLiteral("authuser.php?name=Alice&pass=wrong%1").arg(i);
+    paths << QStringLiteral("authuser.php?name=Alice&pass=secret1");
+    const QList<Answer> answers = Burst(paths, QHostAddress(QHostAddress::LocalHost), 61);
+    QCOMPARE(answers.size(), 61);
+    const auto admitted = std::count_if(answers.cbegin(), answers.cend(), [](const Answer& answer) {
+        return answer.body.startsWith(QByteArray(service::kLoginMarker.data()));
+    });
+    QVERIFY(admitted <= 1);
+    // The stored counts are the guesses hashed: the limit, or one fewer when the right one took a place.
+    const int limit = m_config.maxFailedLoginsPerNameAndAddress;
+    for (const auto& [subject, kind] : {std::pair{"alice@127.0.0.1", "failed logins per name and address"},
+                                        std::pair{"alice", "failed logins per name"}}) {
+        const int count = LimitCount(QLatin1String(subject), QLatin1String(kind));
+        QVERIFY2(count <= limit && count >= limit - admitted, qPrintable(QString::number(count)));
+    }
+    QVERIFY(Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+}
+
+// Guesses at Alice's password from other addresses; then Alice logs in from `owner`.
+void TestWebService::guessesDoNotLockTheOwnerOut_data() {
+    QTest::addColumn<int>("attackers");  // addresses 127.0.0.2 and up
+    QTest::addColumn<int>("guesses");    // from each
+    QTest::addColumn<int>("nameWide");   // max_failed_logins_per_name
+    QTest::addColumn<QString>("owner");  // Alice's address
+    QTest::addColumn<QString>("before"); // Alice's earlier login from there: "none", "lately", "long ago"
+    QTest::addColumn<bool>("admitted");
+    QTest::newRow("10 guesses from one address") << 1 << 10 << 100 << "127.0.0.1"
+                                                 << "none" << true;
+    QTest::newRow("1000 guesses from one address") << 1 << 1000 << 100 << "127.0.0.1"
+                                                   << "none" << true;
+    QTest::newRow("guesses from the owner's address") << 1 << 10 << 100 << "127.0.0.2"
+                                                      << "lately" << false;
+    QTest::newRow("name-wide bound, owner at a new address") << 3 << 10 << 20 << "127.0.0.1"
+                                                             << "none" << false;
+    QTest::newRow("name-wide bound, owner where it logged in lately") << 3 << 10 << 20 << "127.0.0.1"
+                                                                      << "lately" << true;
+    QTest::newRow("name-wide bound, owner where it logged in long ago") << 3 << 10 << 20 << "127.0.0.1"
+                                                                        << "long ago" << false;
+}
+
+void TestWebService::guessesDoNotLockTheOwnerOut() {
+    QFETCH(int, attackers);
+    QFETCH(int, guesses);
+    QFETCH(int, nameWide);
+    QFETCH(QString, owner);
+    QFETCH(QString, before);
+    QFETCH(bool, admitted);
+    m_config.maxFailedLoginsPerName = nameWide;
+    m_config.maxFailedLoginsPerAddress = 100000; // the attackers try one name only
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const QHostAddress ownerAddress(owner);
+    const QString right = QStringLiteral("authuser.php?name=Alice&pass=secret1");
+    const auto logsIn = [&] {
+        const QList<Answer> answers = Burst({right}, ownerAddress, 1);
+        return answers.size() == 1 && answers[0].body.startsWith(QByteArray(service::kLoginMarker.data()));
+    };
+    if (before != QLatin1String("none"))
+        QVERIFY(logsIn());
+    if (before == QLatin1String("long ago"))
+        Execute(QStringLiteral("UPDATE logins SET last = last - ?"), {31 * 86400});
+    for (int a = 0; a < attackers; ++a) {
+        QStringList paths;
+        for (int i = 0; i < guesses; ++i)
+            paths << QStringLiteral("authuser.php?name=Alice&pass=guess%1x%2").arg(a).arg(i);
+        const QList<Answer> answers = Burst(paths, QHostAddress(0x7f000002 + static_cast<quint32>(a)), 8);
+        QCOMPARE(answers.size(), guesses);
+        for (const Answer& answer : answers)
+            QVERIFY(answer.status == 200 &&
+                    !answer.body.startsWith(QByteArray(service::kLoginMarker.data())));
+    }
+    QCOMPARE(logsIn(), admitted);
+}
+
+// Capture and finish reports of one name at one listed server, within the bounds given.
+void TestWebService::pointsBoundedPerNameAndServer_data() {
+    QTest::addColumn<int>("captures"); // max_captures_per_name_and_server
+    QTest::addColumn<int>("hourly");   // max_points_per_name_and_server
+    QTest::addColumn<QList<int>>("reports");
+    QTest::addColumn<int>("accepted");
+    QTest::addColumn<int>("points");
+    QList<int> many(45, 2);
+    QTest::newRow("captures beyond the bound") << 40 << 400 << many << 40 << 80;
+    QList<int> tenAndFinish(10, 2);
+    tenAndFinish << 40 << 2;
+    QTest::newRow("capture beyond the hour's points") << 40 << 60 << tenAndFinish << 11 << 60;
+    QList<int> elevenAndFinish(11, 2);
+    elevenAndFinish << 40;
+    QTest::newRow("finish beyond the hour's points") << 40 << 60 << elevenAndFinish << 11 << 22;
+}
+
+void TestWebService::pointsBoundedPerNameAndServer() {
+    QFETCH(int, captures);
+    QFETCH(int, hourly);
+    QFETCH(QList<int>, reports);
+    QFETCH(int, accepted);
+    QFETCH(int, points);
+    m_config.maxCapturesPerNameAndServer = captures;
+    m_config.maxPointsPerNameAndServer = hourly;
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    ListLoopback();
+    QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+    QVERIFY(!Login(QStringLiteral("Bob"), QStringLiteral("secret2")).isEmpty());
+    const auto report = [&](const char* name, int count) {
+        return Get(QStringLiteral("tavo_points.php?name=%1&count=%2&ip=127.0.0.1&pass=%3")
+                       .arg(QLatin1String(name))
+                       .arg(count)
+                       .arg(CheckValue(0)))
+            .body;
+    };
+    int taken = 0;
+    for (int count : reports) {
+        const QByteArray answer = report("Alice", count);
+        QVERIFY(answer == "0" || answer == "1");
+        taken += answer == "0" ? 1 : 0;
+    }
+    QCOMPARE(taken, accepted);
+    QCOMPARE(PointsOf(QStringLiteral("Alice")), points);
+    // Another name at the same server counts apart; a passed window counts anew.
+    QCOMPARE(report("Bob", 2), QByteArray("0"));
+    Execute(QStringLiteral("UPDATE limits SET started = started - ?"), {3600});
+    QCOMPARE(report("Alice", 2), QByteArray("0"));
+    QCOMPARE(PointsOf(QStringLiteral("Alice")), points + 2);
 }
 
 // A listing asks for the requester's own address: through a trusted proxy that is the client it names.
@@ -1669,6 +1882,19 @@ void TestWebService::instancesOnOnePostgresDatabaseAnswerAlike() {
     ListLoopback();
     QTRY_COMPARE_WITH_TIMEOUT(getFrom(otherHttps, QStringLiteral("tavo_server.php?action=show")).body,
                               QByteArray("TestServer-127.0.0.1_"), 5000);
+    // Guesses at one name sent to both at once: no more than the limit are hashed between them.
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    QStringList guesses;
+    for (int i = 0; i < 40; ++i)
+        guesses << QStringLiteral("authuser.php?name=Bob&pass=wrong%1").arg(i);
+    const QList<Answer> refused =
+        Burst(guesses, QHostAddress(QHostAddress::LocalHost), 40, {m_service->HttpsPort(), otherHttps});
+    QCOMPARE(refused.size(), 40);
+    QCOMPARE(
+        LimitCount(QStringLiteral("bob@127.0.0.1"), QStringLiteral("failed logins per name and address")),
+        m_config.maxFailedLoginsPerNameAndAddress);
+    QCOMPARE(LimitCount(QStringLiteral("bob"), QStringLiteral("failed logins per name")),
+             m_config.maxFailedLoginsPerNameAndAddress);
     // The host logs in at one instance, its reports reach both.
     QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
     constexpr int kReports = 24;
