@@ -42,6 +42,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavo-server"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.98"));
+    tavo::server::LimitMessagesOnStandardError();
 
     const tavo::server::ParsedArguments parsed = tavo::server::ParseArguments(QCoreApplication::arguments());
     if (!parsed.config) {

@@ -22,4 +22,8 @@ private:
 // The one line on standard error of a start that cannot go on.
 void BadStartLine(const QString& text);
 
+// Qt's messages, the network layer's notes among them, reach standard error at most a few a second, as
+// the log's refusals do: a peer that floods the server cannot flood it.
+void LimitMessagesOnStandardError();
+
 } // namespace tavo::server

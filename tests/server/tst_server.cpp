@@ -4,6 +4,7 @@
 // and the starts it refuses.
 #include "../net/netpeers.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -78,6 +79,7 @@ private slots:
     void commandsOnStandardInput_data();
     void commandsOnStandardInput();
     void refusedPacketsAreLoggedWithinALimit();
+    void standardErrorWithinALimit();
 };
 
 void TestServer::wholeGameThenSigterm() {
@@ -272,6 +274,39 @@ void TestServer::refusedPacketsAreLoggedWithinALimit() {
     const auto refused = log.count("refused packet seat 1 D: not its turn");
     QVERIFY2(refused >= 5 && refused < 50, qPrintable(log));
     QVERIFY(log.contains("joined seat 1 Spieler2 from 127.0.0.1"));
+}
+
+// A flooder is kicked and then turned away again and again, each time with a note on standard error:
+// a few of them a second reach it, and a line says that more were not shown.
+void TestServer::standardErrorWithinALimit() {
+    QTemporaryDir dir;
+    CServerProcess server(dir);
+    server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0"});
+    quint16 port = 0;
+    QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
+    QElapsedTimer clock;
+    clock.start();
+    CRawPeer flooder(port);
+    QTRY_COMPARE_WITH_TIMEOUT(flooder.Records(), std::string("J"), kWait);
+    flooder.SendBlock(20, "", "Spieler2");
+    QTRY_VERIFY_WITH_TIMEOUT(!flooder.records.empty() && flooder.records.back() == "W", kWait);
+    for (int n = 0; n < 300; ++n)
+        flooder.SendBlock(0, "Flut", "");
+    QTRY_COMPARE_WITH_TIMEOUT(flooder.socket.state(), QAbstractSocket::UnconnectedState, kWait);
+    constexpr int kReturns = 200;
+    std::vector<std::unique_ptr<CRawPeer>> returns;
+    for (int n = 0; n < kReturns; ++n)
+        returns.push_back(std::make_unique<CRawPeer>(port));
+    // Each one is turned away at once (a fast reset may beat the refusal packet to the reader).
+    for (const auto& peer : returns)
+        QTRY_COMPARE_WITH_TIMEOUT(peer->socket.state(), QAbstractSocket::UnconnectedState, kWait);
+    const qint64 seconds = clock.elapsed() / 1000 + 1;
+    ::kill(static_cast<pid_t>(server.Process().processId()), SIGTERM);
+    QTRY_COMPARE_WITH_TIMEOUT(server.Process().state(), QProcess::NotRunning, kWait);
+    const QString errors = QString::fromUtf8(server.Process().readAllStandardError());
+    const auto noted = errors.count("refused 127.0.0.1 for a while");
+    QVERIFY2(noted >= 1 && noted <= 5 * seconds, qPrintable(errors));
+    QVERIFY(errors.contains("more messages this second are not shown"));
 }
 
 QTEST_GUILESS_MAIN(TestServer)
