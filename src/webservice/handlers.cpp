@@ -5,6 +5,7 @@
 
 #include "online/servicecontract.h"
 #include "webservice/accounts.h"
+#include "webservice/database.h"
 #include "webservice/guestbook.h"
 #include "webservice/limits.h"
 #include "webservice/listings.h"
@@ -197,14 +198,21 @@ void CScripts::Points(const CHttpRequest& request, const ReplyPtr& reply) {
         !m_stores.listings.IsListedAndChecked(ip, name))
         return reply->Text(kRefused);
     // What one name earns at one server is bounded by what real games give: captures in ten minutes
-    // and all points in an hour.
+    // and all points in an hour. Bounds, finish and points in one transaction: a refused report changes
+    // nothing, and the report costs one commit.
     const bool capture = count == QLatin1String(kCapturePoints);
     const QString pair = CLimits::Pair(name, ip);
-    if ((capture ? !m_stores.limits.Take(CLimits::Kind::CapturesPerNameAndServer, pair)
-                 : !m_stores.listings.TakeFinish(ip, name)) ||
-        !m_stores.limits.Take(CLimits::Kind::PointsPerNameAndServer, pair, count.toInt()) ||
-        !m_stores.accounts.AddPoints(name, count.toInt()))
+    CDatabase& db = m_stores.db;
+    if (!db.Transaction())
         return reply->Text(kRefused);
+    const bool counted = m_stores.limits.Take(CLimits::Kind::PointsPerNameAndServer, pair, count.toInt()) &&
+                         (capture ? m_stores.limits.Take(CLimits::Kind::CapturesPerNameAndServer, pair)
+                                  : m_stores.listings.TakeFinish(ip, name)) &&
+                         m_stores.accounts.AddPoints(name, count.toInt());
+    if (!counted || !db.Commit()) {
+        db.Rollback();
+        return reply->Text(kRefused);
+    }
     reply->Text(kAccepted);
 }
 

@@ -19,6 +19,7 @@ class QThreadPool;
 namespace tavo::webservice {
 
 class CAccounts;
+class CDatabase;
 class CGuestbook;
 class CListings;
 class IReachabilityProbe;
@@ -28,6 +29,7 @@ struct Stores {
     CListings& listings;
     CGuestbook& guestbook;
     CLimits& limits;
+    CDatabase& db; // for what several stores change together
 };
 
 using ReplyPtr = std::shared_ptr<CReply>;

@@ -133,7 +133,7 @@ CService::CService(Config config, std::unique_ptr<IReachabilityProbe> probe, QOb
                                                           m_config.probeTimeoutMs);
     // Hashes run here, a few at a time, so that a burst of logins leaves cores and the main loop free.
     m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, kHashThreads));
-    const Stores stores{m_accounts, m_listings, m_guestbook, m_limits};
+    const Stores stores{m_accounts, m_listings, m_guestbook, m_limits, m_db};
     m_scripts = std::make_unique<CScripts>(stores, m_config, *m_probe, m_pool);
     m_forms = std::make_unique<CForms>(stores, m_config, m_pool);
 }

@@ -1636,14 +1636,15 @@ void TestWebService::pointsBoundedPerNameAndServer_data() {
     QTest::addColumn<QList<int>>("reports");
     QTest::addColumn<int>("accepted");
     QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("finishLeft"); // a refused finish changed nothing
     QList<int> many(45, 2);
-    QTest::newRow("captures beyond the bound") << 40 << 400 << many << 40 << 80;
+    QTest::newRow("captures beyond the bound") << 40 << 400 << many << 40 << 80 << true;
     QList<int> tenAndFinish(10, 2);
     tenAndFinish << 40 << 2;
-    QTest::newRow("capture beyond the hour's points") << 40 << 60 << tenAndFinish << 11 << 60;
+    QTest::newRow("capture beyond the hour's points") << 40 << 60 << tenAndFinish << 11 << 60 << false;
     QList<int> elevenAndFinish(11, 2);
     elevenAndFinish << 40;
-    QTest::newRow("finish beyond the hour's points") << 40 << 60 << elevenAndFinish << 11 << 22;
+    QTest::newRow("finish beyond the hour's points") << 40 << 60 << elevenAndFinish << 11 << 22 << true;
 }
 
 void TestWebService::pointsBoundedPerNameAndServer() {
@@ -1652,6 +1653,7 @@ void TestWebService::pointsBoundedPerNameAndServer() {
     QFETCH(QList<int>, reports);
     QFETCH(int, accepted);
     QFETCH(int, points);
+    QFETCH(bool, finishLeft);
     m_config.maxCapturesPerNameAndServer = captures;
     m_config.maxPointsPerNameAndServer = hourly;
     Start();
@@ -1679,7 +1681,8 @@ void TestWebService::pointsBoundedPerNameAndServer() {
     QCOMPARE(report("Bob", 2), QByteArray("0"));
     Execute(QStringLiteral("UPDATE limits SET started = started - ?"), {3600});
     QCOMPARE(report("Alice", 2), QByteArray("0"));
-    QCOMPARE(PointsOf(QStringLiteral("Alice")), points + 2);
+    QCOMPARE(report("Alice", 40), QByteArray(finishLeft ? "0" : "1"));
+    QCOMPARE(PointsOf(QStringLiteral("Alice")), points + 2 + (finishLeft ? 40 : 0));
 }
 
 // A listing asks for the requester's own address: through a trusted proxy that is the client it names.
