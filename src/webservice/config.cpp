@@ -29,6 +29,7 @@ constexpr IntKey kIntKeys[] = {
     {"probe_port", &Config::probePort, 1, 65535},
     {"probe_timeout_ms", &Config::probeTimeoutMs, 100, 10000},
     {"listing_hours", &Config::listingHours, 1, 24 * 365},
+    {"listing_check_minutes", &Config::listingCheckMinutes, 0, 24 * 60},
     {"token_hours", &Config::tokenHours, 1, 24 * 365},
     {"pbkdf2_iterations", &Config::pbkdf2Iterations, kMinPbkdf2Iterations, 10000000},
     {"handshake_timeout_ms", &Config::handshakeTimeoutMs, 100, 600000},

@@ -26,7 +26,10 @@ struct Config {
     bool registrationOpen = true;
     int probePort = 50774; // the game server's info port, dialled to test reachability
     int probeTimeoutMs = 2000;
-    int listingHours = 24; // a listing that was never deleted disappears after this time
+    // A listing that its server neither renewed nor showed alive for this long is dropped: the
+    // service asks the info port of every listing quiet for listing_check_minutes (0: never).
+    int listingHours = 1;
+    int listingCheckMinutes = 10;
     int tokenHours = 168;
     int pbkdf2Iterations = 120000;
     // Slow or idle clients are dropped after these, and no address holds more than its share.

@@ -132,7 +132,7 @@ void CScripts::AuthClient(const CHttpRequest& request, const ReplyPtr& reply) {
 
 void CScripts::ServerList(const CHttpRequest& request, const ReplyPtr& reply) {
     const QString action = QUrlQuery(request.url()).queryItemValue(Key("action"));
-    if (action == QLatin1String("insert"))
+    if (action == QLatin1String("insert") || action == QLatin1String("renew"))
         return Insert(request, reply);
     if (action == QLatin1String("delete"))
         return Delete(request, reply);
@@ -156,14 +156,16 @@ void CScripts::Insert(const CHttpRequest& request, const ReplyPtr& reply) {
         return reply->Error(Status::ServiceUnavailable);
     m_probing.insert(ip);
     const QString name = fields->value("name");
-    m_probe.Probe(QHostAddress(ip), [this, reply, ip, name](bool reachable) {
+    // A server that renews keeps its listing, and with it the names it checked, while it holds.
+    const bool renew = fields->value("action") == QLatin1String("renew");
+    m_probe.Probe(QHostAddress(ip), [this, reply, ip, name, renew](bool reachable) {
         m_probing.remove(ip);
         reply->Resume();
         if (!reachable)
             return reply->Text(Bytes(service::kInsertUnreachable));
-        if (!m_stores.listings.Insert(ip, name))
+        if (!m_stores.listings.Insert(ip, name, renew))
             return reply->StorageFailed() ? reply->Unavailable() : reply->Error(Status::InternalServerError);
-        qCInfo(lcService).noquote() << "listed" << ip;
+        qCInfo(lcService).noquote() << (renew ? "renewed" : "listed") << ip;
         reply->Text(Bytes(service::kInsertListed));
     });
 }

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace tavo::webservice {
 
 namespace {
@@ -70,8 +72,22 @@ void CListings::Rebuild() {
     m_shown = shown;
 }
 
-bool CListings::Insert(const QString& ip, const QString& name) {
+bool CListings::Insert(const QString& ip, const QString& name, bool renew) {
     const qint64 now = Now();
+    if (renew && Shared()) {
+        auto current =
+            m_db.Run(QStringLiteral("SELECT name, listed FROM listings WHERE ip = ? AND listed >= ?"),
+                     {ip, OldestKept()});
+        if (!current.ok)
+            return false;
+        if (current.query.next() && current.query.value(0).toString() == name) {
+            const qint64 listed = current.query.value(1).toLongLong();
+            current.query.finish();
+            return Renew(ip, listed);
+        }
+    } else if (renew && IsListed(ip) && m_entries.at(Key{m_listedAt.value(ip), ip}) == Entry(name, ip)) {
+        return Renew(ip, m_listedAt.value(ip));
+    }
     // The new listing and the end of the old one's checks, in one step.
     if (!m_db.Transaction())
         return false;
@@ -99,6 +115,54 @@ bool CListings::Insert(const QString& ip, const QString& name) {
     else
         Rebuild();
     return true;
+}
+
+bool CListings::Renew(const QString& ip, qint64 listed) {
+    const qint64 now = std::max(Now(), listed);
+    if (!m_db.Transaction())
+        return false;
+    // The checks go along: they belong to the listing, which lives on.
+    auto result = m_db.Run(QStringLiteral("UPDATE listings SET listed = ? WHERE ip = ? AND listed = ?"),
+                           {now, ip, listed});
+    const bool renewed = result.ok && result.query.numRowsAffected() == 1;
+    if (!result.ok ||
+        !m_db.Run(QStringLiteral("UPDATE checked SET listed = ? WHERE ip = ? AND listed = ?"),
+                  {now, ip, listed})
+             .ok ||
+        !m_db.Commit()) {
+        m_db.Rollback();
+        return false;
+    }
+    if (!renewed)
+        return false;
+    if (const auto old = m_listedAt.constFind(ip); old != m_listedAt.cend() && *old == listed) {
+        auto node = m_entries.extract(Key{listed, ip});
+        node.key() = Key{now, ip};
+        m_entries.insert(std::move(node));
+        m_listedAt.insert(ip, now);
+        Rebuild();
+    }
+    return true;
+}
+
+QList<CListings::Listed> CListings::NotRenewedSince(qint64 before, qsizetype limit) {
+    QList<Listed> found;
+    if (Shared()) {
+        auto result =
+            m_db.Run(QStringLiteral("SELECT ip, listed FROM listings WHERE listed >= ? AND listed < ?"
+                                    " ORDER BY listed LIMIT ?"),
+                     {OldestKept(), before, limit});
+        while (result.query.next())
+            found.append({result.query.value(0).toString(), result.query.value(1).toLongLong()});
+        return found;
+    }
+    for (auto entry = m_entries.cbegin(); entry != m_entries.cend() && found.size() < limit; ++entry) {
+        if (entry->first.first >= before)
+            break;
+        if (entry->first.first >= OldestKept())
+            found.append({entry->first.second, entry->first.first});
+    }
+    return found;
 }
 
 bool CListings::Remove(const QString& ip) {

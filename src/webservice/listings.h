@@ -23,8 +23,18 @@ public:
 
     // Reads the stored listings; call once the database is open.
     bool Load();
-    // Lists `ip` under `name`, replacing its earlier listing.
-    bool Insert(const QString& ip, const QString& name);
+    // Lists `ip` under `name`, replacing its earlier listing. With `renew`, a listing of the same
+    // name that still holds lives on instead, with the names it checked.
+    bool Insert(const QString& ip, const QString& name, bool renew = false);
+    // Renews the listing of `ip` when it is still the one made at `listed`: its server showed it
+    // is alive. It moves to the end of the list.
+    bool Renew(const QString& ip, qint64 listed);
+    struct Listed {
+        QString ip;
+        qint64 listed;
+    };
+    // The listings not made or renewed since `before`, at most `limit`, oldest first.
+    QList<Listed> NotRenewedSince(qint64 before, qsizetype limit);
     // Whether a listing was removed.
     bool Remove(const QString& ip);
     bool IsListed(const QString& ip);

@@ -12,7 +12,9 @@
 #include "webservice/httpserver.h"
 #include "webservice/tls.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -165,6 +167,24 @@ CService::CService(Config config, std::unique_ptr<IReachabilityProbe> probe, QOb
     m_forms = std::make_unique<CForms>(stores, m_config, m_pool);
     m_limits.SetMetrics(&m_metrics);
     AddGauges();
+    connect(&m_listingChecks, &QTimer::timeout, this, &CService::CheckListings);
+}
+
+void CService::CheckListings() {
+    constexpr qsizetype kChecksAtOnce = 64;
+    const qint64 quiet = QDateTime::currentSecsSinceEpoch() - m_config.listingCheckMinutes * 60;
+    for (const CListings::Listed& listing :
+         m_listings.NotRenewedSince(quiet, kChecksAtOnce - m_checksUnderWay)) {
+        ++m_checksUnderWay;
+        const QPointer<CService> self(this);
+        m_probe->Probe(QHostAddress(listing.ip), [this, self, listing](bool reachable) {
+            if (!self)
+                return;
+            --m_checksUnderWay;
+            if (reachable)
+                m_listings.Renew(listing.ip, listing.listed);
+        });
+    }
 }
 
 void CService::AddGauges() {
@@ -251,6 +271,8 @@ bool CService::Start(QString* error) {
         *error = QStringLiteral("cannot read the listings of %1").arg(m_config.databaseFile);
         return false;
     }
+    if (m_config.listingCheckMinutes > 0)
+        m_listingChecks.start(std::max(1, m_config.listingCheckMinutes * 60000 / 4));
     return StartHttps(error) && StartHttp(error);
 }
 
@@ -336,6 +358,10 @@ bool CService::Reload(const Config& loaded, QString* error) {
     m_listings.SetLifetime(m_config.listingHours);
     m_limits.SetMaxima(m_config);
     m_probe->SetTimeout(m_config.probeTimeoutMs);
+    if (m_config.listingCheckMinutes > 0)
+        m_listingChecks.start(std::max(1, m_config.listingCheckMinutes * 60000 / 4));
+    else
+        m_listingChecks.stop();
     for (CHttpServer* server : {m_https.get(), m_http.get()})
         if (server)
             server->SetLimits(Limits(m_config));

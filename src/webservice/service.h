@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -81,6 +82,8 @@ private:
     void Healthz(const CHttpRequest& request, const ReplyPtr& reply);
     void MetricsPage(const CHttpRequest& request, const ReplyPtr& reply);
     void AddGauges();
+    // Asks the info ports of the listings that were quiet for a while; those that answer live on.
+    void CheckListings();
 
     Config m_config;
     CMetrics m_metrics;
@@ -99,6 +102,8 @@ private:
     quint16 m_httpsPort = 0;
     quint16 m_httpPort = 0;
     std::shared_ptr<CTlsContext> m_tls;
+    QTimer m_listingChecks;
+    int m_checksUnderWay = 0;
     QThreadPool m_pool; // last: waits for running hashes before anything else goes
 };
 

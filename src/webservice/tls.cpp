@@ -44,10 +44,14 @@ std::shared_ptr<CTlsContext> CTlsContext::Load(const QString& certificateFile, c
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
     SSL_CTX_set_options(ctx, SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE);
     SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS);
+    // The fast key exchanges first: with the server's preference OpenSSL would otherwise take P-384.
+    SSL_CTX_set1_groups_list(ctx, "X25519:P-256:X448:P-384:P-521");
     // Resumption: the cache for TLS 1.2 session ids, tickets for the rest.
     SSL_CTX_set_session_cache_mode(ctx, SSL_SESS_CACHE_SERVER);
     SSL_CTX_sess_set_cache_size(ctx, kSessionCacheSize);
     SSL_CTX_set_timeout(ctx, kSessionSeconds);
+    // One ticket a handshake: the game opens one connection at a time.
+    SSL_CTX_set_num_tickets(ctx, 1);
     static const unsigned char kIdContext[] = "tavo-webservice";
     SSL_CTX_set_session_id_context(ctx, kIdContext, sizeof kIdContext - 1);
     if (previous) {
@@ -84,6 +88,8 @@ CTlsContext::~CTlsContext() {
 CTransport::CTransport(QTcpSocket* socket, std::shared_ptr<CTlsContext> tls, QObject* parent)
     : QObject(parent), m_socket(socket), m_tls(std::move(tls)) {
     m_socket->setParent(this);
+    // An answer and the closing alert behind it leave at once, not after the peer's delayed ACK.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(m_socket, &QTcpSocket::disconnected, this, &CTransport::disconnected);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &CTransport::errorOccurred);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &CTransport::bytesWritten);
