@@ -8,6 +8,7 @@
 #include "online/servicecontract.h"
 
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <memory>
 
@@ -79,7 +80,22 @@ void COnlineServices::ReportPoints(int colour, int points) {
                                                                 {"count", std::to_string(points)},
                                                                 {"ip", m_publicAddress.toStdString()},
                                                                 {"pass", CheckValue().toStdString()}});
-    m_fetcher.FetchService(request, [](bool, const QByteArray&) {});
+    SendPoints(request, 0);
+}
+
+void COnlineServices::SendPoints(const std::string& request, int attempt) {
+    const QPointer<COnlineServices> self(this);
+    m_fetcher.FetchService(request, [this, self, request, attempt](bool ok, const QByteArray&) {
+        if (ok || !self)
+            return;
+        if (attempt + 1 >= m_pointsAttempts) {
+            if (m_pointsAttempts > 1)
+                qCWarning(lcOnline) << "a points report got no answer" << m_pointsAttempts << "times; given up";
+            return;
+        }
+        QTimer::singleShot(m_pointsDelayMs << attempt, this,
+                           [this, request, attempt] { SendPoints(request, attempt + 1); });
+    });
 }
 
 void COnlineServices::CapturePointsWorker(int colour) {

@@ -72,6 +72,13 @@ public:
     // the points value current at the finish.
     void CapturePointsWorker(int colour);
     void FinishPointsWorker(int colour, int points);
+    // A points report that gets no answer is sent again after `firstDelayMs`, then after twice
+    // that and so on, `attempts` times in all (1: never again, the window's way). A finish counts
+    // once per name and server, so a repeat is safe.
+    void SetPointsAttempts(int attempts, int firstDelayMs) {
+        m_pointsAttempts = attempts;
+        m_pointsDelayMs = firstDelayMs;
+    }
     // Timer 1000.
     void OnGuestbookTimer();
     // A player-list row was selected; `name` is its text.
@@ -79,6 +86,7 @@ public:
 
 private:
     void ReportPoints(int colour, int points);
+    void SendPoints(const std::string& request, int attempt);
     // authclient.php for the seat; `apply` gets the reading unless the seat moved on meanwhile.
     void CheckSeat(int seat, net::CGameServer::SeatState expected,
                    std::function<void(const ClientCheck&)> apply);
@@ -98,6 +106,8 @@ private:
     bool m_unreachableShown = false;
     QString m_guestbookPage;
     bool m_serviceSet = false;
+    int m_pointsAttempts = 1;
+    int m_pointsDelayMs = 0;
 };
 
 } // namespace tavo::online

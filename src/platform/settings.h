@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
@@ -29,6 +30,9 @@ inline constexpr const char* kHostName =
     "host_name"; // tavo-server's green in the player list, "Spieler4" when not set
 inline constexpr const char* kConnectTimeoutMs = "connect_timeout_ms"; // 10000 when not set
 } // namespace setting
+
+// Every key above, for telling a misspelt one.
+const QStringList& KnownSettingKeys();
 
 class CSettings {
 public:

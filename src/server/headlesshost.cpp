@@ -32,9 +32,14 @@ int CServerLookup::LookUpAddress(const QString& address, ReverseAnswer answer) {
 }
 
 bool CServerLookup::LookUpOwnAddresses(OwnAnswer answer) {
+    const OwnAnswer told = [this, answer](bool ok, const QStringList& addresses) {
+        if (ok && m_onAddresses)
+            m_onAddresses(addresses);
+        answer(ok, addresses);
+    };
     if (!m_config.bindGiven || m_config.bind == QHostAddress(QHostAddress::AnyIPv4))
-        return m_qt.LookUpOwnAddresses(std::move(answer));
-    answer(true, {m_config.bind.toString()});
+        return m_qt.LookUpOwnAddresses(told);
+    told(true, {m_config.bind.toString()});
     return true;
 }
 
@@ -86,6 +91,10 @@ bool CHeadlessHost::Open() {
         m_fetcher = std::make_unique<online::CFetcher>(m_settings);
         m_online = std::make_unique<online::COnlineServices>(m_game, *this, *this, *m_fetcher, m_settings);
         m_online->m_publicServerName = m_config.publicName;
+        // Without a window nobody would notice a lost report: it is sent again a few times.
+        m_online->SetPointsAttempts(6, 2000);
+        m_keeper = std::make_unique<CListingKeeper>(*m_online, *m_fetcher, m_log);
+        m_lookup.m_onAddresses = [this](const QStringList& addresses) { m_keeper->SetAddresses(addresses); };
     }
 
     net::ServerOptions options;
@@ -96,12 +105,12 @@ bool CHeadlessHost::Open() {
     options.computerHost = true;
     m_server = std::make_unique<net::CGameServer>(m_game, *this, m_roster, m_lookup, options);
     if (m_online) {
-        m_server->SetListing(m_online.get());
+        m_server->SetListing(m_keeper.get());
         m_server->SetNickChecks(m_online.get());
         m_online->SetServer(m_server.get());
     }
     connect(m_server.get(), &net::CGameServer::Listed, this, [this] {
-        m_log.Line(QStringLiteral("listed as %1 at %2").arg(m_config.publicName, m_server->PublicAddress()));
+        m_log.Line(QStringLiteral("listed as %1 at %2").arg(m_config.publicName, m_keeper->ListedAddress()));
         m_guestbook.start(timer::kGuestbookMs);
     });
     const net::OpenResult opened = m_server->OpenServer();
@@ -233,6 +242,8 @@ void CHeadlessHost::Shutdown() {
     FlushChat();
     m_computer.stop();
     m_guestbook.stop();
+    if (m_keeper)
+        m_keeper->Stop();
     const bool listed = m_server && m_online && m_game.State().g_publicGame;
     if (m_server)
         m_server->CloseServer();

@@ -12,6 +12,7 @@
 #include "online/fetch.h"
 #include "online/onlineservices.h"
 #include "platform/settings.h"
+#include "server/listingkeeper.h"
 #include "server/options.h"
 #include "server/serverlog.h"
 
@@ -30,6 +31,8 @@ namespace tavo::server {
 class CServerLookup : public net::IHostLookup {
 public:
     CServerLookup(const ServerConfig& config) : m_config(config) {}
+    // Told the own addresses before the server tries them.
+    std::function<void(const QStringList&)> m_onAddresses;
     int LookUpAddress(const QString& address, ReverseAnswer answer) override;
     bool LookUpOwnAddresses(OwnAnswer answer) override;
     void LookUpName(const QString& name, OwnAnswer answer) override {
@@ -57,6 +60,11 @@ public:
     void Command(const QString& line);
     // Closes as "Server schließen" does, removes a listing within its time limit, then emits Closed.
     void Shutdown();
+    // Tries or renews the public listing at once (on SIGHUP).
+    void HurryListing() {
+        if (m_keeper)
+            m_keeper->Hurry();
+    }
 
 signals:
     void Closed();
@@ -110,6 +118,7 @@ private:
     CServerLookup m_lookup{m_config};
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
+    std::unique_ptr<CListingKeeper> m_keeper;
     std::unique_ptr<net::CGameServer> m_server;
     QTimer m_computer;
     QTimer m_guestbook;

@@ -39,10 +39,20 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     const QCommandLineOption startColour("start-colour", "Colour that begins (0..3, 0 red).", "C");
     const QCommandLineOption speed("speed", "Milliseconds per computer move (1000).", "MS");
     const QCommandLineOption strength("strength", "The computer's strength: standard or strong.", "LEVEL");
+    const QCommandLineOption control("control",
+                                     "Send COMMAND (as typed on standard input) to the running "
+                                     "server and print its answer.",
+                                     "COMMAND");
+    const QCommandLineOption controlSocket("control-socket",
+                                           "The control socket (default: in the runtime "
+                                           "folder, one per game port).",
+                                           "PATH");
+    const QCommandLineOption checkConfig("check-config", "Test the settings file and exit: 0 when fine, 2 "
+                                                         "when not.");
     const QCommandLineOption help({"h", "help"}, "Show this help.");
     const QCommandLineOption version({"v", "version"}, "Show the version.");
     parser.addOptions({gamePort, infoPort, bind, publicName, config, startWhen, startColour, speed, strength,
-                       help, version});
+                       control, controlSocket, checkConfig, help, version});
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -77,6 +87,9 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
             return Fail(QStringLiteral("--public wants a name of 2 to 19 letters and digits"));
     }
     out.configFile = parser.value(config);
+    out.controlSocket = parser.value(controlSocket);
+    out.controlCommand = parser.value(control);
+    out.checkConfig = parser.isSet(checkConfig);
     if (parser.isSet(startWhen)) {
         const auto n = Number(parser.value(startWhen), 1, 3);
         if (!n)
