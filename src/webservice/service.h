@@ -68,6 +68,9 @@ public:
     // calls `done`.
     void Stop(std::function<void()> done);
     int OpenConnections() const;
+    // Asks the info ports of the listings that were quiet for listing_check_minutes; those that
+    // answer live on. A timer calls it four times in that time.
+    void CheckListings();
 
     quint16 HttpsPort() const { return m_httpsPort; }
     quint16 HttpPort() const { return m_httpPort; }
@@ -82,8 +85,6 @@ private:
     void Healthz(const CHttpRequest& request, const ReplyPtr& reply);
     void MetricsPage(const CHttpRequest& request, const ReplyPtr& reply);
     void AddGauges();
-    // Asks the info ports of the listings that were quiet for a while; those that answer live on.
-    void CheckListings();
 
     Config m_config;
     CMetrics m_metrics;

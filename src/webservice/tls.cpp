@@ -9,6 +9,7 @@
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 namespace tavo::webservice {
 
@@ -66,13 +67,14 @@ std::shared_ptr<CTlsContext> CTlsContext::Load(const QString& certificateFile, c
         *error = QStringLiteral("cannot read the certificate %1: %2").arg(certificateFile, LastError());
         return nullptr;
     }
-    if (SSL_CTX_use_PrivateKey_file(ctx, key.constData(), SSL_FILETYPE_PEM) != 1) {
+    // A key of another certificate would make every handshake fail, and nothing at start say why.
+    const bool read = SSL_CTX_use_PrivateKey_file(ctx, key.constData(), SSL_FILETYPE_PEM) == 1;
+    if (!read && ERR_GET_REASON(ERR_peek_last_error()) != X509_R_KEY_VALUES_MISMATCH) {
         *error = QStringLiteral("cannot read the key %1 (an RSA or EC key in PEM form): %2")
                      .arg(keyFile, LastError());
         return nullptr;
     }
-    // Else every handshake would fail, and nothing at start would say why.
-    if (SSL_CTX_check_private_key(ctx) != 1) {
+    if (!read || SSL_CTX_check_private_key(ctx) != 1) {
         ERR_clear_error();
         *error =
             QStringLiteral("the key %1 does not belong to the certificate %2").arg(keyFile, certificateFile);
