@@ -93,7 +93,14 @@ bool CHeadlessHost::Open() {
         m_online->m_publicServerName = m_config.publicName;
         // Without a window nobody would notice a lost report: it is sent again a few times.
         m_online->SetPointsAttempts(6, 2000);
-        m_keeper = std::make_unique<CListingKeeper>(*m_online, *m_fetcher, m_log);
+        KeeperTimes times;
+        times.firstRetryMs = m_settings.Value(setting::kListingRetryMs).toInt() > 0
+                                 ? m_settings.Value(setting::kListingRetryMs).toInt()
+                                 : times.firstRetryMs;
+        times.renewMs = m_settings.Value(setting::kListingRenewMs).toInt() > 0
+                            ? m_settings.Value(setting::kListingRenewMs).toInt()
+                            : times.renewMs;
+        m_keeper = std::make_unique<CListingKeeper>(*m_online, *m_fetcher, m_log, times);
         m_lookup.m_onAddresses = [this](const QStringList& addresses) { m_keeper->SetAddresses(addresses); };
     }
 

@@ -60,6 +60,7 @@ public:
     void Command(const QString& line);
     // Closes as "Server schließen" does, removes a listing within its time limit, then emits Closed.
     void Shutdown();
+    quint16 GamePort() const { return m_server ? m_server->GamePort() : 0; }
     // Tries or renews the public listing at once (on SIGHUP).
     void HurryListing() {
         if (m_keeper)

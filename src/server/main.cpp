@@ -64,10 +64,11 @@ int main(int argc, char* argv[]) {
         return parsed.exitCode;
     }
     const tavo::server::ServerConfig config = *parsed.config;
-    const QString control = config.controlSocket.isEmpty() ? tavo::server::DefaultControlPath(config.gamePort)
-                                                           : config.controlSocket;
     if (!config.controlCommand.isEmpty())
-        return tavo::server::SendControlCommand(control, config.controlCommand);
+        return tavo::server::SendControlCommand(config.controlSocket.isEmpty()
+                                                    ? tavo::server::DefaultControlPath(config.gamePort)
+                                                    : config.controlSocket,
+                                                config.controlCommand);
     const QString file = config.configFile.isEmpty() ? tavo::CSettings::DefaultFile() : config.configFile;
     if (!SettingsReadable(file, !config.configFile.isEmpty())) {
         tavo::server::BadStartLine(QStringLiteral("settings file %1 cannot be read").arg(file));
@@ -106,6 +107,8 @@ int main(int argc, char* argv[]) {
 
     // Standard input's commands also come through the control socket, for a server without a terminal.
     tavo::server::CControlSocket controlSocket([&host](const QString& line) { host.Command(line); }, log);
+    const QString control = config.controlSocket.isEmpty() ? tavo::server::DefaultControlPath(host.GamePort())
+                                                           : config.controlSocket;
     QString controlError;
     if (!controlSocket.Listen(control, &controlError)) {
         tavo::server::BadStartLine(controlError);

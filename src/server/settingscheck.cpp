@@ -41,7 +41,8 @@ SettingsFindings CheckSettings(const QString& file, const CSettings& settings, c
         found.errors << QStringLiteral(
             "--public needs the web service's address: service_base in the settings "
             "or TAVO_SERVICE_BASE");
-    for (const char* key : {setting::kRequestTimeoutMs, setting::kConnectTimeoutMs})
+    for (const char* key : {setting::kRequestTimeoutMs, setting::kConnectTimeoutMs, setting::kListingRetryMs,
+                            setting::kListingRenewMs})
         if (!settings.Value(key).isEmpty() && !IsPositiveNumber(settings.Value(key)))
             found.errors << QStringLiteral("%1 wants a number of milliseconds").arg(QLatin1String(key));
     const QString ca = settings.Value(setting::kCaCertificate);
