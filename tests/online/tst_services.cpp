@@ -29,6 +29,7 @@ class CResponder : public QObject {
 public:
     std::map<QString, QByteArray> bodies; // by script name
     bool silent = false;                  // accept but never answer
+    int unavailable = 0;                  // the first this many answer 503, as a failing database
     QStringList paths;
     QStringList agents;
 
@@ -68,8 +69,10 @@ private:
             const QString script = QString::fromLatin1(path.mid(1)).section('?', 0, 0);
             const auto body = bodies.find(script);
             const QByteArray content = body == bodies.end() ? QByteArray("nicht gefunden") : body->second;
-            socket->write((body == bodies.end() ? QByteArray("HTTP/1.1 404 Not Found\r\n")
-                                                : QByteArray("HTTP/1.1 200 OK\r\n")) +
+            const bool failing = unavailable > 0 && unavailable-- > 0;
+            socket->write((failing                ? QByteArray("HTTP/1.1 503 Service Unavailable\r\n")
+                           : body == bodies.end() ? QByteArray("HTTP/1.1 404 Not Found\r\n")
+                                                  : QByteArray("HTTP/1.1 200 OK\r\n")) +
                           "Content-Length: " + QByteArray::number(content.size()) +
                           "\r\nConnection: close\r\n\r\n" + content);
             socket->disconnectFromHost();
@@ -114,6 +117,8 @@ private slots:
     void updateCheck();
     void pointsOnlyForRegisteredPlayersWithAClient_data();
     void pointsOnlyForRegisteredPlayersWithAClient();
+    void pointsReportRepeatedUntilAnswered_data();
+    void pointsReportRepeatedUntilAnswered();
     void guestbookCheck_data();
     void guestbookCheck();
     void guestbookPage_data();
@@ -277,6 +282,36 @@ void TestServices::pointsOnlyForRegisteredPlayersWithAClient() {
     }
     std::sort(counts.begin(), counts.end());
     QCOMPARE(counts, (std::vector<QString>{"2", "30"}));
+}
+
+// The window sends a report once; tavo-server sends one that got no answer (a 503) again.
+void TestServices::pointsReportRepeatedUntilAnswered_data() {
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<int>("failing");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("once, the window's way") << 1 << 1 << 1;
+    QTest::newRow("repeated until answered") << 5 << 2 << 3;
+    QTest::newRow("given up after the last attempt") << 3 << 9 << 3;
+}
+
+void TestServices::pointsReportRepeatedUntilAnswered() {
+    QFETCH(int, attempts);
+    QFETCH(int, failing);
+    QFETCH(int, requests);
+    auto& s = m_copy->game.State();
+    s.g_playerName[kGreen] = "Anna";
+    s.g_remotePlays[1] = true;
+    m_services->m_publicAddress = "84.123.4.5";
+    m_services->SetPointsAttempts(attempts, 10);
+    m_responder->bodies["tavo_points.php"] = "0";
+    m_responder->unavailable = failing;
+    m_services->FinishPointsWorker(kGreen, 40);
+    QTRY_COMPARE_WITH_TIMEOUT(m_responder->paths.size(), requests, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fetcher->Open(), std::size_t(0), 5000);
+    QTest::qWait(200); // no further attempt comes
+    QCOMPARE(m_responder->paths.size(), requests);
+    for (const QString& path : m_responder->paths)
+        QCOMPARE(QueryOf(path).queryItemValue("count"), QString("40"));
 }
 
 void TestServices::guestbookCheck_data() {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-server run as a service: its listing through a web service that starts late, loses the
 // listing or stops; its control socket; its settings check; what it tells systemd.
+#include "../support/notifysocket.h"
 #include "../support/testpki.h"
 #include "online/servicecontract.h"
 #include "webservice/reachability.h"
@@ -37,33 +38,6 @@ public:
     void Probe(const QHostAddress&, std::function<void(bool)> done) override {
         QTimer::singleShot(0, [done] { done(true); });
     }
-};
-
-// What a program sends to $NOTIFY_SOCKET, as systemd would receive it.
-class CNotifySocket {
-public:
-    explicit CNotifySocket(const QString& path) : m_path(path) {
-        m_fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    }
-    ~CNotifySocket() { ::close(m_fd); }
-    // Everything received so far, one message a line.
-    QString Received() {
-        char buffer[4096];
-        for (ssize_t got; (got = ::recv(m_fd, buffer, sizeof buffer, 0)) > 0;)
-            m_received += QString::fromUtf8(buffer, static_cast<qsizetype>(got)) + QLatin1Char('\n');
-        return m_received;
-    }
-    const QString& Path() const { return m_path; }
-
-private:
-    QString m_path;
-    int m_fd = -1;
-    QString m_received;
 };
 
 class CServerProcess {
@@ -293,7 +267,7 @@ void TestServerOperations::checkConfig() {
 // Readiness after the ports are open, reload and stop, as Type=notify units expect.
 void TestServerOperations::toldSystemd() {
     QTemporaryDir dir;
-    CNotifySocket notify(dir.filePath("notify"));
+    test::CNotifySocket notify(dir.filePath("notify"));
     CServerProcess server(dir);
     server.SetEnv("NOTIFY_SOCKET", notify.Path());
     server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0"});

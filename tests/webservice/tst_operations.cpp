@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web service as an operator runs it: restarts, a database that stops, health and metrics,
 // TLS sessions and keys, reload and stop by signal, the settings file, one process per SQLite file.
+#include "../support/notifysocket.h"
 #include "../support/pgcluster.h"
 #include "../support/testpki.h"
 #include "online/servicecontract.h"
@@ -73,6 +74,11 @@ public:
             m_process.kill();
             m_process.waitForFinished(5000);
         }
+    }
+    void SetEnv(const QString& name, const QString& value) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(name, value);
+        m_process.setProcessEnvironment(env);
     }
     void Start(const QStringList& arguments) {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
@@ -644,10 +650,13 @@ void TestOperations::reloadTakesNewCertificateDuringRequests() {
 
 // SIGTERM in the middle of a request: the request is answered, then the process ends with 0.
 void TestOperations::stopFinishesRequestsInFlight() {
+    test::CNotifySocket notify(m_dataDir->filePath(QStringLiteral("notify")));
     CServiceProcess service;
+    service.SetEnv(QStringLiteral("NOTIFY_SOCKET"), notify.Path());
     service.Start({QStringLiteral("--config"), WriteConfig()});
     const quint16 port = service.WaitForPort();
     QVERIFY2(port != 0, qPrintable(service.Log()));
+    QTRY_VERIFY_WITH_TIMEOUT(notify.Received().contains(QLatin1String("READY=1")), kWaitMs);
     QSslSocket socket;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setCaCertificates({m_pki.ca});
@@ -666,6 +675,7 @@ void TestOperations::stopFinishesRequestsInFlight() {
     QVERIFY(socket.waitForBytesWritten(kWaitMs));
     service.Signal(SIGTERM);
     QVERIFY2(service.WaitForLog(QStringLiteral("stopping")), qPrintable(service.Log()));
+    QTRY_VERIFY_WITH_TIMEOUT(notify.Received().contains(QLatin1String("STOPPING=1")), kWaitMs);
     // The idle connection is closed at once, the one in a request is not.
     QTRY_COMPARE_WITH_TIMEOUT(idle.state(), QAbstractSocket::UnconnectedState, kWaitMs);
     QCOMPARE(RawGet(port, m_pki.ca, "/version.php").reply, QByteArray()); // no new connections
