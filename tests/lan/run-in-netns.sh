@@ -16,7 +16,7 @@ skip() {
 }
 
 [ "$(id -u)" -eq 0 ] || skip "network namespaces need root"
-for tool in ip dbus-daemon dbus-send avahi-daemon; do
+for tool in ip dbus-daemon dbus-send avahi-daemon avahi-browse; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (bash scripts/deps.sh test)"
 done
 
