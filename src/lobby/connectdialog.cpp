@@ -117,6 +117,8 @@ void CConnectDlg::BuildControls() {
             available ? QString() : QStringLiteral("Ohne den Avahi-Dienst keine Suche im lokalen Netzwerk."));
     });
     grid->addWidget(m_lan, 5, 0, 1, 3);
+    grid->setRowStretch(3, 2); // the public list keeps the larger part
+    grid->setRowStretch(5, 1);
     m_lanControls = {lanLabel, m_lanState, m_lan};
     for (QWidget* control : m_lanControls)
         control->hide();

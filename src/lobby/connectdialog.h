@@ -55,7 +55,7 @@ public:
     QString m_listUnavailable;
 
     // The search for servers on the local network, run while the dialog is open; none leaves that
-    // part of the dialog out.
+    // part of the dialog out. The browser outlives the dialog.
     void SetLanBrowser(lan::IBrowser* browser);
 
     void accept() override;

@@ -216,11 +216,11 @@ void TestConnectDialog::localNetworkBesideThePublicList() {
     gone.close();
     QTemporaryDir dir;
     CScriptedUserInterface ui;
+    CFakeBrowser browser;
     CConnectDlg dialog(ui, CSettings{}, [](std::function<void(bool, const QByteArray&)>) {}); // never answers
     dialog.m_dir = dir.path();
     auto* list = dialog.findChild<CLanList*>("lanList");
     QVERIFY(!list->isVisibleTo(&dialog)); // no search without a browser
-    CFakeBrowser browser;
     dialog.SetLanBrowser(&browser);
     dialog.show();
     QVERIFY(list->isVisible());
@@ -265,10 +265,10 @@ void TestConnectDialog::noOfferWhileALocalServerIsShown() {
     CScriptedUserInterface ui;
     ui.answers = {MsgAnswer::Yes};
     std::function<void(bool, const QByteArray&)> answerList;
+    CFakeBrowser browser; // outlives the dialog that searches with it
     CConnectDlg dialog(ui, CSettings{},
                        [&](std::function<void(bool, const QByteArray&)> done) { answerList = done; });
     dialog.m_dir = dir.path();
-    CFakeBrowser browser;
     dialog.SetLanBrowser(&browser);
     dialog.show();
     browser.hooks.found({"Keller", "127.0.0.1", net::kGamePort, keller.serverPort()});
