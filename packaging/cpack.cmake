@@ -56,7 +56,8 @@ set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
 set(CPACK_DEBIAN_SERVER_DESCRIPTION "game server for TAVO without a desktop
 Hosts a network game of the race game TAVO as the game's own window does:
 up to three players join over TCP, the computer plays green, the server is
-announced on the local network, and a public one is listed on the web service. It runs as a systemd service under its
+announced on the local network, and a public one is listed on the web
+service. It runs as a systemd service under its
 own unprivileged user and logs to the journal.")
 
 set(CPACK_DEBIAN_WEBSERVICE_PACKAGE_NAME tavo-webservice)
