@@ -49,10 +49,11 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
                                            "PATH");
     const QCommandLineOption checkConfig("check-config", "Test the settings file and exit: 0 when fine, 2 "
                                                          "when not.");
+    const QCommandLineOption noAnnounce("no-announce", "Do not announce the server on the local network.");
     const QCommandLineOption help({"h", "help"}, "Show this help.");
     const QCommandLineOption version({"v", "version"}, "Show the version.");
     parser.addOptions({gamePort, infoPort, bind, publicName, config, startWhen, startColour, speed, strength,
-                       control, controlSocket, checkConfig, help, version});
+                       control, controlSocket, checkConfig, noAnnounce, help, version});
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -114,6 +115,7 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
             return Fail(QStringLiteral("--strength wants standard or strong"));
         out.strength = *level;
     }
+    out.announce = !parser.isSet(noAnnounce);
     return {out, {}, 0};
 }
 

@@ -27,6 +27,7 @@ struct ServerConfig {
     QString controlSocket;                   // empty: DefaultControlPath of the game port
     QString controlCommand;                  // set: send it to a running server and print the answer
     bool checkConfig = false;                // test the settings file and exit
+    bool announce = true;                    // on the local network, by DNS-SD
 };
 
 // What the command line asks for: a server to run, or a text to print and a status to exit with.
