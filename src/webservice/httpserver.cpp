@@ -203,8 +203,14 @@ public:
     void Drain() {
         if (m_closed || m_state == State::Answering || m_state == State::Closing)
             return;
-        if (m_state == State::Handshake || (m_state == State::Head && m_buffer.isEmpty() &&
-                                            m_socket->bytesAvailable() == 0 && Pending() == 0))
+        // What the peer sent and this process has not read yet is a request (or the end of a
+        // handshake) under way, not idleness.
+        int unread = 0;
+        if (::ioctl(static_cast<int>(m_socket->socketDescriptor()), FIONREAD, &unread) != 0)
+            unread = 0;
+        if (unread > 0 || m_socket->bytesAvailable() > 0)
+            return;
+        if (m_state == State::Handshake || (m_state == State::Head && m_buffer.isEmpty() && Pending() == 0))
             return Close(nullptr, m_state != State::Handshake);
     }
 
