@@ -7,6 +7,7 @@
 // The window runs on the platform Qt picks (QT_QPA_PLATFORM=offscreen, or xcb under Xvfb).
 // Everything talks on 127.0.0.1.
 #include "../tests/net/netpeers.h"
+#include "game/gamesetup.h"
 #include "shell/gamedlg.h"
 
 #include <QApplication>
@@ -313,7 +314,7 @@ int MainGames(int argc, char** argv, int games) {
     test::CScriptedUserInterface ui;
     CGameDlg window(ui, CSettings{}, dir.path());
     window.show();
-    GameState& s = window.Game().State();
+    GameState& s = CGameSetup::State(window.Game());
     s.g_computer.fill(true);
     s.g_computerSpeedMs = 10;
 

@@ -3,6 +3,7 @@
 // tavo-screenshot: plays a seeded game with the computer on every colour for a while and saves
 // the window as a picture, for the README.
 #include "game/die.h"
+#include "game/gamesetup.h"
 #include "platform/userinterface.h"
 #include "shell/gamedlg.h"
 
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
     CSilentUserInterface ui;
     tavo::CGameDlg window(ui, tavo::CSettings{}, startDir.path());
     window.Game().SetDieSource(tavo::CRandomDie(20261218));
-    auto& state = window.Game().State();
+    auto& state = tavo::CGameSetup::State(window.Game());
     state.g_computer = {true, true, true, false};
     window.show();
     // THROWS 0: the window as a first start shows it.
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     }
     QTimer::singleShot(300, [&] {
         window.StopComputerTimer();
-        auto& s = window.Game().State();
+        auto& s = tavo::CGameSetup::State(window.Game());
         window.Game().OnDiceRed();
         for (int n = 0; n < throws; ++n) {
             // Green is a person here; let the computer play its turns too, but stop on one of them

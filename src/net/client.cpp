@@ -104,11 +104,11 @@ void CGameClient::Feed(std::span<const std::uint8_t> bytes) {
 }
 
 void CGameClient::RemoveRow(int colour) {
-    m_roster.Remove(m_game.State().g_playerName[Index(colour)]);
+    m_roster.RemoveSeat(colour);
 }
 
 void CGameClient::ResetName(int colour) {
-    m_game.State().g_playerName[Index(colour)] = kDefaultPlayerName[Index(colour)];
+    m_game.ResetPlayerName(colour);
 }
 
 // One handler per packet; letters without one are ignored.
@@ -171,10 +171,7 @@ void CGameClient::OnDice(const PacketHeader& h) {
 }
 
 void CGameClient::OnGameOver(const PacketHeader&) {
-    GameState& s = m_game.State();
-    m_game.AnnounceAllHome();
-    s.g_turn.fill(false);
-    s.g_finished.fill(true);
+    m_game.RemoteGameOver();
 }
 
 void CGameClient::OnFinished(const PacketHeader& h) {
@@ -249,14 +246,7 @@ void CGameClient::OnTurnChange(const PacketHeader& h) {
     const int ended = h.word[1];
     if (next > kNobodyMoves || !IsColour(ended))
         return;
-    GameState& s = m_game.State();
-    IGameEffects& effects = m_game.Effects();
-    s.g_turn.fill(false);
-    s.g_firstThrowPending = false;
-    effects.SetDieFace(ended, s.g_lastDie[Index(ended)] != 0 ? ico::kPersonLastDie + s.g_lastDie[Index(ended)]
-                                                             : ico::kPersonIdle);
-    if (next < 4)
-        effects.SetDieFace(next, ico::kComputerIdle);
+    m_game.RemoteTurnChange(ended, next);
 }
 
 void CGameClient::OnPieces(const PacketHeader& h) {
@@ -270,28 +260,11 @@ void CGameClient::OnPieces(const PacketHeader& h) {
 }
 
 void CGameClient::OnGameStart(const PacketHeader& h) {
-    GameState& s = m_game.State();
     const int starter = h.word[0];
-    s.g_turn.fill(false);
-    s.g_firstThrowPending = false;
-    for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i < 4; ++i)
-            m_game.Cells().SetPiece(c, i, 0);
-        m_game.Cells().SetDie(c, 0);
-        s.g_finished[Index(c)] = false;
-        s.g_computer[Index(c)] = false;
-        s.g_lastDie[Index(c)] = 0;
-        m_game.Effects().SetDieFace(c, ico::kPersonIdle);
-    }
-    s.g_tries = 0;
-    s.g_noWinnerYet = true;
-    if (h.word[1] != 0 && h.word[2] != 0)
-        s.g_publicGame = true;
-    s.g_onlineGame = true;
-    if (starter != 4 && IsColour(starter)) {
-        m_game.AnnounceStart(starter);
+    const bool announced = starter != kLatecomer && IsColour(starter);
+    m_game.RemoteGameStart(announced ? starter : -1, h.word[1] != 0 && h.word[2] != 0);
+    if (announced)
         m_window.SetConsoleLine(2, "Online-Spiel wurde vom Server gestartet.");
-    }
     m_window.OnClientGameStarted();
     m_game.Effects().RedrawBoard();
 }
@@ -301,38 +274,19 @@ void CGameClient::OnOwnTurn(const PacketHeader& h) {
     const int previous = h.word[1];
     if (!IsSeat(my) || !IsColour(previous))
         return;
-    GameState& s = m_game.State();
-    IGameEffects& effects = m_game.Effects();
-    s.g_turn.fill(false);
-    s.g_firstThrowPending = false;
-    effects.SetDieFace(previous, s.g_lastDie[Index(previous)] != 0
-                                     ? ico::kPersonLastDie + s.g_lastDie[Index(previous)]
-                                     : ico::kPersonIdle);
-    if (s.g_computer[Index(my)]) {
-        effects.SetDieFace(my, ico::kComputerActive);
-        effects.RestartComputerTimer(s.g_computerSpeedMs);
-    } else {
-        effects.SetDieFace(my, ico::kPersonActive);
-    }
-    m_game.Cells().SetDie(my, 0);
-    s.g_tries = 0;
-    s.g_turn[Index(my)] = true;
+    m_game.TurnReceived(my, previous);
 }
 
 void CGameClient::OnWelcome(const PacketHeader& h) {
     const int seat = h.word[0];
     if (!IsSeat(seat) || m_state != State::Joining)
         return;
-    GameState& s = m_game.State();
-    if (h.word[2] != 0 && h.word[3] != 0)
-        s.g_publicGame = true;
-    if (!m_anonymous) {
-        if (!m_roster.Holds(m_nickname))
-            s.g_playerName[Index(seat)] = m_nickname;
-    }
+    const GameState& s = m_game.State();
+    if (!m_anonymous && !m_roster.Holds(m_nickname))
+        m_game.SetPlayerName(seat, m_nickname);
     const std::string& name = s.g_playerName[Index(seat)];
     const Rgb own = s.g_textColour[Index(seat)];
-    m_roster.Add(seat, name, own);
+    m_roster.Add(seat);
     m_window.ClearChat();
     m_window.AppendLine("           Verbunden mit TAVO-Server 'UNKNOWN'", s.g_systemColour, true);
     m_window.AppendLine("", s.g_systemColour, true);
@@ -347,14 +301,13 @@ void CGameClient::OnWelcome(const PacketHeader& h) {
     m_window.SetConsoleLine(2, h.word[1] == 1 ? "Ein Online-Spiel wurde bereits gestartet."
                                               : "Es wurde noch kein Online-Spiel gestartet.");
     m_window.SetConsoleLine(3, "Du kannst jetzt mit allen Spielern chatten.");
-    s.g_netRole = kClient;
-    s.g_noWinnerYet = h.word[4] != 0;
+    m_game.Welcomed(h.word[2] != 0 && h.word[3] != 0, h.word[4] != 0);
     m_state = State::Connected;
     m_window.OnClientConnected();
 }
 
 void CGameClient::OnBlock(const TextBlock& block) {
-    GameState& s = m_game.State();
+    const GameState& s = m_game.State();
     // Nothing a server sends may start a line of its own in the chat or the player list.
     const std::string text = WithoutControls(Cp1252ToUtf8(block.text));
     const std::string name = WithoutControls(Cp1252ToUtf8(block.Name()));
@@ -364,11 +317,9 @@ void CGameClient::OnBlock(const TextBlock& block) {
         m_window.AppendLine("(" + name + ") " + text, colour, true);
     } else if (kind <= 8) {
         const int c = kind - 5;
-        const Rgb colour = s.g_textColour[Index(c)];
-        const std::string& old = name;
-        m_game.AnnounceRename(c, old, text, s.g_publicGame);
-        s.g_playerName[Index(c)] = text;
-        m_roster.Rename(old, text, colour);
+        m_game.AnnounceRename(c, name, text, s.g_publicGame);
+        m_game.SetPlayerName(c, text);
+        m_roster.Changed(c);
     } else if (kind == 10) {
         m_roster.Clear();
         std::size_t piece = 0;
@@ -378,18 +329,16 @@ void CGameClient::OnBlock(const TextBlock& block) {
             const int seat = block.name[piece];
             if (!IsColour(seat))
                 continue;
-            const std::string name = text.substr(start, end - start);
-            s.g_playerName[Index(seat)] = name;
-            m_roster.Add(seat, name, s.g_textColour[Index(seat)]);
+            m_game.SetPlayerName(seat, text.substr(start, end - start));
+            m_roster.Add(seat);
         }
     } else if (kind >= 20 && kind <= 23) {
         const int c = kind - 20;
         m_game.AnnounceEntered(c, text);
         // A colour holds one row: a second entry without a leave replaces the first.
-        if (s.g_playerName[Index(c)] != kDefaultPlayerName[Index(c)])
-            RemoveRow(c);
-        m_roster.Add(c, text, s.g_textColour[Index(c)]);
-        s.g_playerName[Index(c)] = text;
+        RemoveRow(c);
+        m_game.SetPlayerName(c, text);
+        m_roster.Add(c);
     } else if (kind == 30) {
         m_window.AppendLine("Angemeldete Clients:", s.g_systemColour, true);
         std::size_t piece = 0;
@@ -416,17 +365,10 @@ void CGameClient::ConnectionClosed() {
         m_socket = nullptr;
     }
     m_reassembler.Reset();
-    GameState& s = m_game.State();
     m_window.ClearConsole();
     m_roster.Clear();
-    m_window.AppendLine("Der Server hat das Spiel beendet.", s.g_systemColour, true);
-    s.g_onlineGame = false;
-    s.g_netRole = kNotNetworked;
-    s.g_publicGame = false;
-    for (int c = 0; c < 4; ++c)
-        ResetName(c);
-    s.g_turn.fill(true);
-    s.g_firstThrowPending = true;
+    m_window.AppendLine("Der Server hat das Spiel beendet.", m_game.State().g_systemColour, true);
+    m_game.LeaveNetwork();
     m_window.OnClientDisconnected();
     emit Closed();
 }

@@ -84,13 +84,6 @@ ServerView CGameServer::View() const {
     return view;
 }
 
-bool EnforcePublicSpeed(GameState& state) {
-    if (state.g_computerSpeedMs >= 500)
-        return false;
-    state.g_computerSpeedMs = 500;
-    return true;
-}
-
 // --- opening and closing ------------------------------------------------------------------------
 
 OpenResult CGameServer::OpenServer() {
@@ -118,14 +111,13 @@ OpenResult CGameServer::OpenServer() {
     m_window.ClearConsole();
     m_window.SetConsoleLine(0, "Server geöffnet - TCP/IP:  Bitte warten...");
     m_roster.Clear();
-    const GameState& s = m_game.State();
-    m_roster.Add(kGreen, s.g_playerName[kGreen], s.g_textColour[kGreen]);
+    m_roster.Add(kGreen);
     const std::weak_ptr<bool> alive = m_alive;
     m_lookup.LookUpOwnAddresses([this, alive](bool ok, const QStringList& addresses) {
         if (!alive.expired() && IsOpen())
             OnOwnAddresses(ok, addresses);
     });
-    m_game.State().g_netRole = kServer;
+    m_game.SetNetRole(kServer);
     m_window.OnServerOpened();
     return {};
 }
@@ -147,7 +139,7 @@ void CGameServer::Close() {
         seat.moderator = false;
         seat.pendingName.clear();
         seat.pendingToken.clear();
-        m_game.State().g_remotePlays[Index(s)] = false;
+        m_game.SeatStopsPlaying(s);
     }
     for (const Waiting& waiting : m_waiting)
         if (waiting.socket) {
@@ -162,37 +154,28 @@ void CGameServer::Close() {
     m_info = nullptr;
     m_nextSeat = 1;
     m_publicAddress.clear();
-    if (m_game.State().g_netRole == kServer)
-        m_game.State().g_netRole = kNotNetworked;
+    if (m_game.State().IsServer())
+        m_game.SetNetRole(kNotNetworked);
 }
 
 void CGameServer::StartGameWith(int c) {
     if (!IsColour(c) || !IsOpen())
         return;
-    GameState& st = m_game.State();
-    if (st.g_publicGame && EnforcePublicSpeed(st))
-        m_window.OnServerNotice(ServerNotice::PublicSpeedLowered);
+    const bool slowed = m_game.State().g_publicGame && m_game.EnforcePublicSpeed();
     m_game.StartOnlineGame(c); // a computer host takes green over below, as a host would
-    SendGameStart(kAllSeats, c);
-    SendTurnChange(kAllSeats, kHostColour, c);
-    if (c < 3 && st.g_remotePlays[Index(c)])
-        SendTurn(c, kHostColour);
-    else
-        st.g_turn[Index(c)] = true;
-    st.g_onlineGame = true;
     m_window.OnServerGameStarted();
     m_window.ClearChatInput();
     if (m_options.computerHost)
         LetComputerPlayGreen();
+    if (slowed)
+        m_window.OnServerNotice(ServerNotice::PublicSpeedLowered);
 }
 
 void CGameServer::LetComputerPlayGreen() {
-    GameState& st = m_game.State();
+    const GameState& st = m_game.State();
     if (st.g_computer[kGreen] || !st.g_onlineGame)
         return;
-    st.g_computer[kGreen] = true;
-    SendHostBreak(false);
-    m_game.AnnounceHostBreak(false);
+    m_game.SetHostBreak(true);
     m_game.Effects().SetDieFace(kGreen, m_game.CurrentFace(kGreen));
     m_game.Effects().RestartComputerTimer(st.g_computerSpeedMs);
 }
@@ -200,37 +183,12 @@ void CGameServer::LetComputerPlayGreen() {
 void CGameServer::ToggleAllowPlay(int s) {
     if (!IsSeat(s) || m_seats[Index(s)].state != SeatState::Admitted)
         return;
-    GameState& st = m_game.State();
-    const int before = (s + 3) % 4; // the colour before s in turn order
-    if (st.g_remotePlays[Index(s)]) {
-        int playing = 0;
-        for (bool plays : st.g_remotePlays)
-            playing += plays;
-        if (playing == 1 && st.g_computer[kGreen] && st.g_publicGame && st.g_onlineGame) {
-            m_window.OnServerNotice(ServerNotice::AllComputerRefused);
-            return;
-        }
-        st.g_remotePlays[Index(s)] = false;
-        m_window.OnAllowPlayChanged(s, false);
-        m_game.AnnounceAllowPlay(s, false);
-        SendAllowPlay(s);
-        ComputerTakesOver(s);
+    const bool plays = !m_game.State().g_remotePlays[Index(s)];
+    if (!m_game.SeatAllowedToPlay(s, plays)) {
+        m_window.OnServerNotice(ServerNotice::AllComputerRefused);
         return;
     }
-    // While the computer is inside this colour's turn, it finishes the turn: handing over now would
-    // leave the colour to nobody. The client plays from its next turn on.
-    const bool computerMidTurn = st.g_turn[Index(s)] && st.g_tries != 0;
-    if (!computerMidTurn)
-        st.g_computer[Index(s)] = false;
-    st.g_remotePlays[Index(s)] = true;
-    m_window.OnAllowPlayChanged(s, true);
-    m_game.AnnounceAllowPlay(s, true);
-    SendAllowPlay(s);
-    if (st.g_turn[Index(s)] && st.g_tries == 0) {
-        st.g_turn[Index(s)] = false;
-        st.g_remoteTurnColour = s;
-        SendTurn(s, before);
-    }
+    m_window.OnAllowPlayChanged(s, plays);
 }
 
 void CGameServer::ToggleLockAnonymous() {
@@ -269,11 +227,8 @@ void CGameServer::ShowClientAddresses() {
 void CGameServer::CloseServer() {
     m_window.ClearConsole();
     m_window.SetConsoleLine(0, "Server wird geschlossen...bitte warten...");
-    GameState& st = m_game.State();
-    st.g_onlineGame = false;
     Close();
-    for (int c = 0; c < 4; ++c)
-        st.g_playerName[Index(c)] = kDefaultPlayerName[Index(c)];
+    m_game.ServerClosed();
     m_window.OnServerClosed();
     m_lockedForAll = false;
     m_lockedForAnonymous = false;
@@ -659,7 +614,7 @@ void CGameServer::OnDice(int s, const PacketHeader& h) {
         return Refuse(s, h.type, "not its turn");
     if (d < 1 || d > 6)
         return Refuse(s, h.type, "no such die");
-    GameState& st = m_game.State();
+    const GameState& st = m_game.State();
     m_game.ApplyRemoteThrow(c, d, h.word[2]);
     SendDice(kAllSeats, c, s);
     m_game.Effects().SetDieFace(c,
@@ -686,9 +641,7 @@ void CGameServer::OnPieces(int s, const PacketHeader& h) {
                          << after[2] << after[3] << "die" << m_game.Cells().Die(c);
         return Refuse(s, h.type, "not a move the rules allow");
     }
-    const int o = own[Index(*moved)];
-    m_game.Cells().SetPiece(c, *moved, after[Index(*moved)]);
-    m_game.ExecuteMove(o == 0 ? HouseSlot(c, *moved) : o, after[Index(*moved)], c, false);
+    m_game.ReplayMove(c, *moved, after[Index(*moved)]);
     for (int n = 0; n < 3; ++n)
         SendPieces(kAllSeats, s, s);
 }
@@ -703,15 +656,7 @@ void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
     const bool finished = h.word[0] == 1 && AllHome(own, s);
     if (h.word[0] == 1 && !finished)
         qCInfo(lcServer) << "seat" << s << "reported a finish without its pieces home";
-    struct Relay final : ITurnRelay {
-        explicit Relay(CGameServer& server) : m_server(server) {}
-        void Finished(int colour) override { m_server.SendFinished(colour); }
-        void GameOver() override { m_server.SendGameOver(); }
-        void TurnChange(int ended, int next) override { m_server.SendTurnChange(kAllSeats, ended, next); }
-        void Turn(int next, int ended) override { m_server.SendTurn(next, ended); }
-        CGameServer& m_server;
-    } relay(*this);
-    m_game.TakeTurnOver(s, finished, relay);
+    m_game.RemoteTurnEnded(s, finished);
 }
 
 void CGameServer::OnBlock(int s, const TextBlock& block) {
@@ -780,23 +725,20 @@ void CGameServer::CompleteAdmission(int s, const std::string& name) {
     if (seat.state != SeatState::Offered && seat.state != SeatState::Authenticating)
         return;
     seat.state = SeatState::Admitted;
-    GameState& st = m_game.State();
+    const GameState& st = m_game.State();
     m_game.AnnounceEntered(s, name);
-    m_roster.Add(s, name, st.g_textColour[Index(s)]);
-    st.g_playerName[Index(s)] = name;
+    const bool plays = m_game.SeatAdmitted(s, name);
+    m_roster.Add(s);
     SendToSeat(s, ServerPacket::PlayerList);
     SendPlayerEntered(s, name);
+    m_window.OnSeatAdmitted(s, plays);
     if (st.g_onlineGame) {
-        m_window.OnSeatAdmitted(s, false);
         SendGameStart(s, kLatecomer);
         for (int c = 0; c < 4; ++c) {
             SendPieces(s, c, kNoSeat);
             SendDice(s, c, kNoSeat);
             SendTurnChange(s, c, st.g_turn[Index(c)] ? c : kNobodyMoves);
         }
-    } else {
-        m_window.OnSeatAdmitted(s, true);
-        st.g_remotePlays[Index(s)] = true;
     }
     SendToSeat(s, ServerPacket::Welcome);
 }
@@ -835,36 +777,18 @@ void CGameServer::OnRenameRequest(int s, const std::string& name, const std::str
 void CGameServer::AcceptRename(int s, const std::string& name) {
     if (m_seats[Index(s)].state != SeatState::Admitted || NameTaken(name))
         return;
-    GameState& st = m_game.State();
-    const Rgb colour = st.g_textColour[Index(s)];
-    const std::string old = st.g_playerName[Index(s)];
+    const std::string old = m_game.State().g_playerName[Index(s)];
     m_game.AnnounceRename(s, old, name, false);
-    m_roster.Rename(old, name, colour);
-    SendRename(s, name);
-    st.g_playerName[Index(s)] = name;
+    SendRename(s, name); // names the old name
+    m_game.SetPlayerName(s, name);
+    m_roster.Changed(s);
 }
 
 // --- seats leaving ------------------------------------------------------------------------------
 
 void CGameServer::HandBackGreen() {
-    GameState& st = m_game.State();
-    const bool anyPlays = st.g_remotePlays[0] || st.g_remotePlays[1] || st.g_remotePlays[2];
-    if (anyPlays || !st.g_computer[kGreen] || !st.g_publicGame || m_options.computerHost)
-        return;
-    st.g_computer[kGreen] = false;
-    SendHostBreak(true);
-    m_game.AnnounceHostBreak(true);
-}
-
-void CGameServer::ComputerTakesOver(int s) {
-    GameState& st = m_game.State();
-    st.g_computer[Index(s)] = true;
-    if (st.g_remoteTurnColour != s)
-        return;
-    st.g_turn[Index(s)] = true;
-    st.g_remoteTurnColour = -1;
-    if (m_game.Cells().Die(s) != 0)
-        m_game.ComputerMove(s);
+    if (!m_options.computerHost)
+        m_game.HandGreenBack();
 }
 
 void CGameServer::FreeSeat(int s) {
@@ -882,38 +806,36 @@ void CGameServer::FreeSeat(int s) {
     seat.lookupId = -1;
     seat.pendingName.clear();
     seat.pendingToken.clear();
-    m_game.State().g_remotePlays[Index(s)] = false;
+    m_game.SeatStopsPlaying(s);
     ScheduleWaiting();
 }
 
 void CGameServer::SeatClosed(int s) {
-    GameState& st = m_game.State();
     const bool wasAdmitted = m_seats[Index(s)].state == SeatState::Admitted;
     m_window.OnSeatLeft(s, wasAdmitted ? SeatExit::Left : SeatExit::Refused);
     FreeSeat(s);
     RecountSeats();
     HandBackGreen();
-    ComputerTakesOver(s);
+    m_game.ComputerTakesOver(s);
     if (wasAdmitted)
-        m_roster.Remove(st.g_playerName[Index(s)]);
+        m_roster.RemoveSeat(s);
     m_window.OnSeatFreed(s);
     m_game.AnnounceLeft(s);
     SendPlayerLeft(s);
-    st.g_playerName[Index(s)] = kDefaultPlayerName[Index(s)];
+    m_game.ResetPlayerName(s);
 }
 
 void CGameServer::RemoveClient(int s, bool announce, int kicker) {
     if (!IsSeat(s) || m_game.State().g_netRole != kServer || !SeatUsed(s) || m_seats[Index(s)].moderator)
         return;
-    GameState& st = m_game.State();
     const bool wasAdmitted = m_seats[Index(s)].state == SeatState::Admitted;
     m_window.OnSeatLeft(s, announce ? SeatExit::Kicked : SeatExit::Refused);
     FreeSeat(s);
     HandBackGreen();
-    if (st.g_onlineGame)
-        ComputerTakesOver(s);
+    if (m_game.State().g_onlineGame)
+        m_game.ComputerTakesOver(s);
     if (wasAdmitted)
-        m_roster.Remove(st.g_playerName[Index(s)]);
+        m_roster.RemoveSeat(s);
     m_window.OnSeatFreed(s);
     RecountSeats();
     if (announce && kicker == -1) {
@@ -924,7 +846,7 @@ void CGameServer::RemoveClient(int s, bool announce, int kicker) {
         m_game.AnnounceKickedBy(s, kicker);
         SendKickedBy(s, kicker);
     }
-    st.g_playerName[Index(s)] = kDefaultPlayerName[Index(s)];
+    m_game.ResetPlayerName(s);
 }
 
 void CGameServer::JoinTimeout(int s) {
@@ -948,7 +870,7 @@ void CGameServer::OnOwnAddresses(bool ok, const QStringList& addresses) {
 
 // The addresses are tried one after the other, each as its listing answers.
 void CGameServer::TryListing(const QStringList& addresses, int k, int lastAnswer) {
-    GameState& st = m_game.State();
+    const GameState& st = m_game.State();
     for (; k <= addresses.size(); ++k) {
         const std::string address = addresses[k - 1].toStdString();
         const std::string number = std::to_string(k);
@@ -985,8 +907,8 @@ void CGameServer::TryListing(const QStringList& addresses, int k, int lastAnswer
     if (st.g_publicGame && m_publicAddress.isEmpty()) {
         delete m_info;
         m_info = nullptr;
+        m_game.SetPublicGame(false);
         m_window.OnServerNotice(lastAnswer == 2 ? ServerNotice::BehindRouter : ServerNotice::NotListed);
-        st.g_publicGame = false;
     }
 }
 

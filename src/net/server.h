@@ -48,9 +48,6 @@ public:
     virtual void StartRenameCheck(int seat) = 0;
 };
 
-// Public games let the computer move no faster than 500 ms a move; true when it lowered the pace.
-bool EnforcePublicSpeed(GameState& state);
-
 // Why opening failed; converts to true when it did not.
 enum class OpenFailure { None, PortInUse, GamePort, InfoPort };
 struct OpenResult {
@@ -207,7 +204,6 @@ private:
     void SeatClosed(int seat);
     void FreeSeat(int seat);
     void HandBackGreen();
-    void ComputerTakesOver(int seat);
     void JoinTimeout(int seat);
     void RecountSeats();
     void OnOwnAddresses(bool ok, const QStringList& addresses);

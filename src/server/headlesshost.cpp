@@ -59,7 +59,6 @@ QString CHeadlessHost::Name(int colour) const {
 }
 
 bool CHeadlessHost::Open() {
-    GameState& s = m_game.State();
     const QString host = m_settings.Value(setting::kHostName).isEmpty()
                              ? QStringLiteral("Spieler4")
                              : m_settings.Value(setting::kHostName);
@@ -67,8 +66,8 @@ bool CHeadlessHost::Open() {
         BadStartLine(QStringLiteral("host_name wants 2 to 19 letters and digits"));
         return false;
     }
-    s.g_playerName[kGreen] = host.toStdString();
-    s.g_computerSpeedMs = static_cast<std::uint32_t>(m_config.speedMs);
+    m_game.SetPlayerName(kGreen, host.toStdString());
+    m_game.SetComputerSpeed(static_cast<unsigned>(m_config.speedMs));
     for (int colour = 0; colour < 4; ++colour)
         m_game.SetComputerStrength(colour, m_config.strength);
 
@@ -80,8 +79,8 @@ bool CHeadlessHost::Open() {
                                "or TAVO_SERVICE_BASE"));
             return false;
         }
-        s.g_publicGame = true;
-        if (net::EnforcePublicSpeed(s))
+        m_game.SetPublicGame(true);
+        if (m_game.EnforcePublicSpeed())
             OnServerNotice(net::ServerNotice::PublicSpeedLowered);
         m_fetcher = std::make_unique<online::CFetcher>(m_settings);
         m_online = std::make_unique<online::COnlineServices>(m_game, *this, *this, *m_fetcher, m_settings);

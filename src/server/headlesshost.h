@@ -106,7 +106,7 @@ private:
     CSettings m_settings;
     CServerLog& m_log;
     CGame m_game{*this};
-    net::CRoster m_roster;
+    net::CRoster m_roster{m_game.State()};
     CServerLookup m_lookup{m_config};
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;

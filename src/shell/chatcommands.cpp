@@ -35,7 +35,7 @@ CChatCommands::CChatCommands(CGame& game, IGameEffects& effects, CServerAdmin& a
 // correction.
 void CChatCommands::Enter() {
     const QString line = m_input.text();
-    GameState& s = m_game.State();
+    const GameState& s = m_game.State();
     const QColor system = ToQColor(s.g_systemColour);
     const auto done = [this] { m_input.clear(); };
     const auto box = [this](const QString& caption, const QString& text, MsgIcon icon) {

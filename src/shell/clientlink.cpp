@@ -59,15 +59,8 @@ void CClientLink::Disconnect() {
     m_client.reset(); // the server sees the connection close
     m_roster.Clear();
     m_window.ClearConsole();
-    GameState& s = m_game.State();
-    m_window.AppendLine("Du hast das Spiel verlassen.", s.g_systemColour, true);
-    s.g_turn.fill(true);
-    s.g_firstThrowPending = true;
-    s.g_onlineGame = false;
-    s.g_netRole = kNotNetworked;
-    s.g_publicGame = false;
-    for (int c = 0; c < kColours; ++c)
-        s.g_playerName[static_cast<std::size_t>(c)] = kDefaultPlayerName[static_cast<std::size_t>(c)];
+    m_window.AppendLine("Du hast das Spiel verlassen.", m_game.State().g_systemColour, true);
+    m_game.LeaveNetwork();
     m_window.OnClientDisconnected();
 }
 

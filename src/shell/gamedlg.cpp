@@ -130,7 +130,6 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
 
     for (int c = 0; c < kColours; ++c)
         SetDieFace(c, ico::kPersonIdle);
-    m_game.Cells().Clear();
 
     PlaceAtStart();
     RefreshStatus();
@@ -557,12 +556,12 @@ void CGameDlg::OnComputerStrength(int level) {
 }
 
 void CGameDlg::OnPlayerStats() {
-    GameState& s = m_game.State();
+    const GameState& s = m_game.State();
     if (s.IsOnlineClient())
         return;
     const bool greenWasComputer = s.g_computer[kGreen];
     StopComputerTimer();
-    CStatsDlg dialog(s, m_ui, this);
+    CStatsDlg dialog(m_game, m_ui, this);
     if (s.g_onlineGame)
         for (int c = 0; c < 3; ++c)
             dialog.m_locked[static_cast<std::size_t>(c)] =
@@ -574,23 +573,21 @@ void CGameDlg::OnPlayerStats() {
     if (s.g_onlineGame && s.g_computer[kGreen] != greenWasComputer) {
         const bool anyClientPlays = s.g_remotePlays[0] || s.g_remotePlays[1] || s.g_remotePlays[2];
         if (!s.g_computer[kGreen]) {
-            SendToClients(3, 1, 'I', {}, -1);
-            m_game.AnnounceHostBreak(true);
+            m_game.SetHostBreak(false);
         } else if (anyClientPlays || !s.g_publicGame) {
-            SendToClients(3, 0, 'I', {}, -1);
-            m_game.AnnounceHostBreak(false);
+            m_game.SetHostBreak(true);
         } else {
             m_ui.MessageBox(
                 this, QStringLiteral("TAVO [KI]"),
                 QStringLiteral("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
                                "fahren zu lassen."),
                 MsgIcon::Exclamation, MsgButtons::Ok);
-            s.g_computer[kGreen] = false;
+            m_game.SetComputer(kGreen, false);
         }
     }
     for (int c = 0; c < kColours; ++c)
         SetDieFace(c, m_game.CurrentFace(c));
-    if (s.g_publicGame && s.g_onlineGame && net::EnforcePublicSpeed(s))
+    if (s.g_publicGame && s.g_onlineGame && m_game.EnforcePublicSpeed())
         m_boxes.ShowServerNotice(net::ServerNotice::PublicSpeedLowered, {});
     RestartComputerTimer(s.g_computerSpeedMs);
 }
@@ -712,7 +709,7 @@ bool CGameDlg::Leave() {
         m_console->repaint();
         m_admin->RemoveListingAndWait();
     }
-    m_game.State().g_publicGame = false;
+    m_game.SetPublicGame(false);
     m_leaving = true;
     return true;
 }

@@ -243,10 +243,10 @@ private:
     IUserInterface& m_ui;
     CSettings m_settings;
     CNoticeBoxes m_boxes;
-    net::CRoster m_roster;
     QString m_startDir;
     QStringList m_soundFolders;
     CGame m_game;
+    net::CRoster m_roster{m_game.State()};
     CPacketRoute m_packets{[this] { return Server(); }, [this] { return Client(); }};
     net::CQtHostLookup m_qtLookup;
     net::IHostLookup* m_lookup = &m_qtLookup;

@@ -59,12 +59,11 @@ void CNickChange::Change(bool host) {
 }
 
 void CNickChange::RenameHost(const std::string& name) {
-    GameState& s = m_game.State();
-    const std::string old = s.g_playerName[kGreen];
-    m_game.AnnounceRename(kGreen, old, name, s.g_publicGame);
-    m_roster.Rename(old, name, s.g_textColour[kGreen]);
-    m_hooks.sendHostRename(name);
-    s.g_playerName[kGreen] = name;
+    const std::string old = m_game.State().g_playerName[kGreen];
+    m_game.AnnounceRename(kGreen, old, name, m_game.State().g_publicGame);
+    m_hooks.sendHostRename(name); // names the old name
+    m_game.SetPlayerName(kGreen, name);
+    m_roster.Changed(kGreen);
     m_hooks.clearChatInput();
 }
 

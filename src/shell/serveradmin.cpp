@@ -43,10 +43,10 @@ bool CServerAdmin::Open(net::ServerOptions options) {
 }
 
 void CServerAdmin::OpenPrivate() {
-    GameState& s = m_game.State();
+    const GameState& s = m_game.State();
     if (s.g_netRole == kNotNetworked) {
         if (!Open())
-            s.g_publicGame = false;
+            m_game.SetPublicGame(false);
     } else if (s.g_netRole == kServer) {
         m_window.AppendLine("Ein Server wurde bereits geöffnet!", s.g_systemColour, true);
     } else {
@@ -77,7 +77,7 @@ void CServerAdmin::OpenPublic() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_online.m_publicServerName = dialog.m_nick;
-    m_game.State().g_publicGame = true;
+    m_game.SetPublicGame(true);
     OpenPrivate();
 }
 
@@ -102,7 +102,7 @@ void CServerAdmin::Close() {
         m_hooks.unlisting();
         RemoveListingAndWait();
     }
-    m_game.State().g_publicGame = false;
+    m_game.SetPublicGame(false);
     m_window.ClearConsole();
     m_roster.Clear();
     m_window.SetConsoleLine(0, "Der Server wurde geschlossen.");

@@ -25,8 +25,9 @@ QLabel* Label(QWidget* parent, const QString& text, QRect where, Qt::Alignment a
 
 } // namespace
 
-CStatsDlg::CStatsDlg(GameState& state, IUserInterface& ui, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state), m_ui(ui) {
+CStatsDlg::CStatsDlg(CGame& game, IUserInterface& ui, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_game(game),
+      m_state(game.State()), m_ui(ui) {
     setWindowTitle(QStringLiteral("Spieler/Statistik"));
     ApplyDialogColours(this);
     setFont(NamedFont(QStringLiteral("MS Sans Serif"), 11));
@@ -103,7 +104,7 @@ void CStatsDlg::showEvent(QShowEvent* event) {
 }
 
 void CStatsDlg::OnComputer(int colour, bool checked) {
-    m_state.g_computer[static_cast<std::size_t>(colour)] = checked;
+    m_game.SetComputer(colour, checked);
 }
 
 void CStatsDlg::accept() {
@@ -116,7 +117,7 @@ void CStatsDlg::accept() {
             MsgIcon::Stop, MsgButtons::Ok);
         return;
     }
-    m_state.g_computerSpeedMs = static_cast<std::uint32_t>(speed);
+    m_game.SetComputerSpeed(static_cast<unsigned>(speed));
     QDialog::accept();
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Two main windows in one process play a network game over 127.0.0.1, driven by their own timers.
 #include "../net/netpeers.h"
+#include "game/gamesetup.h"
 #include "shell/chatview.h"
 #include "shell/gamedlg.h"
 #include "shell/playerlist.h"
@@ -28,7 +29,7 @@ void TestTwoWindows::hostAndGuestPlayToTheEnd() {
     host.SetHostLookup(&lookup);
     host.Game().SetDieSource(CRandomDie(5));
     guest.Game().SetDieSource(CRandomDie(6));
-    host.Game().State().g_playerName[kGreen] = "Gastgeber";
+    CGameSetup::State(host.Game()).g_playerName[kGreen] = "Gastgeber";
 
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
@@ -47,12 +48,12 @@ void TestTwoWindows::hostAndGuestPlayToTheEnd() {
     QVERIFY(host.Action(40036)->isChecked()); // blue plays
 
     // Both let the computer play, quickly; the host starts with blue, the guest's colour.
-    host.Game().State().g_computerSpeedMs = 1;
-    guest.Game().State().g_computerSpeedMs = 1;
+    CGameSetup::State(host.Game()).g_computerSpeedMs = 1;
+    CGameSetup::State(guest.Game()).g_computerSpeedMs = 1;
     host.Server()->StartGameWith(kBlue);
-    host.Game().State().g_computer[kGreen] = true;
+    CGameSetup::State(host.Game()).g_computer[kGreen] = true;
     QTRY_VERIFY_WITH_TIMEOUT(guest.Game().State().g_onlineGame, 5000);
-    guest.Game().State().g_computer[kBlue] = true;
+    CGameSetup::State(guest.Game()).g_computer[kBlue] = true;
     guest.RestartComputerTimer(1);
     QVERIFY(!guest.Action(40001)->isEnabled()); // "Neu" during the online game
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "game/gamesetup.h"
 
 #include <QtGlobal>
 
@@ -140,23 +141,23 @@ struct Fixture {
     // Place pieces: colour c's four cells.
     void Place(int c, std::array<int, 4> cells) {
         for (int i = 0; i < 4; ++i)
-            game.Cells().SetPiece(c, i, cells[i]);
+            CGameSetup::Cells(game).SetPiece(c, i, cells[i]);
     }
     // Make c the current colour with no throw yet, as after a PassTurn to it.
     void GiveTurn(int c) {
-        auto& s = game.State();
+        auto& s = CGameSetup::State(game);
         s.g_turn.fill(false);
         s.g_turn[c] = true;
         s.g_firstThrowPending = false;
         s.g_tries = 0;
         for (int k = 0; k < 4; ++k)
-            game.Cells().SetDie(k, 0);
+            CGameSetup::Cells(game).SetDie(k, 0);
     }
     // c has thrown `d` (one throw this turn).
     void Thrown(int c, int d) {
         GiveTurn(c);
-        game.Cells().SetDie(c, d);
-        game.State().g_tries = 1;
+        CGameSetup::Cells(game).SetDie(c, d);
+        CGameSetup::State(game).g_tries = 1;
     }
     std::array<int, 4> Pieces(int c) const {
         std::array<int, 4> out{};

@@ -74,9 +74,9 @@ class CCopy : public IGameEffects, public net::INetWindow, public net::IRosterVi
 public:
     CScriptedUserInterface ui;
     CNoticeBoxes boxes{ui, CSettings()};
-    net::CRoster roster;
     CFakeLookup lookup;
     CGame game{*this, CRandomDie(1)};
+    net::CRoster roster{game.State()};
     std::unique_ptr<net::CGameServer> server;
     std::unique_ptr<net::CGameClient> client;
 

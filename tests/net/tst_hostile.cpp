@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile peers on 127.0.0.1: a client that floods, cheats or forges lines against the server, and a
 // server that floods a client. What the honest players see must stay as the game has it.
+#include "game/gamesetup.h"
 #include "net/squatguard.h"
 #include "netpeers.h"
 
@@ -192,8 +193,8 @@ void TestHostile::reportedMoves() {
     t.host.server->StartGameWith(kRed);
     QTRY_VERIFY_WITH_TIMEOUT(!t.hostile->records.empty() && t.hostile->records.back() == "T", kWait);
     for (int i = 0; i < 4; ++i) {
-        t.host.game.Cells().SetPiece(kRed, i, before[i]);
-        t.honest.game.Cells().SetPiece(kRed, i, before[i]);
+        CGameSetup::Cells(t.host.game).SetPiece(kRed, i, before[i]);
+        CGameSetup::Cells(t.honest.game).SetPiece(kRed, i, before[i]);
     }
     t.hostile->SendHeader('D', Words{kRed, std::uint16_t(die), 1});
     t.hostile->SendHeader('P', Words{kRed, std::uint16_t(reported[0]), std::uint16_t(reported[1]),

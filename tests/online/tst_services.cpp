@@ -4,6 +4,7 @@
 // and what the player sees. Only 127.0.0.1 is ever asked.
 #include "../net/netpeers.h"
 #include "../support/testpki.h"
+#include "game/gamesetup.h"
 #include "online/onlineservices.h"
 #include "online/servicecontract.h"
 
@@ -254,7 +255,7 @@ void TestServices::pointsOnlyForRegisteredPlayersWithAClient() {
     QFETCH(QString, name);
     QFETCH(bool, clientPlays);
     QFETCH(bool, reported);
-    auto& s = m_copy->game.State();
+    auto& s = CGameSetup::State(m_copy->game);
     s.g_playerName[kGreen] = name.toStdString();
     s.g_remotePlays[1] = clientPlays;
     m_services->m_publicAddress = "84.123.4.5";
@@ -296,7 +297,7 @@ void TestServices::guestbookCheck() {
     QFETCH(bool, asked);
     QFETCH(bool, hostLine);
     QFETCH(int, noticeTo);
-    m_copy->game.State().g_playerName[kRed] = redName.toStdString();
+    CGameSetup::State(m_copy->game).g_playerName[kRed] = redName.toStdString();
     m_responder->bodies["tavo_gbcheck.php"] = answer;
     m_services->OnGuestbookTimer();
     if (!asked) {
@@ -334,7 +335,7 @@ void TestServices::guestbookPage() {
     QFETCH(bool, publicGame);
     QFETCH(QString, name);
     QFETCH(QString, message);
-    m_copy->game.State().g_publicGame = publicGame;
+    CGameSetup::State(m_copy->game).g_publicGame = publicGame;
     m_services->OpenGuestbookPage(name.toStdString());
     if (message.isEmpty()) {
         QCOMPARE(m_copy->ui.urls, std::vector<QUrl>{QUrl("http://127.0.0.1:1/tavo_showgb.php?name=" + name)});
@@ -402,7 +403,7 @@ void TestServices::unreachableNameChecksLeaveTheHostStanding() {
     net::ServerOptions options;
     options.flood.renameIntervalMs = 0;
     QVERIFY(m_copy->OpenServer(options));
-    m_copy->game.State().g_publicGame = true;
+    CGameSetup::State(m_copy->game).g_publicGame = true;
     m_copy->server->SetNickChecks(&services);
     services.SetServer(m_copy->server.get());
 

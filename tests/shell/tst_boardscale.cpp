@@ -4,6 +4,7 @@
 // it, and where the window opens on screens of any size.
 #include "../support/scripteduserinterface.h"
 #include "game/board.h"
+#include "game/gamesetup.h"
 #include "shell/boardpainter.h"
 #include "shell/gamedlg.h"
 
@@ -102,14 +103,14 @@ void TestBoardScale::clicksHitTheScaledFields() {
             fields.emplace_back(c, GoalField(c, k));
     CGame& game = m_window->Game();
     for (const auto& [c, field] : fields) {
-        game.Cells().Clear();
-        GameState& state = game.State();
+        CGameSetup::Cells(game).Clear();
+        GameState& state = CGameSetup::State(game);
         state.g_firstThrowPending = false;
         state.g_turn.fill(false);
         state.g_turn[c] = true;
         state.g_tries = 1;
-        game.Cells().SetPiece(c, 0, field);
-        game.Cells().SetDie(c, 1);
+        CGameSetup::Cells(game).SetPiece(c, 0, field);
+        CGameSetup::Cells(game).SetDie(c, 1);
         const auto corner = g_fieldXY[field];
         const QPointF centre((corner->x + kTrackImageSize / 2.0) * s,
                              (corner->y + kTrackImageSize / 2.0) * s);

@@ -6,6 +6,7 @@
 #include "../net/netpeers.h"
 #include "../support/scripteduserinterface.h"
 #include "../support/whenmodal.h"
+#include "game/gamesetup.h"
 #include "resources/resourceids.h"
 #include "shell/chatview.h"
 #include "shell/commandids.h"
@@ -223,7 +224,7 @@ void TestMainWindow::dieButtonThrowsAndClickMoves() {
     m_window->Game().SetDieSource([&die] { return die.Next(); });
     die.Push({6, 3});
     QTest::mouseClick(m_window->DieButton(kBlue), Qt::LeftButton);
-    CCellStore& cells = m_window->Game().Cells();
+    CCellStore& cells = CGameSetup::Cells(m_window->Game());
     QCOMPARE(cells.Piece(kBlue, 0), 11); // the six brought a piece out
     QCOMPARE(m_window->DieFace(kBlue), 265);
     QTest::mouseClick(m_window->DieButton(kBlue), Qt::LeftButton);
@@ -239,7 +240,7 @@ void TestMainWindow::dieButtonThrowsAndClickMoves() {
 }
 
 void TestMainWindow::computerPlaysOnTimer() {
-    auto& s = m_window->Game().State();
+    auto& s = CGameSetup::State(m_window->Game());
     s.g_computer.fill(true);
     s.g_computerSpeedMs = 1;
     m_window->RestartComputerTimer(1);
@@ -276,7 +277,7 @@ void TestMainWindow::computerTimerAwakeOnlyWhenATickActs() {
     QFETCH(Flags, computer);
     QFETCH(Flags, finished);
     QFETCH(bool, awake);
-    auto& s = m_window->Game().State();
+    auto& s = CGameSetup::State(m_window->Game());
     s.g_turn = turn;
     s.g_computer = computer;
     s.g_finished = finished;
@@ -291,7 +292,7 @@ void TestMainWindow::computerTimerAwakeOnlyWhenATickActs() {
 // Asleep through a person's turn, awake for the computer's with the tick where it always was, asleep
 // again once the turn is back with a person.
 void TestMainWindow::computerTimerWakesInStepForTheComputersTurn() {
-    auto& s = m_window->Game().State();
+    auto& s = CGameSetup::State(m_window->Game());
     s.g_computer = {false, true, false, false};
     s.g_turn = {true, false, false, false};
     s.g_firstThrowPending = false;
@@ -453,7 +454,7 @@ void TestMainWindow::backgroundInRootStartDir() {
 }
 
 void TestMainWindow::newGameAsks() {
-    auto& cells = m_window->Game().Cells();
+    auto& cells = CGameSetup::Cells(m_window->Game());
     cells.SetPiece(kRed, 0, 17);
     m_ui->answers = {MsgAnswer::No, MsgAnswer::Yes};
     QTest::keyClick(m_window.get(), Qt::Key_N, Qt::AltModifier);
@@ -507,13 +508,13 @@ void TestMainWindow::statsSpeedValidation() {
 }
 
 void TestMainWindow::statsEffects() {
-    auto& s = m_window->Game().State();
+    auto& s = CGameSetup::State(m_window->Game());
     s.g_diceStats[kBlue] = {1, 2, 3, 4, 5, 6};
     s.g_throwCount[kBlue] = 21;
     s.g_turn = {false, true, false, false};
     s.g_firstThrowPending = false;
     s.g_lastDie[kBlue] = 4;
-    m_window->Game().Cells().SetDie(kBlue, 4);
+    CGameSetup::Cells(m_window->Game()).SetDie(kBlue, 4);
     QStringList shown;
     bool checkedAtOnce = false;
     WhenModal<CStatsDlg>([&](CStatsDlg* dialog) {
@@ -533,7 +534,7 @@ void TestMainWindow::statsEffects() {
 }
 
 void TestMainWindow::statsOnlineGreenBreak() {
-    auto& s = m_window->Game().State();
+    auto& s = CGameSetup::State(m_window->Game());
     s.g_netRole = kServer;
     s.g_onlineGame = true;
     s.g_remotePlays = {false, true, false};
@@ -576,7 +577,7 @@ void TestMainWindow::shoutRoles() {
     QFile wave(m_dir->filePath("sounds/applaus.wav"));
     QVERIFY(wave.open(QIODevice::WriteOnly));
     wave.close();
-    auto& s = m_window->Game().State();
+    auto& s = CGameSetup::State(m_window->Game());
 
     // Alone: only the sound.
     QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
@@ -621,7 +622,7 @@ void TestMainWindow::shoutKeysWinOverTheChatInput() {
     QFile wave(m_dir->filePath(QString::fromLatin1(FindShout(number)->file)));
     QVERIFY(wave.open(QIODevice::WriteOnly));
     wave.close();
-    m_window->Game().State().g_netRole = kServer;
+    CGameSetup::State(m_window->Game()).g_netRole = kServer;
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QLineEdit* input = m_window->ChatInput();
@@ -653,7 +654,7 @@ void TestMainWindow::shoutMissingFileAndSoundsOff() {
     QVERIFY(!m_window->Action(cmd::kSoundsOn)->isChecked());
 
     // Switched off: a reminder, and the shout still goes out without a sound.
-    m_window->Game().State().g_netRole = kServer;
+    CGameSetup::State(m_window->Game()).g_netRole = kServer;
     const int sounds = m_ui->sounds.size();
     QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(m_ui->boxes.back().caption, QString("TAVO [Sounds]"));
@@ -778,14 +779,14 @@ void TestMainWindow::computerStrengthFromTheMenu() {
     CGame& game = m_window->Game();
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i < 4; ++i)
-            game.Cells().SetPiece(c, i, 0);
-    game.Cells().SetPiece(kRed, 0, 10);
-    game.Cells().SetPiece(kRed, 1, 26);
-    game.Cells().SetPiece(kYellow, 0, 14);
-    game.State().g_turn = {true, false, false, false};
-    game.State().g_firstThrowPending = false;
-    game.State().g_tries = 1;
-    game.Cells().SetDie(kRed, 4);
+            CGameSetup::Cells(game).SetPiece(c, i, 0);
+    CGameSetup::Cells(game).SetPiece(kRed, 0, 10);
+    CGameSetup::Cells(game).SetPiece(kRed, 1, 26);
+    CGameSetup::Cells(game).SetPiece(kYellow, 0, 14);
+    CGameSetup::State(game).g_turn = {true, false, false, false};
+    CGameSetup::State(game).g_firstThrowPending = false;
+    CGameSetup::State(game).g_tries = 1;
+    CGameSetup::Cells(game).SetDie(kRed, 4);
     QCOMPARE(game.Evaluate(kRed).Decide(), 2);
     QVERIFY(game.ComputerMoveRed());
     QCOMPARE(game.Cells().Piece(kYellow, 0), 0);
