@@ -93,7 +93,7 @@ void CGame::StartOnlineGame(int c) {
     AnnounceStart(c);
     for (int k = 0; k < kColours; ++k)
         m_effects.SetDieFace(k, IdleFace(k));
-    m_effects.SendToClients(3, c, 'S', {}, -1);
+    m_effects.OnGameEvent(event::GameStarted{c, s.g_publicGame});
     s.g_onlineGame = true;
     // Green's turn counts as ended and c's as begun.
     HandTurnTo(kGreen, c);
@@ -105,14 +105,14 @@ void CGame::RemoteTurnEnded(int c, bool finished) {
     s.g_firstThrowPending = false;
     if (finished) {
         RecordFinish(c);
-        m_effects.SendToClients(3, c, 'F', {}, -1);
+        m_effects.OnGameEvent(event::Finished{c});
         if (s.g_publicGame && s.g_remotePlays[c])
             m_effects.StartFinishPoints(c, s.g_finishPoints);
     }
     const int next = NextUnfinished(c);
     if (next < 0) {
         AnnounceAllHome();
-        m_effects.SendToClients(3, 0, 'E', {}, -1);
+        m_effects.OnGameEvent(event::AllHome{});
         s.g_remoteTurnColour = -1;
         return;
     }
@@ -137,7 +137,7 @@ void CGame::HandGreenBack() {
     if (anyPlays || !s.g_computer[kGreen] || !s.g_publicGame)
         return;
     s.g_computer[kGreen] = false;
-    m_effects.SendToClients(3, 1, 'I', {}, -1);
+    m_effects.OnGameEvent(event::HostBreak{true});
     AnnounceHostBreak(true);
 }
 
@@ -160,7 +160,7 @@ bool CGame::SeatAllowedToPlay(int seat, bool plays) {
             return false;
         s.g_remotePlays[seat] = false;
         AnnounceAllowPlay(seat, false);
-        m_effects.SendToClients(3, seat, 'A', {}, -1);
+        m_effects.OnGameEvent(event::PlayAllowed{seat, false});
         ComputerTakesOver(seat);
         return true;
     }
@@ -171,7 +171,7 @@ bool CGame::SeatAllowedToPlay(int seat, bool plays) {
         s.g_computer[seat] = false;
     s.g_remotePlays[seat] = true;
     AnnounceAllowPlay(seat, true);
-    m_effects.SendToClients(3, seat, 'A', {}, -1);
+    m_effects.OnGameEvent(event::PlayAllowed{seat, true});
     if (s.g_turn[seat] && s.g_tries == 0) {
         s.g_turn[seat] = false;
         GiveTurn(seat, PreviousColour(seat));
@@ -181,7 +181,7 @@ bool CGame::SeatAllowedToPlay(int seat, bool plays) {
 
 void CGame::SetHostBreak(bool onBreak) {
     m_state.g_computer[kGreen] = onBreak;
-    m_effects.SendToClients(3, onBreak ? 0 : 1, 'I', {}, -1);
+    m_effects.OnGameEvent(event::HostBreak{!onBreak});
     AnnounceHostBreak(!onBreak);
 }
 

@@ -40,12 +40,8 @@ void CGame::RollDie(int dieCellId, int c) {
     const int d = m_die();
     m_cells.Set(dieCellId, d);
     m_effects.SetDieFace(c, (m_state.g_computer[c] ? ico::kComputerThrown : ico::kPersonThrown) + d);
-    if (m_state.g_onlineGame) {
-        if (m_state.IsServer())
-            m_effects.SendToClients(3, c, 'D', {}, -1);
-        else
-            m_effects.SendToServer(c, 'D', {});
-    }
+    if (m_state.g_onlineGame)
+        m_effects.OnGameEvent(event::Thrown{c, d, m_state.g_tries});
     m_state.g_lastDie[c] = static_cast<std::uint16_t>(d);
 }
 
@@ -115,14 +111,14 @@ bool CGame::PassTurn(int c) {
     ShowLastDieFace(c);
     // A client's turn is handed on by the server.
     if (s.IsOnlineClient()) {
-        m_effects.SendToServer(c, 'T', {});
+        m_effects.OnGameEvent(event::TurnEnded{c, s.g_finished[c]});
         return true;
     }
     const int next = NextUnfinished(c);
     if (next < 0) {
         if (s.g_onlineGame) {
             AnnounceAllHome();
-            m_effects.SendToClients(3, 0, 'E', {}, -1);
+            m_effects.OnGameEvent(event::AllHome{});
         }
         return false;
     }
@@ -134,7 +130,7 @@ void CGame::HandTurnTo(int ended, int next) {
     m_state.g_turn.fill(false);
     m_state.g_firstThrowPending = false;
     if (m_state.g_onlineGame && m_state.IsServer())
-        m_effects.SendToClients(3, ended, 'R', {}, next);
+        m_effects.OnGameEvent(event::TurnHanded{ended, next});
     GiveTurn(next, ended);
 }
 
@@ -145,7 +141,7 @@ void CGame::GiveTurn(int next, int ended) {
         // host allowed the client to play.
         s.g_computer[next] = false;
         m_effects.SetDieFace(next, ico::kPersonActive);
-        m_effects.SendToClients(next, ended, 'T', {}, -1);
+        m_effects.OnGameEvent(event::TurnGiven{next, ended, s.g_tries});
         s.g_remoteTurnColour = next;
         return;
     }

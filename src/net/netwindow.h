@@ -71,8 +71,6 @@ public:
     virtual void OnPacketRefused(int /*seat*/, char /*letter*/, std::string_view /*reason*/) {}
     // Before the seat is freed, while its name still stands.
     virtual void OnSeatLeft(int /*seat*/, SeatExit /*how*/) {}
-    // Every packet the server sends, as SendToClients was asked for it.
-    virtual void OnPacketSent(int /*dest*/, int /*value*/, char /*type*/, int /*extra*/) {}
 };
 
 // Everything at once, as a window implements it.

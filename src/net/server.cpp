@@ -9,6 +9,7 @@
 #include "net/netwindow.h"
 #include "net/roster.h"
 #include "net/socketio.h"
+#include "net/statemessages.h"
 
 #include <QLoggingCategory>
 #include <QTcpServer>
@@ -70,18 +71,6 @@ int CGameServer::ClientCount() const {
     for (const Seat& seat : m_seats)
         count += seat.state != SeatState::Free;
     return count;
-}
-
-ServerView CGameServer::View() const {
-    ServerView view{m_game.Cells(), m_game.State(), {}, {}, false, false, {}};
-    for (int s = 0; s < 3; ++s) {
-        view.seatUsed[Index(s)] = SeatUsed(s);
-        view.seatAddress[Index(s)] = m_seats[Index(s)].address;
-    }
-    view.lockedForAll = m_lockedForAll;
-    view.lockedForAnonymous = m_lockedForAnonymous;
-    view.homePage = m_options.homePage.toStdString();
-    return view;
 }
 
 // --- opening and closing ------------------------------------------------------------------------
@@ -198,7 +187,7 @@ void CGameServer::ToggleLockAnonymous() {
                                              : "Das Spiel wurde für alle Spieler aufgesperrt.",
                         st.g_systemColour, true);
     m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
-    SendLock(ServerPacket::AnonymousLock);
+    Broadcast(msg::AnonymousLock{m_lockedForAnonymous});
 }
 
 void CGameServer::ToggleLockAll() {
@@ -208,7 +197,7 @@ void CGameServer::ToggleLockAll() {
                                        : "Der Server wurde für alle Spieler aufgesperrt.",
                         st.g_systemColour, true);
     m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
-    SendLock(ServerPacket::ServerLock);
+    Broadcast(msg::ServerLock{m_lockedForAll});
 }
 
 void CGameServer::ShowClientAddresses() {
@@ -237,79 +226,94 @@ void CGameServer::CloseServer() {
 
 // --- writing ------------------------------------------------------------------------------------
 
-void CGameServer::SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout) {
-    m_window.OnPacketSent(dest, value, type, extra);
-    const ServerView view = View();
-    for (int seat : Recipients(view, dest, type, value, extra)) {
-        QTcpSocket* socket = m_seats[Index(seat)].socket;
-        if (socket && socket->bytesToWrite() > m_options.maxQueuedBytes) {
-            DropSlowReader(seat);
-            continue;
-        }
-        // Each seat's copy is built when it is written, as the builder reads the state of the moment.
-        WritePacket(socket, BuildServerPacket(View(), seat, value, type, text, extra, shout));
+SeatTable CGameServer::Seats() const {
+    SeatTable table;
+    for (int s = 0; s < kSeats; ++s) {
+        table.used[Index(s)] = SeatUsed(s);
+        table.address[Index(s)] = m_seats[Index(s)].address;
     }
+    return table;
 }
 
-// --- typed senders ------------------------------------------------------------------------------
+void CGameServer::Write(int seat, const WirePacket& packet) {
+    QTcpSocket* socket = m_seats[Index(seat)].socket;
+    if (socket && socket->bytesToWrite() > m_options.maxQueuedBytes) {
+        DropSlowReader(seat);
+        return;
+    }
+    WritePacket(socket, packet);
+}
+
+void CGameServer::SendTo(int seat, const ServerMessage& message) {
+    if (IsSeat(seat) && SeatUsed(seat))
+        Write(seat, Encode(message));
+}
+
+void CGameServer::Broadcast(const ServerMessage& message, int leaveOut) {
+    const WirePacket packet = Encode(message);
+    for (int seat : Recipients(Seats(), kAllSeats, leaveOut))
+        Write(seat, packet);
+}
 
 void CGameServer::SendChat(int colour, std::string_view text, int leaveOut) {
-    SendToClients(kAllSeats, colour, Letter(ServerPacket::Message), text, leaveOut);
+    Broadcast(msg::ChatLine{colour, m_game.State().g_playerName[Index(colour)], std::string(text)}, leaveOut);
 }
-void CGameServer::SendGameStart(int dest, int colour) {
-    SendToClients(dest, colour, Letter(ServerPacket::GameStart), {}, kNoSeat);
-}
-// `next` also decides who gets a Turn instead (see Recipients).
-void CGameServer::SendTurnChange(int dest, int ended, int next) {
-    SendToClients(dest, ended, Letter(ServerPacket::TurnChange), {}, next);
-}
-void CGameServer::SendTurn(int seat, int ended) {
-    SendToClients(seat, ended, Letter(ServerPacket::Turn), {}, kNoSeat);
-}
-void CGameServer::SendDice(int dest, int colour, int leaveOut) {
-    SendToClients(dest, colour, Letter(ServerPacket::Dice), {}, leaveOut);
-}
-void CGameServer::SendPieces(int dest, int colour, int leaveOut) {
-    SendToClients(dest, colour, Letter(ServerPacket::Pieces), {}, leaveOut);
-}
-void CGameServer::SendFinished(int colour) {
-    SendToClients(kAllSeats, colour, Letter(ServerPacket::Finished), {}, kNoSeat);
-}
-void CGameServer::SendGameOver() {
-    SendToClients(kAllSeats, -1, Letter(ServerPacket::GameOver), {}, kNoSeat);
-}
-void CGameServer::SendHostBreak(bool playsAgain) {
-    SendToClients(kAllSeats, playsAgain ? 1 : 0, Letter(ServerPacket::HostBreak), {}, kNoSeat);
-}
-void CGameServer::SendAllowPlay(int seat) {
-    SendToClients(kAllSeats, seat, Letter(ServerPacket::AllowPlay), {}, kNoSeat);
-}
-void CGameServer::SendLock(ServerPacket lock) {
-    SendToClients(kAllSeats, kHostColour, Letter(lock), {}, kNoSeat);
-}
+
 void CGameServer::SendShout(int colour, int number) {
-    SendToClients(kAllSeats, colour, Letter(ServerPacket::Shout), {}, kNoSeat, number);
+    Broadcast(msg::Shout{number, colour});
 }
-void CGameServer::SendToSeat(int seat, ServerPacket packet) {
-    SendToClients(seat, -1, Letter(packet), {}, kNoSeat);
+
+void CGameServer::SendHostRename(const std::string& oldName, const std::string& newName) {
+    Broadcast(msg::Rename{kHostColour, oldName, newName});
 }
-void CGameServer::SendJoin(int seat) {
-    SendToClients(seat, seat, Letter(ServerPacket::Join), {}, kNoSeat);
+
+void CGameServer::SendGuestbookNotice(int seat) {
+    SendTo(seat, msg::GuestbookNotice{});
 }
-void CGameServer::SendPlayerEntered(int seat, const std::string& name) {
-    SendToClients(kAllSeats, seat, Letter(ServerPacket::PlayerEntered), name, seat);
+
+void CGameServer::SendTurnChange(int dest, int ended, int next) {
+    const msg::TurnChange change{ended, next};
+    if (dest == kAllSeats)
+        Broadcast(change, TurnChangeLeavesOut(m_game.State(), ended, next));
+    else
+        SendTo(dest, change);
 }
-void CGameServer::SendRename(int seat, const std::string& name) {
-    SendToClients(kAllSeats, seat, Letter(ServerPacket::Rename), name, kNoSeat);
+
+void CGameServer::SendDice(int dest, int colour, int leaveOut) {
+    if (const auto dice = DiceOf(m_game.Cells(), m_game.State(), colour))
+        dest == kAllSeats ? Broadcast(*dice, leaveOut) : SendTo(dest, *dice);
 }
-void CGameServer::SendPlayerLeft(int seat) {
-    SendToClients(kAllSeats, seat, Letter(ServerPacket::PlayerLeft), {}, seat);
+
+void CGameServer::SendPieces(int dest, int colour, int leaveOut) {
+    if (const auto pieces = PiecesOf(m_game.Cells(), colour))
+        dest == kAllSeats ? Broadcast(*pieces, leaveOut) : SendTo(dest, *pieces);
 }
-void CGameServer::SendKicked(int seat) {
-    SendToClients(kAllSeats, seat, Letter(ServerPacket::Kicked), {}, kNoSeat);
-}
-void CGameServer::SendKickedBy(int seat, int kicker) {
-    SendToClients(kAllSeats, seat, Letter(ServerPacket::KickedBy), {}, kicker);
+
+// What the rules caused, as everybody else must learn it.
+void CGameServer::OnGameEvent(const GameEvent& event) {
+    std::visit(Overloaded{
+                   [this](const event::Thrown& e) {
+                       Broadcast(msg::Dice{e.colour, e.die, e.tries});
+                   },
+                   [this](const event::Moved& e) {
+                       Broadcast(msg::Pieces{e.colour, e.pieces});
+                   },
+                   [this](const event::TurnHanded& e) { SendTurnChange(kAllSeats, e.ended, e.next); },
+                   [this](const event::TurnGiven& e) {
+                       SendTo(e.seat, msg::Turn{e.seat, e.ended, e.tries});
+                   },
+                   [](const event::TurnEnded&) {}, // a client's
+                   [this](const event::Finished& e) { Broadcast(msg::Finished{e.colour}); },
+                   [this](const event::AllHome&) { Broadcast(msg::GameOver{}); },
+                   [this](const event::GameStarted& e) {
+                       Broadcast(msg::GameStart{e.colour, e.isPublic});
+                   },
+                   [this](const event::HostBreak& e) { Broadcast(msg::HostBreak{e.playsAgain}); },
+                   [this](const event::PlayAllowed& e) {
+                       Broadcast(msg::AllowPlay{e.seat, e.plays});
+                   },
+               },
+               event);
 }
 
 // After the broadcast under way: the seat's leaving sends packets of its own.
@@ -351,11 +355,10 @@ bool CGameServer::Admit(int s, CFloodGuard::Kind kind) {
     return false;
 }
 
-void CGameServer::RefuseWith(QTcpSocket* socket, char type) {
-    PacketHeader header;
-    header.type = type;
-    const auto bytes = EncodeHeader(header);
-    socket->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+void CGameServer::RefuseWith(QTcpSocket* socket, const ServerMessage& refusal) {
+    const WirePacket packet = Encode(refusal);
+    socket->write(reinterpret_cast<const char*>(packet.bytes.data()),
+                  static_cast<qint64>(packet.bytes.size()));
     // A fresh connection takes its 12 bytes at once; closed right away, a storm of refused
     // connections leaves no closing sockets and timers behind.
     socket->flush();
@@ -393,20 +396,20 @@ void CGameServer::AcceptClient() {
 
 void CGameServer::TakeConnection(QTcpSocket* socket) {
     if (ClientCount() >= 3)
-        return RefuseWith(socket, Letter(ServerPacket::ServerFull));
+        return RefuseWith(socket, msg::ServerFull{});
     if (m_lockedForAll)
-        return RefuseWith(socket, Letter(ServerPacket::ServerLocked));
+        return RefuseWith(socket, msg::ServerLocked{});
     const std::string peer = QHostAddress(socket->peerAddress().toIPv4Address()).toString().toStdString();
     // Answered as a full server: it left too many offers unanswered, or flooded.
     if (m_squat.Refused(peer, m_clock.elapsed())) {
         qCInfo(lcServer) << "refused" << peer.c_str() << "for a while";
-        return RefuseWith(socket, Letter(ServerPacket::ServerFull));
+        return RefuseWith(socket, msg::ServerFull{});
     }
     if (OfferPendingFor(peer)) {
         const auto sameAddress = static_cast<std::size_t>(std::count_if(
             m_waiting.begin(), m_waiting.end(), [&peer](const Waiting& w) { return w.peer == peer; }));
         if (sameAddress >= kWaitingPerAddress || m_waiting.size() >= kMostWaiting)
-            return RefuseWith(socket, Letter(ServerPacket::ServerFull));
+            return RefuseWith(socket, msg::ServerFull{});
         return Hold(socket, peer);
     }
     Offer(socket, peer);
@@ -439,7 +442,7 @@ void CGameServer::Hold(QTcpSocket* socket, const std::string& peer) {
     QTimer::singleShot(2 * m_options.joinTimeoutMs, socket, [this, socket, forget] {
         if (forget()) {
             socket->disconnect(this);
-            RefuseWith(socket, Letter(ServerPacket::ServerFull));
+            RefuseWith(socket, msg::ServerFull{});
         }
     });
 }
@@ -497,7 +500,7 @@ void CGameServer::Offer(QTcpSocket* socket, const std::string& peer) {
     seat.flood = CFloodGuard(m_options.flood);
     seat.dropping = false;
     ++seat.serial;
-    SendJoin(s);
+    SendTo(s, msg::Join{s});
     seat.joinTimer->start();
     RecountSeats();
     if (ClientCount() == 1 && m_window.IsMinimized())
@@ -554,83 +557,79 @@ void CGameServer::FeedSeat(int s, std::span<const std::uint8_t> bytes) {
     if (!IsSeat(s))
         return;
     m_seats[Index(s)].reassembler.Feed(
-        bytes, [this, s](const PacketHeader& header) { OnHeader(s, header); },
-        [this, s](const TextBlock& block) { OnBlock(s, block); });
+        bytes,
+        [this, s](const PacketHeader& header) {
+            if (const auto message = DecodeClientHeader(header))
+                Receive(s, *message);
+        },
+        [this, s](const TextBlock& block) {
+            if (const auto message = DecodeClientBlock(block))
+                Receive(s, *message);
+        });
 }
 
-void CGameServer::OnHeader(int s, const PacketHeader& h) {
+void CGameServer::Receive(int s, const ClientMessage& message) {
     if (m_seats[Index(s)].state == SeatState::Free)
         return;
-    const bool admitted = m_seats[Index(s)].state == SeatState::Admitted;
-    switch (h.type) {
-    case Letter(ClientPacket::Shout):
-        if (!admitted || h.word[0] < 1 || h.word[0] > 17)
-            return Refuse(s, h.type, admitted ? "no such shout" : "not admitted");
-        if (!Admit(s, CFloodGuard::Kind::Shout))
-            return;
-        SendShout(s, h.word[0]);
-        m_window.PlayShout(h.word[0], s);
-        break;
-    case Letter(ClientPacket::Dice):
-        OnDice(s, h);
-        break;
-    case Letter(ClientPacket::Pieces):
-        OnPieces(s, h);
-        break;
-    case Letter(ClientPacket::TurnOver):
-        OnTurnOver(s, h);
-        break;
-    case Letter(ClientPacket::KickRequest):
-        if (!admitted || !m_seats[Index(s)].moderator)
-            return Refuse(s, h.type, "not a moderator");
-        if (IsSeat(h.word[0]) && SeatUsed(h.word[0]))
-            RemoveClient(h.word[0], true, s);
-        break;
-    case Letter(ClientPacket::ClientAddressesRequest):
-        if (!admitted || !m_seats[Index(s)].moderator)
-            return Refuse(s, h.type, "not a moderator");
-        SendToSeat(s, ServerPacket::ClientAddresses);
-        break;
-    default:
-        break;
-    }
+    std::visit([this, s](const auto& m) { On(s, m); }, message);
 }
 
-void CGameServer::Refuse(int s, char letter, std::string_view reason) {
-    m_window.OnPacketRefused(s, letter, reason);
+bool CGameServer::Admitted(int s) const {
+    return m_seats[Index(s)].state == SeatState::Admitted;
+}
+
+void CGameServer::On(int s, const msg::ShoutRequest& m) {
+    if (!Admitted(s) || m.number < 1 || m.number > 17)
+        return Refuse(s, m, Admitted(s) ? "no such shout" : "not admitted");
+    if (!Admit(s, CFloodGuard::Kind::Shout))
+        return;
+    SendShout(s, m.number);
+    m_window.PlayShout(m.number, s);
+}
+
+void CGameServer::On(int s, const msg::KickRequest& m) {
+    if (!Admitted(s) || !m_seats[Index(s)].moderator)
+        return Refuse(s, m, "not a moderator");
+    if (IsSeat(m.seat) && SeatUsed(m.seat))
+        RemoveClient(m.seat, true, s);
+}
+
+void CGameServer::On(int s, const msg::AddressesRequest& m) {
+    if (!Admitted(s) || !m_seats[Index(s)].moderator)
+        return Refuse(s, m, "not a moderator");
+    SendTo(s, AddressesFor(Seats(), s));
+}
+
+void CGameServer::Refuse(int s, const ClientMessage& message, std::string_view reason) {
+    m_window.OnPacketRefused(s, Letter(message), reason);
 }
 
 // Only the admitted client that plays the colour and holds its turn may speak for it.
 bool CGameServer::HoldsTurn(int s, int colour) const {
     const GameState& st = m_game.State();
-    return m_seats[Index(s)].state == SeatState::Admitted && st.g_remotePlays[Index(s)] &&
-           st.g_remoteTurnColour == s && colour == s;
+    return Admitted(s) && st.g_remotePlays[Index(s)] && st.g_remoteTurnColour == s && colour == s;
 }
 
-void CGameServer::OnDice(int s, const PacketHeader& h) {
-    const int c = h.word[0];
-    const int d = h.word[1];
-    if (!HoldsTurn(s, c))
-        return Refuse(s, h.type, "not its turn");
-    if (d < 1 || d > 6)
-        return Refuse(s, h.type, "no such die");
-    const GameState& st = m_game.State();
-    m_game.ApplyRemoteThrow(c, d, h.word[2]);
+void CGameServer::On(int s, const msg::Dice& m) {
+    if (!HoldsTurn(s, m.colour))
+        return Refuse(s, m, "not its turn");
+    if (m.die < 1 || m.die > 6)
+        return Refuse(s, m, "no such die");
+    const int c = m.colour;
+    m_game.ApplyRemoteThrow(c, m.die, m.tries);
     SendDice(kAllSeats, c, s);
-    m_game.Effects().SetDieFace(c,
-                                (st.g_computer[Index(c)] ? ico::kComputerLastDie : ico::kPersonLastDie) + d);
+    m_game.Effects().SetDieFace(
+        c, (m_game.State().g_computer[Index(c)] ? ico::kComputerLastDie : ico::kPersonLastDie) + m.die);
 }
 
-void CGameServer::OnPieces(int s, const PacketHeader& h) {
-    const int c = h.word[0];
+void CGameServer::On(int s, const msg::Pieces& m) {
+    const int c = m.colour;
     if (!HoldsTurn(s, c))
-        return Refuse(s, h.type, "not its turn");
+        return Refuse(s, m, "not its turn");
     OwnPieces own{};
-    OwnPieces after{};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         own[Index(i)] = m_game.Cells().Piece(c, i);
-        after[Index(i)] = h.word[Index(i + 1)];
-    }
+    const OwnPieces& after = m.fields;
     // Only the one move its die allows, as the rules would have made it, is replayed and relayed.
     const GameState& st = m_game.State();
     const auto moved = st.g_finished[Index(c)]
@@ -639,46 +638,42 @@ void CGameServer::OnPieces(int s, const PacketHeader& h) {
     if (!moved) {
         qCInfo(lcServer) << "seat" << s << "reported a move the rules do not allow:" << after[0] << after[1]
                          << after[2] << after[3] << "die" << m_game.Cells().Die(c);
-        return Refuse(s, h.type, "not a move the rules allow");
+        return Refuse(s, m, "not a move the rules allow");
     }
     m_game.ReplayMove(c, *moved, after[Index(*moved)]);
     for (int n = 0; n < 3; ++n)
         SendPieces(kAllSeats, s, s);
 }
 
-void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
+void CGameServer::On(int s, const msg::TurnOver& m) {
     if (!HoldsTurn(s, s))
-        return Refuse(s, h.type, "not its turn");
+        return Refuse(s, m, "not its turn");
     OwnPieces own{};
     for (int i = 0; i < 4; ++i)
         own[Index(i)] = m_game.Cells().Piece(s, i);
     // A finish counts only with every piece in the goal row on this board.
-    const bool finished = h.word[0] == 1 && AllHome(own, s);
-    if (h.word[0] == 1 && !finished)
+    const bool finished = m.finished && AllHome(own, s);
+    if (m.finished && !finished)
         qCInfo(lcServer) << "seat" << s << "reported a finish without its pieces home";
     m_game.RemoteTurnEnded(s, finished);
 }
 
-void CGameServer::OnBlock(int s, const TextBlock& block) {
-    const SeatState state = m_seats[Index(s)].state;
-    if (state == SeatState::Free)
+void CGameServer::On(int s, const msg::JoinAnswer& m) {
+    if (m_seats[Index(s)].state == SeatState::Offered)
+        OnJoinAnswer(s, m.name, m.token);
+}
+
+// Nothing but the join answer before the admission.
+void CGameServer::On(int s, const msg::RenameRequest& m) {
+    if (Admitted(s))
+        OnRenameRequest(s, m.name, m.token);
+}
+
+void CGameServer::On(int s, const msg::Say& m) {
+    if (!Admitted(s) || !Admit(s, CFloodGuard::Kind::Chat))
         return;
-    const std::string name = Cp1252ToUtf8(block.Name());
     // A typed line holds no control characters; a received one must not break lines here or there.
-    const std::string text = WithoutControls(Cp1252ToUtf8(block.text));
-    if (block.kind == 20) {
-        if (state == SeatState::Offered)
-            OnJoinAnswer(s, name, block.text);
-        return;
-    }
-    if (state != SeatState::Admitted)
-        return; // nothing but the join answer before the admission
-    if (block.kind == 5) {
-        OnRenameRequest(s, name, block.text);
-        return;
-    }
-    if (!Admit(s, CFloodGuard::Kind::Chat))
-        return;
+    const std::string text = WithoutControls(m.text);
     SendChat(s, text);
     m_window.AppendLine("(" + m_game.State().g_playerName[Index(s)] + ") " + text,
                         m_game.State().g_textColour[Index(s)], true);
@@ -702,7 +697,7 @@ void CGameServer::OnJoinAnswer(int s, const std::string& name, const std::string
     const GameState& st = m_game.State();
     const bool anonymous = name == st.g_playerName[Index(s)];
     if (anonymous && m_lockedForAnonymous) {
-        SendToSeat(s, ServerPacket::AnonymousRefused);
+        SendTo(s, msg::AnonymousRefused{});
         RemoveClient(s, false, -1);
         return;
     }
@@ -729,18 +724,18 @@ void CGameServer::CompleteAdmission(int s, const std::string& name) {
     m_game.AnnounceEntered(s, name);
     const bool plays = m_game.SeatAdmitted(s, name);
     m_roster.Add(s);
-    SendToSeat(s, ServerPacket::PlayerList);
-    SendPlayerEntered(s, name);
+    SendTo(s, PlayerListFor(st, Seats(), s));
+    Broadcast(msg::PlayerEntered{s, name}, s);
     m_window.OnSeatAdmitted(s, plays);
     if (st.g_onlineGame) {
-        SendGameStart(s, kLatecomer);
+        SendTo(s, msg::GameStart{kLatecomer, st.g_publicGame});
         for (int c = 0; c < 4; ++c) {
             SendPieces(s, c, kNoSeat);
             SendDice(s, c, kNoSeat);
             SendTurnChange(s, c, st.g_turn[Index(c)] ? c : kNobodyMoves);
         }
     }
-    SendToSeat(s, ServerPacket::Welcome);
+    SendTo(s, WelcomeFor(st, s));
 }
 
 // Rows that begin with the name, in any case, and the default names, as a join is tested.
@@ -779,7 +774,7 @@ void CGameServer::AcceptRename(int s, const std::string& name) {
         return;
     const std::string old = m_game.State().g_playerName[Index(s)];
     m_game.AnnounceRename(s, old, name, false);
-    SendRename(s, name); // names the old name
+    Broadcast(msg::Rename{s, old, name});
     m_game.SetPlayerName(s, name);
     m_roster.Changed(s);
 }
@@ -821,7 +816,7 @@ void CGameServer::SeatClosed(int s) {
         m_roster.RemoveSeat(s);
     m_window.OnSeatFreed(s);
     m_game.AnnounceLeft(s);
-    SendPlayerLeft(s);
+    Broadcast(msg::PlayerLeft{s}, s);
     m_game.ResetPlayerName(s);
 }
 
@@ -840,11 +835,11 @@ void CGameServer::RemoveClient(int s, bool announce, int kicker) {
     RecountSeats();
     if (announce && kicker == -1) {
         m_game.AnnounceKicked(s);
-        SendKicked(s);
+        Broadcast(msg::Kicked{s});
         m_window.ClearChatInput();
     } else if (announce && IsSeat(kicker)) {
         m_game.AnnounceKickedBy(s, kicker);
-        SendKickedBy(s, kicker);
+        Broadcast(msg::KickedBy{s, kicker}); // the kicker hears of it too
     }
     m_game.ResetPlayerName(s);
 }
@@ -853,7 +848,7 @@ void CGameServer::JoinTimeout(int s) {
     if (m_seats[Index(s)].state != SeatState::Offered)
         return;
     m_squat.TimedOut(m_seats[Index(s)].peer, m_clock.elapsed());
-    SendToSeat(s, ServerPacket::VersionNotice);
+    SendTo(s, VersionNotice(m_options.homePage.toStdString()));
     RemoveClient(s, false, -1);
 }
 

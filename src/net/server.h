@@ -5,9 +5,11 @@
 
 #include "game/game.h"
 #include "net/floodguard.h"
+#include "net/messages.h"
 #include "net/packets.h"
 #include "net/socketio.h"
 #include "net/squatguard.h"
+#include "net/statemessages.h"
 #include "net/wire.h"
 
 #include <QElapsedTimer>
@@ -91,9 +93,16 @@ public:
     void Close();
     bool IsOpen() const;
 
-    void SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout = 0);
+    // A message to one seat in use, or to every seat in use but `leaveOut`.
+    void SendTo(int seat, const ServerMessage& message);
+    void Broadcast(const ServerMessage& message, int leaveOut = kNoSeat);
+    // What the rules caused, turned into the packets the clients must see.
+    void OnGameEvent(const GameEvent& event);
     // A chat line of a colour (the host's is kHostColour) to every seat but `leaveOut`.
     void SendChat(int colour, std::string_view text, int leaveOut = kNoSeat);
+    void SendShout(int colour, int number);
+    void SendHostRename(const std::string& oldName, const std::string& newName);
+    void SendGuestbookNotice(int seat);
     // Bytes from a seat's connection, however they arrive; the socket's reads come here.
     void FeedSeat(int seat, std::span<const std::uint8_t> bytes);
     // Starts the online game with colour c beginning; a running game starts over.
@@ -154,33 +163,19 @@ private:
         bool dropping = false; // a slow reader about to be dropped
     };
     static std::size_t Index(int seat) { return static_cast<std::size_t>(seat); }
-    ServerView View() const;
-    void RefuseWith(QTcpSocket* socket, char type);
+    SeatTable Seats() const;
+    void Write(int seat, const WirePacket& packet);
+    void RefuseWith(QTcpSocket* socket, const ServerMessage& refusal);
     // Whether the seat may send one more of its kind now; kicks a seat that keeps flooding.
     bool Admit(int seat, CFloodGuard::Kind kind);
     void DropSlowReader(int seat);
     bool NameTaken(const std::string& name) const;
     void CloseWhenSent(QTcpSocket* socket);
 
-    // Typed senders, each packet written once over SendToClients.
-    void SendGameStart(int dest, int colour);
+    // The state's packets, to one seat or to all seats but `leaveOut`.
     void SendTurnChange(int dest, int ended, int next);
-    void SendTurn(int seat, int ended);
     void SendDice(int dest, int colour, int leaveOut);
     void SendPieces(int dest, int colour, int leaveOut);
-    void SendFinished(int colour);
-    void SendGameOver();
-    void SendHostBreak(bool playsAgain);
-    void SendAllowPlay(int seat);
-    void SendLock(ServerPacket lock);
-    void SendShout(int colour, int number);
-    void SendToSeat(int seat, ServerPacket packet); // the packets that name nobody but their seat
-    void SendJoin(int seat);
-    void SendPlayerEntered(int seat, const std::string& name);
-    void SendRename(int seat, const std::string& name);
-    void SendPlayerLeft(int seat);
-    void SendKicked(int seat);
-    void SendKickedBy(int seat, int kicker);
 
     void AcceptClient();
     // A new connection: refused, held while its address has an offer unanswered, or offered a seat.
@@ -192,15 +187,22 @@ private:
     void ServeWaiting();
     void AnswerInfoRequest();
     void ReadSeat(int seat);
-    void OnHeader(int seat, const PacketHeader& header);
-    void OnBlock(int seat, const TextBlock& block);
+    void Receive(int seat, const ClientMessage& message);
+    bool Admitted(int seat) const;
+    // One handler per message a client sends.
+    void On(int seat, const msg::Dice& message);
+    void On(int seat, const msg::ShoutRequest& message);
+    void On(int seat, const msg::JoinAnswer& message);
+    void On(int seat, const msg::Say& message);
+    void On(int seat, const msg::RenameRequest& message);
+    void On(int seat, const msg::Pieces& message);
+    void On(int seat, const msg::TurnOver& message);
+    void On(int seat, const msg::KickRequest& message);
+    void On(int seat, const msg::AddressesRequest& message);
     void OnJoinAnswer(int seat, const std::string& name, const std::string& token);
     void OnRenameRequest(int seat, const std::string& name, const std::string& token);
-    void OnDice(int seat, const PacketHeader& header);
-    void OnPieces(int seat, const PacketHeader& header);
-    void OnTurnOver(int seat, const PacketHeader& header);
     bool HoldsTurn(int seat, int colour) const;
-    void Refuse(int seat, char letter, std::string_view reason);
+    void Refuse(int seat, const ClientMessage& message, std::string_view reason);
     void SeatClosed(int seat);
     void FreeSeat(int seat);
     void HandBackGreen();

@@ -27,7 +27,12 @@ COnlineServices::COnlineServices(CGame& game, net::IChatView& chat, IOnlineNotic
                                  CFetcher& fetcher, const CSettings& settings, QObject* parent)
     : QObject(parent), m_game(game), m_chat(chat), m_notices(notices), m_fetcher(fetcher),
       m_guestbookPage(settings.Value(setting::kGuestbookPage)),
-      m_serviceSet(!settings.Value(setting::kServiceBase).isEmpty()) {}
+      m_serviceSet(!settings.Value(setting::kServiceBase).isEmpty()) {
+    m_tellSeat = [this](int seat) {
+        if (m_server)
+            m_server->SendGuestbookNotice(seat);
+    };
+}
 
 QString COnlineServices::CheckValue() const {
     return QString::number(MakeCheckValue(m_publicAddress.toStdString(), TimeSeed()));
@@ -116,8 +121,8 @@ void COnlineServices::GuestbookCheckWorker() {
                                    if (i == kGreen)
                                        m_chat.AppendLine("•Du hast eine neue Nachricht in deinem Gästebuch•",
                                                          m_game.State().g_systemColour, true);
-                                   else
-                                       m_game.Effects().SendToClients(i, -1, 'V', {}, -1);
+                                   else if (m_tellSeat)
+                                       m_tellSeat(i);
                                }
                            });
 }

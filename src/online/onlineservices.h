@@ -50,6 +50,9 @@ public:
     // The address the own server is listed under; set while a listing is tried or holds.
     QString m_publicAddress;
 
+    // Tells a seat's client of a new entry in its guestbook; the server's notice unless replaced.
+    std::function<void(int seat)> m_tellSeat;
+
     // The server whose clients the nickname checks are for.
     void SetServer(net::CGameServer* server) { m_server = server; }
     // Whether a nickname check of the seat is under way.

@@ -275,14 +275,25 @@ void CHeadlessHost::FlushChat() {
     m_chatLine.clear();
 }
 
-void CHeadlessHost::SendToClients(int dest, int value, char type, std::string_view text, int extra) {
+void CHeadlessHost::OnGameEvent(const GameEvent& event) {
     if (m_server)
-        m_server->SendToClients(dest, value, type, text, extra);
-}
-
-void CHeadlessHost::SendShoutToClients(int value, int shout) {
-    if (m_server)
-        m_server->SendToClients(3, value, 'G', {}, -1, shout);
+        m_server->OnGameEvent(event);
+    std::visit(Overloaded{
+                   [this](const event::GameStarted& e) {
+                       m_running = true;
+                       m_log.Line(QStringLiteral("game started, %1 begins").arg(Name(e.colour)));
+                   },
+                   [this](const event::Finished& e) {
+                       m_log.Line(QStringLiteral("finished %1").arg(Name(e.colour)));
+                   },
+                   [this](const event::AllHome&) {
+                       m_running = false;
+                       m_computer.stop();
+                       m_log.Line(QStringLiteral("game over"));
+                   },
+                   [](const auto&) {},
+               },
+               event);
 }
 
 void CHeadlessHost::RestartComputerTimer(unsigned intervalMs) {
@@ -382,19 +393,6 @@ void CHeadlessHost::OnPacketRefused(int seat, char letter, std::string_view reas
                    .arg(seat)
                    .arg(QLatin1Char(letter))
                    .arg(QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()))));
-}
-
-void CHeadlessHost::OnPacketSent(int dest, int value, char type, int) {
-    if (type == 'S' && dest == 3 && net::IsColour(value)) {
-        m_running = true;
-        m_log.Line(QStringLiteral("game started, %1 begins").arg(Name(value)));
-    } else if (type == 'F' && net::IsColour(value)) {
-        m_log.Line(QStringLiteral("finished %1").arg(Name(value)));
-    } else if (type == 'E') {
-        m_running = false;
-        m_computer.stop();
-        m_log.Line(QStringLiteral("game over"));
-    }
 }
 
 void CHeadlessHost::OnServerNotice(net::ServerNotice notice) {

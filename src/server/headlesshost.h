@@ -67,10 +67,8 @@ private:
     void RedrawBoard() override {}
     void SetDieFace(int, int) override {}
     void AppendLine(std::string_view text, Rgb colour, bool newLine) override;
-    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override;
-    void SendToServer(int, char, std::string_view) override {}
-    void SendShoutToClients(int value, int shout) override;
-    void SendShoutToServer(int) override {}
+    // The server's packets, and the log's lines of the game's start and end.
+    void OnGameEvent(const GameEvent& event) override;
     void RestartComputerTimer(unsigned intervalMs) override;
     void StopComputerTimer() override { m_computer.stop(); }
     void FocusChatInput() override {}
@@ -85,7 +83,6 @@ private:
     void OnServerNotice(net::ServerNotice notice) override;
     void OnPacketRefused(int seat, char letter, std::string_view reason) override;
     void OnSeatLeft(int seat, net::SeatExit how) override;
-    void OnPacketSent(int dest, int value, char type, int extra) override;
 
     // online::IOnlineNotices
     void OnDatabaseUnreachable() override;

@@ -4,6 +4,7 @@
 #include "shell/chatcommands.h"
 
 #include "game/game.h"
+#include "net/client.h"
 #include "net/server.h"
 #include "online/onlineservices.h"
 #include "platform/settings.h"
@@ -25,11 +26,11 @@ QColor ToQColor(Rgb c) {
 
 } // namespace
 
-CChatCommands::CChatCommands(CGame& game, IGameEffects& effects, CServerAdmin& admin,
-                             online::COnlineServices& online, CChatView& chat, QLineEdit& input,
-                             IUserInterface& ui, const CSettings& settings, QWidget* parent, Hooks hooks)
-    : m_game(game), m_effects(effects), m_admin(admin), m_online(online), m_chat(chat), m_input(input),
-      m_ui(ui), m_settings(settings), m_parent(parent), m_hooks(std::move(hooks)) {}
+CChatCommands::CChatCommands(CGame& game, CServerAdmin& admin, online::COnlineServices& online,
+                             CChatView& chat, QLineEdit& input, IUserInterface& ui, const CSettings& settings,
+                             QWidget* parent, Hooks hooks)
+    : m_game(game), m_admin(admin), m_online(online), m_chat(chat), m_input(input), m_ui(ui),
+      m_settings(settings), m_parent(parent), m_hooks(std::move(hooks)) {}
 
 // The chat input: a command of the table, or a chat line. A refused command keeps the line for
 // correction.
@@ -74,10 +75,12 @@ void CChatCommands::Enter() {
                            "sind nur im Server- oder Client-Modus möglich."),
             MsgIcon::Exclamation);
     case ChatAction::GuruKick:
-        m_effects.SendToServer(command.number, 'k', {});
+        if (net::CGameClient* client = m_hooks.client())
+            client->Send(net::msg::KickRequest{command.number});
         return done();
     case ChatAction::GuruWho:
-        m_effects.SendToServer(-1, 'w', {});
+        if (net::CGameClient* client = m_hooks.client())
+            client->Send(net::msg::AddressesRequest{});
         return done();
     case ChatAction::Start:
         m_admin.StartGameWith(command.number);
@@ -125,9 +128,10 @@ void CChatCommands::Enter() {
         if (s.g_netRole == kServer) {
             m_chat.AppendLine("(" + QString::fromUtf8(s.g_playerName[kGreen]) + ") " + line,
                               ToQColor(s.g_textColour[kGreen]), true);
-            m_effects.SendToClients(3, 3, 'M', line.toStdString(), -1);
-        } else {
-            m_effects.SendToServer(-1, 'M', line.toStdString());
+            if (net::CGameServer* server = m_admin.Server())
+                server->SendChat(net::kHostColour, line.toStdString());
+        } else if (net::CGameClient* client = m_hooks.client()) {
+            client->Send(net::msg::Say{line.toStdString()});
         }
         return done();
     }

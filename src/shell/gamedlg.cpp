@@ -92,8 +92,14 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
     m_connect->SetLookup(m_lookup);
     m_nickChange = std::make_unique<CNickChange>(
         m_game, m_roster, m_login, m_ui, m_settings, *m_fetcher, this,
-        CNickChange::Hooks{[this](const std::string& name) { SendToClients(3, 3, 'N', name, -1); },
-                           [this](const std::string& name) { SendToServer(-1, 'N', name); },
+        CNickChange::Hooks{[this](const std::string& old, const std::string& name) {
+                               if (Server())
+                                   Server()->SendHostRename(old, name);
+                           },
+                           [this](const std::string& name) {
+                               if (Client())
+                                   Client()->RequestRename(name);
+                           },
                            [this](const std::string& token) {
                                if (Client())
                                    Client()->m_authToken = token;
@@ -114,9 +120,9 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
     BuildControls();
     BuildMenu();
     m_chatCommands = std::make_unique<CChatCommands>(
-        m_game, *this, *m_admin, *m_online, *m_chat, *m_chatInput, m_ui, m_settings, this,
+        m_game, *m_admin, *m_online, *m_chat, *m_chatInput, m_ui, m_settings, this,
         CChatCommands::Hooks{[this](const QString& address) { ConnectToServer(address); },
-                             [this] { Disconnect(); }});
+                             [this] { Disconnect(); }, [this] { return Client(); }});
 
     // The admission time-outs of the seats (200..202) are the server's own.
     for (int id : {timer::kConnectProgress, timer::kFlash, timer::kGuestbook}) {
@@ -626,10 +632,10 @@ void CGameDlg::SendShout(int number) {
     switch (m_game.State().g_netRole) {
     case kClient:
         // It comes back from the server like everyone else's.
-        SendShoutToServer(number);
+        m_packets.SendShoutToServer(number);
         break;
     case kServer:
-        SendShoutToClients(kGreen, number);
+        m_packets.SendShoutToClients(kGreen, number);
         PlayShout(number, kGreen);
         break;
     default:

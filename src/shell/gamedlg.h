@@ -173,14 +173,7 @@ public:
     void RedrawBoard() override;
     void SetDieFace(int colour, int icon) override;
     void AppendLine(std::string_view text, Rgb colour, bool newLine) override;
-    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override {
-        m_packets.SendToClients(dest, value, type, text, extra);
-    }
-    void SendToServer(int value, char type, std::string_view text) override {
-        m_packets.SendToServer(value, type, text);
-    }
-    void SendShoutToClients(int value, int shout) override { m_packets.SendShoutToClients(value, shout); }
-    void SendShoutToServer(int shout) override { m_packets.SendShoutToServer(shout); }
+    void OnGameEvent(const GameEvent& event) override { m_packets.OnGameEvent(event); }
     void RestartComputerTimer(unsigned intervalMs) override;
     void StopComputerTimer() override;
     void FocusChatInput() override;

@@ -61,7 +61,7 @@ void CNickChange::Change(bool host) {
 void CNickChange::RenameHost(const std::string& name) {
     const std::string old = m_game.State().g_playerName[kGreen];
     m_game.AnnounceRename(kGreen, old, name, m_game.State().g_publicGame);
-    m_hooks.sendHostRename(name); // names the old name
+    m_hooks.sendHostRename(old, name);
     m_game.SetPlayerName(kGreen, name);
     m_roster.Changed(kGreen);
     m_hooks.clearChatInput();

@@ -27,7 +27,8 @@ class CNickChange {
 public:
     // How the window carries a rename out: packets and the chat input.
     struct Hooks {
-        std::function<void(const std::string& name)> sendHostRename;    // to every client
+        std::function<void(const std::string& old, const std::string& name)>
+            sendHostRename;                                             // to every client
         std::function<void(const std::string& name)> sendRenameRequest; // to the server
         std::function<void(const std::string& token)> clientToken;
         std::function<void()> clearChatInput;

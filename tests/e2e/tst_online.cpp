@@ -311,7 +311,7 @@ void TestOnline::namedClientsAreChecked() {
 
     // A rename to a registered name with that name's token is checked and announced.
     bert.client->m_authToken = Login(*m_fetcher, "Carl");
-    bert.client->SendToServer(-1, 'N', "Carl");
+    bert.client->RequestRename("Carl");
     QTRY_COMPARE_WITH_TIMEOUT(m_host->game.State().g_playerName[1], std::string("Carl"), 10000);
     QVERIFY(!m_host->server->Moderator(1)); // Carl is no moderator
     QTRY_VERIFY_WITH_TIMEOUT(bert.ChatText().find("Bert heißt jetzt Carl [Member]") != std::string::npos,

@@ -138,7 +138,7 @@ void TestHostile::floodingSeatIsKicked() {
         QVERIFY(int(t.honest.shouts.size()) <= mostRelayed);
     else
         QVERIFY(int(Count(seen, " heißt jetzt ")) <= mostRelayed);
-    t.honest.client->SendToServer(0, 'M', "noch da");
+    t.honest.client->Send(net::msg::Say{"noch da"});
     QTRY_VERIFY_WITH_TIMEOUT(Table::Has(t.honest, "(Spieler2) noch da"), kWait);
     // Back at once, it would flood everybody's chat with its entries and kicks: kept out a while.
     CRawPeer again(t.host.server->GamePort());
@@ -269,7 +269,7 @@ void TestHostile::slowReaderIsDropped() {
     slow.write(reinterpret_cast<const char*>(block.data()), qint64(block.size()));
     QTRY_COMPARE_WITH_TIMEOUT(host.server->State(1), net::CGameServer::SeatState::Admitted, kWait);
     for (int n = 0; n < 200000 && host.server->State(1) == net::CGameServer::SeatState::Admitted; ++n) {
-        host.server->SendToClients(3, 3, 'M', "Eine Zeile des Hosts, die niemand liest", -1);
+        host.server->SendChat(net::kHostColour, "Eine Zeile des Hosts, die niemand liest");
         if (n % 100 == 0)
             QCoreApplication::processEvents();
     }
@@ -356,7 +356,7 @@ void TestHostile::clientLeavesAServerThatReadsNothing() {
     }
     QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
     for (int n = 0; n < 200000 && guest.client->GetState() == net::CGameClient::State::Connected; ++n) {
-        guest.client->SendToServer(0, 'M', "Eine Zeile, die der Server nicht liest");
+        guest.client->Send(net::msg::Say{"Eine Zeile, die der Server nicht liest"});
         if (n % 100 == 0)
             QCoreApplication::processEvents();
     }

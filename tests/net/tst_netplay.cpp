@@ -288,7 +288,7 @@ void TestNetPlay::chatIsRelayedWithSeatAndCurrentName() {
     for (auto& guest : guests) {
         QVERIFY(guest.JoinAndWait(host));
     }
-    guests[1].client->SendToServer(0, 'M', "Hallo :) <b>ihr</b>");
+    guests[1].client->Send(net::msg::Say{"Hallo :) <b>ihr</b>"});
     const std::string line = "(Spieler1) Hallo :) <b>ihr</b>";
     for (auto& guest : guests) {
         QTRY_VERIFY_WITH_TIMEOUT(!guest.chat.empty() && guest.chat.back().text == line, kWait);
@@ -302,19 +302,19 @@ void TestNetPlay::renameAndShoutRelay() {
     QVERIFY(host.OpenServer());
     CCopy guest;
     QVERIFY(guest.JoinAndWait(host));
-    guest.client->SendToServer(0, 'N', "Bert");
+    guest.client->RequestRename("Bert");
     QTRY_COMPARE_WITH_TIMEOUT(guest.game.State().g_playerName[1], std::string("Bert"), kWait);
     QCOMPARE(host.game.State().g_playerName[1], std::string("Bert"));
     QCOMPARE(host.players[1].first, std::string("Bert"));
     QVERIFY(guest.ChatText().find("Spieler2 heißt jetzt Bert") != std::string::npos);
 
-    guest.client->SendToServer(3, 'G', {}, 14);
+    guest.client->Send(net::msg::ShoutRequest{14});
     QTRY_COMPARE_WITH_TIMEOUT(guest.shouts.size(), std::size_t(1), kWait);
     QCOMPARE(guest.shouts[0], (std::pair<int, int>{14, 1})); // comes back in its own colour
     QCOMPARE(host.shouts, (std::vector<std::pair<int, int>>{{14, 1}}));
 
     // A rename to one character is a kick with its announcement.
-    guest.client->SendToServer(0, 'N', "B");
+    guest.client->RequestRename("B");
     QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Closed, kWait);
     QVERIFY(host.ChatText().find("Bert wurde vom Server gekickt.") != std::string::npos);
 }
@@ -432,7 +432,7 @@ void TestNetPlay::floodingPeerLeavesOthersServed() {
     QByteArray junk(2 * 1024 * 1024 / 12 * 12, 'q');
     flood.socket.write(junk);
     flood.SendBlock(0, "nach der Flut", "");
-    guest.client->SendToServer(0, 'M', "noch da");
+    guest.client->Send(net::msg::Say{"noch da"});
     QTRY_VERIFY_WITH_TIMEOUT(guest.ChatText().find("(Spieler2) noch da") != std::string::npos, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(guest.ChatText().find("(Spieler1) nach der Flut") != std::string::npos, 20000);
     QCOMPARE(host.server->State(0), net::CGameServer::SeatState::Admitted);

@@ -298,6 +298,8 @@ void TestServices::guestbookCheck() {
     QFETCH(bool, hostLine);
     QFETCH(int, noticeTo);
     CGameSetup::State(m_copy->game).g_playerName[kRed] = redName.toStdString();
+    std::vector<std::pair<int, char>> sent; // seat and type of every notice
+    m_services->m_tellSeat = [&sent](int seat) { sent.push_back({seat, 'V'}); };
     m_responder->bodies["tavo_gbcheck.php"] = answer;
     m_services->OnGuestbookTimer();
     if (!asked) {
@@ -308,12 +310,11 @@ void TestServices::guestbookCheck() {
     QTRY_COMPARE_WITH_TIMEOUT(m_responder->paths.size(), 1, 5000);
     QCOMPARE(m_responder->paths[0],
              "/tavo_gbcheck.php?name0=" + redName + "&name1=Spieler2&name2=Spieler3&name3=Spieler4");
-    QTRY_VERIFY_WITH_TIMEOUT(hostLine ? !m_copy->chat.empty() : (noticeTo < 0 || !m_copy->sent.empty()),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(hostLine ? !m_copy->chat.empty() : (noticeTo < 0 || !sent.empty()), 5000);
     if (hostLine)
         QCOMPARE(m_copy->chat.back().text, std::string("•Du hast eine neue Nachricht in deinem Gästebuch•"));
     if (noticeTo >= 0)
-        QCOMPARE(m_copy->sent, (std::vector<std::pair<int, char>>{{noticeTo, 'V'}}));
+        QCOMPARE(sent, (std::vector<std::pair<int, char>>{{noticeTo, 'V'}}));
 }
 
 void TestServices::guestbookPage_data() {

@@ -35,6 +35,13 @@ using namespace tavo::test;
 
 namespace {
 
+// The window's port: what its game caused, and its shouts.
+struct CPortRecorder : CRecorder, IPacketPort {
+    void OnGameEvent(const GameEvent& event) override { CRecorder::OnGameEvent(event); }
+    void SendShoutToClients(int colour, int shout) override { CRecorder::SendShoutToClients(colour, shout); }
+    void SendShoutToServer(int shout) override { CRecorder::SendShoutToServer(shout); }
+};
+
 // Each entry as "path/text<TAB>key", with " (grey)" and " (ticked)"; separators as "path/-".
 QStringList DumpMenu(const QList<QAction*>& actions, const QString& path) {
     QStringList lines;
@@ -103,7 +110,7 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CScriptedUserInterface> m_ui;
-    std::unique_ptr<CRecorder> m_port;
+    std::unique_ptr<CPortRecorder> m_port;
     std::unique_ptr<CGameDlg> m_window;
 };
 
@@ -117,7 +124,7 @@ void TestMainWindow::initTestCase() {
 void TestMainWindow::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     m_ui = std::make_unique<CScriptedUserInterface>();
-    m_port = std::make_unique<CRecorder>();
+    m_port = std::make_unique<CPortRecorder>();
     CSettings settings;
     settings.Set(setting::kHomePage, "https://tavo.example/");
     settings.Set(setting::kSoundDownloadPage, "https://tavo.example/sounds.zip");
