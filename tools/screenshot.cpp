@@ -16,9 +16,14 @@ namespace {
 // Nobody is asked anything while the picture is taken.
 class CSilentUserInterface : public tavo::IUserInterface {
 public:
-    tavo::MsgAnswer MessageBox(QWidget*, const QString&, const QString&, tavo::MsgIcon,
-                               tavo::MsgButtons) override {
-        return tavo::MsgAnswer::No;
+    void Notify(QWidget*, const QString&, const QString&, tavo::MsgIcon,
+                std::function<void()> closed) override {
+        if (closed)
+            closed();
+    }
+    void Ask(QWidget*, const QString&, const QString&, tavo::MsgIcon,
+             std::function<void(tavo::MsgAnswer)> answered) override {
+        answered(tavo::MsgAnswer::No);
     }
     QString OpenFileName(QWidget*, const QString&) override { return {}; }
     bool OpenUrl(const QUrl&) override { return false; }

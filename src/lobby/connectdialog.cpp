@@ -260,13 +260,12 @@ void CConnectDlg::FetchList(int attempt) {
             return;
         m_addresses->clear();
         if (!ok) {
-            m_ui.MessageBox(
-                this, QStringLiteral("TAVO [Serverliste]"),
-                !m_listUnavailable.isEmpty()
-                    ? m_listUnavailable
-                    : QStringLiteral("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe "
-                                     "nach, ob Du mit dem Internet verbunden bist."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
+            m_ui.Notify(this, QStringLiteral("TAVO [Serverliste]"),
+                        !m_listUnavailable.isEmpty()
+                            ? m_listUnavailable
+                            : QStringLiteral("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe "
+                                             "nach, ob Du mit dem Internet verbunden bist."),
+                        MsgIcon::Exclamation);
             return EndRefresh(false);
         }
         m_pending.clear();
@@ -350,12 +349,13 @@ void CConnectDlg::EndRefresh(bool askToOpen) {
     m_timer->stop();
     if (!askToOpen || m_rowsAdded > 0)
         return;
-    if (m_ui.MessageBox(
-            this, QStringLiteral("TAVO [Serverliste]"),
-            QStringLiteral("Es wurden keine aktiven, öffentlichen Server gefunden.\n\nMöchtest Du jetzt "
-                           "selber einen Server starten?"),
-            MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
-        QTimer::singleShot(200, this, [this] { done(kOpenPublicServer); });
+    m_ui.Ask(this, QStringLiteral("TAVO [Serverliste]"),
+             QStringLiteral("Es wurden keine aktiven, öffentlichen Server gefunden.\n\nMöchtest Du jetzt "
+                            "selber einen Server starten?"),
+             MsgIcon::Question, [this](MsgAnswer answer) {
+                 if (answer == MsgAnswer::Yes)
+                     QTimer::singleShot(200, this, [this] { done(kOpenPublicServer); });
+             });
 }
 
 void CConnectDlg::OnTick() {
@@ -374,8 +374,7 @@ void CConnectDlg::accept() {
     m_anonymous = m_anonymousBox->isChecked();
     if (!m_anonymous) {
         const auto refuse = [this](const QString& text) {
-            m_ui.MessageBox(this, QStringLiteral("TAVO [Authentifizierung]"), text, MsgIcon::Exclamation,
-                            MsgButtons::Ok);
+            m_ui.Notify(this, QStringLiteral("TAVO [Authentifizierung]"), text, MsgIcon::Exclamation);
         };
         if (!net::HasOnlyNicknameCharacters(m_nick.toStdString()))
             return refuse(QStringLiteral("Ein Nickname darf keine Sonderzeichen enthalten."));

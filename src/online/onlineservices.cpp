@@ -168,16 +168,11 @@ void COnlineServices::TellServiceUnreachable() {
         return;
     }
     m_unreachableShown = true;
-    // From the event loop: the box's nested loop must not run inside a seat's read or a reply.
     const QPointer<COnlineServices> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [this, self] {
-            m_notices.OnDatabaseUnreachable();
-            if (self)
-                m_unreachableShown = false;
-        },
-        Qt::QueuedConnection);
+    m_notices.OnDatabaseUnreachable([this, self] {
+        if (self)
+            m_unreachableShown = false;
+    });
 }
 
 void COnlineServices::JoinCheckWorker(int seat) {

@@ -34,8 +34,8 @@ public:
     virtual void OnVersionAnswer(const VersionAnswer& /*answer*/) {}
     // The update check has no web service address to ask.
     virtual void OnUpdateCheckWithoutService() {}
-    // A nickname check could not be made.
-    virtual void OnDatabaseUnreachable() {}
+    // A nickname check could not be made; `told` runs once the host has seen it.
+    virtual void OnDatabaseUnreachable(std::function<void()> told) { told(); }
     virtual void OnGuestbookPage(const GuestbookPage& /*page*/) {}
 };
 

@@ -416,8 +416,9 @@ void CHeadlessHost::OnServerNotice(net::ServerNotice notice) {
     }
 }
 
-void CHeadlessHost::OnDatabaseUnreachable() {
+void CHeadlessHost::OnDatabaseUnreachable(std::function<void()> told) {
     m_log.Line(QStringLiteral("the web service could not check a nickname"));
+    told();
 }
 
 } // namespace tavo::server

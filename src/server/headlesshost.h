@@ -85,7 +85,7 @@ private:
     void OnSeatLeft(int seat, net::SeatExit how) override;
 
     // online::IOnlineNotices
-    void OnDatabaseUnreachable() override;
+    void OnDatabaseUnreachable(std::function<void()> told) override;
 
     bool MenuCommand(const QString& line);
     void ChatCommand(const QString& line);

@@ -40,7 +40,7 @@ void CChatCommands::Enter() {
     const QColor system = ToQColor(s.g_systemColour);
     const auto done = [this] { m_input.clear(); };
     const auto box = [this](const QString& caption, const QString& text, MsgIcon icon) {
-        m_ui.MessageBox(m_parent, caption, text, icon, MsgButtons::Ok);
+        m_ui.Notify(m_parent, caption, text, icon);
     };
     const ChatCommand command = ParseChatLine(line, s.g_netRole);
     switch (command.action) {

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -549,9 +550,11 @@ void CGameDlg::OnUpdateCheck() {
 // --- commands -----------------------------------------------------------------------------------
 
 void CGameDlg::OnGameNew() {
-    if (m_ui.MessageBox(this, kCaption, QStringLiteral("Aktuelles Spiel wirklich beenden?"),
-                        MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
-        m_game.OnGameNewConfirmed();
+    m_ui.Ask(this, kCaption, QStringLiteral("Aktuelles Spiel wirklich beenden?"), MsgIcon::Question,
+             [this](MsgAnswer answer) {
+                 if (answer == MsgAnswer::Yes)
+                     m_game.OnGameNewConfirmed();
+             });
 }
 
 void CGameDlg::OnComputerStrength(int level) {
@@ -583,11 +586,10 @@ void CGameDlg::OnPlayerStats() {
         } else if (anyClientPlays || !s.g_publicGame) {
             m_game.SetHostBreak(true);
         } else {
-            m_ui.MessageBox(
-                this, QStringLiteral("TAVO [KI]"),
-                QStringLiteral("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
-                               "fahren zu lassen."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
+            m_ui.Notify(this, QStringLiteral("TAVO [KI]"),
+                        QStringLiteral("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
+                                       "fahren zu lassen."),
+                        MsgIcon::Exclamation);
             m_game.SetComputer(kGreen, false);
         }
     }
@@ -620,11 +622,10 @@ void CGameDlg::OnShoutCommand(int command) {
     if (!shout)
         return;
     if (!m_soundsOn)
-        m_ui.MessageBox(
-            this, QStringLiteral("TAVO [Sounds]"),
-            QStringLiteral("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds "
-                           "aktiviert anklicken)"),
-            MsgIcon::Exclamation, MsgButtons::Ok);
+        m_ui.Notify(this, QStringLiteral("TAVO [Sounds]"),
+                    QStringLiteral("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds "
+                                   "aktiviert anklicken)"),
+                    MsgIcon::Exclamation);
     SendShout(shout->number);
 }
 
@@ -666,19 +667,28 @@ void CGameDlg::PlayShout(int number, int colour) {
     const QString question =
         QStringLiteral("Die Sounddatei(en) wurde(n) nicht im Ordner\n\n") + folder +
         QStringLiteral("\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");
-    const QString caption = QStringLiteral("TAVO [Sound Download]");
-    if (m_ui.MessageBox(this, caption, question, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::No) {
+    // Asked at most once at a time: a shout from the network while the box is open finds it there.
+    if (m_askingForSounds)
+        return;
+    m_askingForSounds = true;
+    m_ui.Ask(this, QStringLiteral("TAVO [Sound Download]"), question, MsgIcon::Question,
+             [this](MsgAnswer answer) { OnSoundDownloadAnswer(answer); });
+}
+
+void CGameDlg::OnSoundDownloadAnswer(MsgAnswer answer) {
+    m_askingForSounds = false;
+    if (answer == MsgAnswer::No) {
         m_soundsOn = false;
         Action(cmd::kSoundsOn)->setChecked(false);
         return;
     }
     const QString address = m_settings.Value(setting::kSoundDownloadPage);
     if (address.isEmpty())
-        m_ui.MessageBox(
-            this, caption,
+        m_ui.Notify(
+            this, QStringLiteral("TAVO [Sound Download]"),
             QStringLiteral("Für den Download der Sounds ist keine Adresse eingestellt (%1 in tavo.conf).")
                 .arg(QLatin1String(setting::kSoundDownloadPage)),
-            MsgIcon::Exclamation, MsgButtons::Ok);
+            MsgIcon::Exclamation);
     else
         m_ui.OpenUrl(QUrl(address));
 }
@@ -701,36 +711,54 @@ void CGameDlg::ShowRules() {
 
 // --- leaving ------------------------------------------------------------------------------------
 
-bool CGameDlg::Leave() {
-    if (m_ui.MessageBox(this, kCaption, QStringLiteral("Spiel wirklich verlasssen?"), MsgIcon::Question,
-                        MsgButtons::YesNo) != MsgAnswer::Yes)
-        return false;
+// Asks, then lets everything go; the window closes once a public listing is removed.
+void CGameDlg::Leave() {
+    if (m_leaving)
+        return;
+    m_ui.Ask(this, kCaption, QStringLiteral("Spiel wirklich verlasssen?"), MsgIcon::Question,
+             [this](MsgAnswer answer) {
+                 if (answer == MsgAnswer::Yes)
+                     LeaveConfirmed();
+             });
+}
+
+void CGameDlg::LeaveConfirmed() {
+    m_leaving = true;
     m_packets.SetPort(nullptr);
     const bool listed = m_game.State().g_publicGame && m_game.State().g_netRole == kServer;
     m_admin->Drop();
     m_link->Drop();
-    if (listed) {
-        ClearConsole();
-        SetConsoleLine(0, "Server wird geschlossen. Bitte warten...");
-        m_console->repaint();
-        m_admin->RemoveListingAndWait();
-    }
-    m_game.SetPublicGame(false);
-    m_leaving = true;
-    return true;
+    const auto closeNow = [this] {
+        m_game.SetPublicGame(false);
+        m_left = true;
+        if (!m_inCloseEvent)
+            close();
+    };
+    if (!listed)
+        return closeNow();
+    ClearConsole();
+    SetConsoleLine(0, "Server wird geschlossen. Bitte warten...");
+    // Nothing more to do here while the listing goes; the window closes when it has.
+    centralWidget()->setEnabled(false);
+    menuBar()->setEnabled(false);
+    m_admin->RemoveListing(closeNow);
 }
 
 void CGameDlg::OnLeave() {
-    if (Leave())
-        close();
+    Leave();
 }
 
 void CGameDlg::closeEvent(QCloseEvent* event) {
-    if (m_leaving || Leave()) {
-        event->accept();
-        return;
+    if (!m_left) {
+        // A scripted answer comes before Leave returns; a person's later, and closes again then.
+        m_inCloseEvent = true;
+        Leave();
+        m_inCloseEvent = false;
     }
-    event->ignore();
+    if (m_left)
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace tavo

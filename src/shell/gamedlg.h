@@ -12,6 +12,7 @@
 #include "online/fetch.h"
 #include "online/onlineservices.h"
 #include "platform/settings.h"
+#include "platform/userinterface.h"
 #include "shell/background.h"
 #include "shell/boardkeys.h"
 #include "shell/boardpainter.h"
@@ -228,7 +229,9 @@ private:
     void ReloadBackground();
     void UpdateFacesAfterStats();
     void OnTimer(int id);
-    bool Leave();
+    void Leave();
+    void LeaveConfirmed();
+    void OnSoundDownloadAnswer(MsgAnswer answer);
     void ScheduleStatus();
     bool BoardKey(int key);
     void ShowNote(const QString& note);
@@ -276,6 +279,9 @@ private:
     bool m_soundsOn = true;
     bool m_consoleVisible = true;
     bool m_leaving = false;
+    bool m_left = false;
+    bool m_inCloseEvent = false;
+    bool m_askingForSounds = false;
     bool m_shown = false;
     bool m_painted = false;
 };

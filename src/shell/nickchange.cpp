@@ -28,7 +28,7 @@ void CNickChange::Change(bool host) {
         return;
     const QString name = dialog.m_nick;
     const auto refuse = [this](const QString& caption, const QString& text) {
-        m_ui.MessageBox(m_parent, caption, text, MsgIcon::Exclamation, MsgButtons::Ok);
+        m_ui.Notify(m_parent, caption, text, MsgIcon::Exclamation);
     };
     if (!net::HasOnlyNicknameCharacters(name.toStdString()))
         return refuse(kWindowErrorCaption,

@@ -11,7 +11,6 @@
 #include "shell/noticeboxes.h"
 
 #include <QDialog>
-#include <QEventLoop>
 
 namespace tavo {
 
@@ -24,7 +23,7 @@ CServerAdmin::CServerAdmin(CGame& game, net::INetWindow& window, net::CRoster& r
 CServerAdmin::~CServerAdmin() = default;
 
 bool CServerAdmin::Open(net::ServerOptions options) {
-    if (m_game.State().g_netRole != kNotNetworked)
+    if (m_game.State().g_netRole != kNotNetworked || m_unlisting)
         return false;
     if (options.homePage.isEmpty())
         options.homePage = m_settings.Value(setting::kHomePage);
@@ -58,7 +57,7 @@ void CServerAdmin::OpenPrivate() {
 void CServerAdmin::OpenPublic() {
     // Without a web service to list it in, a public server cannot start.
     if (m_settings.Value(setting::kServiceBase).isEmpty()) {
-        m_ui.MessageBox(
+        m_ui.Notify(
             m_parent, QStringLiteral("TAVO [Server öffnen]"),
             QStringLiteral("Fehler beim Initialisieren. Code: 100\nStarten des öffentlichen Servers "
                            "fehlgeschlagen.\n\n") +
@@ -67,7 +66,7 @@ void CServerAdmin::OpenPublic() {
                 (m_settings.Value(setting::kSupportEmail).isEmpty()
                      ? QString()
                      : QStringLiteral("\n\nBitte eMail an: ") + m_settings.Value(setting::kSupportEmail)),
-            MsgIcon::Stop, MsgButtons::Ok);
+            MsgIcon::Stop);
         return;
     }
     CNickDlg dialog(m_ui, m_settings, m_parent);
@@ -81,31 +80,33 @@ void CServerAdmin::OpenPublic() {
     OpenPrivate();
 }
 
-void CServerAdmin::RemoveListingAndWait() {
-    QEventLoop wait;
-    bool removed = false;
-    m_online.DeleteListing([&] {
-        removed = true;
-        wait.quit();
-    });
-    if (!removed)
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
+void CServerAdmin::RemoveListing(std::function<void()> done) {
+    m_online.DeleteListing(std::move(done));
 }
 
+// The server closes at once; a public one says it is closed once its listing is gone.
 void CServerAdmin::Close() {
     if (!m_server)
         return;
     const bool listed = m_game.State().g_publicGame;
     m_server->CloseServer();
     m_hooks.repaintConsole();
-    if (listed) {
-        m_hooks.unlisting();
-        RemoveListingAndWait();
+    const auto closed = [this] {
+        m_unlisting = false;
+        m_game.SetPublicGame(false);
+        m_window.ClearConsole();
+        m_roster.Clear();
+        m_window.SetConsoleLine(0, "Der Server wurde geschlossen.");
+    };
+    if (!listed) {
+        closed();
+        Drop();
+        return;
     }
-    m_game.SetPublicGame(false);
-    m_window.ClearConsole();
-    m_roster.Clear();
-    m_window.SetConsoleLine(0, "Der Server wurde geschlossen.");
+    m_hooks.unlisting();
+    m_unlisting = true;
+    // The listing is removed for the address it was made with, before the server object goes.
+    RemoveListing(closed);
     Drop();
 }
 

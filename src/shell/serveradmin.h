@@ -51,8 +51,8 @@ public:
     void Close();
     // Leaving: the server goes without its close; the listing is the caller's to remove.
     void Drop();
-    // The public listing goes before the server or the program; the request's time limit bounds the wait.
-    void RemoveListingAndWait();
+    // Removes the public listing; `done` runs once the request has answered or its time limit passed.
+    void RemoveListing(std::function<void()> done);
 
     void StartGameWith(int colour);
     void ToggleAllowPlay(int seat);
@@ -74,6 +74,8 @@ private:
     net::IHostLookup* m_lookup = nullptr;
     net::ServerOptions m_options;
     std::unique_ptr<net::CGameServer> m_server;
+    // A closed public server whose listing is still being removed.
+    bool m_unlisting = false;
 };
 
 } // namespace tavo

@@ -111,10 +111,9 @@ void CStatsDlg::accept() {
     bool numeric = false;
     const int speed = m_speed->text().trimmed().toInt(&numeric);
     if (!numeric || speed < 1 || speed > 60000) {
-        m_ui.MessageBox(
-            this, QStringLiteral("TAVO"),
-            QStringLiteral("Die Computergeschwindigkeit muß zwischen 1 und 60000 ms / Zug liegen!"),
-            MsgIcon::Stop, MsgButtons::Ok);
+        m_ui.Notify(this, QStringLiteral("TAVO"),
+                    QStringLiteral("Die Computergeschwindigkeit muß zwischen 1 und 60000 ms / Zug liegen!"),
+                    MsgIcon::Stop);
         return;
     }
     m_game.SetComputerSpeed(static_cast<unsigned>(speed));

@@ -183,7 +183,9 @@ void TestHosting::publicServerFromStartToClose() {
     QTRY_COMPARE_WITH_TIMEOUT(host.Server()->ClientCount(), 0, 10000);
     host.OnCommand(40016);
     QVERIFY(!host.Server());
-    QCOMPARE(host.Console()->item(0)->text(), QString("Der Server wurde geschlossen."));
+    // The listing is removed without waiting in the menu command; its answer finishes the close.
+    QTRY_COMPARE_WITH_TIMEOUT(host.Console()->item(0)->text(), QString("Der Server wurde geschlossen."),
+                              10000);
     for (int c = 0; c < 4; ++c)
         QCOMPARE(host.Game().State().g_playerName[static_cast<std::size_t>(c)],
                  std::string(kDefaultPlayerName[static_cast<std::size_t>(c)]));

@@ -79,19 +79,20 @@ private:
     QSslServer m_server;
 };
 
-// Answers every box as a person does: after a while, with the event loop running meanwhile.
+// Closes every box as a person does: after a while, with the event loop running meanwhile.
 class CModalUserInterface : public CScriptedUserInterface {
 public:
     int open = 0;
     int mostOpen = 0;
-    MsgAnswer MessageBox(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
-                         MsgButtons buttons) override {
+    void Notify(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                std::function<void()> closed = {}) override {
         mostOpen = std::max(mostOpen, ++open);
-        QEventLoop loop;
-        QTimer::singleShot(150, &loop, &QEventLoop::quit);
-        loop.exec();
-        --open;
-        return CScriptedUserInterface::MessageBox(parent, caption, text, icon, buttons);
+        CScriptedUserInterface::Notify(parent, caption, text, icon);
+        QTimer::singleShot(150, [this, closed = std::move(closed)] {
+            --open;
+            if (closed)
+                closed();
+        });
     }
 };
 
