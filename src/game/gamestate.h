@@ -53,7 +53,7 @@ struct GameState {
     bool IsOnlineClient() const { return g_netRole == kClient && g_onlineGame; }
     bool IsServer() const { return g_netRole == kServer; }
     // Played by a person: a client's colour, or green while the host plays it.
-    bool PlayedByPerson(int c) const { return c < 3 ? g_remotePlays[c] : !g_computer[3]; }
+    bool PlayedByPerson(int c) const { return c < kSeats ? g_remotePlays[c] : !g_computer[3]; }
 };
 
 } // namespace tavo

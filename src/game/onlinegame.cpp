@@ -88,7 +88,7 @@ void CGame::StartOnlineGame(int c) {
     s.g_finishPoints = 40;
     s.g_remoteTurnColour = c;
     s.g_computer[kGreen] = false;
-    for (int seat = 0; seat < 3; ++seat)
+    for (int seat = 0; seat < kSeats; ++seat)
         s.g_computer[seat] = !s.g_remotePlays[seat];
     AnnounceStart(c);
     for (int k = 0; k < kColours; ++k)

@@ -136,7 +136,7 @@ void CGame::HandTurnTo(int ended, int next) {
 
 void CGame::GiveTurn(int next, int ended) {
     auto& s = m_state;
-    if (s.g_onlineGame && s.IsServer() && next < 3 && s.g_remotePlays[next]) {
+    if (s.g_onlineGame && s.IsServer() && next < kSeats && s.g_remotePlays[next]) {
         // Its client plays it from now on, also after the computer finished the turn in which the
         // host allowed the client to play.
         s.g_computer[next] = false;

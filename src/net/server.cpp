@@ -37,7 +37,7 @@ CGameServer::CGameServer(CGame& game, INetWindow& window, CRoster& roster, IHost
     : QObject(parent), m_game(game), m_window(window), m_roster(roster), m_lookup(lookup),
       m_options(std::move(options)), m_squat(m_options.squat) {
     m_clock.start();
-    for (int s = 0; s < 3; ++s) {
+    for (int s = 0; s < kSeats; ++s) {
         auto* timer = new QTimer(this);
         timer->setSingleShot(true);
         timer->setInterval(m_options.joinTimeoutMs);
@@ -112,7 +112,7 @@ OpenResult CGameServer::OpenServer() {
 }
 
 void CGameServer::Close() {
-    for (int s = 0; s < 3; ++s) {
+    for (int s = 0; s < kSeats; ++s) {
         Seat& seat = m_seats[Index(s)];
         seat.joinTimer->stop();
         if (seat.socket) {
@@ -204,7 +204,7 @@ void CGameServer::ShowClientAddresses() {
     const GameState& st = m_game.State();
     if (ClientCount() > 0) {
         m_window.AppendLine("Angemeldete Clients:", st.g_systemColour, true);
-        for (int s = 0; s < 3; ++s)
+        for (int s = 0; s < kSeats; ++s)
             if (SeatUsed(s))
                 m_window.AppendLine(m_seats[Index(s)].address, st.g_textColour[Index(s)], true);
     } else {
@@ -511,7 +511,7 @@ void CGameServer::AnswerInfoRequest() {
     while (m_info && m_info->hasPendingConnections()) {
         QTcpSocket* socket = m_info->nextPendingConnection();
         std::array<bool, 3> used{};
-        for (int s = 0; s < 3; ++s)
+        for (int s = 0; s < kSeats; ++s)
             used[Index(s)] = SeatUsed(s);
         const auto answer = BuildInfoAnswer(m_game.State(), used, m_lockedForAll, m_lockedForAnonymous);
         socket->write(reinterpret_cast<const char*>(answer.data()), static_cast<qint64>(answer.size()));
@@ -523,7 +523,7 @@ void CGameServer::RecountSeats() {
     m_nextSeat = 1;
     if (ClientCount() == 0)
         return;
-    for (int s = 0; s < 3; ++s) {
+    for (int s = 0; s < kSeats; ++s) {
         if (!SeatUsed(s)) {
             m_nextSeat = s;
             return;

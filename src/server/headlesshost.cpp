@@ -3,9 +3,10 @@
 // The host of tavo-server: opening, the computer's moves, the log, the commands and the close.
 #include "server/headlesshost.h"
 
+#include "common/chatparser.h"
+#include "common/commandids.h"
+#include "common/computertimer.h"
 #include "net/wire.h"
-#include "shell/chatparser.h"
-#include "shell/commandids.h"
 
 #include <QHostAddress>
 
@@ -40,7 +41,9 @@ bool CServerLookup::LookUpOwnAddresses(OwnAnswer answer) {
 
 CHeadlessHost::CHeadlessHost(ServerConfig config, CSettings settings, CServerLog& log, QObject* parent)
     : QObject(parent), m_config(std::move(config)), m_settings(std::move(settings)), m_log(log) {
-    connect(&m_computer, &QTimer::timeout, this, &CHeadlessHost::OnComputerTick);
+    // Asleep while no computer colour can act, so an idle server wakes nobody even at speed 0.
+    m_computer = new CComputerTimer([this] { return m_game.ComputerTickActs(); },
+                                    [this] { m_game.OnComputerTimer(); }, this);
     connect(&m_guestbook, &QTimer::timeout, this, [this] {
         if (m_online)
             m_online->OnGuestbookTimer();
@@ -202,7 +205,7 @@ void CHeadlessHost::ChatCommand(const QString& line) {
 
 void CHeadlessHost::StartWithEverybody(int colour) {
     // Everyone seated plays, as a host would tick them before starting for them.
-    for (int seat = 0; seat < 3; ++seat)
+    for (int seat = 0; seat < kSeats; ++seat)
         if (m_server->State(seat) == net::CGameServer::SeatState::Admitted &&
             !m_game.State().g_remotePlays[static_cast<std::size_t>(seat)])
             m_server->ToggleAllowPlay(seat);
@@ -211,7 +214,7 @@ void CHeadlessHost::StartWithEverybody(int colour) {
 
 int CHeadlessHost::AdmittedCount() const {
     int count = 0;
-    for (int seat = 0; seat < 3; ++seat)
+    for (int seat = 0; seat < kSeats; ++seat)
         count += m_server->State(seat) == net::CGameServer::SeatState::Admitted;
     return count;
 }
@@ -230,7 +233,7 @@ void CHeadlessHost::Shutdown() {
         return;
     m_closing = true;
     FlushChat();
-    m_computer.stop();
+    m_computer->Stop();
     m_guestbook.stop();
     const bool listed = m_server && m_online && m_game.State().g_publicGame;
     if (m_server)
@@ -288,7 +291,7 @@ void CHeadlessHost::OnGameEvent(const GameEvent& event) {
                    },
                    [this](const event::AllHome&) {
                        m_running = false;
-                       m_computer.stop();
+                       m_computer->Stop();
                        m_log.Line(QStringLiteral("game over"));
                    },
                    [](const auto&) {},
@@ -298,7 +301,7 @@ void CHeadlessHost::OnGameEvent(const GameEvent& event) {
 
 void CHeadlessHost::RestartComputerTimer(unsigned intervalMs) {
     if (!m_closing)
-        m_computer.start(static_cast<int>(intervalMs));
+        m_computer->Start(intervalMs);
 }
 
 void CHeadlessHost::StartCapturePoints(int colour) {
@@ -311,32 +314,6 @@ void CHeadlessHost::StartFinishPoints(int colour, int points) {
         m_online->FinishPointsWorker(colour, points);
 }
 
-bool CHeadlessHost::ComputerHoldsTurn() const {
-    const GameState& s = m_game.State();
-    for (int c = 0; c < kColours; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        if (s.g_turn[i] && s.g_computer[i] && !s.g_finished[i])
-            return true;
-    }
-    return false;
-}
-
-// The timer runs only while a computer colour holds the turn, so an idle server sleeps even at
-// speed 0.
-void CHeadlessHost::OnComputerTick() {
-    m_game.OnComputerTimer();
-    if (!ComputerHoldsTurn())
-        m_computer.stop();
-}
-
-void CHeadlessHost::WakeComputer() {
-    // After the server's own steps: the computer may have just taken over a colour.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_closing && m_running && ComputerHoldsTurn() && !m_computer.isActive())
-            m_computer.start(static_cast<int>(m_game.State().g_computerSpeedMs));
-    });
-}
-
 // --- what the server reports --------------------------------------------------------------------
 
 void CHeadlessHost::OnSeatAdmitted(int seat, bool) {
@@ -347,15 +324,10 @@ void CHeadlessHost::OnSeatAdmitted(int seat, bool) {
     QTimer::singleShot(0, this, &CHeadlessHost::StartWhenSeated);
 }
 
-void CHeadlessHost::OnSeatFreed(int) {
-    WakeComputer();
-}
-
 void CHeadlessHost::OnAllowPlayChanged(int seat, bool plays) {
     m_log.Line(QStringLiteral("seat %1 %2")
                    .arg(seat)
                    .arg(plays ? QStringLiteral("plays") : QStringLiteral("only chats")));
-    WakeComputer();
 }
 
 void CHeadlessHost::OnSeatLeft(int seat, net::SeatExit how) {

@@ -4,6 +4,7 @@
 // green; the log, the commands of standard input and the orderly close live here.
 #pragma once
 
+#include "common/computertimer.h"
 #include "game/game.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
@@ -70,7 +71,7 @@ private:
     // The server's packets, and the log's lines of the game's start and end.
     void OnGameEvent(const GameEvent& event) override;
     void RestartComputerTimer(unsigned intervalMs) override;
-    void StopComputerTimer() override { m_computer.stop(); }
+    void StopComputerTimer() override { m_computer->Stop(); }
     void FocusChatInput() override {}
     void OpenPlayerStats() override {}
     void StartCapturePoints(int colour) override;
@@ -78,7 +79,6 @@ private:
 
     // net::INetWindow
     void OnSeatAdmitted(int seat, bool allowPlayTicked) override;
-    void OnSeatFreed(int seat) override;
     void OnAllowPlayChanged(int seat, bool plays) override;
     void OnServerNotice(net::ServerNotice notice) override;
     void OnPacketRefused(int seat, char letter, std::string_view reason) override;
@@ -89,9 +89,6 @@ private:
 
     bool MenuCommand(const QString& line);
     void ChatCommand(const QString& line);
-    void OnComputerTick();
-    bool ComputerHoldsTurn() const;
-    void WakeComputer();
     void StartWhenSeated();
     void StartWithEverybody(int colour);
     int AdmittedCount() const;
@@ -108,7 +105,7 @@ private:
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
     std::unique_ptr<net::CGameServer> m_server;
-    QTimer m_computer;
+    CComputerTimer* m_computer = nullptr;
     QTimer m_guestbook;
     // Refused packets logged per seat in the current second: a flooding peer cannot flood the log.
     QElapsedTimer m_clock;

@@ -3,6 +3,7 @@
 // Carrying out a chat line's command, or saying the line in the chat.
 #include "shell/chatcommands.h"
 
+#include "common/chatparser.h"
 #include "game/game.h"
 #include "net/client.h"
 #include "net/server.h"
@@ -10,7 +11,6 @@
 #include "platform/settings.h"
 #include "platform/userinterface.h"
 #include "shell/captions.h"
-#include "shell/chatparser.h"
 #include "shell/chatview.h"
 #include "shell/serveradmin.h"
 

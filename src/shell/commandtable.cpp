@@ -3,7 +3,7 @@
 // The command table of the main window, in menu order.
 #include "shell/commandtable.h"
 
-#include "shell/commandids.h"
+#include "common/commandids.h"
 #include "shell/gamedlg.h"
 
 #include <array>

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the application.
 #include "shell/gameapp.h"
+#include "common/version.h"
 
 #include "platform/settings.h"
 #include "platform/userinterface.h"
@@ -18,7 +19,7 @@ namespace tavo {
 
 CGameApp::CGameApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("TAVO"));
-    setApplicationVersion(QStringLiteral("0.98"));
+    setApplicationVersion(QLatin1String(kVersion));
     setDesktopFileName(QStringLiteral("tavo"));
 }
 

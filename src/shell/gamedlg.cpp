@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up, controls, menu and keys, timers, layout, painting, leaving.
 #include "shell/gamedlg.h"
+#include "common/version.h"
 
+#include "common/commandids.h"
 #include "game/imageids.h"
 #include "lobby/aboutdialog.h"
 #include "platform/dialogstyle.h"
@@ -11,7 +13,6 @@
 #include "shell/chatcommands.h"
 #include "shell/chatview.h"
 #include "shell/clientarea.h"
-#include "shell/commandids.h"
 #include "shell/commandtable.h"
 #include "shell/logging.h"
 #include "shell/menubar.h"
@@ -72,7 +73,7 @@ CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWi
           [this](Point at) {
               ClickBoard({at.x, at.y});
           }) {
-    setWindowTitle(QStringLiteral("TAVO 0.98"));
+    setWindowTitle(QStringLiteral("TAVO ") + QLatin1String(kVersion));
     setWindowIcon(ResourceIcon(res::kIconApplication));
     ApplyDialogColours(this);
     setFont(NamedFont(QStringLiteral("Verdana"), 11));
@@ -572,7 +573,7 @@ void CGameDlg::OnPlayerStats() {
     StopComputerTimer();
     CStatsDlg dialog(m_game, m_ui, this);
     if (s.g_onlineGame)
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < kSeats; ++c)
             dialog.m_locked[static_cast<std::size_t>(c)] =
                 s.g_publicGame || s.g_remotePlays[static_cast<std::size_t>(c)];
     // Escape keeps the checkbox changes, so it is followed up as OK is: otherwise new computer

@@ -3,6 +3,7 @@
 // The main window: board, die buttons, console, player list, chat, menu, keys and timers.
 #pragma once
 
+#include "common/computertimer.h"
 #include "game/game.h"
 #include "net/client.h"
 #include "net/hostlookup.h"
@@ -19,7 +20,6 @@
 #include "shell/captions.h"
 #include "shell/chatcommands.h"
 #include "shell/clientlink.h"
-#include "shell/computertimer.h"
 #include "shell/connectattempt.h"
 #include "shell/faceicons.h"
 #include "shell/gamestatus.h"

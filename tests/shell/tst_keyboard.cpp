@@ -3,8 +3,8 @@
 // Playing without a mouse: the board takes the keys, a whole local game is played by keys alone,
 // each key's effect and refusal, the focus, F10 and the menu bar's mnemonics.
 #include "../support/scripteduserinterface.h"
+#include "common/commandids.h"
 #include "game/die.h"
-#include "shell/commandids.h"
 #include "shell/gamedlg.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 // Messages that say what is wrong: a web service address that is not set is named as the setting,
 // a connection attempt to a silent server ends after its limit, and "Verbindung trennen" gives it up.
 #include "../support/scripteduserinterface.h"
+#include "common/commandids.h"
 #include "lobby/connectdialog.h"
 #include "net/hostlookup.h"
-#include "shell/commandids.h"
 #include "shell/gamedlg.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shout sounds the build makes, and where a shout looks for them.
 #include "../support/scripteduserinterface.h"
-#include "shell/commandids.h"
+#include "common/commandids.h"
 #include "shell/gamedlg.h"
 #include "shell/shouts.h"
 #include "shell/soundfolder.h"
