@@ -9,6 +9,7 @@
 #include "../tests/net/netpeers.h"
 #include "game/gamesetup.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -46,7 +47,7 @@ int RunHost(int argc, char** argv, int out) {
     test::CScriptedUserInterface ui;
     test::CFakeLookup lookup;
     CGameDlg window(ui, CSettings{}, dir.path());
-    window.SetHostLookup(&lookup);
+    window.Parts().SetHostLookup(&lookup);
     window.show();
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
@@ -54,7 +55,7 @@ int RunHost(int argc, char** argv, int out) {
     options.infoPort = 0;
     // The lines come faster than a person types; the flood guard would rightly refuse them.
     options.flood.chatIntervalMs = 0;
-    if (!window.OpenServer(options))
+    if (!window.Parts().OpenServer(options))
         return 1;
     const quint16 port = window.Server()->GamePort();
     if (write(out, &port, sizeof port) != sizeof port)

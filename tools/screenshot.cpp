@@ -6,6 +6,7 @@
 #include "game/gamesetup.h"
 #include "platform/userinterface.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
         return app.exec();
     }
     QTimer::singleShot(300, [&] {
-        window.StopComputerTimer();
+        window.Parts().StopComputerTimer();
         auto& s = tavo::CGameSetup::State(window.Game());
         window.Game().OnDiceRed();
         for (int n = 0; n < throws; ++n) {
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
             else
                 window.Game().OnComputerTimer();
         }
-        window.RedrawBoard();
+        window.Parts().RedrawBoard();
         QTimer::singleShot(300, [&] {
             const bool saved = window.grab().save(args[1]);
             app.exit(saved ? 0 : 1);

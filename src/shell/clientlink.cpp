@@ -3,6 +3,7 @@
 // Joining another copy's server and leaving it again.
 #include "shell/clientlink.h"
 
+#include "common/commandids.h"
 #include "game/game.h"
 #include "lobby/addresshistory.h"
 #include "lobby/connectdialog.h"
@@ -62,6 +63,11 @@ void CClientLink::Disconnect() {
     m_window.AppendLine("Du hast das Spiel verlassen.", m_game.State().g_systemColour, true);
     m_game.LeaveNetwork();
     m_window.OnClientDisconnected();
+}
+
+void CClientLink::BindCommands(const BindCommand& bind) {
+    bind(cmd::kConnect, [this] { OnConnectCommand(); });
+    bind(cmd::kDisconnect, [this] { Disconnect(); });
 }
 
 void CClientLink::OnConnectCommand() {

@@ -9,6 +9,7 @@
 #include "shell/gamedlg.h"
 #include "shell/singleinstance.h"
 #include "shell/soundfolder.h"
+#include "shell/windowparts.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -38,7 +39,7 @@ int CGameApp::Run() {
     LoadTranslations();
     CQtUserInterface ui;
     CGameDlg window(ui, CSettings::Load(), QDir::currentPath());
-    window.SetSoundFolders(InstalledSoundFolders());
+    window.Parts().SetSoundFolders(InstalledSoundFolders());
     instance.SetWindow(&window);
     window.show();
     return exec();

@@ -3,6 +3,8 @@
 // The nickname change of the host and of a client.
 #include "shell/nickchange.h"
 
+#include "common/commandids.h"
+
 #include "game/game.h"
 #include "lobby/nickdialog.h"
 #include "net/roster.h"
@@ -56,6 +58,11 @@ void CNickChange::Change(bool host) {
         m_hooks.sendRenameRequest(name.toStdString());
         m_hooks.clearChatInput();
     }
+}
+
+void CNickChange::BindCommands(const BindCommand& bind) {
+    bind(cmd::kServerNick, [this] { Change(true); });
+    bind(cmd::kClientNick, [this] { Change(false); });
 }
 
 void CNickChange::RenameHost(const std::string& name) {

@@ -4,6 +4,7 @@
 // public game.
 #pragma once
 
+#include "shell/commandtable.h"
 #include "shell/login.h"
 
 #include <functional>
@@ -39,6 +40,8 @@ public:
 
     // The nickname dialog and its checks; `host` chooses the host's texts and way.
     void Change(bool host);
+    // The two "Nickname ändern", the host's and a client's.
+    void BindCommands(const BindCommand& bind);
     void RenameHost(const std::string& name);
 
 private:

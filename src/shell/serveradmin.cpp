@@ -3,6 +3,7 @@
 // Hosting from the window: open, close with the listing's removal, and the host's seat commands.
 #include "shell/serveradmin.h"
 
+#include "common/commandids.h"
 #include "lobby/nickdialog.h"
 #include "net/roster.h"
 #include "online/onlineservices.h"
@@ -113,6 +114,25 @@ void CServerAdmin::Close() {
 void CServerAdmin::Drop() {
     m_online.SetServer(nullptr);
     m_server.reset();
+}
+
+void CServerAdmin::BindCommands(const BindCommand& bind) {
+    bind(cmd::kOpenPrivateServer, [this] { OpenPrivate(); });
+    bind(cmd::kOpenPublicServer, [this] { OpenPublic(); });
+    bind(cmd::kCloseServer, [this] { Close(); });
+    const std::array<int, kColours> start{cmd::kStartWithRed, cmd::kStartWithBlue, cmd::kStartWithYellow,
+                                          cmd::kStartWithGreen};
+    for (int c = 0; c < kColours; ++c)
+        bind(start[static_cast<std::size_t>(c)], [this, c] { StartGameWith(c); });
+    const std::array<int, kSeats> allow{cmd::kAllowPlayRed, cmd::kAllowPlayBlue, cmd::kAllowPlayYellow};
+    const std::array<int, kSeats> kick{cmd::kKickRed, cmd::kKickBlue, cmd::kKickYellow};
+    for (int s = 0; s < kSeats; ++s) {
+        bind(allow[static_cast<std::size_t>(s)], [this, s] { ToggleAllowPlay(s); });
+        bind(kick[static_cast<std::size_t>(s)], [this, s] { Kick(s); });
+    }
+    bind(cmd::kLockAll, [this] { ToggleLockAll(); });
+    bind(cmd::kLockAnonymous, [this] { ToggleLockAnonymous(); });
+    bind(cmd::kClientAddresses, [this] { ShowClientAddresses(); });
 }
 
 void CServerAdmin::StartGameWith(int colour) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "net/server.h"
+#include "shell/commandtable.h"
 
 #include <functional>
 #include <memory>
@@ -53,6 +54,9 @@ public:
     void Drop();
     // Removes the public listing; `done` runs once the request has answered or its time limit passed.
     void RemoveListing(std::function<void()> done);
+
+    // The host's menu commands.
+    void BindCommands(const BindCommand& bind);
 
     void StartGameWith(int colour);
     void ToggleAllowPlay(int seat);

@@ -6,6 +6,7 @@
 #include "game/gamesetup.h"
 #include "shell/chatview.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,18 +28,18 @@ void TestNetworkStatus::hostAndGuestTellTheTurnAndTheOrder() {
     CFakeLookup lookup;
     CGameDlg host(hostUi, settings, QDir::tempPath());
     CGameDlg guest(guestUi, settings, QDir::tempPath());
-    host.SetHostLookup(&lookup);
+    host.Parts().SetHostLookup(&lookup);
     host.Game().SetDieSource(CRandomDie(11));
     guest.Game().SetDieSource([] { return 3; }); // never a six: blue's throws pass after three
     CGameSetup::State(host.Game()).g_playerName[kGreen] = "Gastgeber";
-    const auto status = [](CGameDlg& w) { return w.StatusLine()->text(); };
+    const auto status = [](CGameDlg& w) { return w.Parts().StatusLine()->text(); };
 
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
-    QVERIFY(host.OpenServer(options));
-    guest.ConnectTo(QHostAddress::LocalHost, host.Server()->GamePort());
+    QVERIFY(host.Parts().OpenServer(options));
+    guest.Parts().ConnectTo(QHostAddress::LocalHost, host.Server()->GamePort());
     QTRY_COMPARE_WITH_TIMEOUT(guest.Client()->GetState(), net::CGameClient::State::Connected, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(status(guest).startsWith("Verbunden"), 5000);
 
@@ -65,8 +66,8 @@ void TestNetworkStatus::hostAndGuestTellTheTurnAndTheOrder() {
     CGameSetup::State(guest.Game()).g_computerSpeedMs = 1;
     CGameSetup::State(host.Game()).g_computer[kGreen] = true;
     CGameSetup::State(guest.Game()).g_computer[kBlue] = true;
-    host.RestartComputerTimer(1);
-    guest.RestartComputerTimer(1);
+    host.Parts().RestartComputerTimer(1);
+    guest.Parts().RestartComputerTimer(1);
     const auto over = [&](CGameDlg& w) { return status(w).startsWith("Spiel zu Ende"); };
     QTRY_VERIFY_WITH_TIMEOUT(over(host) && over(guest), 60000);
     const QRegularExpression order("Reihenfolge: 1\\. [^,]+, 2\\. [^,]+, 3\\. [^,]+, 4\\. [^,]+\\.$");

@@ -6,6 +6,7 @@
 #include "shell/chatview.h"
 #include "shell/gamedlg.h"
 #include "shell/playerlist.h"
+#include "shell/windowparts.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -26,7 +27,7 @@ void TestTwoWindows::hostAndGuestPlayToTheEnd() {
     CFakeLookup lookup;
     CGameDlg host(hostUi, settings, QDir::tempPath());
     CGameDlg guest(guestUi, settings, QDir::tempPath());
-    host.SetHostLookup(&lookup);
+    host.Parts().SetHostLookup(&lookup);
     host.Game().SetDieSource(CRandomDie(5));
     guest.Game().SetDieSource(CRandomDie(6));
     CGameSetup::State(host.Game()).g_playerName[kGreen] = "Gastgeber";
@@ -35,10 +36,10 @@ void TestTwoWindows::hostAndGuestPlayToTheEnd() {
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
-    QVERIFY(host.OpenServer(options));
+    QVERIFY(host.Parts().OpenServer(options));
     QVERIFY(host.Action(40016)->isEnabled()); // "Server schließen"
     QCOMPARE(host.Console()->item(0)->text(), QString("STATUS: SERVER -> MODUS: [privat]"));
-    guest.ConnectTo(QHostAddress::LocalHost, host.Server()->GamePort());
+    guest.Parts().ConnectTo(QHostAddress::LocalHost, host.Server()->GamePort());
     QTRY_COMPARE_WITH_TIMEOUT(guest.Client()->GetState(), net::CGameClient::State::Connected, 5000);
     QVERIFY(guest.Action(40031)->isEnabled()); // "Verbindung trennen"
     QVERIFY(!guest.Action(40011)->isEnabled());
@@ -54,7 +55,7 @@ void TestTwoWindows::hostAndGuestPlayToTheEnd() {
     CGameSetup::State(host.Game()).g_computer[kGreen] = true;
     QTRY_VERIFY_WITH_TIMEOUT(guest.Game().State().g_onlineGame, 5000);
     CGameSetup::State(guest.Game()).g_computer[kBlue] = true;
-    guest.RestartComputerTimer(1);
+    guest.Parts().RestartComputerTimer(1);
     QVERIFY(!guest.Action(40001)->isEnabled()); // "Neu" during the online game
 
     const auto finished = [](CGameDlg& w) {

@@ -7,6 +7,7 @@
 #include "game/gamesetup.h"
 #include "shell/boardpainter.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
@@ -38,7 +39,7 @@ private:
         const int menu = m_window->menuBar()->height();
         m_window->resize(static_cast<int>(std::ceil(kPanelKeeps + kBoardWidth * s)),
                          static_cast<int>(std::ceil(kBoardHeight * s)) + menu);
-        QTRY_COMPARE(m_window->BoardScaleNow(), s);
+        QTRY_COMPARE(m_window->Parts().BoardScaleNow(), s);
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -132,7 +133,7 @@ void TestBoardScale::placement_data() {
 void TestBoardScale::placement() {
     QFETCH(QRect, screen);
     QFETCH(QRect, expected);
-    m_window->PlaceWithin(screen);
+    m_window->Parts().PlaceWithin(screen);
     const QRect frame = m_window->frameGeometry();
     QVERIFY2(
         screen.contains(frame),

@@ -6,6 +6,7 @@
 #include "common/commandids.h"
 #include "game/die.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -41,7 +42,7 @@ private:
         QVERIFY(target);
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
     }
-    QString Status() const { return m_window->StatusLine()->text(); }
+    QString Status() const { return m_window->Parts().StatusLine()->text(); }
     void ScriptDice(std::deque<int> dice) {
         m_dice = std::move(dice);
         m_window->Game().SetDieSource([this] {

@@ -8,6 +8,7 @@
 #include "lobby/lobbyids.h"
 #include "shell/gamedlg.h"
 #include "shell/rulesdialog.h"
+#include "shell/windowparts.h"
 
 #include <QTemporaryDir>
 #include <QTest>
