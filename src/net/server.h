@@ -12,10 +12,8 @@
 #include "net/statemessages.h"
 #include "net/wire.h"
 
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
-#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -73,6 +71,13 @@ struct ServerOptions {
     SquatLimits squat;
 };
 
+class CAdmission;
+class CListingAnnouncer;
+class CRelay;
+class CSeatTransport;
+
+// The host's side of network play in four parts with one job each: the seat transport (sockets),
+// admission (the seat table), the relay (the game's messages) and the listing announcer.
 class CGameServer : public QObject {
     Q_OBJECT
 public:
@@ -84,8 +89,8 @@ public:
 
     // Without a listing a public server goes on as a private one; without nickname checks a
     // named client of a public server is not let in.
-    void SetListing(IListing* listing) { m_listing = listing; }
-    void SetNickChecks(INickChecks* checks) { m_checks = checks; }
+    void SetListing(IListing* listing);
+    void SetNickChecks(INickChecks* checks);
 
     // Opens the game and info ports and enters the server role; on failure says why.
     OpenResult OpenServer();
@@ -121,23 +126,23 @@ public:
     void AcceptRename(int seat, const std::string& name);
 
     // The seat table.
-    SeatState State(int seat) const { return m_seats[Index(seat)].state; }
-    bool SeatUsed(int seat) const { return m_seats[Index(seat)].state != SeatState::Free; }
-    bool Moderator(int seat) const { return m_seats[Index(seat)].moderator; }
+    SeatState State(int seat) const;
+    bool SeatUsed(int seat) const;
+    bool Moderator(int seat) const;
     // Also marks the seat's row of the player list.
     void SetModerator(int seat, bool moderator);
-    const std::string& PendingName(int seat) const { return m_seats[Index(seat)].pendingName; }
-    const std::string& PendingToken(int seat) const { return m_seats[Index(seat)].pendingToken; }
-    const std::string& SeatAddress(int seat) const { return m_seats[Index(seat)].address; }
+    const std::string& PendingName(int seat) const;
+    const std::string& PendingToken(int seat) const;
+    const std::string& SeatAddress(int seat) const;
     // Changes with every connection a seat takes, so that a late answer can tell it is stale.
-    int SeatSerial(int seat) const { return m_seats[Index(seat)].serial; }
+    int SeatSerial(int seat) const;
     int ClientCount() const;
-    int NextSeat() const { return m_nextSeat; }
-    bool LockedForAll() const { return m_lockedForAll; }
-    bool LockedForAnonymous() const { return m_lockedForAnonymous; }
-    void SetLockedForAll(bool locked) { m_lockedForAll = locked; }
-    void SetLockedForAnonymous(bool locked) { m_lockedForAnonymous = locked; }
-    const QString& PublicAddress() const { return m_publicAddress; }
+    int NextSeat() const;
+    bool LockedForAll() const;
+    bool LockedForAnonymous() const;
+    void SetLockedForAll(bool locked);
+    void SetLockedForAnonymous(bool locked);
+    const QString& PublicAddress() const;
     const ServerOptions& Options() const { return m_options; }
     quint16 GamePort() const;
     quint16 InfoPort() const;
@@ -147,92 +152,16 @@ signals:
     void Listed();
 
 private:
-    struct Seat {
-        SeatState state = SeatState::Free;
-        QPointer<QTcpSocket> socket;
-        CReassembler reassembler;
-        std::string address;
-        std::string peer; // the dotted address alone
-        int lookupId = -1;
-        int serial = 0;
-        bool moderator = false;
-        std::string pendingName;
-        std::string pendingToken;
-        QTimer* joinTimer = nullptr;
-        CFloodGuard flood;
-        bool dropping = false; // a slow reader about to be dropped
-    };
-    static std::size_t Index(int seat) { return static_cast<std::size_t>(seat); }
-    SeatTable Seats() const;
-    void Write(int seat, const WirePacket& packet);
-    void RefuseWith(QTcpSocket* socket, const ServerMessage& refusal);
-    // Whether the seat may send one more of its kind now; kicks a seat that keeps flooding.
-    bool Admit(int seat, CFloodGuard::Kind kind);
-    void DropSlowReader(int seat);
-    bool NameTaken(const std::string& name) const;
-    void CloseWhenSent(QTcpSocket* socket);
-
-    // The state's packets, to one seat or to all seats but `leaveOut`.
-    void SendTurnChange(int dest, int ended, int next);
-    void SendDice(int dest, int colour, int leaveOut);
-    void SendPieces(int dest, int colour, int leaveOut);
-
-    void AcceptClient();
-    // A new connection: refused, held while its address has an offer unanswered, or offered a seat.
-    void TakeConnection(QTcpSocket* socket);
-    void Offer(QTcpSocket* socket, const std::string& peer);
-    void Hold(QTcpSocket* socket, const std::string& peer);
-    bool OfferPendingFor(const std::string& peer) const;
-    void ScheduleWaiting();
-    void ServeWaiting();
-    void AnswerInfoRequest();
-    void ReadSeat(int seat);
-    void Receive(int seat, const ClientMessage& message);
-    bool Admitted(int seat) const;
-    // One handler per message a client sends.
-    void On(int seat, const msg::Dice& message);
-    void On(int seat, const msg::ShoutRequest& message);
-    void On(int seat, const msg::JoinAnswer& message);
-    void On(int seat, const msg::Say& message);
-    void On(int seat, const msg::RenameRequest& message);
-    void On(int seat, const msg::Pieces& message);
-    void On(int seat, const msg::TurnOver& message);
-    void On(int seat, const msg::KickRequest& message);
-    void On(int seat, const msg::AddressesRequest& message);
-    void OnJoinAnswer(int seat, const std::string& name, const std::string& token);
-    void OnRenameRequest(int seat, const std::string& name, const std::string& token);
-    bool HoldsTurn(int seat, int colour) const;
-    void Refuse(int seat, const ClientMessage& message, std::string_view reason);
-    void SeatClosed(int seat);
-    void FreeSeat(int seat);
-    void HandBackGreen();
-    void JoinTimeout(int seat);
-    void RecountSeats();
-    void OnOwnAddresses(bool ok, const QStringList& addresses);
-    void TryListing(const QStringList& addresses, int k, int lastAnswer);
-
+    class CTraffic;
     CGame& m_game;
     INetWindow& m_window;
     CRoster& m_roster;
-    IHostLookup& m_lookup;
     ServerOptions m_options;
-    IListing* m_listing = nullptr;
-    INickChecks* m_checks = nullptr;
-    QTcpServer* m_listen = nullptr;
-    QTcpServer* m_info = nullptr;
-    std::array<Seat, 3> m_seats;
-    int m_nextSeat = 1;
-    bool m_lockedForAll = false;
-    bool m_lockedForAnonymous = false;
-    QString m_publicAddress;
-    QElapsedTimer m_clock;
-    CSquatGuard m_squat;
-    struct Waiting {
-        QPointer<QTcpSocket> socket;
-        std::string peer;
-    };
-    std::vector<Waiting> m_waiting;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // guards late answers
+    std::unique_ptr<CTraffic> m_traffic;
+    std::unique_ptr<CSeatTransport> m_transport;
+    std::unique_ptr<CAdmission> m_admission;
+    std::unique_ptr<CRelay> m_relay;
+    std::unique_ptr<CListingAnnouncer> m_announcer;
 };
 
 } // namespace tavo::net
