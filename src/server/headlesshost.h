@@ -6,6 +6,7 @@
 
 #include "common/computertimer.h"
 #include "game/game.h"
+#include "lan/lan.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
 #include "net/roster.h"
@@ -94,6 +95,7 @@ private:
     int AdmittedCount() const;
     void FlushChat();
     void Answer(const QString& text) { m_log.Line(text); }
+    void Announce();
     QString Name(int colour) const;
 
     ServerConfig m_config;
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
     std::unique_ptr<net::CGameServer> m_server;
+    std::unique_ptr<lan::IAnnouncer> m_announcer;
     CComputerTimer* m_computer = nullptr;
     QTimer m_guestbook;
     // Refused packets logged per seat in the current second: a flooding peer cannot flood the log.

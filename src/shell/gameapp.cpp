@@ -4,6 +4,8 @@
 #include "shell/gameapp.h"
 #include "common/version.h"
 
+#include "lan/avahiannouncer.h"
+#include "lan/avahibrowser.h"
 #include "platform/settings.h"
 #include "platform/userinterface.h"
 #include "shell/gamedlg.h"
@@ -38,8 +40,12 @@ int CGameApp::Run() {
         return 0;
     LoadTranslations();
     CQtUserInterface ui;
+    // Before the window, which withdraws its server's announcement when it goes.
+    lan::CAvahiAnnouncer announcer;
+    lan::CAvahiBrowser browser;
     CGameDlg window(ui, CSettings::Load(), QDir::currentPath());
     window.Parts().SetSoundFolders(InstalledSoundFolders());
+    window.Parts().SetLan(&announcer, &browser);
     instance.SetWindow(&window);
     window.show();
     return exec();
