@@ -185,7 +185,10 @@ void CWindowParts::Shown() {
         PlaceAtStart();
 }
 
-CWindowParts::~CWindowParts() = default;
+// The controls show the parts' models and timers: they go before the parts do.
+CWindowParts::~CWindowParts() {
+    delete m_area;
+}
 
 QWidget* CWindowParts::ClientArea() const {
     return m_area;
