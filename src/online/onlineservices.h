@@ -34,8 +34,8 @@ public:
     virtual void OnVersionAnswer(const VersionAnswer& /*answer*/) {}
     // The update check has no web service address to ask.
     virtual void OnUpdateCheckWithoutService() {}
-    // A nickname check could not be made.
-    virtual void OnDatabaseUnreachable() {}
+    // A nickname check could not be made; `told` runs once the host has seen it.
+    virtual void OnDatabaseUnreachable(std::function<void()> told) { told(); }
     virtual void OnGuestbookPage(const GuestbookPage& /*page*/) {}
 };
 
@@ -49,6 +49,9 @@ public:
     QString m_publicServerName;
     // The address the own server is listed under; set while a listing is tried or holds.
     QString m_publicAddress;
+
+    // Tells a seat's client of a new entry in its guestbook; the server's notice unless replaced.
+    std::function<void(int seat)> m_tellSeat;
 
     // The server whose clients the nickname checks are for.
     void SetServer(net::CGameServer* server) { m_server = server; }

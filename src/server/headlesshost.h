@@ -4,6 +4,7 @@
 // green; the log, the commands of standard input and the orderly close live here.
 #pragma once
 
+#include "common/computertimer.h"
 #include "game/game.h"
 #include "lan/lan.h"
 #include "net/hostlookup.h"
@@ -77,12 +78,10 @@ private:
     void RedrawBoard() override {}
     void SetDieFace(int, int) override {}
     void AppendLine(std::string_view text, Rgb colour, bool newLine) override;
-    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override;
-    void SendToServer(int, char, std::string_view) override {}
-    void SendShoutToClients(int value, int shout) override;
-    void SendShoutToServer(int) override {}
+    // The server's packets, and the log's lines of the game's start and end.
+    void OnGameEvent(const GameEvent& event) override;
     void RestartComputerTimer(unsigned intervalMs) override;
-    void StopComputerTimer() override { m_computer.stop(); }
+    void StopComputerTimer() override { m_computer->Stop(); }
     void FocusChatInput() override {}
     void OpenPlayerStats() override {}
     void StartCapturePoints(int colour) override;
@@ -90,21 +89,16 @@ private:
 
     // net::INetWindow
     void OnSeatAdmitted(int seat, bool allowPlayTicked) override;
-    void OnSeatFreed(int seat) override;
     void OnAllowPlayChanged(int seat, bool plays) override;
     void OnServerNotice(net::ServerNotice notice) override;
     void OnPacketRefused(int seat, char letter, std::string_view reason) override;
     void OnSeatLeft(int seat, net::SeatExit how) override;
-    void OnPacketSent(int dest, int value, char type, int extra) override;
 
     // online::IOnlineNotices
-    void OnDatabaseUnreachable() override;
+    void OnDatabaseUnreachable(std::function<void()> told) override;
 
     bool MenuCommand(const QString& line);
     void ChatCommand(const QString& line);
-    void OnComputerTick();
-    bool ComputerHoldsTurn() const;
-    void WakeComputer();
     void StartWhenSeated();
     void StartWithEverybody(int colour);
     int AdmittedCount() const;
@@ -117,14 +111,14 @@ private:
     CSettings m_settings;
     CServerLog& m_log;
     CGame m_game{*this};
-    net::CRoster m_roster;
+    net::CRoster m_roster{m_game.State()};
     CServerLookup m_lookup{m_config};
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
     std::unique_ptr<CListingKeeper> m_keeper;
     std::unique_ptr<net::CGameServer> m_server;
     std::unique_ptr<lan::IAnnouncer> m_announcer;
-    QTimer m_computer;
+    CComputerTimer* m_computer = nullptr;
     QTimer m_guestbook;
     // Refused packets logged per seat in the current second: a flooding peer cannot flood the log.
     QElapsedTimer m_clock;

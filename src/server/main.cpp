@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-server: hosts network games without a window, for a machine without a display.
+#include "common/version.h"
 #include "platform/servicemanager.h"
 #include "server/controlsocket.h"
 #include "server/headlesshost.h"
@@ -53,7 +54,7 @@ bool SettingsReadable(const QString& file, bool named) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavo-server"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.98"));
+    QCoreApplication::setApplicationVersion(QLatin1String(tavo::kVersion));
 
     const tavo::server::ParsedArguments parsed = tavo::server::ParseArguments(QCoreApplication::arguments());
     if (!parsed.config) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the command line of tavo-server.
 #include "server/options.h"
+#include "common/version.h"
 
 #include "net/wire.h"
 
@@ -61,7 +62,7 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     if (parser.isSet(help))
         return {std::nullopt, parser.helpText(), 0};
     if (parser.isSet(version))
-        return {std::nullopt, QStringLiteral("tavo-server 0.98\n"), 0};
+        return {std::nullopt, QStringLiteral("tavo-server %1\n").arg(QLatin1String(kVersion)), 0};
 
     ServerConfig out;
     const auto port = [&](const QCommandLineOption& option, quint16& into) {

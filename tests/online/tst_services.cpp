@@ -4,6 +4,7 @@
 // and what the player sees. Only 127.0.0.1 is ever asked.
 #include "../net/netpeers.h"
 #include "../support/testpki.h"
+#include "game/gamesetup.h"
 #include "online/onlineservices.h"
 #include "online/servicecontract.h"
 
@@ -81,19 +82,20 @@ private:
     QSslServer m_server;
 };
 
-// Answers every box as a person does: after a while, with the event loop running meanwhile.
+// Closes every box as a person does: after a while, with the event loop running meanwhile.
 class CModalUserInterface : public CScriptedUserInterface {
 public:
     int open = 0;
     int mostOpen = 0;
-    MsgAnswer MessageBox(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
-                         MsgButtons buttons) override {
+    void Notify(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                std::function<void()> closed = {}) override {
         mostOpen = std::max(mostOpen, ++open);
-        QEventLoop loop;
-        QTimer::singleShot(150, &loop, &QEventLoop::quit);
-        loop.exec();
-        --open;
-        return CScriptedUserInterface::MessageBox(parent, caption, text, icon, buttons);
+        CScriptedUserInterface::Notify(parent, caption, text, icon);
+        QTimer::singleShot(150, [this, closed = std::move(closed)] {
+            --open;
+            if (closed)
+                closed();
+        });
     }
 };
 
@@ -259,7 +261,7 @@ void TestServices::pointsOnlyForRegisteredPlayersWithAClient() {
     QFETCH(QString, name);
     QFETCH(bool, clientPlays);
     QFETCH(bool, reported);
-    auto& s = m_copy->game.State();
+    auto& s = CGameSetup::State(m_copy->game);
     s.g_playerName[kGreen] = name.toStdString();
     s.g_remotePlays[1] = clientPlays;
     m_services->m_publicAddress = "84.123.4.5";
@@ -298,7 +300,7 @@ void TestServices::pointsReportRepeatedUntilAnswered() {
     QFETCH(int, attempts);
     QFETCH(int, failing);
     QFETCH(int, requests);
-    auto& s = m_copy->game.State();
+    auto& s = CGameSetup::State(m_copy->game);
     s.g_playerName[kGreen] = "Anna";
     s.g_remotePlays[1] = true;
     m_services->m_publicAddress = "84.123.4.5";
@@ -331,7 +333,9 @@ void TestServices::guestbookCheck() {
     QFETCH(bool, asked);
     QFETCH(bool, hostLine);
     QFETCH(int, noticeTo);
-    m_copy->game.State().g_playerName[kRed] = redName.toStdString();
+    CGameSetup::State(m_copy->game).g_playerName[kRed] = redName.toStdString();
+    std::vector<std::pair<int, char>> sent; // seat and type of every notice
+    m_services->m_tellSeat = [&sent](int seat) { sent.push_back({seat, 'V'}); };
     m_responder->bodies["tavo_gbcheck.php"] = answer;
     m_services->OnGuestbookTimer();
     if (!asked) {
@@ -342,12 +346,11 @@ void TestServices::guestbookCheck() {
     QTRY_COMPARE_WITH_TIMEOUT(m_responder->paths.size(), 1, 5000);
     QCOMPARE(m_responder->paths[0],
              "/tavo_gbcheck.php?name0=" + redName + "&name1=Spieler2&name2=Spieler3&name3=Spieler4");
-    QTRY_VERIFY_WITH_TIMEOUT(hostLine ? !m_copy->chat.empty() : (noticeTo < 0 || !m_copy->sent.empty()),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(hostLine ? !m_copy->chat.empty() : (noticeTo < 0 || !sent.empty()), 5000);
     if (hostLine)
         QCOMPARE(m_copy->chat.back().text, std::string("•Du hast eine neue Nachricht in deinem Gästebuch•"));
     if (noticeTo >= 0)
-        QCOMPARE(m_copy->sent, (std::vector<std::pair<int, char>>{{noticeTo, 'V'}}));
+        QCOMPARE(sent, (std::vector<std::pair<int, char>>{{noticeTo, 'V'}}));
 }
 
 void TestServices::guestbookPage_data() {
@@ -369,7 +372,7 @@ void TestServices::guestbookPage() {
     QFETCH(bool, publicGame);
     QFETCH(QString, name);
     QFETCH(QString, message);
-    m_copy->game.State().g_publicGame = publicGame;
+    CGameSetup::State(m_copy->game).g_publicGame = publicGame;
     m_services->OpenGuestbookPage(name.toStdString());
     if (message.isEmpty()) {
         QCOMPARE(m_copy->ui.urls, std::vector<QUrl>{QUrl("http://127.0.0.1:1/tavo_showgb.php?name=" + name)});
@@ -437,7 +440,7 @@ void TestServices::unreachableNameChecksLeaveTheHostStanding() {
     net::ServerOptions options;
     options.flood.renameIntervalMs = 0;
     QVERIFY(m_copy->OpenServer(options));
-    m_copy->game.State().g_publicGame = true;
+    CGameSetup::State(m_copy->game).g_publicGame = true;
     m_copy->server->SetNickChecks(&services);
     services.SetServer(m_copy->server.get());
 
