@@ -15,8 +15,10 @@ sets[game]="
   qt6-base-dev                   # Qt Core, Gui, Widgets, Test
   qt6-multimedia-dev             # shouts
   qt6-svg-dev                    # the scalable application icon
+  libavahi-client-dev pkg-config # servers on the local network
   qt6-translations-l10n          # German texts of standard buttons and keys
   fonts-dejavu-core              # the fonts that stand in for Verdana and Times New Roman
+  libsystemd-dev                 # tavo-server and the web service tell systemd how they are doing
 "
 webservice="libqt6sql6-sqlite openssl libssl-dev   # the reference web service"
 sets[test]="
@@ -26,13 +28,15 @@ sets[test]="
   clang libclang-rt-dev          # libFuzzer targets
   clang-format                   # the formatting check
   reuse                          # the licence check
-  wrk sqlite3 curl python3       # the web service's bench script (nginx beside it when installed)
+  wrk sqlite3 curl python3 nginx # the web service's bench script, with nginx's figures beside its own
   haproxy                        # the web service behind a load balancer, in its tests
   postgresql libqt6sql6-psql     # the web service on PostgreSQL, with a cluster its tests start
   chromium                       # the web service's forms in a real browser, in its tests
+  iproute2 dbus-daemon dbus-bin avahi-daemon avahi-utils   # a local network of namespaces, in its tests
 "
 sets[package]="
   $webservice
+  pkg-config libsystemd-dev      # sd_notify in both services
   dpkg-dev file                  # dpkg-shlibdeps and dpkg-buildflags for cpack
 "
 sets[check]="

@@ -3,7 +3,11 @@
 // The connect dialog: history, public server list with its probes, login, validation.
 #include "lobby/connectdialog.h"
 
+#include "lobby/lobbyids.h"
+
 #include "lobby/addresshistory.h"
+#include "lobby/infoprobe.h"
+#include "lobby/lanlist.h"
 #include "lobby/linklabel.h"
 #include "net/wire.h"
 #include "online/endpoints.h"
@@ -21,10 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -35,16 +37,6 @@ namespace {
 
 const QString kRefreshText = QStringLiteral("Aktualisieren");
 const QString kCancelText = QStringLiteral("Abbrechen");
-
-// The three 12-pixel status images of bitmap 167: locked or full, open, registered only.
-QIcon StatusImage(int index) {
-    const QPixmap strip(res::ResourcePath(res::kBitmapServerStatus, 2));
-    const qreal ratio = strip.devicePixelRatio();
-    QPixmap part = strip.copy(QRect(QPoint(static_cast<int>(index * 12 * ratio), 0),
-                                    QSize(static_cast<int>(12 * ratio), static_cast<int>(13 * ratio))));
-    part.setDevicePixelRatio(ratio);
-    return QIcon(part);
-}
 
 } // namespace
 
@@ -68,12 +60,12 @@ void CConnectDlg::BuildControls() {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Server-Adresse (IP oder Domain):"), this), 0, 0, 1, 3);
     m_addressBox = new QComboBox(this);
-    m_addressBox->setObjectName(QStringLiteral("1023"));
+    m_addressBox->setObjectName(QString::number(lobby::kAddressBox));
     m_addressBox->setEditable(true);
     m_addressBox->lineEdit()->setMaxLength(99);
     grid->addWidget(m_addressBox, 1, 0, 1, 2);
     m_delete = new QPushButton(QStringLiteral("Löschen"), this);
-    m_delete->setObjectName(QStringLiteral("1033"));
+    m_delete->setObjectName(QString::number(lobby::kDeleteAddress));
     m_delete->setEnabled(false);
     connect(m_delete, &QPushButton::clicked, this, [this] {
         CAddressHistory(m_dir).Delete();
@@ -84,15 +76,15 @@ void CConnectDlg::BuildControls() {
 
     grid->addWidget(new QLabel(QStringLiteral("Serverliste:"), this), 2, 0);
     m_progress = new QLabel(QStringLiteral("..."), this);
-    m_progress->setObjectName(QStringLiteral("1043"));
+    m_progress->setObjectName(QString::number(lobby::kListProgress));
     grid->addWidget(m_progress, 2, 1);
     m_refresh = new QPushButton(kRefreshText, this);
-    m_refresh->setObjectName(QStringLiteral("3"));
+    m_refresh->setObjectName(QString::number(lobby::kRefresh));
     connect(m_refresh, &QPushButton::clicked, this, &CConnectDlg::OnRefresh);
     grid->addWidget(m_refresh, 2, 2);
 
     m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("1047"));
+    m_list->setObjectName(QString::number(lobby::kServerList));
     m_list->setRootIsDecorated(false);
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Spieler")});
@@ -108,21 +100,44 @@ void CConnectDlg::BuildControls() {
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
     grid->addWidget(m_list, 3, 0, 1, 3);
     m_addresses = new QListWidget(this);
-    m_addresses->setObjectName(QStringLiteral("1044"));
+    m_addresses->setObjectName(QString::number(lobby::kListAddresses));
     m_addresses->hide();
+
+    auto* lanLabel = new QLabel(QStringLiteral("Lokales Netzwerk:"), this);
+    grid->addWidget(lanLabel, 4, 0);
+    m_lanState = new QLabel(this);
+    m_lanState->setObjectName(QStringLiteral("lanState"));
+    grid->addWidget(m_lanState, 4, 1, 1, 2);
+    m_lan = new CLanList([this] { return ProbeLimitMs(); }, this);
+    m_lan->setObjectName(QStringLiteral("lanList"));
+    m_lan->setMinimumSize(390, 80);
+    connect(m_lan, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { m_addressBox->setEditText(CLanList::Address(item)); });
+    connect(m_lan, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(m_lan, &CLanList::availableChanged, this, [this](bool available) {
+        m_lanState->setText(
+            available ? QString() : QStringLiteral("Ohne den Avahi-Dienst keine Suche im lokalen Netzwerk."));
+    });
+    grid->addWidget(m_lan, 5, 0, 1, 3);
+    grid->setRowStretch(3, 2); // the public list keeps the larger part
+    grid->setRowStretch(5, 1);
+    m_lanControls = {lanLabel, m_lanState, m_lan};
+    for (QWidget* control : m_lanControls)
+        control->hide();
 
     auto* limits = new QHBoxLayout;
     m_limits = new QButtonGroup(this);
-    const std::array<std::pair<int, const char*>, 3> kLimits{
-        {{1050, "Ping < 1000ms"}, {1048, "Ping < 2000ms"}, {1049, "Ping < 6000ms"}}};
+    const std::array<std::pair<int, const char*>, 3> kLimits{{{lobby::kPingUnder1000, "Ping < 1000ms"},
+                                                              {lobby::kPingUnder2000, "Ping < 2000ms"},
+                                                              {lobby::kPingUnder6000, "Ping < 6000ms"}}};
     for (const auto& [id, text] : kLimits) {
         auto* button = new QRadioButton(QString::fromLatin1(text), this);
         button->setObjectName(QString::number(id));
         m_limits->addButton(button, id);
         limits->addWidget(button);
     }
-    m_limits->button(1048)->setChecked(true);
-    grid->addLayout(limits, 4, 0, 1, 3);
+    m_limits->button(lobby::kPingUnder2000)->setChecked(true);
+    grid->addLayout(limits, 6, 0, 1, 3);
 
     auto* legend = new QHBoxLayout;
     const std::array<std::pair<int, const char*>, 3> kLegend{
@@ -136,33 +151,33 @@ void CConnectDlg::BuildControls() {
         legend->addWidget(new QLabel(QString::fromUtf8(text), this));
     }
     legend->addStretch();
-    grid->addLayout(legend, 5, 0, 1, 3);
+    grid->addLayout(legend, 7, 0, 1, 3);
 
     m_anonymousBox = new QCheckBox(QStringLiteral("anonym anmelden"), this);
-    m_anonymousBox->setObjectName(QStringLiteral("1053"));
+    m_anonymousBox->setObjectName(QString::number(lobby::kAnonymousBox));
     connect(m_anonymousBox, &QCheckBox::clicked, this, [this](bool on) { SetLoginEnabled(!on); });
-    grid->addWidget(m_anonymousBox, 6, 0, 1, 3);
+    grid->addWidget(m_anonymousBox, 8, 0, 1, 3);
     auto* nickLabel = new QLabel(QStringLiteral("Nickname:"), this);
     m_nickEdit = new QLineEdit(this);
-    m_nickEdit->setObjectName(QStringLiteral("1031"));
+    m_nickEdit->setObjectName(QString::number(lobby::kNickField));
     m_nickEdit->setMaxLength(19);
     auto* passwordLabel = new QLabel(QStringLiteral("Kennwort:"), this);
     m_passwordEdit = new QLineEdit(this);
-    m_passwordEdit->setObjectName(QStringLiteral("1032"));
+    m_passwordEdit->setObjectName(QString::number(lobby::kPasswordField));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setMaxLength(20);
-    grid->addWidget(nickLabel, 7, 0);
-    grid->addWidget(m_nickEdit, 7, 1, 1, 2);
-    grid->addWidget(passwordLabel, 8, 0);
-    grid->addWidget(m_passwordEdit, 8, 1, 1, 2);
+    grid->addWidget(nickLabel, 9, 0);
+    grid->addWidget(m_nickEdit, 9, 1, 1, 2);
+    grid->addWidget(passwordLabel, 10, 0);
+    grid->addWidget(m_passwordEdit, 10, 1, 1, 2);
     auto* note = new QLabel(
         QStringLiteral(
             "Die nicht anonyme Anmeldung ist nur möglich, wenn Du mit dem Internet verbunden bist."),
         this);
     note->setWordWrap(true);
-    grid->addWidget(note, 9, 0, 1, 3);
+    grid->addWidget(note, 11, 0, 1, 3);
     auto* link = new CLinkLabel(QStringLiteral("Zur Registrierung"), this);
-    link->setObjectName(QStringLiteral("1027"));
+    link->setObjectName(QString::number(lobby::kConnectRegistrationLink));
     link->setAlignment(Qt::AlignHCenter);
     link->setFont(NamedFont(QStringLiteral("Verdana"), 13, false, true));
     QPalette palette = link->palette();
@@ -174,21 +189,21 @@ void CConnectDlg::BuildControls() {
         if (page.isValid() && !page.isEmpty())
             m_ui.OpenUrl(page);
     });
-    grid->addWidget(link, 10, 0, 1, 3);
+    grid->addWidget(link, 12, 0, 1, 3);
     m_loginControls = {m_nickEdit, m_passwordEdit, note, link, nickLabel, passwordLabel};
 
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("Verbinden"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(QString::number(lobby::kOk));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CConnectDlg::accept);
     auto* close = new QPushButton(QStringLiteral("Schließen"), this);
-    close->setObjectName(QStringLiteral("2"));
+    close->setObjectName(QString::number(lobby::kCancel));
     connect(close, &QPushButton::clicked, this, &CConnectDlg::reject);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(close);
-    grid->addLayout(buttons, 11, 0, 1, 3);
+    grid->addLayout(buttons, 13, 0, 1, 3);
 }
 
 void CConnectDlg::SetLoginEnabled(bool enabled) {
@@ -210,15 +225,22 @@ void CConnectDlg::showEvent(QShowEvent* event) {
     m_anonymousBox->setChecked(m_anonymous);
     SetLoginEnabled(!m_anonymous);
     m_dotCount = 1;
+    m_lan->Start(m_lanBrowser);
     if (!m_running)
         OnRefresh();
 }
 
+void CConnectDlg::SetLanBrowser(lan::IBrowser* browser) {
+    m_lanBrowser = browser;
+    for (QWidget* control : m_lanControls)
+        control->setVisible(browser != nullptr);
+}
+
 int CConnectDlg::ProbeLimitMs() const {
     switch (m_limits->checkedId()) {
-    case 1050:
+    case lobby::kPingUnder1000:
         return 1000;
-    case 1049:
+    case lobby::kPingUnder6000:
         return 6000;
     default:
         return 2000;
@@ -233,13 +255,16 @@ void CConnectDlg::OnRefresh() {
     if (m_running) {
         // Cancelled: whatever is still under way is dropped.
         ++m_attempt;
-        if (m_probe)
-            m_probe->abort();
+        if (m_probe) {
+            m_probe->Abort();
+            m_probe->deleteLater();
+        }
         m_pending.clear();
         EndRefresh(false);
         return;
     }
     m_list->clear();
+    m_lan->ProbeAll();
     m_refresh->setText(kCancelText);
     m_dotCount = 1;
     m_timer->start();
@@ -260,13 +285,12 @@ void CConnectDlg::FetchList(int attempt) {
             return;
         m_addresses->clear();
         if (!ok) {
-            m_ui.MessageBox(
-                this, QStringLiteral("TAVO [Serverliste]"),
-                !m_listUnavailable.isEmpty()
-                    ? m_listUnavailable
-                    : QStringLiteral("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe "
-                                     "nach, ob Du mit dem Internet verbunden bist."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
+            m_ui.Notify(this, QStringLiteral("TAVO [Serverliste]"),
+                        !m_listUnavailable.isEmpty()
+                            ? m_listUnavailable
+                            : QStringLiteral("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe "
+                                             "nach, ob Du mit dem Internet verbunden bist."),
+                        MsgIcon::Exclamation);
             return EndRefresh(false);
         }
         m_pending.clear();
@@ -283,62 +307,27 @@ void CConnectDlg::ProbeNext(int attempt) {
         return;
     if (m_pending.isEmpty())
         return EndRefresh(true);
-    auto* socket = new QTcpSocket(this);
-    m_probe = socket;
-    auto* limit = new QTimer(socket);
-    limit->setSingleShot(true);
-    auto* answer = new QByteArray;
-    const auto finish = [this, attempt, socket, answer](bool answered) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-        const QByteArray got = answered ? *answer : QByteArray();
-        delete answer;
-        if (attempt != m_attempt)
-            return;
-        if (answered)
-            OnProbeAnswer(attempt, got);
-        else
-            m_pending.removeFirst();
-        ProbeNext(attempt);
-    };
-    connect(limit, &QTimer::timeout, this, [finish]() mutable { finish(false); });
-    connect(socket, &QTcpSocket::readyRead, this, [socket, answer, limit] {
-        limit->stop(); // the server answered in time; the rest of the answer may follow
-        *answer += socket->read(100 - answer->size());
-    });
-    connect(socket, &QTcpSocket::disconnected, this, [finish, socket, answer, limit]() mutable {
-        *answer += socket->readAll();
-        finish(!answer->isEmpty() || !limit->isActive());
-    });
-    connect(socket, &QTcpSocket::errorOccurred, this,
-            [finish, socket, answer](QAbstractSocket::SocketError error) mutable {
-                if (error != QAbstractSocket::RemoteHostClosedError)
-                    finish(!answer->isEmpty());
-            });
-    limit->start(ProbeLimitMs());
-    socket->connectToHost(m_pending.front().host, m_infoPort);
+    m_probe = new CInfoProbe(
+        m_pending.front().host, m_infoPort, ProbeLimitMs(),
+        [this, attempt](bool answered, const QByteArray& block) {
+            if (m_probe)
+                m_probe->deleteLater();
+            if (attempt != m_attempt)
+                return;
+            if (answered)
+                OnProbeAnswer(attempt, block);
+            else
+                m_pending.removeFirst();
+            ProbeNext(attempt);
+        },
+        this);
 }
 
 void CConnectDlg::OnProbeAnswer(int, const QByteArray& block) {
     const Entry entry = m_pending.takeFirst();
-    QByteArray text = block.left(99);
-    if (const qsizetype end = text.indexOf('\0'); end >= 0)
-        text.truncate(end);
-    const qsizetype blanks = text.count(' ');
-    int status = 1;
-    if (text.endsWith('@')) {
-        text.chop(1);
-        status = 0;
-    }
-    if (text.endsWith('#')) {
-        text.chop(1);
-        status = 2;
-    }
-    if (blanks >= 6)
-        status = 0;
-    auto* row = new QTreeWidgetItem(m_list, {entry.name, QString::fromLatin1(text)});
-    row->setIcon(0, StatusImage(status));
+    const InfoAnswer answer = ReadInfoAnswer(block);
+    auto* row = new QTreeWidgetItem(m_list, {entry.name, answer.players});
+    row->setIcon(0, StatusImage(answer.status));
     m_addresses->addItem(entry.host);
     ++m_rowsAdded;
 }
@@ -348,14 +337,16 @@ void CConnectDlg::EndRefresh(bool askToOpen) {
     m_refresh->setText(kRefreshText);
     m_progress->clear();
     m_timer->stop();
-    if (!askToOpen || m_rowsAdded > 0)
+    // A server on the local network is one to join as well: no offer to open one then.
+    if (!askToOpen || m_rowsAdded > 0 || m_lan->topLevelItemCount() > 0)
         return;
-    if (m_ui.MessageBox(
-            this, QStringLiteral("TAVO [Serverliste]"),
-            QStringLiteral("Es wurden keine aktiven, öffentlichen Server gefunden.\n\nMöchtest Du jetzt "
-                           "selber einen Server starten?"),
-            MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
-        QTimer::singleShot(200, this, [this] { done(kOpenPublicServer); });
+    m_ui.Ask(this, QStringLiteral("TAVO [Serverliste]"),
+             QStringLiteral("Es wurden keine aktiven, öffentlichen Server gefunden.\n\nMöchtest Du jetzt "
+                            "selber einen Server starten?"),
+             MsgIcon::Question, [this](MsgAnswer answer) {
+                 if (answer == MsgAnswer::Yes)
+                     QTimer::singleShot(200, this, [this] { done(kOpenPublicServer); });
+             });
 }
 
 void CConnectDlg::OnTick() {
@@ -374,8 +365,7 @@ void CConnectDlg::accept() {
     m_anonymous = m_anonymousBox->isChecked();
     if (!m_anonymous) {
         const auto refuse = [this](const QString& text) {
-            m_ui.MessageBox(this, QStringLiteral("TAVO [Authentifizierung]"), text, MsgIcon::Exclamation,
-                            MsgButtons::Ok);
+            m_ui.Notify(this, QStringLiteral("TAVO [Authentifizierung]"), text, MsgIcon::Exclamation);
         };
         if (!net::HasOnlyNicknameCharacters(m_nick.toStdString()))
             return refuse(QStringLiteral("Ein Nickname darf keine Sonderzeichen enthalten."));
@@ -386,6 +376,11 @@ void CConnectDlg::accept() {
     }
     ++m_attempt; // a refresh still running ends with the dialog
     QDialog::accept();
+}
+
+void CConnectDlg::done(int result) {
+    m_lan->Stop(); // the search runs only while the dialog is open
+    QDialog::done(result);
 }
 
 } // namespace tavo

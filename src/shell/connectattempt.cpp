@@ -3,6 +3,7 @@
 // Joining a server from the window.
 #include "shell/connectattempt.h"
 
+#include "lan/lan.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
 #include "online/fetch.h"
@@ -50,16 +51,19 @@ void CConnectAttempt::Start(const QString& address) {
 
 void CConnectAttempt::ResolveAndConnect(int attempt) {
     const QString address = m_login.serverAddress;
-    m_lookup->LookUpName(address, [this, attempt, address](bool ok, const QStringList& addresses) {
+    // A server on another port than the game's, as the local network's list gives it, is host:port.
+    const lan::HostAndPort target = lan::SplitAddress(address);
+    const quint16 port = target.port.value_or(m_gamePort);
+    m_lookup->LookUpName(target.host, [this, attempt, address, port](bool ok, const QStringList& addresses) {
         if (attempt != m_attempt)
             return;
         if (!ok) {
-            m_ui.MessageBox(
+            m_ui.Notify(
                 m_parent, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
                 QStringLiteral("Der angegebene Server \"%1\"\nist nicht erreichbar oder existiert nicht.\n\n"
                                "Bitte überprüfe deine Eingabe auf Richtigkeit.")
                     .arg(address),
-                MsgIcon::Stop, MsgButtons::Ok);
+                MsgIcon::Stop);
             return Failed(attempt);
         }
         m_console.SetConsoleLine(0, "Verbinde mit Server...bitte warten...");
@@ -71,13 +75,13 @@ void CConnectAttempt::ResolveAndConnect(int attempt) {
         const auto refused = [this, attempt, address, socket] {
             if (attempt != m_attempt || m_connecting != socket)
                 return;
-            m_ui.MessageBox(
+            m_ui.Notify(
                 m_parent, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
                 QStringLiteral("Die angegebene Server-Adresse \"%1\" existiert,\nstellt jedoch keinen "
                                "TAVO-Service zur Verfügung.\n\nBitte überprüfe deine Eingabe auf "
                                "Richtigkeit.")
                     .arg(address),
-                MsgIcon::Stop, MsgButtons::Ok);
+                MsgIcon::Stop);
             Failed(attempt);
         };
         connect(limit, &QTimer::timeout, this, refused);
@@ -92,7 +96,7 @@ void CConnectAttempt::ResolveAndConnect(int attempt) {
             m_hooks.ended();
         });
         limit->start(m_connectTimeoutMs);
-        socket->connectToHost(QHostAddress(addresses.front()), m_gamePort);
+        socket->connectToHost(QHostAddress(addresses.front()), port);
     });
 }
 

@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the application.
 #include "shell/gameapp.h"
+#include "common/version.h"
 
+#include "lan/avahiannouncer.h"
+#include "lan/avahibrowser.h"
 #include "platform/settings.h"
 #include "platform/userinterface.h"
 #include "shell/gamedlg.h"
 #include "shell/singleinstance.h"
 #include "shell/soundfolder.h"
+#include "shell/windowparts.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -18,7 +22,7 @@ namespace tavo {
 
 CGameApp::CGameApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("TAVO"));
-    setApplicationVersion(QStringLiteral("0.98"));
+    setApplicationVersion(QLatin1String(kVersion));
     setDesktopFileName(QStringLiteral("tavo"));
 }
 
@@ -36,8 +40,12 @@ int CGameApp::Run() {
         return 0;
     LoadTranslations();
     CQtUserInterface ui;
+    // Before the window, which withdraws its server's announcement when it goes.
+    lan::CAvahiAnnouncer announcer;
+    lan::CAvahiBrowser browser;
     CGameDlg window(ui, CSettings::Load(), QDir::currentPath());
-    window.SetSoundFolders(InstalledSoundFolders());
+    window.Parts().SetSoundFolders(InstalledSoundFolders());
+    window.Parts().SetLan(&announcer, &browser);
     instance.SetWindow(&window);
     window.show();
     return exec();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "net/server.h"
+#include "shell/commandtable.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,9 @@ class CGame;
 class CNoticeBoxes;
 class CSettings;
 class IUserInterface;
+namespace lan {
+class IAnnouncer;
+}
 namespace net {
 class CRoster;
 class IHostLookup;
@@ -43,6 +47,8 @@ public:
     net::CGameServer* Server() const { return m_server.get(); }
     void SetLookup(net::IHostLookup* lookup) { m_lookup = lookup; }
     void SetOptions(net::ServerOptions options) { m_options = std::move(options); }
+    // Announces an open server on the local network, and withdraws it when it closes.
+    void SetAnnouncer(lan::IAnnouncer* announcer) { m_announcer = announcer; }
 
     bool Open() { return Open(m_options); }
     bool Open(net::ServerOptions options);
@@ -51,8 +57,11 @@ public:
     void Close();
     // Leaving: the server goes without its close; the listing is the caller's to remove.
     void Drop();
-    // The public listing goes before the server or the program; the request's time limit bounds the wait.
-    void RemoveListingAndWait();
+    // Removes the public listing; `done` runs once the request has answered or its time limit passed.
+    void RemoveListing(std::function<void()> done);
+
+    // The host's menu commands.
+    void BindCommands(const BindCommand& bind);
 
     void StartGameWith(int colour);
     void ToggleAllowPlay(int seat);
@@ -71,9 +80,14 @@ private:
     const CSettings& m_settings;
     QWidget* m_parent;
     Hooks m_hooks;
+    void Announce(const net::ServerOptions& options);
+
     net::IHostLookup* m_lookup = nullptr;
+    lan::IAnnouncer* m_announcer = nullptr;
     net::ServerOptions m_options;
     std::unique_ptr<net::CGameServer> m_server;
+    // A closed public server whose listing is still being removed.
+    bool m_unlisting = false;
 };
 
 } // namespace tavo

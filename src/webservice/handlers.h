@@ -5,6 +5,7 @@
 
 #include "webservice/config.h"
 #include "webservice/limits.h"
+#include "webservice/log.h"
 #include "webservice/reply.h"
 
 #include <QObject>
@@ -22,6 +23,7 @@ class CAccounts;
 class CDatabase;
 class CGuestbook;
 class CListings;
+class CMetrics;
 class IReachabilityProbe;
 
 struct Stores {
@@ -29,7 +31,8 @@ struct Stores {
     CListings& listings;
     CGuestbook& guestbook;
     CLimits& limits;
-    CDatabase& db; // for what several stores change together
+    CMetrics& metrics;
+    CDatabase& db;
 };
 
 using ReplyPtr = std::shared_ptr<CReply>;
@@ -46,6 +49,9 @@ public:
     void GuestbookCheck(const CHttpRequest& request, const ReplyPtr& reply);
     void Version(const CHttpRequest& request, const ReplyPtr& reply);
 
+    // Logins waiting for their hash.
+    int PendingLogins() const { return m_pendingLogins; }
+
 private:
     // The limits a login attempt counted in, by kind and subject.
     using LoginAttempt = QList<std::pair<CLimits::Kind, QString>>;
@@ -54,6 +60,9 @@ private:
     void Insert(const CHttpRequest& request, const ReplyPtr& reply);
     void Delete(const CHttpRequest& request, const ReplyPtr& reply);
     void Show(const CHttpRequest& request, const ReplyPtr& reply);
+    // Why a points report changes nothing; empty when it counts.
+    QString PointsRefusal(const Fields& fields);
+    void Login(const QString& result);
 
     Stores m_stores;
     const Config& m_config;
@@ -61,6 +70,8 @@ private:
     QThreadPool& m_pool;
     QSet<QString> m_probing; // addresses with a probe under way
     int m_pendingLogins = 0;
+    CLogTally m_refusedPoints{QStringLiteral("points report refused")};
+    CLogTally m_unavailable{QStringLiteral("answered 503 as the database failed")};
 };
 
 // The requesting peer's IPv4 address in dotted form; empty for any other kind of peer.

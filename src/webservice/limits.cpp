@@ -6,8 +6,10 @@
 #include "webservice/config.h"
 #include "webservice/database.h"
 #include "webservice/log.h"
+#include "webservice/metrics.h"
 
 #include <QDateTime>
+#include <QHostAddress>
 #include <QTextStream>
 
 namespace tavo::webservice {
@@ -42,11 +44,20 @@ QString KindName(CLimits::Kind kind) {
 
 } // namespace
 
-CLimits::CLimits(CDatabase& db, const Config& config)
-    : m_db(db), m_max{config.maxFailedLoginsPerName,      config.maxFailedLoginsPerAddress,
-                      config.maxRegistrationsPerAddress,  config.maxEntriesPerAddress,
-                      config.maxEntriesPerBook,           config.maxFailedLoginsPerNameAndAddress,
-                      config.maxCapturesPerNameAndServer, config.maxPointsPerNameAndServer} {}
+CLimits::CLimits(CDatabase& db, const Config& config) : m_db(db) {
+    SetMaxima(config);
+}
+
+void CLimits::SetMaxima(const Config& config) {
+    m_max[0] = config.maxFailedLoginsPerName;
+    m_max[1] = config.maxFailedLoginsPerAddress;
+    m_max[2] = config.maxRegistrationsPerAddress;
+    m_max[3] = config.maxEntriesPerAddress;
+    m_max[4] = config.maxEntriesPerBook;
+    m_max[5] = config.maxFailedLoginsPerNameAndAddress;
+    m_max[6] = config.maxCapturesPerNameAndServer;
+    m_max[7] = config.maxPointsPerNameAndServer;
+}
 
 QString CLimits::Pair(const QString& name, const QString& address) {
     return name.toLower() + QLatin1Char('@') + address;
@@ -70,6 +81,7 @@ bool CLimits::Take(Kind kind, const QString& subject, int amount) {
     // The row is updated only when the amount still fits its window, or the window has passed; the
     // statement gives a row back only when it counted.
     bool taken = false;
+    bool ran = true; // a failed statement is the database's failure, not a refusal
     if (amount <= max) {
         auto result = m_db.Run(
             QStringLiteral(
@@ -80,9 +92,10 @@ bool CLimits::Take(Kind kind, const QString& subject, int amount) {
                 " started = CASE WHEN limits.started > ? THEN limits.started ELSE excluded.started END"
                 " WHERE limits.started <= ? OR limits.count + excluded.count <= ? RETURNING count"),
             {KindName(kind), subject, now, amount, windowStart, windowStart, windowStart, max});
+        ran = result.ok;
         taken = result.ok && result.query.next();
     }
-    if (!taken)
+    if (!taken && ran)
         LogRefusal(kind, subject);
     return taken;
 }
@@ -110,6 +123,8 @@ bool CLimits::LoggedInLatelyFrom(const QString& name, const QString& address) {
 }
 
 void CLimits::LogRefusal(Kind kind, const QString& subject) {
+    if (m_metrics)
+        m_metrics->Count("tavo_limit_refusals_total", {{"limit", KindName(kind)}});
     const QString key = KindName(kind) + QLatin1Char(' ') + subject;
     const qint64 now = Now();
     if (now - m_logged.value(key, 0) >= 60) {
@@ -158,13 +173,20 @@ QList<CLimits::Entry> CLimits::List() {
 }
 
 int CLimits::Clear(const QString& subject) {
-    // A name or an address also frees the pairs it is part of: "name@address".
+    // Names are counted in lower case, addresses are written as they are counted; either also frees the
+    // pairs it is part of ("name@address").
+    const QString name = subject.toLower();
+    QString address = subject;
+    QHostAddress parsed;
+    if (parsed.setAddress(subject))
+        address = parsed.toString();
     const bool alone = !subject.contains(QLatin1Char('@')) && !subject.contains(QLatin1Char('%')) &&
                        !subject.contains(QLatin1Char('_'));
     auto result =
-        m_db.Run(QStringLiteral("DELETE FROM limits WHERE subject = ? OR subject LIKE ? OR subject LIKE ?"),
-                 {subject, alone ? subject + QStringLiteral("@%") : subject,
-                  alone ? QStringLiteral("%@") + subject : subject});
+        m_db.Run(QStringLiteral("DELETE FROM limits WHERE subject = ? OR subject = ? OR subject LIKE ?"
+                                " OR subject LIKE ?"),
+                 {name, address, alone ? name + QStringLiteral("@%") : name,
+                  alone ? QStringLiteral("%@") + address : address});
     return result.ok ? result.query.numRowsAffected() : 0;
 }
 

@@ -14,6 +14,7 @@ class QTextStream;
 namespace tavo::webservice {
 
 class CDatabase;
+class CMetrics;
 struct Config;
 
 class CLimits {
@@ -31,6 +32,10 @@ public:
 
     // Each kind counts within a window of its own; the maxima come from the settings.
     CLimits(CDatabase& db, const Config& config);
+
+    void SetMaxima(const Config& config);
+    // Refusals are counted there too.
+    void SetMetrics(CMetrics* metrics) { m_metrics = metrics; }
 
     // The subject of a kind that counts per name and address: the name in lower case, "@", the address.
     static QString Pair(const QString& name, const QString& address);
@@ -67,6 +72,7 @@ private:
     void LogRefusal(Kind kind, const QString& subject);
 
     int m_max[8];
+    CMetrics* m_metrics = nullptr;
     QHash<QString, qint64> m_logged; // kind and subject: the last refusal logged
 };
 

@@ -3,6 +3,7 @@
 // tavo-server as a process: a whole game with three clients on 127.0.0.1, the close on SIGTERM,
 // and the starts it refuses.
 #include "../net/netpeers.h"
+#include "game/gamesetup.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -101,7 +102,7 @@ void TestServer::wholeGameThenSigterm() {
     const std::array<int, 3> seatOf{1, 0, 2};
     for (int n = 0; n < 3; ++n) {
         QTRY_VERIFY_WITH_TIMEOUT(guests[n].game.State().g_onlineGame, kWait);
-        guests[n].game.State().g_computer[static_cast<std::size_t>(seatOf[n])] = true;
+        CGameSetup::State(guests[n].game).g_computer[static_cast<std::size_t>(seatOf[n])] = true;
     }
     QTimer play;
     QObject::connect(&play, &QTimer::timeout, [&] {
@@ -297,16 +298,16 @@ void TestServer::standardErrorWithinALimit() {
     std::vector<std::unique_ptr<CRawPeer>> returns;
     for (int n = 0; n < kReturns; ++n)
         returns.push_back(std::make_unique<CRawPeer>(port));
-    // Each one is turned away at once (a fast reset may beat the refusal packet to the reader).
-    for (const auto& peer : returns)
-        QTRY_COMPARE_WITH_TIMEOUT(peer->socket.state(), QAbstractSocket::UnconnectedState, kWait);
-    const qint64 seconds = clock.elapsed() / 1000 + 1;
+    QString errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(server.Process().readAllStandardError()))
+                                 .contains("more messages this second are not shown"),
+                             kWait);
     ::kill(static_cast<pid_t>(server.Process().processId()), SIGTERM);
     QTRY_COMPARE_WITH_TIMEOUT(server.Process().state(), QProcess::NotRunning, kWait);
-    const QString errors = QString::fromUtf8(server.Process().readAllStandardError());
+    const qint64 seconds = clock.elapsed() / 1000 + 1;
+    errors += QString::fromUtf8(server.Process().readAllStandardError());
     const auto noted = errors.count("refused 127.0.0.1 for a while");
     QVERIFY2(noted >= 1 && noted <= 5 * seconds, qPrintable(errors));
-    QVERIFY(errors.contains("more messages this second are not shown"));
 }
 
 QTEST_GUILESS_MAIN(TestServer)

@@ -1348,7 +1348,7 @@ void TestWebService::pipelinedAnswersWaitForTheReader() {
             ++answered;
             responder.Write(Status::Ok, {{"Content-Type", "text/plain"}}, body);
         },
-        std::nullopt);
+        nullptr);
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     constexpr int kRequests = 20000;
     const QByteArray request = "GET /page HTTP/1.1\r\nHost: a\r\n\r\n";
