@@ -32,11 +32,11 @@ sets[test]="
   chromium                       # the web service's forms in a real browser, in its tests
 "
 sets[package]="
-  $webservice
-  dpkg-dev file                  # dpkg-shlibdeps and dpkg-buildflags for cpack
+  cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev libssl-dev   # debian/control
+  debhelper dpkg-dev xz-utils    # dpkg-buildpackage and the tarballs
 "
 sets[check]="
-  lintian desktop-file-utils appstream mandoc systemd   # the package checks
+  lintian desktop-file-utils appstream mandoc systemd file   # the package checks
   curl openssl                   # the installed web service's answer
 "
 
