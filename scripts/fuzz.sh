@@ -10,7 +10,7 @@ cd "$root"
 command -v clang++ >/dev/null || { echo "needs clang++ with libFuzzer (Debian packages clang, libclang-rt-dev)" >&2; exit 1; }
 # ccache where it is installed; an empty launcher undoes one an earlier run left in the cache.
 launcher=$(command -v ccache || true)
-cmake --preset fuzz -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" -DCMAKE_C_COMPILER_LAUNCHER="$launcher" >/dev/null
+cmake --preset fuzz -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" >/dev/null
 cmake --build --preset fuzz ${TAVO_JOBS:+-j "$TAVO_JOBS"}
 
 status=0

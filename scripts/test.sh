@@ -30,8 +30,7 @@ presets=(default asan)
 [ $quick -eq 0 ] || presets=(default)
 for preset in "${presets[@]}"; do
   echo "== $preset =="
-  cmake --preset "$preset" -DTAVO_WERROR=ON -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" \
-    -DCMAKE_C_COMPILER_LAUNCHER="$launcher" >/dev/null
+  cmake --preset "$preset" -DTAVO_WERROR=ON -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
