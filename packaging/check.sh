@@ -60,11 +60,12 @@ for metainfo in "$root"/usr/share/metainfo/*.xml; do
 done
 
 # systemd-analyze looks into the unpacked tree for the programs and the targets the units name,
-# and asks man for the pages of their Documentation= lines.
+# and asks man for the pages of their Documentation= lines. kill (ExecReload) is the system's.
 units=("$root"/lib/systemd/system/*.service "$root"/usr/lib/systemd/system/*.service)
 [ ${#units[@]} -gt 0 ] || fail "no systemd unit in the packages"
-mkdir -p "$root/usr/lib/systemd/system"
+mkdir -p "$root/usr/lib/systemd/system" "$root/bin"
 cp -rn /lib/systemd/system/. "$root/usr/lib/systemd/system/"
+cp -n /bin/kill "$root/bin/"
 for unit in "${units[@]}"; do
   if out=$(MANPATH=$root/usr/share/man systemd-analyze verify --root="$root" "$unit" 2>&1) && [ -z "$out" ]; then
     ok "systemd-analyze verify ${unit#"$root"}"

@@ -210,7 +210,7 @@ for name in "${names[@]}"; do
   [ -z "$status" ] || [ "$status" = "unknown ok not-installed" ] || fail "$name is still known to dpkg: $status"
 done
 left=$(while read -r path; do [ ! -e "$path" ] && [ ! -L "$path" ] || echo "$path"; done <"$work/files")
-left+=$(find /etc/tavo /var/lib/tavo-webservice /usr/share/tavo /usr/share/doc/tavo /usr/share/doc/tavo-server \
+left+=$(find /etc/tavo /var/lib/tavo-webservice /var/log/tavo-webservice /usr/share/tavo /usr/share/doc/tavo /usr/share/doc/tavo-server \
   /usr/share/doc/tavo-webservice /etc/systemd/system /var/lib/systemd/deb-systemd-helper-enabled \
   /var/lib/systemd/deb-systemd-helper-masked -maxdepth 3 -name 'tavo*' 2>/dev/null || true)
 [ -z "$left" ] && ok "no file is left" || fail "left after purging: $left"

@@ -18,6 +18,7 @@ sets[game]="
   libavahi-client-dev pkg-config # servers on the local network
   qt6-translations-l10n          # German texts of standard buttons and keys
   fonts-dejavu-core              # the fonts that stand in for Verdana and Times New Roman
+  libsystemd-dev                 # tavo-server and the web service tell systemd how they are doing
 "
 webservice="libqt6sql6-sqlite openssl libssl-dev   # the reference web service"
 sets[test]="
@@ -27,7 +28,7 @@ sets[test]="
   clang libclang-rt-dev          # libFuzzer targets
   clang-format                   # the formatting check
   reuse                          # the licence check
-  wrk sqlite3 curl python3       # the web service's bench script (nginx beside it when installed)
+  wrk sqlite3 curl python3 nginx # the web service's bench script, with nginx's figures beside its own
   haproxy                        # the web service behind a load balancer, in its tests
   postgresql libqt6sql6-psql     # the web service on PostgreSQL, with a cluster its tests start
   chromium                       # the web service's forms in a real browser, in its tests
@@ -35,7 +36,7 @@ sets[test]="
 "
 sets[package]="
   cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev libssl-dev   # debian/control
-  libavahi-client-dev pkgconf
+  libavahi-client-dev libsystemd-dev pkgconf
   debhelper dpkg-dev xz-utils    # dpkg-buildpackage and the tarballs
 "
 sets[check]="
