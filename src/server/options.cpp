@@ -38,7 +38,8 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     const QCommandLineOption startWhen("start-when", "Start a game once N clients (1..3) are seated.", "N");
     const QCommandLineOption startColour("start-colour", "Colour that begins (0..3, 0 red).", "C");
     const QCommandLineOption speed("speed", "Milliseconds per computer move (1000).", "MS");
-    const QCommandLineOption strength("strength", "The computer's strength: standard or strong.", "LEVEL");
+    const QCommandLineOption strength("strength",
+                                      "The computer's strength: easy, standard, strong or master.", "LEVEL");
     const QCommandLineOption help({"h", "help"}, "Show this help.");
     const QCommandLineOption version({"v", "version"}, "Show the version.");
     parser.addOptions({gamePort, infoPort, bind, publicName, config, startWhen, startColour, speed, strength,
@@ -98,7 +99,7 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     if (parser.isSet(strength)) {
         const auto level = ParseStrength(parser.value(strength).toStdString());
         if (!level)
-            return Fail(QStringLiteral("--strength wants standard or strong"));
+            return Fail(QStringLiteral("--strength wants easy, standard, strong or master"));
         out.strength = *level;
     }
     return {out, {}, 0};
