@@ -30,18 +30,20 @@ struct Options {
     bool rotate = false;
     unsigned threads = 1;
     int depth = tavo::StrongPlayerOptions{}.depth;
-    int playouts = tavo::MasterPlayerOptions{}.playouts;
+    int masterDepth = tavo::MasterPlayerOptions{}.maxDepth;
+    long masterBudget = tavo::MasterPlayerOptions{}.deepBudget;
     bool checkIdentity = false;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: tavo-sim [--games N] [--seed S] [--players L,L,L,L] [--rotate] [--threads N]\n"
-                 "                [--depth N] [--playouts N] [--check-identity]\n"
+                 "                [--depth N] [--master-depth N] [--master-budget N] [--check-identity]\n"
                  "  L is easy, standard, strong or master, one per colour from red to green (default all\n"
                  "  standard); --rotate moves the levels on by one colour every four games, so each level\n"
                  "  sits at every colour in turn; --depth is the number of throws the strong player looks\n"
-                 "  at, --playouts the number of games the master player plays out after each candidate;\n"
+                 "  at, --master-depth the most the master player looks at where --master-budget boards\n"
+                 "  suffice for a whole search;\n"
                  "  --check-identity plays every game also on the cells and compares them throw by throw.\n");
 }
 
@@ -94,8 +96,10 @@ bool Parse(int argc, char** argv, Options& options) {
             options.threads = static_cast<unsigned>(value);
         } else if (std::strcmp(flag, "--depth") == 0 && number && value <= 8) {
             options.depth = static_cast<int>(value);
-        } else if (std::strcmp(flag, "--playouts") == 0 && number && value > 0 && value <= 100000) {
-            options.playouts = static_cast<int>(value);
+        } else if (std::strcmp(flag, "--master-depth") == 0 && number && value <= 8) {
+            options.masterDepth = static_cast<int>(value);
+        } else if (std::strcmp(flag, "--master-budget") == 0 && number && value > 0 && value <= 100000000) {
+            options.masterBudget = static_cast<long>(value);
         } else if (std::strcmp(flag, "--players") == 0) {
             if (!ParsePlayers(text, options.players))
                 return false;
@@ -204,7 +208,8 @@ void PlayGames(const Options& options, const std::vector<std::uint64_t>& seeds, 
         }
         TimedChooser chooser{{}, &tally.time};
         chooser.levels.strong.depth = options.depth;
-        chooser.levels.master.playouts = options.playouts;
+        chooser.levels.master.maxDepth = options.masterDepth;
+        chooser.levels.master.deepBudget = options.masterBudget;
         const int shift = options.rotate ? static_cast<int>(g / 4 % 4) : 0;
         for (int c = 0; c < 4; ++c)
             chooser.levels.level[c] = options.players[(c - shift + 4) % 4];

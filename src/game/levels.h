@@ -62,6 +62,7 @@ struct SuggestedMove {
     int piece = 0; // 0..3
     int from = 0;  // the field numbers of the cells
     int to = 0;
+    friend constexpr bool operator==(const SuggestedMove&, const SuggestedMove&) = default;
 };
 
 // The move the best level makes for `colour` with the die in its die cell, on the sixteen piece

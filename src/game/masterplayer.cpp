@@ -1,67 +1,60 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Monte-Carlo playouts with common dice over the candidate moves.
+// Expectimax over the coming throws, valued by the chance to win.
 #include "game/masterplayer.h"
 
-#include "game/fastgame.h"
-#include "game/fastrandom.h"
+#include "game/expectimax.h"
+#include "game/mastervalue.h"
 #include "game/strongplayer.h"
 
-#include <array>
-
 namespace tavo {
-
-namespace {
-
-// A seed that depends on every piece, the mover and the die.
-std::uint64_t PositionSeed(const FastBoard& b, int c, int d) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull * static_cast<std::uint64_t>(1 + 8 * c + d);
-    for (const auto& pieces : b.progress)
-        for (const std::uint8_t r : pieces)
-            h = (h ^ r) * 0x100000001B3ull;
-    return h;
-}
-
-} // namespace
 
 int MasterPick(const FastBoard& b, int c, int d, unsigned movable, const MasterPlayerOptions& options) {
     if (movable == 0)
         return -1;
     if (kBitCount[movable] == 1)
         return std::countr_zero(movable);
-    // Once another colour is home the game is lost for the first place; the strong player's race
-    // valuation plays for the places after it.
+    // Once another colour is home the first place is gone; the strong player's race valuation
+    // plays for the places after it.
     if (b.finished != 0)
         return StrongPick(b, c, d, movable);
-
-    std::array<FastBoard, 4> after{};
-    std::array<int, 4> next{};
+    const auto value = [c](const FastBoard& board, int toMove) { return MasterValue(board, c, toMove); };
+    std::array<double, 4> values{};
+    long first = 0;
     for (unsigned m = movable; m != 0; m &= m - 1) {
-        const int i = std::countr_zero(m);
-        after[i] = b;
-        if (after[i].MoveTo(c, i, b.progress[c][i] + d))
-            return i; // the last piece home: won
-        next[i] = d == 6 ? c : (c + 1) & 3;
+        // Each candidate within its share, so that the first search always ends.
+        unsigned one = m & (0u - m);
+        ExpectimaxValues(b, c, d, one, options.depth, options.nodeBudget / kBitCount[movable], value, values,
+                         first);
     }
-    const std::uint64_t seed = PositionSeed(b, c, d);
-    StandardChooser standard;
-    std::array<int, 4> wins{};
-    for (int n = 0; n < options.playouts; ++n) {
-        for (unsigned m = movable; m != 0; m &= m - 1) {
-            const int i = std::countr_zero(m);
-            CWyRand die(seed + static_cast<std::uint64_t>(n) * 0xD1B54A32D192ED03ull);
-            CFastGame game(after[i], next[i], 0);
-            wins[i] += game.PlayToFirstFinish(die, standard, options.maxThrows) == c;
-        }
+    const auto best = [&](unsigned among) {
+        int pick = std::countr_zero(among);
+        for (unsigned m = among; m != 0; m &= m - 1)
+            if (values[std::countr_zero(m)] > values[pick])
+                pick = std::countr_zero(m);
+        return pick;
+    };
+    int pick = best(movable);
+    // The close candidates further ahead; each throw deeper costs about six times the boards.
+    long used = 0, last = first;
+    for (int depth = options.depth + 1; depth <= options.maxDepth; ++depth) {
+        unsigned close = 0;
+        for (unsigned m = movable; m != 0; m &= m - 1)
+            if (values[std::countr_zero(m)] >= values[pick] - options.closeness)
+                close |= m & (0u - m);
+        if (kBitCount[close] < 2 || used + 6 * last > options.deepBudget)
+            break;
+        std::array<double, 4> deeper = values;
+        long nodes = 0;
+        if (!ExpectimaxValues(b, c, d, close, depth, options.deepBudget - used, value, deeper, nodes))
+            break;
+        used += nodes;
+        last = nodes;
+        values = deeper;
+        movable = close;
+        pick = best(close);
     }
-    // Equal counts go to the standard player's choice, else to the lower index.
-    int best = StandardPick(b, c, d, movable);
-    for (unsigned m = movable; m != 0; m &= m - 1) {
-        const int i = std::countr_zero(m);
-        if (wins[i] > wins[best])
-            best = i;
-    }
-    return best;
+    return pick;
 }
 
 } // namespace tavo

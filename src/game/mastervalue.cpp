@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 The TAVO developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A conditional logit over the four colours: each colour's score is the weighted sum of its
+// features, its chance to win the share of exp(score).
+#include "game/mastervalue.h"
+
+#include <cmath>
+
+namespace tavo {
+
+// From `tavo-learn --games 40000 --seed 1`.
+const ValueFeatures kMasterWeights{0.180681,  0.229800, 0.142298,  -3.817293, -0.236073,
+                                   -0.322147, 0.124358, -0.034074, -0.070341, -0.104557};
+
+namespace {
+
+constexpr std::uint64_t kTrack = 0x1FFFFFFFFFEull; // progress 1..40
+
+// Track fields (bit f for field index f) that colour y's pieces could land on with its next
+// throw, and its start field while a piece waits at home. Its pieces move in its own progress, so
+// none passes its goal entry; the ring of 40 fields is then turned to y's start.
+std::uint64_t Reach(const FastBoard& b, int y) {
+    const std::uint64_t on = b.mask[y] & kTrack;
+    const bool home = b.inHouse[y] != 0;
+    std::uint64_t hit = (on << 1) | (on << 2) | (on << 3) | (on << 4) | (on << 5) | (home ? 0 : on << 6);
+    hit = ((hit & kTrack) >> 1) | (home ? 1 : 0); // bit p - 1 for progress p
+    const int turn = 10 * y;
+    return ((hit << turn) | (hit >> (40 - turn))) & ((std::uint64_t{1} << 40) - 1);
+}
+
+} // namespace
+
+std::array<ValueFeatures, 4> MasterFeatures(const FastBoard& b, int toMove) {
+    std::array<std::uint64_t, 4> reach{};
+    for (int y = 0; y < 4; ++y)
+        reach[y] = Reach(b, y);
+    std::array<double, 4> work{}, risk{};
+    double total = 0.0;
+    for (int x = 0; x < 4; ++x) {
+        const auto& r = b.progress[x];
+        work[x] = (170 - (r[0] + r[1] + r[2] + r[3])) / 100.0;
+        total += work[x];
+        for (int i = 0; i < 4; ++i) {
+            if (r[i] < 1 || r[i] > 40)
+                continue;
+            const int f = FastBoard::FieldIndex(x, r[i]);
+            int chasers = 0;
+            for (int k = 1; k <= 3; ++k)
+                chasers += static_cast<int>(reach[(x + k) & 3] >> f & 1);
+            risk[x] += chasers * r[i] / 40.0;
+        }
+    }
+    // The way left in the whole game: the same lead weighs more near the end.
+    const double scale = 1.0 / std::sqrt(total / 4.0 + 0.1);
+    std::array<ValueFeatures, 4> f{};
+    for (int x = 0; x < 4; ++x) {
+        const double home = b.inHouse[x];
+        const int place = (x - toMove) & 3;
+        f[x] = {work[x],
+                home,
+                risk[x],
+                work[x] * scale,
+                home * scale,
+                risk[x] * scale,
+                static_cast<double>(home > 0 && b.StartHoldsOwn(x)),
+                static_cast<double>(place == 1),
+                static_cast<double>(place == 2),
+                static_cast<double>(place == 3)};
+    }
+    return f;
+}
+
+double MasterValue(const FastBoard& b, int me, int toMove, const ValueFeatures& weights) {
+    if (b.IsFinished(me))
+        return 1.0;
+    if (b.finished != 0)
+        return 0.0;
+    const auto f = MasterFeatures(b, toMove);
+    std::array<double, 4> score{};
+    for (int x = 0; x < 4; ++x)
+        for (int k = 0; k < kValueFeatures; ++k)
+            score[x] += weights[k] * f[x][k];
+    double sum = 1.0;
+    for (int x = 0; x < 4; ++x)
+        if (x != me)
+            sum += std::exp(score[x] - score[me]);
+    return 1.0 / sum;
+}
+
+} // namespace tavo
