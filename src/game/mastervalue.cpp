@@ -28,45 +28,65 @@ std::uint64_t Reach(const FastBoard& b, int y) {
     return ((hit << turn) | (hit >> (40 - turn))) & ((std::uint64_t{1} << 40) - 1);
 }
 
-} // namespace
+// What the features are made of, for every colour at once.
+struct Terms {
+    std::array<double, 4> work{}, home{}, risk{}, blocked{};
+    double scale = 0.0;
+};
 
-std::array<ValueFeatures, 4> MasterFeatures(const FastBoard& b, int toMove) {
+Terms TermsOf(const FastBoard& b) {
     std::array<std::uint64_t, 4> reach{};
     for (int y = 0; y < 4; ++y)
         reach[y] = Reach(b, y);
-    std::array<double, 4> work{}, risk{};
+    Terms t;
     double total = 0.0;
     for (int x = 0; x < 4; ++x) {
         const auto& r = b.progress[x];
-        work[x] = (170 - (r[0] + r[1] + r[2] + r[3])) / 100.0;
-        total += work[x];
+        t.work[x] = (170 - (r[0] + r[1] + r[2] + r[3])) / 100.0;
+        total += t.work[x];
+        t.home[x] = b.inHouse[x];
+        t.blocked[x] = static_cast<double>(b.inHouse[x] != 0 && b.StartHoldsOwn(x));
+        const std::uint64_t rivals = reach[(x + 1) & 3] | reach[(x + 2) & 3] | reach[(x + 3) & 3];
+        int risk = 0;
         for (int i = 0; i < 4; ++i) {
             if (r[i] < 1 || r[i] > 40)
                 continue;
             const int f = FastBoard::FieldIndex(x, r[i]);
+            if (!(rivals >> f & 1))
+                continue;
             int chasers = 0;
             for (int k = 1; k <= 3; ++k)
                 chasers += static_cast<int>(reach[(x + k) & 3] >> f & 1);
-            risk[x] += chasers * r[i] / 40.0;
+            risk += chasers * r[i];
         }
+        t.risk[x] = risk / 40.0;
     }
     // The way left in the whole game: the same lead weighs more near the end.
-    const double scale = 1.0 / std::sqrt(total / 4.0 + 0.1);
+    t.scale = 1.0 / std::sqrt(total / 4.0 + 0.1);
+    return t;
+}
+
+ValueFeatures FeaturesOf(const Terms& t, int x, int toMove) {
+    const int place = (x - toMove) & 3;
+    return {t.work[x],
+            t.home[x],
+            t.risk[x],
+            t.work[x] * t.scale,
+            t.home[x] * t.scale,
+            t.risk[x] * t.scale,
+            t.blocked[x],
+            static_cast<double>(place == 1),
+            static_cast<double>(place == 2),
+            static_cast<double>(place == 3)};
+}
+
+} // namespace
+
+std::array<ValueFeatures, 4> MasterFeatures(const FastBoard& b, int toMove) {
+    const Terms t = TermsOf(b);
     std::array<ValueFeatures, 4> f{};
-    for (int x = 0; x < 4; ++x) {
-        const double home = b.inHouse[x];
-        const int place = (x - toMove) & 3;
-        f[x] = {work[x],
-                home,
-                risk[x],
-                work[x] * scale,
-                home * scale,
-                risk[x] * scale,
-                static_cast<double>(home > 0 && b.StartHoldsOwn(x)),
-                static_cast<double>(place == 1),
-                static_cast<double>(place == 2),
-                static_cast<double>(place == 3)};
-    }
+    for (int x = 0; x < 4; ++x)
+        f[x] = FeaturesOf(t, x, toMove);
     return f;
 }
 
@@ -75,11 +95,13 @@ double MasterValue(const FastBoard& b, int me, int toMove, const ValueFeatures& 
         return 1.0;
     if (b.finished != 0)
         return 0.0;
-    const auto f = MasterFeatures(b, toMove);
+    const Terms t = TermsOf(b);
     std::array<double, 4> score{};
-    for (int x = 0; x < 4; ++x)
+    for (int x = 0; x < 4; ++x) {
+        const ValueFeatures f = FeaturesOf(t, x, toMove);
         for (int k = 0; k < kValueFeatures; ++k)
-            score[x] += weights[k] * f[x][k];
+            score[x] += weights[k] * f[k];
+    }
     double sum = 1.0;
     for (int x = 0; x < 4; ++x)
         if (x != me)
