@@ -8,9 +8,11 @@
 
 namespace tavo {
 
-// From `tavo-learn --games 40000 --seed 1`.
-const ValueFeatures kMasterWeights{0.180681,  0.229800, 0.142298,  -3.817293, -0.236073,
-                                   -0.322147, 0.124358, -0.034074, -0.070341, -0.104557};
+// From `tavo-learn --games 12000 --seed 1 --threads 4 --player strong`.
+const MasterWeights kMasterWeights{{0.992388, 0.196743, 0.081635, -4.115512, -0.243738, -0.266348, 0.112108,
+                                    -0.056887, -0.090306, -0.126843},
+                                   {0.306723, 0.180124, 0.100235, -3.757584, -0.175816, -0.302008, 0.128855,
+                                    -0.018284, -0.054707, -0.088272}};
 
 namespace {
 
@@ -90,7 +92,7 @@ std::array<ValueFeatures, 4> MasterFeatures(const FastBoard& b, int toMove) {
     return f;
 }
 
-double MasterValue(const FastBoard& b, int me, int toMove, const ValueFeatures& weights) {
+double MasterValue(const FastBoard& b, int me, int toMove, const MasterWeights& weights) {
     if (b.IsFinished(me))
         return 1.0;
     if (b.finished != 0)
@@ -99,8 +101,9 @@ double MasterValue(const FastBoard& b, int me, int toMove, const ValueFeatures& 
     std::array<double, 4> score{};
     for (int x = 0; x < 4; ++x) {
         const ValueFeatures f = FeaturesOf(t, x, toMove);
+        const ValueFeatures& w = x == me ? weights.own : weights.rival;
         for (int k = 0; k < kValueFeatures; ++k)
-            score[x] += weights[k] * f[k];
+            score[x] += w[k] * f[k];
     }
     double sum = 1.0;
     for (int x = 0; x < 4; ++x)

@@ -19,11 +19,16 @@ using ValueFeatures = std::array<double, kValueFeatures>;
 // turn order. A piece is chased by each rival that could land on it. No colour may have finished.
 std::array<ValueFeatures, 4> MasterFeatures(const FastBoard& b, int toMove);
 
-// The learned weights of the features.
-extern const ValueFeatures kMasterWeights;
+// The learned weights of the features: for the colour that plays the master player, and for its
+// rivals, who play the standard player.
+struct MasterWeights {
+    ValueFeatures own;
+    ValueFeatures rival;
+};
+extern const MasterWeights kMasterWeights;
 
 // The chance that colour `me` finishes first, by the formula with `weights`: 1 when it has, 0 when
 // another colour has.
-double MasterValue(const FastBoard& b, int me, int toMove, const ValueFeatures& weights = kMasterWeights);
+double MasterValue(const FastBoard& b, int me, int toMove, const MasterWeights& weights = kMasterWeights);
 
 } // namespace tavo
