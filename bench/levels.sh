@@ -24,7 +24,7 @@ times() { # level: "mean ms | p99 ms | longest ms" of decisions on one core
   taskset -c "$cpu" "$sim" --games "$timing" --seed 2 --players "$1,standard,standard,standard" --rotate |
     awk -v l="$1" '$1 == l && /timed/ {
       for (i = 1; i <= NF; ++i) { if ($i == "mean") m = $(i + 1); if ($i == "p99") p = $(i + 1); if ($i == "longest") x = $(i + 1) }
-      printf "%.3f ms | %s ms | %s ms\n", m / 1e6, p, x }'
+      printf "%.3f ms | %.3f ms | %.3f ms\n", m / 1e3, p / 1e3, x / 1e3 }'
 }
 
 echo "$games rotated games a row, decision times over $timing games on core $cpu"

@@ -300,9 +300,9 @@ int main(int argc, char** argv) {
         const double p99 = *at99;
         const double longest = *std::max_element(v.begin(), v.end());
         std::printf(
-            "%-8s %ld decisions, %zu of them timed (%s): mean %.0f ns, p99 %.3f ms, longest %.3f ms\n", name,
+            "%-8s %ld decisions, %zu of them timed (%s): mean %.1f us, p99 %.1f us, longest %.1f us\n", name,
             t.decisions, v.size(), LooksAhead(level) ? "processor time of its thread" : "wall clock",
-            1e9 * mean, 1e3 * p99, 1e3 * longest);
+            1e6 * mean, 1e6 * p99, 1e6 * longest);
     }
     return tally.stalled == 0 && tally.difference.empty() ? 0 : 1;
 }
