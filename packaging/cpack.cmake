@@ -32,7 +32,7 @@ set(CPACK_DEBIAN_GAME_PACKAGE_NAME tavo)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 # Plugins that the linker cannot see: sound output, and the German texts of Qt's own buttons.
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS
-    "qt6-translations-l10n, fonts-dejavu-core, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+    "qt6-translations-l10n, fonts-dejavu-core, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, avahi-daemon")
 set(CPACK_DEBIAN_GAME_DESCRIPTION "race game for one to four players, also over the network
 Four colours - red, blue, yellow and green - each bring four pieces out of
 their house with a six, once around a cross-shaped track of 40 fields and
@@ -46,6 +46,8 @@ The game speaks German.")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME tavo-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION games)
+# The daemon that announces it on the local network.
+set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "avahi-daemon")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_SOURCE_DIR}/tavo-server/conffiles
     ${CMAKE_CURRENT_SOURCE_DIR}/tavo-server/postinst
@@ -53,8 +55,9 @@ set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
     ${CMAKE_CURRENT_SOURCE_DIR}/tavo-server/postrm)
 set(CPACK_DEBIAN_SERVER_DESCRIPTION "game server for TAVO without a desktop
 Hosts a network game of the race game TAVO as the game's own window does:
-up to three players join over TCP, the computer plays green, and a public
-server is listed on the web service. It runs as a systemd service under its
+up to three players join over TCP, the computer plays green, the server is
+announced on the local network, and a public one is listed on the web
+service. It runs as a systemd service under its
 own unprivileged user and logs to the journal.")
 
 set(CPACK_DEBIAN_WEBSERVICE_PACKAGE_NAME tavo-webservice)

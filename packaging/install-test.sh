@@ -152,7 +152,9 @@ if has tavo-server; then
   read -r -a command_line <<<"$(sed -n 's/^ExecStart=//p' "$unit")"
   # systemd would give it a user of its own; nobody stands in for that one here. setpriv execs the
   # program itself, so that the signal reaches it.
-  setpriv --reuid=nobody --regid=nogroup --clear-groups -- "${command_line[@]}" --game-port 0 --info-port 0 </dev/null >"$work/server.log" 2>&1 &
+  # Without a system bus it announces nothing on this machine's network.
+  DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus \
+    setpriv --reuid=nobody --regid=nogroup --clear-groups -- "${command_line[@]}" --game-port 0 --info-port 0 </dev/null >"$work/server.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do
     grep -q ' opened game port ' "$work/server.log" && break

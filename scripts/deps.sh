@@ -15,6 +15,7 @@ sets[game]="
   qt6-base-dev                   # Qt Core, Gui, Widgets, Test
   qt6-multimedia-dev             # shouts
   qt6-svg-dev                    # the scalable application icon
+  libavahi-client-dev pkg-config # servers on the local network
   qt6-translations-l10n          # German texts of standard buttons and keys
   fonts-dejavu-core              # the fonts that stand in for Verdana and Times New Roman
 "
@@ -30,6 +31,7 @@ sets[test]="
   haproxy                        # the web service behind a load balancer, in its tests
   postgresql libqt6sql6-psql     # the web service on PostgreSQL, with a cluster its tests start
   chromium                       # the web service's forms in a real browser, in its tests
+  iproute2 dbus-daemon dbus-bin avahi-daemon avahi-utils   # a local network of namespaces, in its tests
 "
 sets[package]="
   $webservice

@@ -4,6 +4,8 @@
 #include "lobby/connectdialog.h"
 
 #include "lobby/addresshistory.h"
+#include "lobby/infoprobe.h"
+#include "lobby/lanlist.h"
 #include "lobby/linklabel.h"
 #include "net/wire.h"
 #include "online/endpoints.h"
@@ -21,10 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -35,16 +35,6 @@ namespace {
 
 const QString kRefreshText = QStringLiteral("Aktualisieren");
 const QString kCancelText = QStringLiteral("Abbrechen");
-
-// The three 12-pixel status images of bitmap 167: locked or full, open, registered only.
-QIcon StatusImage(int index) {
-    const QPixmap strip(res::ResourcePath(res::kBitmapServerStatus, 2));
-    const qreal ratio = strip.devicePixelRatio();
-    QPixmap part = strip.copy(QRect(QPoint(static_cast<int>(index * 12 * ratio), 0),
-                                    QSize(static_cast<int>(12 * ratio), static_cast<int>(13 * ratio))));
-    part.setDevicePixelRatio(ratio);
-    return QIcon(part);
-}
 
 } // namespace
 
@@ -111,6 +101,28 @@ void CConnectDlg::BuildControls() {
     m_addresses->setObjectName(QStringLiteral("1044"));
     m_addresses->hide();
 
+    auto* lanLabel = new QLabel(QStringLiteral("Lokales Netzwerk:"), this);
+    grid->addWidget(lanLabel, 4, 0);
+    m_lanState = new QLabel(this);
+    m_lanState->setObjectName(QStringLiteral("lanState"));
+    grid->addWidget(m_lanState, 4, 1, 1, 2);
+    m_lan = new CLanList([this] { return ProbeLimitMs(); }, this);
+    m_lan->setObjectName(QStringLiteral("lanList"));
+    m_lan->setMinimumSize(390, 80);
+    connect(m_lan, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { m_addressBox->setEditText(CLanList::Address(item)); });
+    connect(m_lan, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(m_lan, &CLanList::availableChanged, this, [this](bool available) {
+        m_lanState->setText(
+            available ? QString() : QStringLiteral("Ohne den Avahi-Dienst keine Suche im lokalen Netzwerk."));
+    });
+    grid->addWidget(m_lan, 5, 0, 1, 3);
+    grid->setRowStretch(3, 2); // the public list keeps the larger part
+    grid->setRowStretch(5, 1);
+    m_lanControls = {lanLabel, m_lanState, m_lan};
+    for (QWidget* control : m_lanControls)
+        control->hide();
+
     auto* limits = new QHBoxLayout;
     m_limits = new QButtonGroup(this);
     const std::array<std::pair<int, const char*>, 3> kLimits{
@@ -122,7 +134,7 @@ void CConnectDlg::BuildControls() {
         limits->addWidget(button);
     }
     m_limits->button(1048)->setChecked(true);
-    grid->addLayout(limits, 4, 0, 1, 3);
+    grid->addLayout(limits, 6, 0, 1, 3);
 
     auto* legend = new QHBoxLayout;
     const std::array<std::pair<int, const char*>, 3> kLegend{
@@ -136,12 +148,12 @@ void CConnectDlg::BuildControls() {
         legend->addWidget(new QLabel(QString::fromUtf8(text), this));
     }
     legend->addStretch();
-    grid->addLayout(legend, 5, 0, 1, 3);
+    grid->addLayout(legend, 7, 0, 1, 3);
 
     m_anonymousBox = new QCheckBox(QStringLiteral("anonym anmelden"), this);
     m_anonymousBox->setObjectName(QStringLiteral("1053"));
     connect(m_anonymousBox, &QCheckBox::clicked, this, [this](bool on) { SetLoginEnabled(!on); });
-    grid->addWidget(m_anonymousBox, 6, 0, 1, 3);
+    grid->addWidget(m_anonymousBox, 8, 0, 1, 3);
     auto* nickLabel = new QLabel(QStringLiteral("Nickname:"), this);
     m_nickEdit = new QLineEdit(this);
     m_nickEdit->setObjectName(QStringLiteral("1031"));
@@ -151,16 +163,16 @@ void CConnectDlg::BuildControls() {
     m_passwordEdit->setObjectName(QStringLiteral("1032"));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setMaxLength(20);
-    grid->addWidget(nickLabel, 7, 0);
-    grid->addWidget(m_nickEdit, 7, 1, 1, 2);
-    grid->addWidget(passwordLabel, 8, 0);
-    grid->addWidget(m_passwordEdit, 8, 1, 1, 2);
+    grid->addWidget(nickLabel, 9, 0);
+    grid->addWidget(m_nickEdit, 9, 1, 1, 2);
+    grid->addWidget(passwordLabel, 10, 0);
+    grid->addWidget(m_passwordEdit, 10, 1, 1, 2);
     auto* note = new QLabel(
         QStringLiteral(
             "Die nicht anonyme Anmeldung ist nur möglich, wenn Du mit dem Internet verbunden bist."),
         this);
     note->setWordWrap(true);
-    grid->addWidget(note, 9, 0, 1, 3);
+    grid->addWidget(note, 11, 0, 1, 3);
     auto* link = new CLinkLabel(QStringLiteral("Zur Registrierung"), this);
     link->setObjectName(QStringLiteral("1027"));
     link->setAlignment(Qt::AlignHCenter);
@@ -174,7 +186,7 @@ void CConnectDlg::BuildControls() {
         if (page.isValid() && !page.isEmpty())
             m_ui.OpenUrl(page);
     });
-    grid->addWidget(link, 10, 0, 1, 3);
+    grid->addWidget(link, 12, 0, 1, 3);
     m_loginControls = {m_nickEdit, m_passwordEdit, note, link, nickLabel, passwordLabel};
 
     auto* buttons = new QHBoxLayout;
@@ -188,7 +200,7 @@ void CConnectDlg::BuildControls() {
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(close);
-    grid->addLayout(buttons, 11, 0, 1, 3);
+    grid->addLayout(buttons, 13, 0, 1, 3);
 }
 
 void CConnectDlg::SetLoginEnabled(bool enabled) {
@@ -210,8 +222,15 @@ void CConnectDlg::showEvent(QShowEvent* event) {
     m_anonymousBox->setChecked(m_anonymous);
     SetLoginEnabled(!m_anonymous);
     m_dotCount = 1;
+    m_lan->Start(m_lanBrowser);
     if (!m_running)
         OnRefresh();
+}
+
+void CConnectDlg::SetLanBrowser(lan::IBrowser* browser) {
+    m_lanBrowser = browser;
+    for (QWidget* control : m_lanControls)
+        control->setVisible(browser != nullptr);
 }
 
 int CConnectDlg::ProbeLimitMs() const {
@@ -233,13 +252,16 @@ void CConnectDlg::OnRefresh() {
     if (m_running) {
         // Cancelled: whatever is still under way is dropped.
         ++m_attempt;
-        if (m_probe)
-            m_probe->abort();
+        if (m_probe) {
+            m_probe->Abort();
+            m_probe->deleteLater();
+        }
         m_pending.clear();
         EndRefresh(false);
         return;
     }
     m_list->clear();
+    m_lan->ProbeAll();
     m_refresh->setText(kCancelText);
     m_dotCount = 1;
     m_timer->start();
@@ -283,62 +305,27 @@ void CConnectDlg::ProbeNext(int attempt) {
         return;
     if (m_pending.isEmpty())
         return EndRefresh(true);
-    auto* socket = new QTcpSocket(this);
-    m_probe = socket;
-    auto* limit = new QTimer(socket);
-    limit->setSingleShot(true);
-    auto* answer = new QByteArray;
-    const auto finish = [this, attempt, socket, answer](bool answered) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-        const QByteArray got = answered ? *answer : QByteArray();
-        delete answer;
-        if (attempt != m_attempt)
-            return;
-        if (answered)
-            OnProbeAnswer(attempt, got);
-        else
-            m_pending.removeFirst();
-        ProbeNext(attempt);
-    };
-    connect(limit, &QTimer::timeout, this, [finish]() mutable { finish(false); });
-    connect(socket, &QTcpSocket::readyRead, this, [socket, answer, limit] {
-        limit->stop(); // the server answered in time; the rest of the answer may follow
-        *answer += socket->read(100 - answer->size());
-    });
-    connect(socket, &QTcpSocket::disconnected, this, [finish, socket, answer, limit]() mutable {
-        *answer += socket->readAll();
-        finish(!answer->isEmpty() || !limit->isActive());
-    });
-    connect(socket, &QTcpSocket::errorOccurred, this,
-            [finish, socket, answer](QAbstractSocket::SocketError error) mutable {
-                if (error != QAbstractSocket::RemoteHostClosedError)
-                    finish(!answer->isEmpty());
-            });
-    limit->start(ProbeLimitMs());
-    socket->connectToHost(m_pending.front().host, m_infoPort);
+    m_probe = new CInfoProbe(
+        m_pending.front().host, m_infoPort, ProbeLimitMs(),
+        [this, attempt](bool answered, const QByteArray& block) {
+            if (m_probe)
+                m_probe->deleteLater();
+            if (attempt != m_attempt)
+                return;
+            if (answered)
+                OnProbeAnswer(attempt, block);
+            else
+                m_pending.removeFirst();
+            ProbeNext(attempt);
+        },
+        this);
 }
 
 void CConnectDlg::OnProbeAnswer(int, const QByteArray& block) {
     const Entry entry = m_pending.takeFirst();
-    QByteArray text = block.left(99);
-    if (const qsizetype end = text.indexOf('\0'); end >= 0)
-        text.truncate(end);
-    const qsizetype blanks = text.count(' ');
-    int status = 1;
-    if (text.endsWith('@')) {
-        text.chop(1);
-        status = 0;
-    }
-    if (text.endsWith('#')) {
-        text.chop(1);
-        status = 2;
-    }
-    if (blanks >= 6)
-        status = 0;
-    auto* row = new QTreeWidgetItem(m_list, {entry.name, QString::fromLatin1(text)});
-    row->setIcon(0, StatusImage(status));
+    const InfoAnswer answer = ReadInfoAnswer(block);
+    auto* row = new QTreeWidgetItem(m_list, {entry.name, answer.players});
+    row->setIcon(0, StatusImage(answer.status));
     m_addresses->addItem(entry.host);
     ++m_rowsAdded;
 }
@@ -348,7 +335,8 @@ void CConnectDlg::EndRefresh(bool askToOpen) {
     m_refresh->setText(kRefreshText);
     m_progress->clear();
     m_timer->stop();
-    if (!askToOpen || m_rowsAdded > 0)
+    // A server on the local network is one to join as well: no offer to open one then.
+    if (!askToOpen || m_rowsAdded > 0 || m_lan->topLevelItemCount() > 0)
         return;
     if (m_ui.MessageBox(
             this, QStringLiteral("TAVO [Serverliste]"),
@@ -386,6 +374,11 @@ void CConnectDlg::accept() {
     }
     ++m_attempt; // a refresh still running ends with the dialog
     QDialog::accept();
+}
+
+void CConnectDlg::done(int result) {
+    m_lan->Stop(); // the search runs only while the dialog is open
+    QDialog::done(result);
 }
 
 } // namespace tavo

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// "Verbinden mit Server": the address, typed or from the history or the public server list, and
-// the login.
+// "Verbinden mit Server": the address, typed or from the history, the public server list or the
+// servers on the local network, and the login.
 #pragma once
 
 #include <QByteArray>
@@ -17,15 +17,19 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTcpSocket;
 class QTimer;
 class QTreeWidget;
 
 namespace tavo {
 
+class CInfoProbe;
+class CLanList;
 class CLinkLabel;
 class CSettings;
 class IUserInterface;
+namespace lan {
+class IBrowser;
+}
 
 class CConnectDlg : public QDialog {
     Q_OBJECT
@@ -50,7 +54,12 @@ public:
     // Shown instead of the unreachable list's message when the caller knows why the list cannot come.
     QString m_listUnavailable;
 
+    // The search for servers on the local network, run while the dialog is open; none leaves that
+    // part of the dialog out. The browser outlives the dialog.
+    void SetLanBrowser(lan::IBrowser* browser);
+
     void accept() override;
+    void done(int result) override;
     // Starts or cancels a refresh, as the button does.
     void OnRefresh();
     bool Refreshing() const;
@@ -79,6 +88,10 @@ private:
     QLabel* m_progress = nullptr;
     QTreeWidget* m_list = nullptr;
     QListWidget* m_addresses = nullptr; // hidden: the host of each row
+    QList<QWidget*> m_lanControls;
+    QLabel* m_lanState = nullptr;
+    CLanList* m_lan = nullptr;
+    lan::IBrowser* m_lanBrowser = nullptr;
     QCheckBox* m_anonymousBox = nullptr;
     QLineEdit* m_nickEdit = nullptr;
     QLineEdit* m_passwordEdit = nullptr;
@@ -94,7 +107,7 @@ private:
     int m_attempt = 0;
     bool m_running = false;
     int m_rowsAdded = 0;
-    QPointer<QTcpSocket> m_probe;
+    QPointer<CInfoProbe> m_probe;
 };
 
 } // namespace tavo

@@ -3,6 +3,7 @@
 // The host of tavo-server: opening, the computer's moves, the log, the commands and the close.
 #include "server/headlesshost.h"
 
+#include "lan/avahiannouncer.h"
 #include "net/wire.h"
 #include "shell/chatparser.h"
 #include "shell/commandids.h"
@@ -50,6 +51,7 @@ CHeadlessHost::CHeadlessHost(ServerConfig config, CSettings settings, CServerLog
 }
 
 CHeadlessHost::~CHeadlessHost() {
+    m_announcer.reset();
     m_roster.SetView(nullptr);
     m_server.reset();
 }
@@ -124,7 +126,25 @@ bool CHeadlessHost::Open() {
             .arg(m_server->InfoPort())
             .arg(isPublic ? QStringLiteral("public as ") + m_config.publicName : QStringLiteral("private"))
             .arg(host));
+    Announce();
     return true;
+}
+
+void CHeadlessHost::Announce() {
+    if (!m_config.announce)
+        return;
+    const std::optional<int> interface = lan::AnnounceInterface(m_config.bind);
+    if (!interface) {
+        m_log.Line(QStringLiteral("not announced on the local network: %1 is not on it")
+                       .arg(m_config.bind.toString()));
+        return;
+    }
+    m_announcer = std::make_unique<lan::CAvahiAnnouncer>([this](bool announced, const QString& text) {
+        m_log.Line(announced ? QStringLiteral("announced on the local network as ") + text
+                             : QStringLiteral("not announced on the local network: ") + text);
+    });
+    m_announcer->Announce(
+        {lan::ServerName(m_config.publicName), m_server->GamePort(), m_server->InfoPort(), *interface});
 }
 
 // --- commands -----------------------------------------------------------------------------------
@@ -236,6 +256,7 @@ void CHeadlessHost::Shutdown() {
     const bool listed = m_server && m_online && m_game.State().g_publicGame;
     if (m_server)
         m_server->CloseServer();
+    m_announcer.reset(); // withdrawn with the server
     FlushChat();
     if (!listed) {
         m_log.Line(QStringLiteral("closed"));

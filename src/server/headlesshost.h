@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "lan/lan.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
 #include "net/roster.h"
@@ -100,6 +101,7 @@ private:
     int AdmittedCount() const;
     void FlushChat();
     void Answer(const QString& text) { m_log.Line(text); }
+    void Announce();
     QString Name(int colour) const;
 
     ServerConfig m_config;
@@ -111,6 +113,7 @@ private:
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
     std::unique_ptr<net::CGameServer> m_server;
+    std::unique_ptr<lan::IAnnouncer> m_announcer;
     QTimer m_computer;
     QTimer m_guestbook;
     // Refused packets logged per seat in the current second: a flooding peer cannot flood the log.

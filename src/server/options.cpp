@@ -40,10 +40,11 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     const QCommandLineOption speed("speed", "Milliseconds per computer move (1000).", "MS");
     const QCommandLineOption strength("strength",
                                       "The computer's strength: easy, standard, strong or master.", "LEVEL");
+    const QCommandLineOption noAnnounce("no-announce", "Do not announce the server on the local network.");
     const QCommandLineOption help({"h", "help"}, "Show this help.");
     const QCommandLineOption version({"v", "version"}, "Show the version.");
     parser.addOptions({gamePort, infoPort, bind, publicName, config, startWhen, startColour, speed, strength,
-                       help, version});
+                       noAnnounce, help, version});
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -102,6 +103,7 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
             return Fail(QStringLiteral("--strength wants easy, standard, strong or master"));
         out.strength = *level;
     }
+    out.announce = !parser.isSet(noAnnounce);
     return {out, {}, 0};
 }
 

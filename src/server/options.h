@@ -24,6 +24,7 @@ struct ServerConfig {
     int startColour = 0; // red
     int speedMs = 1000;
     Strength strength = Strength::kStandard; // of every colour the computer plays
+    bool announce = true;                    // on the local network, by DNS-SD
 };
 
 // What the command line asks for: a server to run, or a text to print and a status to exit with.

@@ -84,6 +84,7 @@ void CClientLink::OnConnectCommand() {
     dialog.m_password = m_login.password;
     dialog.m_dir = m_startDir;
     dialog.m_infoPort = m_infoPort;
+    dialog.SetLanBrowser(m_lanBrowser);
     if (m_settings.Value(setting::kServiceBase).isEmpty())
         dialog.m_listUnavailable = ServiceNotSetText(QStringLiteral("Die Liste der öffentlichen Server")) +
                                    QStringLiteral("\n\nMit einer Adresse, die Du kennst, kannst Du Dich "

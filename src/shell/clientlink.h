@@ -23,6 +23,9 @@ class CGame;
 class CSettings;
 class IUserInterface;
 struct Login;
+namespace lan {
+class IBrowser;
+}
 namespace net {
 class CRoster;
 class INetWindow;
@@ -49,6 +52,8 @@ public:
 
     net::CGameClient* Client() const { return m_client.get(); }
     void SetInfoPort(quint16 port) { m_infoPort = port; }
+    // The search for servers on the local network that the connect dialog runs.
+    void SetLanBrowser(lan::IBrowser* browser) { m_lanBrowser = browser; }
 
     // The attempt's socket becomes the client, logged in as the attempt's login.
     void Attach(QTcpSocket* socket);
@@ -74,6 +79,7 @@ private:
     QWidget* m_parent;
     Hooks m_hooks;
     quint16 m_infoPort = net::kInfoPort;
+    lan::IBrowser* m_lanBrowser = nullptr;
     std::unique_ptr<net::CGameClient> m_client;
 };
 

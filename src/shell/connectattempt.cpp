@@ -3,6 +3,7 @@
 // Joining a server from the window.
 #include "shell/connectattempt.h"
 
+#include "lan/lan.h"
 #include "net/hostlookup.h"
 #include "net/netwindow.h"
 #include "online/fetch.h"
@@ -50,7 +51,10 @@ void CConnectAttempt::Start(const QString& address) {
 
 void CConnectAttempt::ResolveAndConnect(int attempt) {
     const QString address = m_login.serverAddress;
-    m_lookup->LookUpName(address, [this, attempt, address](bool ok, const QStringList& addresses) {
+    // A server on another port than the game's, as the local network's list gives it, is host:port.
+    const lan::HostAndPort target = lan::SplitAddress(address);
+    const quint16 port = target.port.value_or(m_gamePort);
+    m_lookup->LookUpName(target.host, [this, attempt, address, port](bool ok, const QStringList& addresses) {
         if (attempt != m_attempt)
             return;
         if (!ok) {
@@ -92,7 +96,7 @@ void CConnectAttempt::ResolveAndConnect(int attempt) {
             m_hooks.ended();
         });
         limit->start(m_connectTimeoutMs);
-        socket->connectToHost(QHostAddress(addresses.front()), m_gamePort);
+        socket->connectToHost(QHostAddress(addresses.front()), port);
     });
 }
 

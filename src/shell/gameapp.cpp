@@ -3,6 +3,8 @@
 // Starting the application.
 #include "shell/gameapp.h"
 
+#include "lan/avahiannouncer.h"
+#include "lan/avahibrowser.h"
 #include "platform/settings.h"
 #include "platform/userinterface.h"
 #include "shell/gamedlg.h"
@@ -36,8 +38,12 @@ int CGameApp::Run() {
         return 0;
     LoadTranslations();
     CQtUserInterface ui;
+    // Before the window, which withdraws its server's announcement when it goes.
+    lan::CAvahiAnnouncer announcer;
+    lan::CAvahiBrowser browser;
     CGameDlg window(ui, CSettings::Load(), QDir::currentPath());
     window.SetSoundFolders(InstalledSoundFolders());
+    window.SetLan(&announcer, &browser);
     instance.SetWindow(&window);
     window.show();
     return exec();

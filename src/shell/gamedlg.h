@@ -48,6 +48,10 @@ class QTimer;
 
 namespace tavo {
 
+namespace lan {
+class IAnnouncer;
+class IBrowser;
+} // namespace lan
 class CChatView;
 class CPlayerList;
 class CClientArea;
@@ -94,6 +98,12 @@ public:
         m_lookup = lookup;
         m_connect->SetLookup(lookup);
         m_admin->SetLookup(lookup);
+    }
+    // Servers on the local network: this copy's server is announced, the connect dialog searches.
+    // Without them neither happens, as in tests that must stay on loopback.
+    void SetLan(lan::IAnnouncer* announcer, lan::IBrowser* browser) {
+        m_admin->SetAnnouncer(announcer);
+        m_link->SetLanBrowser(browser);
     }
     // Ports and address the menu's server opens with; the game's own ports unless a test says else.
     void SetServerOptions(net::ServerOptions options) { m_admin->SetOptions(std::move(options)); }

@@ -3,6 +3,7 @@
 // Hosting from the window: open, close with the listing's removal, and the host's seat commands.
 #include "shell/serveradmin.h"
 
+#include "lan/lan.h"
 #include "lobby/nickdialog.h"
 #include "net/roster.h"
 #include "online/onlineservices.h"
@@ -34,12 +35,22 @@ bool CServerAdmin::Open(net::ServerOptions options) {
     m_online.SetServer(m_server.get());
     QObject::connect(m_server.get(), &net::CGameServer::Listed, m_parent, [this] { m_hooks.listed(); });
     const net::OpenResult opened = m_server->OpenServer();
-    if (opened)
+    if (opened) {
+        Announce(options);
         return true;
+    }
     m_boxes.ShowOpenFailure(opened.failure);
     m_online.SetServer(nullptr);
     m_server.reset();
     return false;
+}
+
+void CServerAdmin::Announce(const net::ServerOptions& options) {
+    const std::optional<int> interface = lan::AnnounceInterface(options.bind);
+    if (!m_announcer || !interface)
+        return;
+    const QString name = m_game.State().g_publicGame ? m_online.m_publicServerName : QString();
+    m_announcer->Announce({lan::ServerName(name), m_server->GamePort(), m_server->InfoPort(), *interface});
 }
 
 void CServerAdmin::OpenPrivate() {
@@ -97,6 +108,8 @@ void CServerAdmin::Close() {
         return;
     const bool listed = m_game.State().g_publicGame;
     m_server->CloseServer();
+    if (m_announcer)
+        m_announcer->Withdraw();
     m_hooks.repaintConsole();
     if (listed) {
         m_hooks.unlisting();
@@ -110,6 +123,8 @@ void CServerAdmin::Close() {
 }
 
 void CServerAdmin::Drop() {
+    if (m_announcer)
+        m_announcer->Withdraw();
     m_online.SetServer(nullptr);
     m_server.reset();
 }

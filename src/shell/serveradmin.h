@@ -17,6 +17,9 @@ class CGame;
 class CNoticeBoxes;
 class CSettings;
 class IUserInterface;
+namespace lan {
+class IAnnouncer;
+}
 namespace net {
 class CRoster;
 class IHostLookup;
@@ -43,6 +46,8 @@ public:
     net::CGameServer* Server() const { return m_server.get(); }
     void SetLookup(net::IHostLookup* lookup) { m_lookup = lookup; }
     void SetOptions(net::ServerOptions options) { m_options = std::move(options); }
+    // Announces an open server on the local network, and withdraws it when it closes.
+    void SetAnnouncer(lan::IAnnouncer* announcer) { m_announcer = announcer; }
 
     bool Open() { return Open(m_options); }
     bool Open(net::ServerOptions options);
@@ -71,7 +76,10 @@ private:
     const CSettings& m_settings;
     QWidget* m_parent;
     Hooks m_hooks;
+    void Announce(const net::ServerOptions& options);
+
     net::IHostLookup* m_lookup = nullptr;
+    lan::IAnnouncer* m_announcer = nullptr;
     net::ServerOptions m_options;
     std::unique_ptr<net::CGameServer> m_server;
 };

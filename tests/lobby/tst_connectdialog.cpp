@@ -2,12 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The connect dialog: history, the server list with its probes, login validation, its results.
 #include "../support/scripteduserinterface.h"
+#include "lan/lan.h"
 #include "lobby/addresshistory.h"
 #include "lobby/connectdialog.h"
+#include "lobby/lanlist.h"
+#include "net/wire.h"
 #include "platform/settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -40,6 +44,22 @@ public:
     }
 };
 
+// A search of the local network that the test drives.
+class CFakeBrowser : public lan::IBrowser {
+public:
+    Hooks hooks;
+    int starts = 0;
+    int stops = 0;
+    void Start(Hooks h) override {
+        hooks = std::move(h);
+        ++starts;
+    }
+    void Stop() override {
+        hooks = {};
+        ++stops;
+    }
+};
+
 CConnectDlg::ListFetch Answer(QByteArray answer, bool ok = true) {
     return [answer, ok](std::function<void(bool, const QByteArray&)> done) { done(ok, answer); };
 }
@@ -56,6 +76,8 @@ private slots:
     void listFailure();
     void failureShownOverTheOpenedDialog();
     void cancelStopsTheRefresh();
+    void localNetworkBesideThePublicList();
+    void noOfferWhileALocalServerIsShown();
     void loginValidation_data();
     void loginValidation();
 };
@@ -184,6 +206,78 @@ void TestConnectDialog::cancelStopsTheRefresh() {
     QTest::mouseClick(refresh, Qt::LeftButton);
     QVERIFY(!dialog.Refreshing());
     QCOMPARE(refresh->text(), QString("Aktualisieren"));
+}
+
+void TestConnectDialog::localNetworkBesideThePublicList() {
+    CInfoPort keller("Gastgeber  Anna#");
+    QTcpServer gone;
+    QVERIFY(gone.listen(QHostAddress::LocalHost, 0));
+    const quint16 closedPort = gone.serverPort();
+    gone.close();
+    QTemporaryDir dir;
+    CScriptedUserInterface ui;
+    CFakeBrowser browser;
+    CConnectDlg dialog(ui, CSettings{}, [](std::function<void(bool, const QByteArray&)>) {}); // never answers
+    dialog.m_dir = dir.path();
+    auto* list = dialog.findChild<CLanList*>("lanList");
+    QVERIFY(!list->isVisibleTo(&dialog)); // no search without a browser
+    dialog.SetLanBrowser(&browser);
+    dialog.show();
+    QVERIFY(list->isVisible());
+    QCOMPARE(browser.starts, 1);
+
+    // Shown once the info port has answered, with the players as it gives them.
+    browser.hooks.found({"Keller", "127.0.0.1", net::kGamePort, keller.serverPort()});
+    QTRY_VERIFY_WITH_TIMEOUT(list->Row("Keller"), 10000);
+    QCOMPARE(list->Row("Keller")->text(1), QString("Gastgeber  Anna"));
+    browser.hooks.found({"Dachboden", "127.0.0.1", 51300, keller.serverPort()});
+    QTRY_VERIFY_WITH_TIMEOUT(list->Row("Dachboden"), 10000);
+    // A click takes the address, with the port when it is not the game's own.
+    const auto click = [&](const QString& name) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->Row(name)).center());
+        return dialog.findChild<QComboBox*>("1023")->currentText();
+    };
+    QCOMPARE(click("Keller"), QString("127.0.0.1"));
+    QCOMPARE(click("Dachboden"), QString("127.0.0.1:51300"));
+    // Found again where nothing answers any more: left out, as the public list leaves such a server.
+    browser.hooks.found({"Dachboden", "127.0.0.1", 51300, closedPort});
+    QTRY_VERIFY_WITH_TIMEOUT(!list->Row("Dachboden"), 10000);
+    browser.hooks.lost("Keller");
+    QCOMPARE(list->topLevelItemCount(), 0);
+
+    auto* state = dialog.findChild<QLabel*>("lanState");
+    browser.hooks.available(false);
+    QCOMPARE(state->text(), QString("Ohne den Avahi-Dienst keine Suche im lokalen Netzwerk."));
+    browser.hooks.available(true);
+    QVERIFY(state->text().isEmpty());
+    QVERIFY(ui.boxes.empty());
+    // The search runs only while the dialog is open.
+    dialog.reject();
+    QCOMPARE(browser.stops, 1);
+    QVERIFY(!browser.hooks.found);
+}
+
+// No public server, but one on the local network: the dialog does not offer to open a server.
+void TestConnectDialog::noOfferWhileALocalServerIsShown() {
+    CInfoPort keller("Gastgeber");
+    QTemporaryDir dir;
+    CScriptedUserInterface ui;
+    ui.answers = {MsgAnswer::Yes};
+    std::function<void(bool, const QByteArray&)> answerList;
+    CFakeBrowser browser; // outlives the dialog that searches with it
+    CConnectDlg dialog(ui, CSettings{},
+                       [&](std::function<void(bool, const QByteArray&)> done) { answerList = done; });
+    dialog.m_dir = dir.path();
+    dialog.SetLanBrowser(&browser);
+    dialog.show();
+    browser.hooks.found({"Keller", "127.0.0.1", net::kGamePort, keller.serverPort()});
+    auto* list = dialog.findChild<CLanList*>("lanList");
+    QTRY_VERIFY_WITH_TIMEOUT(list->Row("Keller") && answerList, 10000);
+    answerList(true, "3");
+    QVERIFY(!dialog.Refreshing());
+    QVERIFY(ui.boxes.empty());
+    QVERIFY(dialog.isVisible());
 }
 
 void TestConnectDialog::loginValidation_data() {

@@ -27,6 +27,7 @@ private slots:
     void disconnectLeavesAnOpenLocalGame();
     void progressLine();
     void historyRecords();
+    void addressWithItsPort();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -166,6 +167,27 @@ void TestConnect::historyRecords() {
     file.close();
     history.Delete();
     QVERIFY(history.Read().isEmpty());
+}
+
+// A server on a port of its own, as the local network's list shows it: host:port.
+void TestConnect::addressWithItsPort() {
+    const QString port = QString::number(m_host->Server()->GamePort());
+    QTcpServer gone;
+    QVERIFY(gone.listen(QHostAddress::LocalHost, 0));
+    m_guest->SetGamePort(gone.serverPort()); // the default port has nothing
+    gone.close();
+    m_lookup.names["spielhaus"] = "127.0.0.1";
+    m_guest->ConnectToServer("spielhaus:" + port);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_guest->Client() && m_guest->Client()->GetState() == net::CGameClient::State::Connected, 5000);
+    QVERIFY(m_guestUi.boxes.empty());
+    QCOMPARE(CAddressHistory(m_dir->path()).Read(), QStringList{"spielhaus:" + port});
+    m_guest->Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(m_host->Server()->ClientCount(), 0, 5000);
+    // A failure names the address as it was given.
+    m_guest->ConnectToServer("nirgendwo:" + port);
+    QTRY_COMPARE_WITH_TIMEOUT(m_guestUi.boxes.size(), std::size_t(1), 10000);
+    QVERIFY(m_guestUi.boxes[0].text.startsWith("Der angegebene Server \"nirgendwo:" + port + "\""));
 }
 
 QTEST_MAIN(TestConnect)
