@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Home first, a capture when it catches the eye, else the piece furthest behind.
+// Home first, a capture when it catches the eye, the start field cleared, else any piece as the
+// position falls.
 #include "game/easyplayer.h"
 
 namespace tavo {

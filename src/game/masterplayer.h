@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The master computer player: looks as far ahead as the strong one, or further, and values the
-// boards it reaches by each colour's chance to finish first, as learned from self-play.
+// The master computer player: looks as far ahead as the strong one, further where the moves come
+// out close, and values the boards it reaches by each colour's chance to finish first, a formula
+// learned from simulated games.
 #pragma once
 
 #include "game/fastboard.h"
