@@ -190,7 +190,7 @@ int Drive(int seconds, int pauseMs, const QStringList& kinds) {
             }
             if (clock.elapsed() >= nextLine) {
                 nextLine += 500;
-                honest[0].client->SendToServer(0, 'M', "ehrlich " + std::to_string(++said));
+                honest[0].client->Send(net::msg::Say{"ehrlich " + std::to_string(++said)});
             }
         }
         SpinUntil([] { return false; }, 2000);

@@ -5,6 +5,7 @@
 #include "game/fastdie.h"
 #include "game/fastgame.h"
 #include "game/fastrandom.h"
+#include "game/gamesetup.h"
 #include "game/levels.h"
 
 #include <benchmark/benchmark.h>
@@ -78,8 +79,8 @@ void BM_MoveDecision(benchmark::State& state) {
     for (auto _ : state) {
         const auto& b = boards[n++ % boards.size()];
         for (int i = 0; i < 16; ++i)
-            game.Cells().SetPiece(i / 4, i % 4, b[i]);
-        game.Cells().SetDie(n % 4, b[16]);
+            tavo::CGameSetup::Cells(game).SetPiece(i / 4, i % 4, b[i]);
+        tavo::CGameSetup::Cells(game).SetDie(n % 4, b[16]);
         benchmark::DoNotOptimize(game.Evaluate(static_cast<int>(n % 4)).Decide());
     }
     state.counters["decisions/s"] =

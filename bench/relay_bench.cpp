@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     for (int n = 0; n < lines; ++n) {
         const std::size_t before = listener.chat.size();
         clock.start();
-        speaker.client->SendToServer(0, 'M', "Zeile " + std::to_string(n));
+        speaker.client->Send(net::msg::Say{"Zeile " + std::to_string(n)});
         if (!SpinUntil([&] { return listener.chat.size() > before; }))
             return 1;
         relay.push_back(clock.nsecsElapsed());

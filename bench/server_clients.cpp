@@ -4,6 +4,7 @@
 // fast as the server answers, and leave when the game is over. For bench/server.sh.
 // Usage: tavo-server-clients PORT
 #include "../tests/net/netpeers.h"
+#include "game/gamesetup.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -43,7 +44,7 @@ int main(int argc, char* argv[]) {
         bool over = true;
         for (std::size_t n = 0; n < 3; ++n) {
             CCopy& g = guests[n];
-            auto& s = g.game.State();
+            auto& s = CGameSetup::State(g.game);
             if (s.g_onlineGame)
                 s.g_computer[seatOf[n]] = true;
             if (std::count(s.g_turn.begin(), s.g_turn.end(), true) > 0)

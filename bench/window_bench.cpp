@@ -7,7 +7,9 @@
 // The window runs on the platform Qt picks (QT_QPA_PLATFORM=offscreen, or xcb under Xvfb).
 // Everything talks on 127.0.0.1.
 #include "../tests/net/netpeers.h"
+#include "game/gamesetup.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -45,7 +47,7 @@ int RunHost(int argc, char** argv, int out) {
     test::CScriptedUserInterface ui;
     test::CFakeLookup lookup;
     CGameDlg window(ui, CSettings{}, dir.path());
-    window.SetHostLookup(&lookup);
+    window.Parts().SetHostLookup(&lookup);
     window.show();
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
@@ -53,7 +55,7 @@ int RunHost(int argc, char** argv, int out) {
     options.infoPort = 0;
     // The lines come faster than a person types; the flood guard would rightly refuse them.
     options.flood.chatIntervalMs = 0;
-    if (!window.OpenServer(options))
+    if (!window.Parts().OpenServer(options))
         return 1;
     const quint16 port = window.Server()->GamePort();
     if (write(out, &port, sizeof port) != sizeof port)
@@ -313,7 +315,7 @@ int MainGames(int argc, char** argv, int games) {
     test::CScriptedUserInterface ui;
     CGameDlg window(ui, CSettings{}, dir.path());
     window.show();
-    GameState& s = window.Game().State();
+    GameState& s = CGameSetup::State(window.Game());
     s.g_computer.fill(true);
     s.g_computerSpeedMs = 10;
 

@@ -4,6 +4,8 @@
 //
 // Input: chunks, each a control byte and up to 127 bytes of stream. The low seven bits of the control byte
 // give the chunk's length; its high bit makes the first handler of that chunk's Feed call Reset().
+#include "net/messages.h"
+#include "net/statemessages.h"
 #include "net/wire.h"
 
 #include <algorithm>
@@ -35,6 +37,13 @@ void CheckCodec(std::string_view bytes) {
 
 void CheckHeader(const PacketHeader& header) {
     Require(header.type != 'M', "an 'M' header is not handed on");
+    // A header either side reads is written back the same way.
+    if (const auto message = DecodeClientHeader(header))
+        Require(Encode(*message).bytes.front() == static_cast<std::uint8_t>(header.type),
+                "client letter kept");
+    if (const auto message = DecodeServerHeader(header))
+        Require(Encode(*message).bytes.front() == static_cast<std::uint8_t>(header.type),
+                "server letter kept");
     Require(DecodeHeader(EncodeHeader(header)) == header, "header round trip");
     for (const auto word : header.word)
         Require(!IsPieceValue(header.word[0], word) || IsColour(header.word[0]),
@@ -51,13 +60,11 @@ void CheckAddresses(const std::string& text1252) {
     for (char& ch : plain)
         if (ch == ';' || ch == '|')
             ch = ',';
-    const CCellStore cells;
-    const GameState state;
-    ServerView view{cells, state, {true, true, true}, {}, false, false, {}};
+    SeatTable seats{{true, true, true}, {}};
     const std::size_t third = plain.size() / 3;
     for (std::size_t s = 0; s < 3; ++s)
-        view.seatAddress[s] = Cp1252ToUtf8(plain.substr(s * third, s == 2 ? std::string::npos : third));
-    const WirePacket packet = BuildServerPacket(view, 3, -1, 'w', {}, -1);
+        seats.address[s] = Cp1252ToUtf8(plain.substr(s * third, s == 2 ? std::string::npos : third));
+    const WirePacket packet = Encode(AddressesFor(seats, 3));
     Require(packet.HasBlock(), "the address list travels in a block");
     const TextBlock list =
         DecodeBlock(std::span<const std::uint8_t, kBlockSize>(packet.bytes.data() + kHeaderSize, kBlockSize));
@@ -84,15 +91,17 @@ void CheckBlock(const TextBlock& block) {
     const std::string nick = Cp1252ToUtf8(block.Name());
     Require(!IsValidNickname(nick) || (nick.size() >= 2 && nick.size() <= kMaxPlayerName), "nickname length");
 
-    // A line of any bytes sent through the client's builder arrives as it went, cut to the field.
-    const CCellStore cells;
-    const GameState state;
-    const WirePacket line = BuildClientPacket(cells, state, 0, 'M', Cp1252ToUtf8(block.text), {});
+    // A line of any bytes sent through the client's encoder arrives as it went, cut to the field.
+    const WirePacket line = Encode(ClientMessage{msg::Say{Cp1252ToUtf8(block.text)}});
     Require(line.HasBlock(), "a chat line travels in a block");
     const TextBlock sent =
         DecodeBlock(std::span<const std::uint8_t, kBlockSize>(line.bytes.data() + kHeaderSize, kBlockSize));
     Require(sent.text == again.text && sent.kind == 0 && sent.Name().empty(),
-            "chat line through the builder");
+            "chat line through the encoder");
+    // Whatever a server's block says, the client reads it without harm, and a client's block too.
+    if (const auto message = DecodeServerBlock(block))
+        Require(Encode(*message).HasBlock(), "a block message travels in a block");
+    Require(DecodeClientBlock(block).has_value(), "every block of a client means something");
     CheckAddresses(block.text);
 }
 

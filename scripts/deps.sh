@@ -18,6 +18,7 @@ sets[game]="
   libavahi-client-dev pkg-config # servers on the local network
   qt6-translations-l10n          # German texts of standard buttons and keys
   fonts-dejavu-core              # the fonts that stand in for Verdana and Times New Roman
+  libsystemd-dev                 # tavo-server and the web service tell systemd how they are doing
 "
 webservice="libqt6sql6-sqlite openssl libssl-dev   # the reference web service"
 sets[test]="
@@ -27,18 +28,19 @@ sets[test]="
   clang libclang-rt-dev          # libFuzzer targets
   clang-format                   # the formatting check
   reuse                          # the licence check
-  wrk sqlite3 curl python3       # the web service's bench script (nginx beside it when installed)
+  wrk sqlite3 curl python3 nginx # the web service's bench script, with nginx's figures beside its own
   haproxy                        # the web service behind a load balancer, in its tests
   postgresql libqt6sql6-psql     # the web service on PostgreSQL, with a cluster its tests start
   chromium                       # the web service's forms in a real browser, in its tests
   iproute2 dbus-daemon dbus-bin avahi-daemon avahi-utils   # a local network of namespaces, in its tests
 "
 sets[package]="
-  $webservice
-  dpkg-dev file                  # dpkg-shlibdeps and dpkg-buildflags for cpack
+  cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev libssl-dev   # debian/control
+  libavahi-client-dev libsystemd-dev pkgconf
+  debhelper dpkg-dev xz-utils    # dpkg-buildpackage and the tarballs
 "
 sets[check]="
-  lintian desktop-file-utils appstream mandoc systemd   # the package checks
+  lintian desktop-file-utils appstream mandoc systemd file   # the package checks
   curl openssl                   # the installed web service's answer
 "
 

@@ -3,8 +3,10 @@
 // tavo-screenshot: plays a seeded game with the computer on every colour for a while and saves
 // the window as a picture, for the README.
 #include "game/die.h"
+#include "game/gamesetup.h"
 #include "platform/userinterface.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -15,9 +17,14 @@ namespace {
 // Nobody is asked anything while the picture is taken.
 class CSilentUserInterface : public tavo::IUserInterface {
 public:
-    tavo::MsgAnswer MessageBox(QWidget*, const QString&, const QString&, tavo::MsgIcon,
-                               tavo::MsgButtons) override {
-        return tavo::MsgAnswer::No;
+    void Notify(QWidget*, const QString&, const QString&, tavo::MsgIcon,
+                std::function<void()> closed) override {
+        if (closed)
+            closed();
+    }
+    void Ask(QWidget*, const QString&, const QString&, tavo::MsgIcon,
+             std::function<void(tavo::MsgAnswer)> answered) override {
+        answered(tavo::MsgAnswer::No);
     }
     QString OpenFileName(QWidget*, const QString&) override { return {}; }
     bool OpenUrl(const QUrl&) override { return false; }
@@ -38,7 +45,7 @@ int main(int argc, char** argv) {
     CSilentUserInterface ui;
     tavo::CGameDlg window(ui, tavo::CSettings{}, startDir.path());
     window.Game().SetDieSource(tavo::CRandomDie(20261218));
-    auto& state = window.Game().State();
+    auto& state = tavo::CGameSetup::State(window.Game());
     state.g_computer = {true, true, true, false};
     window.show();
     // THROWS 0: the window as a first start shows it.
@@ -47,8 +54,8 @@ int main(int argc, char** argv) {
         return app.exec();
     }
     QTimer::singleShot(300, [&] {
-        window.StopComputerTimer();
-        auto& s = window.Game().State();
+        window.Parts().StopComputerTimer();
+        auto& s = tavo::CGameSetup::State(window.Game());
         window.Game().OnDiceRed();
         for (int n = 0; n < throws; ++n) {
             // Green is a person here; let the computer play its turns too, but stop on one of them
@@ -62,7 +69,7 @@ int main(int argc, char** argv) {
             else
                 window.Game().OnComputerTimer();
         }
-        window.RedrawBoard();
+        window.Parts().RedrawBoard();
         QTimer::singleShot(300, [&] {
             const bool saved = window.grab().save(args[1]);
             app.exit(saved ? 0 : 1);

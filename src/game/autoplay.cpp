@@ -10,8 +10,9 @@ namespace tavo {
 
 AutoplayResult PlayComputerGame(CGame& game, int openingColour, int maxTicks,
                                 const std::function<void(const CGame&)>& afterTick) {
-    auto& s = game.State();
-    s.g_computer.fill(true);
+    const auto& s = game.State();
+    for (int c = 0; c < kColours; ++c)
+        game.SetComputer(c, true);
     AutoplayResult result;
     int finishers = 0;
     const auto noteFinishers = [&] {

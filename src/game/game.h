@@ -12,18 +12,9 @@
 #include "game/moveevaluator.h"
 
 #include <array>
+#include <string>
 
 namespace tavo {
-
-// The packets the server sends while a client's turn is handed on; their bytes are the server's.
-class ITurnRelay {
-public:
-    virtual ~ITurnRelay() = default;
-    virtual void Finished(int colour) = 0;
-    virtual void GameOver() = 0;
-    virtual void TurnChange(int ended, int next) = 0;
-    virtual void Turn(int next, int ended) = 0;
-};
 
 // Owns no window: every visible or networked effect goes to the IGameEffects it was given.
 // Any number of games may exist side by side; none shares state with another.
@@ -33,9 +24,9 @@ public:
     CGame(const CGame&) = delete;
     CGame& operator=(const CGame&) = delete;
 
-    CCellStore& Cells() { return m_cells; }
+    // The cells and the shared variables, to read. They change only through the operations below
+    // (and CGameSetup, which puts a test or a tool into a position directly).
     const CCellStore& Cells() const { return m_cells; }
-    GameState& State() { return m_state; }
     const GameState& State() const { return m_state; }
     void SetDieSource(DieSource die) { m_die = std::move(die); }
     // Where this game's effects go; the network replays use it as the rules do.
@@ -105,7 +96,7 @@ public:
     // `member`: the new name is a logged-in one.
     void AnnounceRename(int colour, std::string_view old, std::string_view name, bool member);
     // A fresh online game on the server with `colour` beginning: the computer plays every seat
-    // whose client does not; faces and chat as the game starts. The turn itself the server hands out.
+    // whose client does not; faces, chat, the start packets and the first turn.
     void StartOnlineGame(int colour);
     // Another copy's throw and pieces as they arrive. `showFinished`: a finished colour's pieces are
     // drawn in its goal and the colour counts as finished (a client hears of the finish this way).
@@ -114,7 +105,54 @@ public:
     // On the server: the client playing `colour` ended its turn, `finished` when its last piece came
     // home. The turn goes to the next unfinished colour (its client, the host or the computer), or
     // the game ends.
-    void TakeTurnOver(int colour, bool finished, ITurnRelay& relay);
+    void RemoteTurnEnded(int colour, bool finished);
+    // The one way the turn goes from `ended` to `next` on this copy: to its client, the host, the
+    // computer or the person at this window, with the state, face and timer to match.
+    void HandTurnTo(int ended, int next);
+
+    // What a person sets: who the computer plays, how fast, the names.
+    void SetComputer(int colour, bool on);
+    void SetComputerSpeed(unsigned intervalMs);
+    // Public games let the computer move no faster than 500 ms a move; true when it lowered the pace.
+    bool EnforcePublicSpeed();
+    void SetPlayerName(int colour, std::string name);
+    // Back to "Spieler1".."Spieler4".
+    void ResetPlayerName(int colour);
+    void ResetPlayerNames();
+
+    // The network role: a server opened or closed, a client welcomed or gone.
+    void SetNetRole(NetRole role);
+    void SetPublicGame(bool isPublic);
+    // The server closed: no online game, no seat plays, the default names, no role.
+    void ServerClosed();
+    // The client's connection closed or was left: a local game can go on, any colour throws first.
+    void LeaveNetwork();
+
+    // The server's seats. Returns whether the admitted seat's client plays its colour (it does unless
+    // a game is running; then it only chats until the host allows it to play).
+    bool SeatAdmitted(int seat, std::string name);
+    void SeatStopsPlaying(int seat);
+    // Green back to the host when no seat plays any more in a public game the computer played for it.
+    void HandGreenBack();
+    // The computer plays the seat's colour; a turn its client held is the computer's from now on,
+    // and a die already thrown is moved at once.
+    void ComputerTakesOver(int seat);
+    // The host lets a seat's client play along, or only chat; false when refused (the last playing
+    // client of a public game whose host is on a break), and then nothing changes.
+    bool SeatAllowedToPlay(int seat, bool plays);
+    // The host takes a break (the computer plays green) or plays again: announced to everybody.
+    void SetHostBreak(bool onBreak);
+    // A client's move, checked by the server: the piece goes to `to` as its client moved it.
+    void ReplayMove(int colour, int piece, int to);
+
+    // The client's mirror of the server's game.
+    void RemoteGameStart(int colour, bool isPublic);
+    void RemoteTurnChange(int ended, int next);
+    // The server gives this client's colour the turn.
+    void TurnReceived(int colour, int ended);
+    void RemoteGameOver();
+    // Admitted: the game's kind and whether anyone has won yet.
+    void Welcomed(bool isPublic, bool noWinnerYet);
 
     // The idle face of a colour's die button.
     int IdleFace(int colour) const;
@@ -122,6 +160,10 @@ public:
     int CurrentFace(int colour) const;
 
 private:
+    friend class CGameSetup;
+    // The turn is `next`'s from now on, held by its client or by this copy; the others have been told
+    // already. A client gets its Turn.
+    void GiveTurn(int next, int ended);
     // The movability states without storing them in g_movable.
     std::array<std::uint16_t, 4> Movability(int colour, int die) const;
     // ComputerMove once g_movable holds the colour's states for the die in its cell.

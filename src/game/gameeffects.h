@@ -3,27 +3,19 @@
 // Everything the rules cause outside the board state goes through this interface.
 #pragma once
 
+#include "game/gameevents.h"
 #include "game/gamestate.h"
 
 #include <string_view>
 
 namespace tavo {
 
-// The packets the rules and the shouts send; the network layer delivers them.
-class IPacketPort {
+// Everything the rules cause: drawing, faces, chat, the computer timer, point reports, and the
+// events other copies must learn of.
+class IGameEffects {
 public:
-    virtual ~IPacketPort() = default;
-    // Server: dest 0..2 is one seat, 3 all seats but `extra`. The builder reads the state for the words.
-    virtual void SendToClients(int dest, int value, char type, std::string_view text, int extra) = 0;
-    virtual void SendToServer(int value, char type, std::string_view text) = 0;
-    // A Shout packet ('G') carrying the shout number; the server's goes to all seats.
-    virtual void SendShoutToClients(int value, int shout) = 0;
-    virtual void SendShoutToServer(int shout) = 0;
-};
-
-// Everything else the rules cause: drawing, faces, chat, the computer timer, point reports.
-class IGameEffects : public IPacketPort {
-public:
+    virtual ~IGameEffects() = default;
+    virtual void OnGameEvent(const GameEvent& event) = 0;
     // Draw one field with an image and its mask at the field's position.
     virtual void DrawField(int field, int image, int mask) = 0;
     virtual void RedrawBoard() = 0;
@@ -46,10 +38,7 @@ public:
     void RedrawBoard() override {}
     void SetDieFace(int, int) override {}
     void AppendLine(std::string_view, Rgb, bool) override {}
-    void SendToClients(int, int, char, std::string_view, int) override {}
-    void SendToServer(int, char, std::string_view) override {}
-    void SendShoutToClients(int, int) override {}
-    void SendShoutToServer(int) override {}
+    void OnGameEvent(const GameEvent&) override {}
     void RestartComputerTimer(unsigned) override {}
     void StopComputerTimer() override {}
     void FocusChatInput() override {}

@@ -19,6 +19,8 @@ struct Rgb {
 enum NetRole : std::uint16_t { kNotNetworked = 0, kServer = 1, kClient = 2 };
 
 inline constexpr std::size_t kMaxPlayerName = 19;
+// Red, blue and yellow: the seats of the clients; green is the host's.
+inline constexpr int kSeats = 3;
 inline constexpr std::array<const char*, 5> kDefaultPlayerName{"Spieler1", "Spieler2", "Spieler3", "Spieler4",
                                                                "System"};
 
@@ -46,12 +48,12 @@ struct GameState {
     std::uint16_t g_netRole = kNotNetworked;
     bool g_onlineGame = false;
     bool g_publicGame = false;
-    std::array<bool, 3> g_remotePlays{};
+    std::array<bool, kSeats> g_remotePlays{};
 
     bool IsOnlineClient() const { return g_netRole == kClient && g_onlineGame; }
     bool IsServer() const { return g_netRole == kServer; }
     // Played by a person: a client's colour, or green while the host plays it.
-    bool PlayedByPerson(int c) const { return c < 3 ? g_remotePlays[c] : !g_computer[3]; }
+    bool PlayedByPerson(int c) const { return c < kSeats ? g_remotePlays[c] : !g_computer[3]; }
 };
 
 } // namespace tavo

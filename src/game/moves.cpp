@@ -66,12 +66,9 @@ void CGame::ExecuteMove(int from, int to, int c, bool local) {
     if (s.g_onlineGame) {
         if (!local)
             return;
-        if (!s.g_finished[c]) {
-            if (s.IsServer())
-                m_effects.SendToClients(3, c, 'P', {}, -1);
-            else
-                m_effects.SendToServer(c, 'P', {});
-        }
+        if (!s.g_finished[c])
+            m_effects.OnGameEvent(event::Moved{
+                c, {m_cells.Piece(c, 0), m_cells.Piece(c, 1), m_cells.Piece(c, 2), m_cells.Piece(c, 3)}});
     }
     if (!local)
         return;
@@ -86,7 +83,7 @@ void CGame::ExecuteMove(int from, int to, int c, bool local) {
         s.g_finished[c] = true;
         if (s.IsServer() && s.g_onlineGame) {
             RecordFinish(c);
-            m_effects.SendToClients(3, c, 'F', {}, -1);
+            m_effects.OnGameEvent(event::Finished{c});
             if (s.g_publicGame && s.PlayedByPerson(c))
                 m_effects.StartFinishPoints(c, s.g_finishPoints);
         }

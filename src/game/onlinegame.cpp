@@ -88,47 +88,169 @@ void CGame::StartOnlineGame(int c) {
     s.g_finishPoints = 40;
     s.g_remoteTurnColour = c;
     s.g_computer[kGreen] = false;
-    for (int seat = 0; seat < 3; ++seat)
+    for (int seat = 0; seat < kSeats; ++seat)
         s.g_computer[seat] = !s.g_remotePlays[seat];
     AnnounceStart(c);
     for (int k = 0; k < kColours; ++k)
         m_effects.SetDieFace(k, IdleFace(k));
-    m_effects.SetDieFace(c, s.g_computer[c] ? ico::kComputerActive : ico::kPersonActive);
+    m_effects.OnGameEvent(event::GameStarted{c, s.g_publicGame});
+    s.g_onlineGame = true;
+    // Green's turn counts as ended and c's as begun.
+    HandTurnTo(kGreen, c);
 }
 
-void CGame::TakeTurnOver(int c, bool finished, ITurnRelay& relay) {
+void CGame::RemoteTurnEnded(int c, bool finished) {
     auto& s = m_state;
     s.g_turn.fill(false);
     s.g_firstThrowPending = false;
     if (finished) {
         RecordFinish(c);
-        relay.Finished(c);
+        m_effects.OnGameEvent(event::Finished{c});
         if (s.g_publicGame && s.g_remotePlays[c])
             m_effects.StartFinishPoints(c, s.g_finishPoints);
     }
     const int next = NextUnfinished(c);
     if (next < 0) {
         AnnounceAllHome();
-        relay.GameOver();
+        m_effects.OnGameEvent(event::AllHome{});
         s.g_remoteTurnColour = -1;
         return;
     }
-    if (s.g_computer[next]) {
-        m_effects.SetDieFace(next, ico::kComputerActive);
+    HandTurnTo(c, next);
+}
+
+bool CGame::SeatAdmitted(int seat, std::string name) {
+    SetPlayerName(seat, std::move(name));
+    // A client that arrives during a game only chats until the host allows it to play.
+    if (!m_state.g_onlineGame)
+        m_state.g_remotePlays[seat] = true;
+    return m_state.g_remotePlays[seat];
+}
+
+void CGame::SeatStopsPlaying(int seat) {
+    m_state.g_remotePlays[seat] = false;
+}
+
+void CGame::HandGreenBack() {
+    auto& s = m_state;
+    const bool anyPlays = s.g_remotePlays[0] || s.g_remotePlays[1] || s.g_remotePlays[2];
+    if (anyPlays || !s.g_computer[kGreen] || !s.g_publicGame)
+        return;
+    s.g_computer[kGreen] = false;
+    m_effects.OnGameEvent(event::HostBreak{true});
+    AnnounceHostBreak(true);
+}
+
+void CGame::ComputerTakesOver(int seat) {
+    auto& s = m_state;
+    s.g_computer[seat] = true;
+    if (s.g_remoteTurnColour != seat)
+        return;
+    s.g_turn[seat] = true;
+    s.g_remoteTurnColour = -1;
+    if (m_cells.Die(seat) != 0)
+        ComputerMove(seat);
+}
+
+bool CGame::SeatAllowedToPlay(int seat, bool plays) {
+    auto& s = m_state;
+    if (!plays) {
+        const int playing = s.g_remotePlays[0] + s.g_remotePlays[1] + s.g_remotePlays[2];
+        if (s.g_remotePlays[seat] && playing == 1 && s.g_computer[kGreen] && s.g_publicGame && s.g_onlineGame)
+            return false;
+        s.g_remotePlays[seat] = false;
+        AnnounceAllowPlay(seat, false);
+        m_effects.OnGameEvent(event::PlayAllowed{seat, false});
+        ComputerTakesOver(seat);
+        return true;
+    }
+    // While the computer is inside this colour's turn, it finishes the turn: handing over now would
+    // leave the colour to nobody. The client plays from its next turn on.
+    const bool computerMidTurn = s.g_turn[seat] && s.g_tries != 0;
+    if (!computerMidTurn)
+        s.g_computer[seat] = false;
+    s.g_remotePlays[seat] = true;
+    AnnounceAllowPlay(seat, true);
+    m_effects.OnGameEvent(event::PlayAllowed{seat, true});
+    if (s.g_turn[seat] && s.g_tries == 0) {
+        s.g_turn[seat] = false;
+        GiveTurn(seat, PreviousColour(seat));
+    }
+    return true;
+}
+
+void CGame::SetHostBreak(bool onBreak) {
+    m_state.g_computer[kGreen] = onBreak;
+    m_effects.OnGameEvent(event::HostBreak{!onBreak});
+    AnnounceHostBreak(!onBreak);
+}
+
+void CGame::ReplayMove(int c, int piece, int to) {
+    const int from = m_cells.Piece(c, piece);
+    m_cells.SetPiece(c, piece, to);
+    ExecuteMove(from == 0 ? HouseSlot(c, piece) : from, to, c, false);
+}
+
+void CGame::RemoteGameStart(int starter, bool isPublic) {
+    auto& s = m_state;
+    s.g_turn.fill(false);
+    s.g_firstThrowPending = false;
+    for (int c = 0; c < kColours; ++c) {
+        for (int i = 0; i < kPiecesPerColour; ++i)
+            m_cells.SetPiece(c, i, 0);
+        m_cells.SetDie(c, 0);
+        s.g_finished[c] = false;
+        s.g_computer[c] = false;
+        s.g_lastDie[c] = 0;
+        m_effects.SetDieFace(c, ico::kPersonIdle);
+    }
+    s.g_tries = 0;
+    s.g_noWinnerYet = true;
+    if (isPublic)
+        s.g_publicGame = true;
+    s.g_onlineGame = true;
+    if (starter >= 0 && starter < kColours)
+        AnnounceStart(starter);
+}
+
+void CGame::RemoteTurnChange(int ended, int next) {
+    auto& s = m_state;
+    s.g_turn.fill(false);
+    s.g_firstThrowPending = false;
+    m_effects.SetDieFace(ended, s.g_lastDie[ended] != 0 ? ico::kPersonLastDie + s.g_lastDie[ended]
+                                                        : ico::kPersonIdle);
+    if (next < kColours)
+        m_effects.SetDieFace(next, ico::kComputerIdle);
+}
+
+void CGame::TurnReceived(int my, int previous) {
+    auto& s = m_state;
+    s.g_turn.fill(false);
+    s.g_firstThrowPending = false;
+    m_effects.SetDieFace(previous, s.g_lastDie[previous] != 0 ? ico::kPersonLastDie + s.g_lastDie[previous]
+                                                              : ico::kPersonIdle);
+    if (s.g_computer[my]) {
+        m_effects.SetDieFace(my, ico::kComputerActive);
         m_effects.RestartComputerTimer(s.g_computerSpeedMs);
     } else {
-        m_effects.SetDieFace(next, ico::kPersonActive);
+        m_effects.SetDieFace(my, ico::kPersonActive);
     }
-    relay.TurnChange(c, next);
-    if (next < 3 && s.g_remotePlays[next]) {
-        relay.Turn(next, c);
-        s.g_remoteTurnColour = next;
-    } else {
-        m_cells.SetDie(next, 0);
-        s.g_tries = 0;
-        s.g_remoteTurnColour = -1;
-        s.g_turn[next] = true;
-    }
+    m_cells.SetDie(my, 0);
+    s.g_tries = 0;
+    s.g_turn[my] = true;
+}
+
+void CGame::RemoteGameOver() {
+    AnnounceAllHome();
+    m_state.g_turn.fill(false);
+    m_state.g_finished.fill(true);
+}
+
+void CGame::Welcomed(bool isPublic, bool noWinnerYet) {
+    if (isPublic)
+        m_state.g_publicGame = true;
+    m_state.g_netRole = kClient;
+    m_state.g_noWinnerYet = noWinnerYet;
 }
 
 void CGame::ApplyRemoteThrow(int c, int die, int tries) {
@@ -152,6 +274,64 @@ void CGame::ApplyRemotePieces(int c, const std::array<int, 4>& pieces, bool show
             m_state.g_finished[c] = true;
         }
     }
+}
+
+} // namespace tavo
+
+namespace tavo {
+
+void CGame::SetComputer(int c, bool on) {
+    m_state.g_computer[c] = on;
+}
+
+void CGame::SetComputerSpeed(unsigned intervalMs) {
+    m_state.g_computerSpeedMs = intervalMs;
+}
+
+bool CGame::EnforcePublicSpeed() {
+    if (m_state.g_computerSpeedMs >= 500)
+        return false;
+    m_state.g_computerSpeedMs = 500;
+    return true;
+}
+
+void CGame::SetPlayerName(int c, std::string name) {
+    m_state.g_playerName[c] = std::move(name);
+}
+
+void CGame::ResetPlayerName(int c) {
+    m_state.g_playerName[c] = kDefaultPlayerName[c];
+}
+
+void CGame::ResetPlayerNames() {
+    for (int c = 0; c < kColours; ++c)
+        ResetPlayerName(c);
+}
+
+void CGame::SetNetRole(NetRole role) {
+    m_state.g_netRole = role;
+}
+
+void CGame::SetPublicGame(bool isPublic) {
+    m_state.g_publicGame = isPublic;
+}
+
+void CGame::ServerClosed() {
+    m_state.g_onlineGame = false;
+    m_state.g_remotePlays.fill(false);
+    if (m_state.IsServer())
+        m_state.g_netRole = kNotNetworked;
+    ResetPlayerNames();
+}
+
+void CGame::LeaveNetwork() {
+    auto& s = m_state;
+    s.g_onlineGame = false;
+    s.g_netRole = kNotNetworked;
+    s.g_publicGame = false;
+    ResetPlayerNames();
+    s.g_turn.fill(true);
+    s.g_firstThrowPending = true;
 }
 
 } // namespace tavo

@@ -40,12 +40,8 @@ void CGame::RollDie(int dieCellId, int c) {
     const int d = m_die();
     m_cells.Set(dieCellId, d);
     m_effects.SetDieFace(c, (m_state.g_computer[c] ? ico::kComputerThrown : ico::kPersonThrown) + d);
-    if (m_state.g_onlineGame) {
-        if (m_state.IsServer())
-            m_effects.SendToClients(3, c, 'D', {}, -1);
-        else
-            m_effects.SendToServer(c, 'D', {});
-    }
+    if (m_state.g_onlineGame)
+        m_effects.OnGameEvent(event::Thrown{c, d, m_state.g_tries});
     m_state.g_lastDie[c] = static_cast<std::uint16_t>(d);
 }
 
@@ -110,41 +106,52 @@ bool CGame::PassTurn(int c) {
     m_cells.SetDie(c, 0);
     if (s.g_onlineGame)
         m_effects.FocusChatInput();
-    int next = NextColour(c);
     s.g_turn.fill(false);
     s.g_firstThrowPending = false;
     ShowLastDieFace(c);
-    if (!s.IsOnlineClient()) {
-        next = NextUnfinished(c);
-        if (next < 0) {
-            if (s.g_onlineGame) {
-                AnnounceAllHome();
-                m_effects.SendToClients(3, 0, 'E', {}, -1);
-            }
-            return false;
-        }
-        m_effects.SetDieFace(next, s.g_computer[next] ? ico::kComputerActive : ico::kPersonActive);
-    }
-    if (!s.g_onlineGame) {
-        s.g_turn[next] = true;
+    // A client's turn is handed on by the server.
+    if (s.IsOnlineClient()) {
+        m_effects.OnGameEvent(event::TurnEnded{c, s.g_finished[c]});
         return true;
     }
-    if (s.IsServer()) {
-        m_effects.SendToClients(3, c, 'R', {}, next);
-        if (next < 3 && s.g_remotePlays[next]) {
-            m_effects.SendToClients(next, c, 'T', {}, -1);
-            s.g_remoteTurnColour = next;
-            // Its client plays it from now on, also after the computer finished the turn in which
-            // the host allowed the client to play.
-            s.g_computer[next] = false;
-        } else {
-            s.g_turn[next] = true;
-            s.g_remoteTurnColour = -1;
+    const int next = NextUnfinished(c);
+    if (next < 0) {
+        if (s.g_onlineGame) {
+            AnnounceAllHome();
+            m_effects.OnGameEvent(event::AllHome{});
         }
-        return true;
+        return false;
     }
-    m_effects.SendToServer(c, 'T', {});
+    HandTurnTo(c, next);
     return true;
+}
+
+void CGame::HandTurnTo(int ended, int next) {
+    m_state.g_turn.fill(false);
+    m_state.g_firstThrowPending = false;
+    if (m_state.g_onlineGame && m_state.IsServer())
+        m_effects.OnGameEvent(event::TurnHanded{ended, next});
+    GiveTurn(next, ended);
+}
+
+void CGame::GiveTurn(int next, int ended) {
+    auto& s = m_state;
+    if (s.g_onlineGame && s.IsServer() && next < kSeats && s.g_remotePlays[next]) {
+        // Its client plays it from now on, also after the computer finished the turn in which the
+        // host allowed the client to play.
+        s.g_computer[next] = false;
+        m_effects.SetDieFace(next, ico::kPersonActive);
+        m_effects.OnGameEvent(event::TurnGiven{next, ended, s.g_tries});
+        s.g_remoteTurnColour = next;
+        return;
+    }
+    m_effects.SetDieFace(next, s.g_computer[next] ? ico::kComputerActive : ico::kPersonActive);
+    m_cells.SetDie(next, 0);
+    s.g_tries = 0;
+    s.g_remoteTurnColour = -1;
+    s.g_turn[next] = true;
+    if (s.g_computer[next])
+        m_effects.RestartComputerTimer(s.g_computerSpeedMs);
 }
 
 void CGame::ResetGame() {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The about dialog: its texts, fonts, corner icons and links.
 #include "lobby/aboutdialog.h"
+#include "common/version.h"
 
 #include "lobby/linklabel.h"
 #include "lobby/lobbyids.h"
@@ -52,7 +53,7 @@ CAboutDlg::CAboutDlg(IUserInterface& ui, const CSettings& settings, QWidget* par
     ApplyDialogColours(this);
     setFont(NamedFont(QStringLiteral("MS Sans Serif"), 11));
 
-    auto* title = new QLabel(QStringLiteral("TAVO 0.98"), this);
+    auto* title = new QLabel(QStringLiteral("TAVO ") + QLatin1String(kVersion), this);
     title->setObjectName(QString::number(lobby::kAboutTitle));
     title->setAlignment(Qt::AlignCenter);
     title->setFont(NamedFont(QStringLiteral("Times New Roman"), 24));

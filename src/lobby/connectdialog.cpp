@@ -3,6 +3,8 @@
 // The connect dialog: history, public server list with its probes, login, validation.
 #include "lobby/connectdialog.h"
 
+#include "lobby/lobbyids.h"
+
 #include "lobby/addresshistory.h"
 #include "lobby/infoprobe.h"
 #include "lobby/lanlist.h"
@@ -58,12 +60,12 @@ void CConnectDlg::BuildControls() {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Server-Adresse (IP oder Domain):"), this), 0, 0, 1, 3);
     m_addressBox = new QComboBox(this);
-    m_addressBox->setObjectName(QStringLiteral("1023"));
+    m_addressBox->setObjectName(QString::number(lobby::kAddressBox));
     m_addressBox->setEditable(true);
     m_addressBox->lineEdit()->setMaxLength(99);
     grid->addWidget(m_addressBox, 1, 0, 1, 2);
     m_delete = new QPushButton(QStringLiteral("Löschen"), this);
-    m_delete->setObjectName(QStringLiteral("1033"));
+    m_delete->setObjectName(QString::number(lobby::kDeleteAddress));
     m_delete->setEnabled(false);
     connect(m_delete, &QPushButton::clicked, this, [this] {
         CAddressHistory(m_dir).Delete();
@@ -74,15 +76,15 @@ void CConnectDlg::BuildControls() {
 
     grid->addWidget(new QLabel(QStringLiteral("Serverliste:"), this), 2, 0);
     m_progress = new QLabel(QStringLiteral("..."), this);
-    m_progress->setObjectName(QStringLiteral("1043"));
+    m_progress->setObjectName(QString::number(lobby::kListProgress));
     grid->addWidget(m_progress, 2, 1);
     m_refresh = new QPushButton(kRefreshText, this);
-    m_refresh->setObjectName(QStringLiteral("3"));
+    m_refresh->setObjectName(QString::number(lobby::kRefresh));
     connect(m_refresh, &QPushButton::clicked, this, &CConnectDlg::OnRefresh);
     grid->addWidget(m_refresh, 2, 2);
 
     m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("1047"));
+    m_list->setObjectName(QString::number(lobby::kServerList));
     m_list->setRootIsDecorated(false);
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Spieler")});
@@ -98,7 +100,7 @@ void CConnectDlg::BuildControls() {
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
     grid->addWidget(m_list, 3, 0, 1, 3);
     m_addresses = new QListWidget(this);
-    m_addresses->setObjectName(QStringLiteral("1044"));
+    m_addresses->setObjectName(QString::number(lobby::kListAddresses));
     m_addresses->hide();
 
     auto* lanLabel = new QLabel(QStringLiteral("Lokales Netzwerk:"), this);
@@ -125,15 +127,16 @@ void CConnectDlg::BuildControls() {
 
     auto* limits = new QHBoxLayout;
     m_limits = new QButtonGroup(this);
-    const std::array<std::pair<int, const char*>, 3> kLimits{
-        {{1050, "Ping < 1000ms"}, {1048, "Ping < 2000ms"}, {1049, "Ping < 6000ms"}}};
+    const std::array<std::pair<int, const char*>, 3> kLimits{{{lobby::kPingUnder1000, "Ping < 1000ms"},
+                                                              {lobby::kPingUnder2000, "Ping < 2000ms"},
+                                                              {lobby::kPingUnder6000, "Ping < 6000ms"}}};
     for (const auto& [id, text] : kLimits) {
         auto* button = new QRadioButton(QString::fromLatin1(text), this);
         button->setObjectName(QString::number(id));
         m_limits->addButton(button, id);
         limits->addWidget(button);
     }
-    m_limits->button(1048)->setChecked(true);
+    m_limits->button(lobby::kPingUnder2000)->setChecked(true);
     grid->addLayout(limits, 6, 0, 1, 3);
 
     auto* legend = new QHBoxLayout;
@@ -151,16 +154,16 @@ void CConnectDlg::BuildControls() {
     grid->addLayout(legend, 7, 0, 1, 3);
 
     m_anonymousBox = new QCheckBox(QStringLiteral("anonym anmelden"), this);
-    m_anonymousBox->setObjectName(QStringLiteral("1053"));
+    m_anonymousBox->setObjectName(QString::number(lobby::kAnonymousBox));
     connect(m_anonymousBox, &QCheckBox::clicked, this, [this](bool on) { SetLoginEnabled(!on); });
     grid->addWidget(m_anonymousBox, 8, 0, 1, 3);
     auto* nickLabel = new QLabel(QStringLiteral("Nickname:"), this);
     m_nickEdit = new QLineEdit(this);
-    m_nickEdit->setObjectName(QStringLiteral("1031"));
+    m_nickEdit->setObjectName(QString::number(lobby::kNickField));
     m_nickEdit->setMaxLength(19);
     auto* passwordLabel = new QLabel(QStringLiteral("Kennwort:"), this);
     m_passwordEdit = new QLineEdit(this);
-    m_passwordEdit->setObjectName(QStringLiteral("1032"));
+    m_passwordEdit->setObjectName(QString::number(lobby::kPasswordField));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setMaxLength(20);
     grid->addWidget(nickLabel, 9, 0);
@@ -174,7 +177,7 @@ void CConnectDlg::BuildControls() {
     note->setWordWrap(true);
     grid->addWidget(note, 11, 0, 1, 3);
     auto* link = new CLinkLabel(QStringLiteral("Zur Registrierung"), this);
-    link->setObjectName(QStringLiteral("1027"));
+    link->setObjectName(QString::number(lobby::kConnectRegistrationLink));
     link->setAlignment(Qt::AlignHCenter);
     link->setFont(NamedFont(QStringLiteral("Verdana"), 13, false, true));
     QPalette palette = link->palette();
@@ -191,11 +194,11 @@ void CConnectDlg::BuildControls() {
 
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("Verbinden"), this);
-    ok->setObjectName(QStringLiteral("1"));
+    ok->setObjectName(QString::number(lobby::kOk));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CConnectDlg::accept);
     auto* close = new QPushButton(QStringLiteral("Schließen"), this);
-    close->setObjectName(QStringLiteral("2"));
+    close->setObjectName(QString::number(lobby::kCancel));
     connect(close, &QPushButton::clicked, this, &CConnectDlg::reject);
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -235,9 +238,9 @@ void CConnectDlg::SetLanBrowser(lan::IBrowser* browser) {
 
 int CConnectDlg::ProbeLimitMs() const {
     switch (m_limits->checkedId()) {
-    case 1050:
+    case lobby::kPingUnder1000:
         return 1000;
-    case 1049:
+    case lobby::kPingUnder6000:
         return 6000;
     default:
         return 2000;
@@ -282,13 +285,12 @@ void CConnectDlg::FetchList(int attempt) {
             return;
         m_addresses->clear();
         if (!ok) {
-            m_ui.MessageBox(
-                this, QStringLiteral("TAVO [Serverliste]"),
-                !m_listUnavailable.isEmpty()
-                    ? m_listUnavailable
-                    : QStringLiteral("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe "
-                                     "nach, ob Du mit dem Internet verbunden bist."),
-                MsgIcon::Exclamation, MsgButtons::Ok);
+            m_ui.Notify(this, QStringLiteral("TAVO [Serverliste]"),
+                        !m_listUnavailable.isEmpty()
+                            ? m_listUnavailable
+                            : QStringLiteral("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe "
+                                             "nach, ob Du mit dem Internet verbunden bist."),
+                        MsgIcon::Exclamation);
             return EndRefresh(false);
         }
         m_pending.clear();
@@ -338,12 +340,13 @@ void CConnectDlg::EndRefresh(bool askToOpen) {
     // A server on the local network is one to join as well: no offer to open one then.
     if (!askToOpen || m_rowsAdded > 0 || m_lan->topLevelItemCount() > 0)
         return;
-    if (m_ui.MessageBox(
-            this, QStringLiteral("TAVO [Serverliste]"),
-            QStringLiteral("Es wurden keine aktiven, öffentlichen Server gefunden.\n\nMöchtest Du jetzt "
-                           "selber einen Server starten?"),
-            MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
-        QTimer::singleShot(200, this, [this] { done(kOpenPublicServer); });
+    m_ui.Ask(this, QStringLiteral("TAVO [Serverliste]"),
+             QStringLiteral("Es wurden keine aktiven, öffentlichen Server gefunden.\n\nMöchtest Du jetzt "
+                            "selber einen Server starten?"),
+             MsgIcon::Question, [this](MsgAnswer answer) {
+                 if (answer == MsgAnswer::Yes)
+                     QTimer::singleShot(200, this, [this] { done(kOpenPublicServer); });
+             });
 }
 
 void CConnectDlg::OnTick() {
@@ -362,8 +365,7 @@ void CConnectDlg::accept() {
     m_anonymous = m_anonymousBox->isChecked();
     if (!m_anonymous) {
         const auto refuse = [this](const QString& text) {
-            m_ui.MessageBox(this, QStringLiteral("TAVO [Authentifizierung]"), text, MsgIcon::Exclamation,
-                            MsgButtons::Ok);
+            m_ui.Notify(this, QStringLiteral("TAVO [Authentifizierung]"), text, MsgIcon::Exclamation);
         };
         if (!net::HasOnlyNicknameCharacters(m_nick.toStdString()))
             return refuse(QStringLiteral("Ein Nickname darf keine Sonderzeichen enthalten."));

@@ -153,15 +153,14 @@ void CNickDlg::FitOuterSize() {
 
 bool CNickDlg::ServerNameValid(const QString& name) {
     if (name.size() < 4 || name.size() > 25) {
-        m_ui.MessageBox(this, name,
-                        QStringLiteral("Ein Servername muss zwischen 4 und 25 Zeichen lang sein."),
-                        MsgIcon::Exclamation, MsgButtons::Ok);
+        m_ui.Notify(this, name, QStringLiteral("Ein Servername muss zwischen 4 und 25 Zeichen lang sein."),
+                    MsgIcon::Exclamation);
         return false;
     }
     if (!std::all_of(name.cbegin(), name.cend(), IsPlainLetterOrDigit)) {
-        m_ui.MessageBox(this, QStringLiteral("TAVO [Unzulässiger Servername]"),
-                        QStringLiteral("Ein Servename darf keine Sonderzeichen enthalten."),
-                        MsgIcon::Exclamation, MsgButtons::Ok);
+        m_ui.Notify(this, QStringLiteral("TAVO [Unzulässiger Servername]"),
+                    QStringLiteral("Ein Servename darf keine Sonderzeichen enthalten."),
+                    MsgIcon::Exclamation);
         return false;
     }
     return true;
@@ -170,9 +169,8 @@ bool CNickDlg::ServerNameValid(const QString& name) {
 bool CNickDlg::PasswordValid(const QString& password) {
     if (password.size() >= 4 && password.size() <= kMaxPasswordLength)
         return true;
-    m_ui.MessageBox(this, QStringLiteral("TAVO [Authentifizierung]"),
-                    QStringLiteral("Der Nickname konnte nicht authentifiziert werden."), MsgIcon::Exclamation,
-                    MsgButtons::Ok);
+    m_ui.Notify(this, QStringLiteral("TAVO [Authentifizierung]"),
+                QStringLiteral("Der Nickname konnte nicht authentifiziert werden."), MsgIcon::Exclamation);
     return false;
 }
 

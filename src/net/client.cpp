@@ -65,7 +65,7 @@ void CGameClient::Disconnect() {
         m_socket->disconnectFromHost();
 }
 
-void CGameClient::SendToServer(int value, char type, std::string_view text, int shout) {
+void CGameClient::Send(const ClientMessage& message) {
     if (!m_socket)
         return;
     if (m_socket->bytesToWrite() > kMaxQueuedBytes) {
@@ -79,9 +79,25 @@ void CGameClient::SendToServer(int value, char type, std::string_view text, int 
             Qt::QueuedConnection);
         return;
     }
-    const WirePacket packet =
-        BuildClientPacket(m_game.Cells(), m_game.State(), value, type, text, m_authToken, shout);
-    WritePacket(m_socket, packet);
+    WritePacket(m_socket, Encode(message));
+}
+
+void CGameClient::RequestRename(const std::string& name) {
+    Send(msg::RenameRequest{name, m_authToken});
+}
+
+void CGameClient::OnGameEvent(const GameEvent& event) {
+    std::visit(Overloaded{
+                   [this](const event::Thrown& e) {
+                       Send(msg::Dice{e.colour, e.die, e.tries});
+                   },
+                   [this](const event::Moved& e) {
+                       Send(msg::Pieces{e.colour, e.pieces});
+                   },
+                   [this](const event::TurnEnded& e) { Send(msg::TurnOver{e.finished}); },
+                   [](const auto&) {}, // the server's to tell
+               },
+               event);
 }
 
 void CGameClient::Read() {
@@ -99,240 +115,165 @@ void CGameClient::Read() {
 
 void CGameClient::Feed(std::span<const std::uint8_t> bytes) {
     m_reassembler.Feed(
-        bytes, [this](const PacketHeader& header) { OnHeader(header); },
-        [this](const TextBlock& block) { OnBlock(block); });
+        bytes,
+        [this](const PacketHeader& header) {
+            if (const auto message = DecodeServerHeader(header))
+                Receive(*message);
+        },
+        [this](const TextBlock& block) {
+            if (const auto message = DecodeServerBlock(block))
+                Receive(*message);
+        });
 }
 
 void CGameClient::RemoveRow(int colour) {
-    m_roster.Remove(m_game.State().g_playerName[Index(colour)]);
+    m_roster.RemoveSeat(colour);
 }
 
 void CGameClient::ResetName(int colour) {
-    m_game.State().g_playerName[Index(colour)] = kDefaultPlayerName[Index(colour)];
+    m_game.ResetPlayerName(colour);
 }
 
-// One handler per packet; letters without one are ignored.
-void CGameClient::OnHeader(const PacketHeader& h) {
-    using Handler = void (CGameClient::*)(const PacketHeader&);
-    static const std::map<char, Handler> kHandlers{
-        {Letter(ServerPacket::AllowPlay), &CGameClient::OnAllowPlay},
-        {Letter(ServerPacket::AnonymousLock), &CGameClient::OnAnonymousLock},
-        {Letter(ServerPacket::Dice), &CGameClient::OnDice},
-        {Letter(ServerPacket::GameOver), &CGameClient::OnGameOver},
-        {Letter(ServerPacket::Finished), &CGameClient::OnFinished},
-        {Letter(ServerPacket::Shout), &CGameClient::OnShout},
-        {Letter(ServerPacket::HostBreak), &CGameClient::OnHostBreak},
-        {Letter(ServerPacket::Join), &CGameClient::OnJoin},
-        {Letter(ServerPacket::Kicked), &CGameClient::OnKicked},
-        {Letter(ServerPacket::ServerLocked), &CGameClient::OnServerLocked},
-        {Letter(ServerPacket::AnonymousRefused), &CGameClient::OnAnonymousRefused},
-        {Letter(ServerPacket::Pieces), &CGameClient::OnPieces},
-        {Letter(ServerPacket::ServerFull), &CGameClient::OnServerFull},
-        {Letter(ServerPacket::TurnChange), &CGameClient::OnTurnChange},
-        {Letter(ServerPacket::GameStart), &CGameClient::OnGameStart},
-        {Letter(ServerPacket::Turn), &CGameClient::OnOwnTurn},
-        {Letter(ServerPacket::GuestbookNotice), &CGameClient::OnGuestbookNotice},
-        {Letter(ServerPacket::Welcome), &CGameClient::OnWelcome},
-        {Letter(ServerPacket::ServerLock), &CGameClient::OnServerLock},
-        {Letter(ServerPacket::PlayerLeft), &CGameClient::OnPlayerLeft},
-        {Letter(ServerPacket::KickedBy), &CGameClient::OnKickedBy},
-        {Letter(ServerPacket::VersionNotice), &CGameClient::OnVersionNotice},
-    };
-    if (const auto found = kHandlers.find(h.type); found != kHandlers.end())
-        (this->*found->second)(h);
+void CGameClient::Receive(const ServerMessage& message) {
+    std::visit([this](const auto& m) { On(m); }, message);
 }
 
 void CGameClient::SystemLine(std::string_view text) {
     m_window.AppendLine(text, m_game.State().g_systemColour, true);
 }
 
-void CGameClient::OnAllowPlay(const PacketHeader& h) {
-    if (IsColour(h.word[0]))
-        m_game.AnnounceAllowPlay(h.word[0], h.word[1] != 0);
+void CGameClient::On(const msg::AllowPlay& m) {
+    if (IsColour(m.colour))
+        m_game.AnnounceAllowPlay(m.colour, m.plays);
 }
 
-void CGameClient::OnAnonymousLock(const PacketHeader& h) {
-    SystemLine(h.word[0] != 0 ? "Der Server wurde für anonyme Spieler abgesperrt."
-                              : "Der Server wurde für alle Spieler aufgesperrt.");
+void CGameClient::On(const msg::AnonymousLock& m) {
+    SystemLine(m.locked ? "Der Server wurde für anonyme Spieler abgesperrt."
+                        : "Der Server wurde für alle Spieler aufgesperrt.");
 }
 
-void CGameClient::OnServerLock(const PacketHeader& h) {
-    SystemLine(h.word[0] != 0 ? "Der Server wurde für alle Spieler abgesperrt."
-                              : "Der Server wurde für alle Spieler aufgesperrt.");
+void CGameClient::On(const msg::ServerLock& m) {
+    SystemLine(m.locked ? "Der Server wurde für alle Spieler abgesperrt."
+                        : "Der Server wurde für alle Spieler aufgesperrt.");
 }
 
-void CGameClient::OnDice(const PacketHeader& h) {
-    const int c = h.word[0];
-    const int d = h.word[1];
-    if (IsColour(c) && d >= 1 && d <= 6) {
-        m_game.ApplyRemoteThrow(c, d, h.word[2]);
-        m_game.Effects().SetDieFace(c, ico::kComputerLastDie + d);
+void CGameClient::On(const msg::Dice& m) {
+    if (IsColour(m.colour) && m.die >= 1 && m.die <= 6) {
+        m_game.ApplyRemoteThrow(m.colour, m.die, m.tries);
+        m_game.Effects().SetDieFace(m.colour, ico::kComputerLastDie + m.die);
     }
 }
 
-void CGameClient::OnGameOver(const PacketHeader&) {
-    GameState& s = m_game.State();
-    m_game.AnnounceAllHome();
-    s.g_turn.fill(false);
-    s.g_finished.fill(true);
+void CGameClient::On(const msg::GameOver&) {
+    m_game.RemoteGameOver();
 }
 
-void CGameClient::OnFinished(const PacketHeader& h) {
-    if (IsColour(h.word[0]))
-        m_game.RecordFinish(h.word[0]);
+void CGameClient::On(const msg::Finished& m) {
+    if (IsColour(m.colour))
+        m_game.RecordFinish(m.colour);
 }
 
-void CGameClient::OnShout(const PacketHeader& h) {
-    if (h.word[0] >= 1 && h.word[0] <= 17 && IsColour(h.word[1]) && m_shouts.Take(m_clock.elapsed()))
-        m_window.PlayShout(h.word[0], h.word[1]);
+void CGameClient::On(const msg::Shout& m) {
+    if (m.number >= 1 && m.number <= 17 && IsColour(m.colour) && m_shouts.Take(m_clock.elapsed()))
+        m_window.PlayShout(m.number, m.colour);
 }
 
-void CGameClient::OnHostBreak(const PacketHeader& h) {
-    m_game.AnnounceHostBreak(h.word[0] != 0);
+void CGameClient::On(const msg::HostBreak& m) {
+    m_game.AnnounceHostBreak(m.playsAgain);
 }
 
-void CGameClient::OnJoin(const PacketHeader& h) {
-    const int seat = h.word[0];
-    if (IsSeat(seat) && m_state == State::Connecting) {
+void CGameClient::On(const msg::Join& m) {
+    if (IsSeat(m.seat) && m_state == State::Connecting) {
         m_state = State::Joining;
-        SendToServer(seat, Letter(ClientPacket::JoinAnswer),
-                     m_anonymous ? m_game.State().g_playerName[Index(seat)] : m_nickname);
+        Send(msg::JoinAnswer{m_anonymous ? m_game.State().g_playerName[Index(m.seat)] : m_nickname,
+                             m_authToken});
     }
 }
 
-void CGameClient::OnKicked(const PacketHeader& h) {
-    if (IsSeat(h.word[0])) {
-        m_game.AnnounceKicked(h.word[0]);
-        RemoveRow(h.word[0]);
-        ResetName(h.word[0]);
+void CGameClient::On(const msg::Kicked& m) {
+    if (IsSeat(m.seat)) {
+        m_game.AnnounceKicked(m.seat);
+        RemoveRow(m.seat);
+        ResetName(m.seat);
     }
 }
 
-void CGameClient::OnKickedBy(const PacketHeader& h) {
-    if (IsSeat(h.word[0]) && IsSeat(h.word[1])) {
-        m_game.AnnounceKickedBy(h.word[0], h.word[1]);
-        RemoveRow(h.word[0]);
-        ResetName(h.word[0]);
+void CGameClient::On(const msg::KickedBy& m) {
+    if (IsSeat(m.seat) && IsSeat(m.moderator)) {
+        m_game.AnnounceKickedBy(m.seat, m.moderator);
+        RemoveRow(m.seat);
+        ResetName(m.seat);
     }
 }
 
-void CGameClient::OnPlayerLeft(const PacketHeader& h) {
-    if (IsSeat(h.word[0])) {
-        m_game.AnnounceLeft(h.word[0]);
-        RemoveRow(h.word[0]);
-        ResetName(h.word[0]);
+void CGameClient::On(const msg::PlayerLeft& m) {
+    if (IsSeat(m.seat)) {
+        m_game.AnnounceLeft(m.seat);
+        RemoveRow(m.seat);
+        ResetName(m.seat);
     }
 }
 
-void CGameClient::OnServerLocked(const PacketHeader&) {
+void CGameClient::On(const msg::ServerLocked&) {
     SystemLine("Dieser Server wurde abgesperrt.\r\nVersuche es später nochmal.");
 }
 
-void CGameClient::OnAnonymousRefused(const PacketHeader&) {
+void CGameClient::On(const msg::AnonymousRefused&) {
     SystemLine("Dieser Server wurde für anonyme Spieler abgesperrt.");
 }
 
-void CGameClient::OnServerFull(const PacketHeader&) {
+void CGameClient::On(const msg::ServerFull&) {
     SystemLine("Die max. Anzahl Spieler ist erreicht! Sorry.");
 }
 
-void CGameClient::OnGuestbookNotice(const PacketHeader&) {
+void CGameClient::On(const msg::GuestbookNotice&) {
     SystemLine("•Du hast eine neue Nachricht in deinem Gästebuch•");
 }
 
-void CGameClient::OnVersionNotice(const PacketHeader&) {
+void CGameClient::On(const msg::Outdated&) {
     SystemLine("Deine Version ist mit dem Server nicht kompatibel und veraltet!");
 }
 
-void CGameClient::OnTurnChange(const PacketHeader& h) {
-    const int next = h.word[0];
-    const int ended = h.word[1];
-    if (next > kNobodyMoves || !IsColour(ended))
+void CGameClient::On(const msg::TurnChange& m) {
+    if (m.next > kNobodyMoves || !IsColour(m.ended))
         return;
-    GameState& s = m_game.State();
-    IGameEffects& effects = m_game.Effects();
-    s.g_turn.fill(false);
-    s.g_firstThrowPending = false;
-    effects.SetDieFace(ended, s.g_lastDie[Index(ended)] != 0 ? ico::kPersonLastDie + s.g_lastDie[Index(ended)]
-                                                             : ico::kPersonIdle);
-    if (next < 4)
-        effects.SetDieFace(next, ico::kComputerIdle);
+    m_game.RemoteTurnChange(m.ended, m.next);
 }
 
-void CGameClient::OnPieces(const PacketHeader& h) {
-    const int c = h.word[0];
-    if (!IsColour(c))
+void CGameClient::On(const msg::Pieces& m) {
+    if (!IsColour(m.colour))
         return;
-    for (int i = 0; i < 4; ++i)
-        if (!IsPieceValue(c, h.word[Index(i + 1)]))
+    for (const int field : m.fields)
+        if (!IsPieceValue(m.colour, field))
             return;
-    m_game.ApplyRemotePieces(c, {h.word[1], h.word[2], h.word[3], h.word[4]}, true);
+    m_game.ApplyRemotePieces(m.colour, m.fields, true);
 }
 
-void CGameClient::OnGameStart(const PacketHeader& h) {
-    GameState& s = m_game.State();
-    const int starter = h.word[0];
-    s.g_turn.fill(false);
-    s.g_firstThrowPending = false;
-    for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i < 4; ++i)
-            m_game.Cells().SetPiece(c, i, 0);
-        m_game.Cells().SetDie(c, 0);
-        s.g_finished[Index(c)] = false;
-        s.g_computer[Index(c)] = false;
-        s.g_lastDie[Index(c)] = 0;
-        m_game.Effects().SetDieFace(c, ico::kPersonIdle);
-    }
-    s.g_tries = 0;
-    s.g_noWinnerYet = true;
-    if (h.word[1] != 0 && h.word[2] != 0)
-        s.g_publicGame = true;
-    s.g_onlineGame = true;
-    if (starter != 4 && IsColour(starter)) {
-        m_game.AnnounceStart(starter);
+void CGameClient::On(const msg::GameStart& m) {
+    const bool announced = m.colour != kLatecomer && IsColour(m.colour);
+    m_game.RemoteGameStart(announced ? m.colour : -1, m.isPublic);
+    if (announced)
         m_window.SetConsoleLine(2, "Online-Spiel wurde vom Server gestartet.");
-    }
     m_window.OnClientGameStarted();
     m_game.Effects().RedrawBoard();
 }
 
-void CGameClient::OnOwnTurn(const PacketHeader& h) {
-    const int my = h.word[0];
-    const int previous = h.word[1];
-    if (!IsSeat(my) || !IsColour(previous))
+void CGameClient::On(const msg::Turn& m) {
+    if (!IsSeat(m.seat) || !IsColour(m.ended))
         return;
-    GameState& s = m_game.State();
-    IGameEffects& effects = m_game.Effects();
-    s.g_turn.fill(false);
-    s.g_firstThrowPending = false;
-    effects.SetDieFace(previous, s.g_lastDie[Index(previous)] != 0
-                                     ? ico::kPersonLastDie + s.g_lastDie[Index(previous)]
-                                     : ico::kPersonIdle);
-    if (s.g_computer[Index(my)]) {
-        effects.SetDieFace(my, ico::kComputerActive);
-        effects.RestartComputerTimer(s.g_computerSpeedMs);
-    } else {
-        effects.SetDieFace(my, ico::kPersonActive);
-    }
-    m_game.Cells().SetDie(my, 0);
-    s.g_tries = 0;
-    s.g_turn[Index(my)] = true;
+    m_game.TurnReceived(m.seat, m.ended);
 }
 
-void CGameClient::OnWelcome(const PacketHeader& h) {
-    const int seat = h.word[0];
+void CGameClient::On(const msg::Welcome& m) {
+    const int seat = m.seat;
     if (!IsSeat(seat) || m_state != State::Joining)
         return;
-    GameState& s = m_game.State();
-    if (h.word[2] != 0 && h.word[3] != 0)
-        s.g_publicGame = true;
-    if (!m_anonymous) {
-        if (!m_roster.Holds(m_nickname))
-            s.g_playerName[Index(seat)] = m_nickname;
-    }
+    const GameState& s = m_game.State();
+    if (!m_anonymous && !m_roster.Holds(m_nickname))
+        m_game.SetPlayerName(seat, m_nickname);
     const std::string& name = s.g_playerName[Index(seat)];
     const Rgb own = s.g_textColour[Index(seat)];
-    m_roster.Add(seat, name, own);
+    m_roster.Add(seat);
     m_window.ClearChat();
     m_window.AppendLine("           Verbunden mit TAVO-Server 'UNKNOWN'", s.g_systemColour, true);
     m_window.AppendLine("", s.g_systemColour, true);
@@ -344,65 +285,56 @@ void CGameClient::OnWelcome(const PacketHeader& h) {
     m_window.ClearConsole();
     m_window.SetConsoleLine(0, "STATUS: VERBUNDEN -> NAME: NONAME");
     m_window.SetConsoleLine(1, " ");
-    m_window.SetConsoleLine(2, h.word[1] == 1 ? "Ein Online-Spiel wurde bereits gestartet."
-                                              : "Es wurde noch kein Online-Spiel gestartet.");
+    m_window.SetConsoleLine(2, m.gameRunning ? "Ein Online-Spiel wurde bereits gestartet."
+                                             : "Es wurde noch kein Online-Spiel gestartet.");
     m_window.SetConsoleLine(3, "Du kannst jetzt mit allen Spielern chatten.");
-    s.g_netRole = kClient;
-    s.g_noWinnerYet = h.word[4] != 0;
+    m_game.Welcomed(m.isPublic, m.noWinnerYet);
     m_state = State::Connected;
     m_window.OnClientConnected();
 }
 
-void CGameClient::OnBlock(const TextBlock& block) {
-    GameState& s = m_game.State();
-    // Nothing a server sends may start a line of its own in the chat or the player list.
-    const std::string text = WithoutControls(Cp1252ToUtf8(block.text));
-    const std::string name = WithoutControls(Cp1252ToUtf8(block.Name()));
-    const int kind = block.kind;
-    if (kind <= 4) {
-        const Rgb colour = kind < 4 ? s.g_textColour[Index(kind)] : s.g_systemColour;
-        m_window.AppendLine("(" + name + ") " + text, colour, true);
-    } else if (kind <= 8) {
-        const int c = kind - 5;
-        const Rgb colour = s.g_textColour[Index(c)];
-        const std::string& old = name;
-        m_game.AnnounceRename(c, old, text, s.g_publicGame);
-        s.g_playerName[Index(c)] = text;
-        m_roster.Rename(old, text, colour);
-    } else if (kind == 10) {
-        m_roster.Clear();
-        std::size_t piece = 0;
-        std::size_t start = 0;
-        for (std::size_t end = text.find(';'); end != std::string::npos && piece < kNameField;
-             start = end + 1, end = text.find(';', start), ++piece) {
-            const int seat = block.name[piece];
-            if (!IsColour(seat))
-                continue;
-            const std::string name = text.substr(start, end - start);
-            s.g_playerName[Index(seat)] = name;
-            m_roster.Add(seat, name, s.g_textColour[Index(seat)]);
-        }
-    } else if (kind >= 20 && kind <= 23) {
-        const int c = kind - 20;
-        m_game.AnnounceEntered(c, text);
-        // A colour holds one row: a second entry without a leave replaces the first.
-        if (s.g_playerName[Index(c)] != kDefaultPlayerName[Index(c)])
-            RemoveRow(c);
-        m_roster.Add(c, text, s.g_textColour[Index(c)]);
-        s.g_playerName[Index(c)] = text;
-    } else if (kind == 30) {
-        m_window.AppendLine("Angemeldete Clients:", s.g_systemColour, true);
-        std::size_t piece = 0;
-        std::size_t start = 0;
-        for (std::size_t end = text.find(';'); end != std::string::npos && piece < kNameField;
-             start = end + 1, end = text.find(';', start), ++piece) {
-            const int seat = block.name[piece];
-            m_window.AppendLine(text.substr(start, end - start),
-                                IsColour(seat) ? s.g_textColour[Index(seat)] : s.g_systemColour, true);
-        }
-        if (piece == 0)
-            m_window.AppendLine("Im Moment sind keine weiteren Clients angemeldet.", s.g_systemColour, true);
+// Nothing a server sends may start a line of its own in the chat or the player list.
+void CGameClient::On(const msg::ChatLine& m) {
+    const GameState& s = m_game.State();
+    const Rgb colour = m.speaker < 4 ? s.g_textColour[Index(m.speaker)] : s.g_systemColour;
+    m_window.AppendLine("(" + WithoutControls(m.name) + ") " + WithoutControls(m.text), colour, true);
+}
+
+void CGameClient::On(const msg::Rename& m) {
+    const std::string name = WithoutControls(m.newName);
+    m_game.AnnounceRename(m.colour, WithoutControls(m.oldName), name, m_game.State().g_publicGame);
+    m_game.SetPlayerName(m.colour, name);
+    m_roster.Changed(m.colour);
+}
+
+void CGameClient::On(const msg::PlayerList& m) {
+    m_roster.Clear();
+    for (const auto& player : m.players) {
+        if (!IsColour(player.seat))
+            continue;
+        m_game.SetPlayerName(player.seat, WithoutControls(player.name));
+        m_roster.Add(player.seat);
     }
+}
+
+void CGameClient::On(const msg::PlayerEntered& m) {
+    const std::string name = WithoutControls(m.name);
+    m_game.AnnounceEntered(m.colour, name);
+    // A colour holds one row: a second entry without a leave replaces the first.
+    RemoveRow(m.colour);
+    m_game.SetPlayerName(m.colour, name);
+    m_roster.Add(m.colour);
+}
+
+void CGameClient::On(const msg::ClientAddresses& m) {
+    const GameState& s = m_game.State();
+    m_window.AppendLine("Angemeldete Clients:", s.g_systemColour, true);
+    for (const auto& client : m.clients)
+        m_window.AppendLine(WithoutControls(client.address),
+                            IsColour(client.seat) ? s.g_textColour[Index(client.seat)] : s.g_systemColour,
+                            true);
+    if (m.clients.empty())
+        m_window.AppendLine("Im Moment sind keine weiteren Clients angemeldet.", s.g_systemColour, true);
 }
 
 void CGameClient::ConnectionClosed() {
@@ -416,17 +348,10 @@ void CGameClient::ConnectionClosed() {
         m_socket = nullptr;
     }
     m_reassembler.Reset();
-    GameState& s = m_game.State();
     m_window.ClearConsole();
     m_roster.Clear();
-    m_window.AppendLine("Der Server hat das Spiel beendet.", s.g_systemColour, true);
-    s.g_onlineGame = false;
-    s.g_netRole = kNotNetworked;
-    s.g_publicGame = false;
-    for (int c = 0; c < 4; ++c)
-        ResetName(c);
-    s.g_turn.fill(true);
-    s.g_firstThrowPending = true;
+    m_window.AppendLine("Der Server hat das Spiel beendet.", m_game.State().g_systemColour, true);
+    m_game.LeaveNetwork();
     m_window.OnClientDisconnected();
     emit Closed();
 }

@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "net/floodguard.h"
+#include "net/messages.h"
 #include "net/packets.h"
 #include "net/wire.h"
 
@@ -41,7 +42,11 @@ public:
     void Disconnect();
     State GetState() const { return m_state; }
 
-    void SendToServer(int value, char type, std::string_view text, int shout = 0);
+    void Send(const ClientMessage& message);
+    // What the rules caused on this copy, as the server must learn it.
+    void OnGameEvent(const GameEvent& event);
+    // A new nickname for this client, with its token.
+    void RequestRename(const std::string& name);
     // Bytes from the server's connection, however they arrive; the socket's reads come here.
     void Feed(std::span<const std::uint8_t> bytes);
 
@@ -50,31 +55,35 @@ signals:
 
 private:
     void Read();
-    void OnHeader(const PacketHeader& header);
-    void OnBlock(const TextBlock& block);
-    // One handler per packet of the server.
-    void OnAllowPlay(const PacketHeader& header);
-    void OnAnonymousLock(const PacketHeader& header);
-    void OnDice(const PacketHeader& header);
-    void OnGameOver(const PacketHeader& header);
-    void OnFinished(const PacketHeader& header);
-    void OnShout(const PacketHeader& header);
-    void OnHostBreak(const PacketHeader& header);
-    void OnJoin(const PacketHeader& header);
-    void OnKicked(const PacketHeader& header);
-    void OnServerLocked(const PacketHeader& header);
-    void OnAnonymousRefused(const PacketHeader& header);
-    void OnPieces(const PacketHeader& header);
-    void OnServerFull(const PacketHeader& header);
-    void OnTurnChange(const PacketHeader& header);
-    void OnGameStart(const PacketHeader& header);
-    void OnOwnTurn(const PacketHeader& header);
-    void OnGuestbookNotice(const PacketHeader& header);
-    void OnWelcome(const PacketHeader& header);
-    void OnServerLock(const PacketHeader& header);
-    void OnPlayerLeft(const PacketHeader& header);
-    void OnKickedBy(const PacketHeader& header);
-    void OnVersionNotice(const PacketHeader& header);
+    void Receive(const ServerMessage& message);
+    // One handler per message of the server.
+    void On(const msg::AllowPlay& message);
+    void On(const msg::PlayerList& message);
+    void On(const msg::AnonymousLock& message);
+    void On(const msg::Dice& message);
+    void On(const msg::GameOver& message);
+    void On(const msg::Finished& message);
+    void On(const msg::Shout& message);
+    void On(const msg::HostBreak& message);
+    void On(const msg::Join& message);
+    void On(const msg::Kicked& message);
+    void On(const msg::ServerLocked& message);
+    void On(const msg::ChatLine& message);
+    void On(const msg::Rename& message);
+    void On(const msg::AnonymousRefused& message);
+    void On(const msg::Pieces& message);
+    void On(const msg::ServerFull& message);
+    void On(const msg::TurnChange& message);
+    void On(const msg::GameStart& message);
+    void On(const msg::Turn& message);
+    void On(const msg::GuestbookNotice& message);
+    void On(const msg::Welcome& message);
+    void On(const msg::ServerLock& message);
+    void On(const msg::PlayerEntered& message);
+    void On(const msg::PlayerLeft& message);
+    void On(const msg::KickedBy& message);
+    void On(const msg::Outdated& message);
+    void On(const msg::ClientAddresses& message);
     void SystemLine(std::string_view text);
     void ConnectionClosed();
     void RemoveRow(int colour);

@@ -4,10 +4,12 @@
 // does nothing unless overridden, so a program without a window implements only what it shows.
 #pragma once
 
+#include "common/listingstatus.h"
 #include "game/gamestate.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavo::net {
 
@@ -29,6 +31,13 @@ public:
     virtual void ClearConsole() {}
     // Sets console line `index`, appending empty lines up to it when needed.
     virtual void SetConsoleLine(int /*index*/, std::string_view /*text*/) {}
+    // An open server's mode and own addresses; shown as the console's lines unless overridden.
+    virtual void OnListingStatus(const ListingStatus& status) {
+        ClearConsole();
+        const std::vector<std::string> lines = ListingLines(status);
+        for (std::size_t n = 0; n < lines.size(); ++n)
+            SetConsoleLine(static_cast<int>(n), lines[n]);
+    }
 };
 
 // Menu states and the window's attention. Seat s is the item Rot, Blau or Gelb of the server commands.
@@ -71,8 +80,6 @@ public:
     virtual void OnPacketRefused(int /*seat*/, char /*letter*/, std::string_view /*reason*/) {}
     // Before the seat is freed, while its name still stands.
     virtual void OnSeatLeft(int /*seat*/, SeatExit /*how*/) {}
-    // Every packet the server sends, as SendToClients was asked for it.
-    virtual void OnPacketSent(int /*dest*/, int /*value*/, char /*type*/, int /*extra*/) {}
 };
 
 // Everything at once, as a window implements it.

@@ -26,7 +26,7 @@ void CReassembler::Feed(std::span<const std::uint8_t> bytes, const HeaderHandler
         } else {
             const PacketHeader header =
                 DecodeHeader(std::span<const std::uint8_t, kBlockSize>(m_buffer).first<kHeaderSize>());
-            if (header.type == 'M')
+            if (header.type == kBlockLetter)
                 m_inBlock = true;
             else
                 onHeader(header);

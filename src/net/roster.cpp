@@ -15,55 +15,47 @@ QString Text(std::string_view s) {
 
 } // namespace
 
+const std::string& CRoster::Name(const Entry& entry) const {
+    return m_state.g_playerName[static_cast<std::size_t>(entry.seat)];
+}
+
+int CRoster::RowOf(int seat) const {
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        if (m_rows[row].seat == seat)
+            return static_cast<int>(row);
+    return -1;
+}
+
+CRoster::Row CRoster::At(int row) const {
+    const Entry& entry = m_rows[static_cast<std::size_t>(row)];
+    const Rgb colour =
+        entry.seat < 4 ? m_state.g_textColour[static_cast<std::size_t>(entry.seat)] : m_state.g_systemColour;
+    return {entry.seat, Name(entry), colour, entry.moderator};
+}
+
 void CRoster::Clear() {
     m_rows.clear();
     if (m_view)
         m_view->OnRosterCleared();
 }
 
-void CRoster::Add(int seat, std::string_view name, Rgb colour) {
-    m_rows.push_back({seat, std::string(name), colour});
+void CRoster::Add(int seat) {
+    m_rows.push_back({seat});
     if (m_view)
         m_view->OnRowAdded(Size() - 1);
 }
 
-int CRoster::Find(std::string_view name) const {
-    for (std::size_t row = 0; row < m_rows.size(); ++row)
-        if (m_rows[row].name == name)
-            return static_cast<int>(row);
-    return -1;
-}
-
-bool CRoster::AnyBeginsWith(std::string_view prefix) const {
-    const QString wanted = Text(prefix);
-    for (const Row& row : m_rows)
-        if (Text(row.name).startsWith(wanted, Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
-bool CRoster::Holds(std::string_view name) const {
-    const QString wanted = Text(name);
-    for (const Row& row : m_rows)
-        if (Text(row.name).compare(wanted, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-bool CRoster::Rename(std::string_view old, std::string_view name, Rgb colour) {
-    const int row = Find(old);
+bool CRoster::Changed(int seat) {
+    const int row = RowOf(seat);
     if (row < 0)
         return false;
-    Row& r = m_rows[static_cast<std::size_t>(row)];
-    r.name = std::string(name);
-    r.colour = colour;
     if (m_view)
         m_view->OnRowReplaced(row);
     return true;
 }
 
-bool CRoster::Remove(std::string_view name) {
-    const int row = Find(name);
+bool CRoster::RemoveSeat(int seat) {
+    const int row = RowOf(seat);
     if (row < 0)
         return false;
     m_rows.erase(m_rows.begin() + row);
@@ -72,16 +64,39 @@ bool CRoster::Remove(std::string_view name) {
     return true;
 }
 
+int CRoster::Find(std::string_view name) const {
+    for (std::size_t row = 0; row < m_rows.size(); ++row)
+        if (Name(m_rows[row]) == name)
+            return static_cast<int>(row);
+    return -1;
+}
+
+bool CRoster::AnyBeginsWith(std::string_view prefix) const {
+    const QString wanted = Text(prefix);
+    for (const Entry& entry : m_rows)
+        if (Text(Name(entry)).startsWith(wanted, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool CRoster::Holds(std::string_view name) const {
+    const QString wanted = Text(name);
+    for (const Entry& entry : m_rows)
+        if (Text(Name(entry)).compare(wanted, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void CRoster::SetModerator(int seat, bool moderator) {
-    for (Row& row : m_rows)
-        if (row.seat == seat)
-            row.moderator = moderator;
+    for (Entry& entry : m_rows)
+        if (entry.seat == seat)
+            entry.moderator = moderator;
 }
 
 bool CRoster::IsModerator(int seat) const {
-    for (const Row& row : m_rows)
-        if (row.seat == seat)
-            return row.moderator;
+    for (const Entry& entry : m_rows)
+        if (entry.seat == seat)
+            return entry.moderator;
     return false;
 }
 

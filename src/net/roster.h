@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The player list as a model: one row per player with its seat, name, colour and moderator mark,
-// in the order the players came. A view draws it; the server and the client change it.
+// The player list as a model: one row per player with its seat and moderator mark, in the order the
+// players came. The names and colours are the game's; a view draws the rows; server and client
+// change them.
 #pragma once
 
 #include "game/gamestate.h"
@@ -31,28 +32,42 @@ public:
         bool moderator = false;
     };
 
+    // The names and colours are read from `state`, which outlives the roster.
+    explicit CRoster(const GameState& state) : m_state(state) {}
+    CRoster(const CRoster&) = delete;
+    CRoster& operator=(const CRoster&) = delete;
+
     void SetView(IRosterView* view) { m_view = view; }
 
     void Clear();
-    void Add(int seat, std::string_view name, Rgb colour);
-    // The row holding exactly `name`, or -1.
+    // A row for the seat's player, under the name the game holds for it.
+    void Add(int seat);
+    // The seat's name changed: its row, if any, shows the new one in its place.
+    bool Changed(int seat);
+    // The seat's first row goes; false when it has none.
+    bool RemoveSeat(int seat);
+    // The first row holding exactly `name`, or -1.
     int Find(std::string_view name) const;
     // Whether a name begins with `prefix`, compared without regard to case.
     bool AnyBeginsWith(std::string_view prefix) const;
     // Whether a name equals `name`, compared without regard to case.
     bool Holds(std::string_view name) const;
-    // The row of `old` takes the new name in its place; false when no row holds `old`.
-    bool Rename(std::string_view old, std::string_view name, Rgb colour);
-    bool Remove(std::string_view name);
     void SetModerator(int seat, bool moderator);
     bool IsModerator(int seat) const;
 
     int Size() const { return static_cast<int>(m_rows.size()); }
-    const Row& At(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
-    const std::vector<Row>& Rows() const { return m_rows; }
+    Row At(int row) const;
 
 private:
-    std::vector<Row> m_rows;
+    struct Entry {
+        int seat;
+        bool moderator = false;
+    };
+    const std::string& Name(const Entry& entry) const;
+    int RowOf(int seat) const;
+
+    const GameState& m_state;
+    std::vector<Entry> m_rows;
     IRosterView* m_view = nullptr;
 };
 

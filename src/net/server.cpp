@@ -1,993 +1,209 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game server: opening, admission, relays, turns, seats leaving, the own addresses.
+// The game server: its four parts put together, opened and closed.
 #include "net/server.h"
 
-#include "game/imageids.h"
-#include "game/movecheck.h"
-#include "net/hostlookup.h"
+#include "net/admission.h"
+#include "net/listingannouncer.h"
 #include "net/netwindow.h"
+#include "net/relay.h"
 #include "net/roster.h"
-#include "net/socketio.h"
-
-#include <QLoggingCategory>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
-
-#include <algorithm>
+#include "net/seattransport.h"
 
 namespace tavo::net {
 
-namespace {
+// What the transport reports, handed to admission and the relay.
+class CGameServer::CTraffic : public ISeatTraffic {
+public:
+    explicit CTraffic(CGameServer& server) : m_server(server) {}
+    void OnConnection(QTcpSocket* socket, const std::string& peer) override {
+        m_server.m_admission->OnConnection(socket, peer);
+    }
+    void OnAcceptFailed() override { m_server.m_window.OnServerNotice(ServerNotice::AcceptFailed); }
+    bool OfferPendingFor(const std::string& peer) const override {
+        return m_server.m_admission->OfferPendingFor(peer);
+    }
+    // A free seat hears nothing; the join and rename are admission's, the rest the relay's.
+    void OnMessage(int seat, const ClientMessage& message) override {
+        if (!m_server.m_admission->SeatUsed(seat))
+            return;
+        std::visit(Overloaded{
+                       [&](const msg::JoinAnswer& m) { m_server.m_admission->OnJoinAnswer(seat, m); },
+                       [&](const msg::RenameRequest& m) { m_server.m_admission->OnRenameRequest(seat, m); },
+                       [&](const auto& m) { m_server.m_relay->On(seat, m); },
+                   },
+                   message);
+    }
+    void OnSeatGone(int seat) override { m_server.m_admission->SeatClosed(seat); }
+    std::array<std::uint8_t, kInfoAnswerSize> InfoAnswer() const override {
+        const CAdmission& admission = *m_server.m_admission;
+        return BuildInfoAnswer(m_server.m_game.State(), admission.Seats().used, admission.LockedForAll(),
+                               admission.LockedForAnonymous());
+    }
 
-Q_LOGGING_CATEGORY(lcServer, "tavo.server", QtInfoMsg)
-
-// A closing connection whose peer does not read is not kept waiting for it longer than this.
-constexpr int kCloseGraceMs = 5000;
-// Connections held while their address has an offer unanswered: per address, and in all.
-constexpr std::size_t kWaitingPerAddress = 2;
-constexpr std::size_t kMostWaiting = 8;
-
-} // namespace
+private:
+    CGameServer& m_server;
+};
 
 CGameServer::CGameServer(CGame& game, INetWindow& window, CRoster& roster, IHostLookup& lookup,
                          ServerOptions options, QObject* parent)
-    : QObject(parent), m_game(game), m_window(window), m_roster(roster), m_lookup(lookup),
-      m_options(std::move(options)), m_squat(m_options.squat) {
-    m_clock.start();
-    for (int s = 0; s < 3; ++s) {
-        auto* timer = new QTimer(this);
-        timer->setSingleShot(true);
-        timer->setInterval(m_options.joinTimeoutMs);
-        connect(timer, &QTimer::timeout, this, [this, s] { JoinTimeout(s); });
-        m_seats[Index(s)].joinTimer = timer;
-    }
-}
+    : QObject(parent), m_game(game), m_window(window), m_roster(roster), m_options(std::move(options)),
+      m_traffic(std::make_unique<CTraffic>(*this)),
+      m_transport(std::make_unique<CSeatTransport>(*m_traffic, m_options, this)),
+      m_admission(std::make_unique<CAdmission>(game, window, roster, lookup, m_options, *m_transport, this)),
+      m_relay(std::make_unique<CRelay>(game, window, m_options, *m_admission)),
+      m_announcer(std::make_unique<CListingAnnouncer>(
+          game, window, lookup, [this] { emit Listed(); }, [this] { m_transport->CloseInfoPort(); })) {}
 
 CGameServer::~CGameServer() {
-    *m_alive = false;
     Close();
+    // The transport's sockets go before the parts they report to.
+    m_transport.reset();
 }
 
-bool CGameServer::IsOpen() const {
-    return m_listen != nullptr;
+void CGameServer::SetListing(IListing* listing) {
+    m_announcer->SetListing(listing);
 }
-quint16 CGameServer::GamePort() const {
-    return m_listen ? m_listen->serverPort() : 0;
+void CGameServer::SetNickChecks(INickChecks* checks) {
+    m_admission->SetNickChecks(checks);
 }
-quint16 CGameServer::InfoPort() const {
-    return m_info ? m_info->serverPort() : 0;
-}
-
-void CGameServer::SetModerator(int seat, bool moderator) {
-    m_seats[Index(seat)].moderator = moderator;
-    m_roster.SetModerator(seat, moderator);
-}
-
-int CGameServer::ClientCount() const {
-    int count = 0;
-    for (const Seat& seat : m_seats)
-        count += seat.state != SeatState::Free;
-    return count;
-}
-
-ServerView CGameServer::View() const {
-    ServerView view{m_game.Cells(), m_game.State(), {}, {}, false, false, {}};
-    for (int s = 0; s < 3; ++s) {
-        view.seatUsed[Index(s)] = SeatUsed(s);
-        view.seatAddress[Index(s)] = m_seats[Index(s)].address;
-    }
-    view.lockedForAll = m_lockedForAll;
-    view.lockedForAnonymous = m_lockedForAnonymous;
-    view.homePage = m_options.homePage.toStdString();
-    return view;
-}
-
-bool EnforcePublicSpeed(GameState& state) {
-    if (state.g_computerSpeedMs >= 500)
-        return false;
-    state.g_computerSpeedMs = 500;
-    return true;
-}
-
-// --- opening and closing ------------------------------------------------------------------------
 
 OpenResult CGameServer::OpenServer() {
     m_window.ClearChat();
-    auto* listen = new QTcpServer(this);
-    listen->setMaxPendingConnections(4);
-    if (!listen->listen(m_options.bind, m_options.gamePort)) {
-        const bool inUse = listen->serverError() == QAbstractSocket::AddressInUseError;
-        delete listen;
-        return {inUse ? OpenFailure::PortInUse : OpenFailure::GamePort};
-    }
-    auto* info = new QTcpServer(this);
-    info->setMaxPendingConnections(4);
-    if (!info->listen(m_options.bind, m_options.infoPort)) {
-        // The window does not enter the server role, so the game port is closed again.
-        delete info;
-        delete listen;
-        return {OpenFailure::InfoPort};
-    }
-    m_listen = listen;
-    m_info = info;
-    connect(m_listen, &QTcpServer::newConnection, this, &CGameServer::AcceptClient);
-    connect(m_info, &QTcpServer::newConnection, this, &CGameServer::AnswerInfoRequest);
-
-    m_window.ClearConsole();
-    m_window.SetConsoleLine(0, "Server geöffnet - TCP/IP:  Bitte warten...");
+    if (const OpenResult opened = m_transport->Listen(); !opened)
+        return opened;
     m_roster.Clear();
-    const GameState& s = m_game.State();
-    m_roster.Add(kGreen, s.g_playerName[kGreen], s.g_textColour[kGreen]);
-    const std::weak_ptr<bool> alive = m_alive;
-    m_lookup.LookUpOwnAddresses([this, alive](bool ok, const QStringList& addresses) {
-        if (!alive.expired() && IsOpen())
-            OnOwnAddresses(ok, addresses);
-    });
-    m_game.State().g_netRole = kServer;
+    m_roster.Add(kGreen);
+    m_game.SetNetRole(kServer);
+    m_announcer->Start();
     m_window.OnServerOpened();
     return {};
 }
 
 void CGameServer::Close() {
-    for (int s = 0; s < 3; ++s) {
-        Seat& seat = m_seats[Index(s)];
-        seat.joinTimer->stop();
-        if (seat.socket) {
-            seat.socket->disconnect(this);
-            seat.socket->abort();
-            seat.socket->deleteLater();
-        }
-        seat.socket = nullptr;
-        seat.state = SeatState::Free;
-        seat.reassembler.Reset();
-        seat.address.clear();
-        seat.lookupId = -1;
-        seat.moderator = false;
-        seat.pendingName.clear();
-        seat.pendingToken.clear();
-        m_game.State().g_remotePlays[Index(s)] = false;
-    }
-    for (const Waiting& waiting : m_waiting)
-        if (waiting.socket) {
-            waiting.socket->disconnect(this);
-            waiting.socket->abort();
-            waiting.socket->deleteLater();
-        }
-    m_waiting.clear();
-    delete m_listen;
-    delete m_info;
-    m_listen = nullptr;
-    m_info = nullptr;
-    m_nextSeat = 1;
-    m_publicAddress.clear();
-    if (m_game.State().g_netRole == kServer)
-        m_game.State().g_netRole = kNotNetworked;
+    m_announcer->Stop();
+    m_transport->Close();
+    m_admission->Reset();
+    if (m_game.State().IsServer())
+        m_game.SetNetRole(kNotNetworked);
 }
 
-void CGameServer::StartGameWith(int c) {
-    if (!IsColour(c) || !IsOpen())
-        return;
-    GameState& st = m_game.State();
-    if (st.g_publicGame && EnforcePublicSpeed(st))
-        m_window.OnServerNotice(ServerNotice::PublicSpeedLowered);
-    m_game.StartOnlineGame(c); // a computer host takes green over below, as a host would
-    SendGameStart(kAllSeats, c);
-    SendTurnChange(kAllSeats, kHostColour, c);
-    if (c < 3 && st.g_remotePlays[Index(c)])
-        SendTurn(c, kHostColour);
-    else
-        st.g_turn[Index(c)] = true;
-    st.g_onlineGame = true;
-    m_window.OnServerGameStarted();
-    m_window.ClearChatInput();
-    if (m_options.computerHost)
-        LetComputerPlayGreen();
-}
-
-void CGameServer::LetComputerPlayGreen() {
-    GameState& st = m_game.State();
-    if (st.g_computer[kGreen] || !st.g_onlineGame)
-        return;
-    st.g_computer[kGreen] = true;
-    SendHostBreak(false);
-    m_game.AnnounceHostBreak(false);
-    m_game.Effects().SetDieFace(kGreen, m_game.CurrentFace(kGreen));
-    m_game.Effects().RestartComputerTimer(st.g_computerSpeedMs);
-}
-
-void CGameServer::ToggleAllowPlay(int s) {
-    if (!IsSeat(s) || m_seats[Index(s)].state != SeatState::Admitted)
-        return;
-    GameState& st = m_game.State();
-    const int before = (s + 3) % 4; // the colour before s in turn order
-    if (st.g_remotePlays[Index(s)]) {
-        int playing = 0;
-        for (bool plays : st.g_remotePlays)
-            playing += plays;
-        if (playing == 1 && st.g_computer[kGreen] && st.g_publicGame && st.g_onlineGame) {
-            m_window.OnServerNotice(ServerNotice::AllComputerRefused);
-            return;
-        }
-        st.g_remotePlays[Index(s)] = false;
-        m_window.OnAllowPlayChanged(s, false);
-        m_game.AnnounceAllowPlay(s, false);
-        SendAllowPlay(s);
-        ComputerTakesOver(s);
-        return;
-    }
-    // While the computer is inside this colour's turn, it finishes the turn: handing over now would
-    // leave the colour to nobody. The client plays from its next turn on.
-    const bool computerMidTurn = st.g_turn[Index(s)] && st.g_tries != 0;
-    if (!computerMidTurn)
-        st.g_computer[Index(s)] = false;
-    st.g_remotePlays[Index(s)] = true;
-    m_window.OnAllowPlayChanged(s, true);
-    m_game.AnnounceAllowPlay(s, true);
-    SendAllowPlay(s);
-    if (st.g_turn[Index(s)] && st.g_tries == 0) {
-        st.g_turn[Index(s)] = false;
-        st.g_remoteTurnColour = s;
-        SendTurn(s, before);
-    }
-}
-
-void CGameServer::ToggleLockAnonymous() {
-    const GameState& st = m_game.State();
-    m_lockedForAnonymous = !m_lockedForAnonymous;
-    m_window.AppendLine(m_lockedForAnonymous ? "Das Spiel wurde für anonyme Spieler abgesperrt."
-                                             : "Das Spiel wurde für alle Spieler aufgesperrt.",
-                        st.g_systemColour, true);
-    m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
-    SendLock(ServerPacket::AnonymousLock);
-}
-
-void CGameServer::ToggleLockAll() {
-    const GameState& st = m_game.State();
-    m_lockedForAll = !m_lockedForAll;
-    m_window.AppendLine(m_lockedForAll ? "Der Server wurde für alle Spieler abgesperrt."
-                                       : "Der Server wurde für alle Spieler aufgesperrt.",
-                        st.g_systemColour, true);
-    m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
-    SendLock(ServerPacket::ServerLock);
-}
-
-void CGameServer::ShowClientAddresses() {
-    const GameState& st = m_game.State();
-    if (ClientCount() > 0) {
-        m_window.AppendLine("Angemeldete Clients:", st.g_systemColour, true);
-        for (int s = 0; s < 3; ++s)
-            if (SeatUsed(s))
-                m_window.AppendLine(m_seats[Index(s)].address, st.g_textColour[Index(s)], true);
-    } else {
-        m_window.AppendLine("Im Moment sind keine Clients angemeldet.", st.g_systemColour, true);
-    }
-    m_window.ClearChatInput();
+bool CGameServer::IsOpen() const {
+    return m_transport->IsOpen();
 }
 
 void CGameServer::CloseServer() {
     m_window.ClearConsole();
     m_window.SetConsoleLine(0, "Server wird geschlossen...bitte warten...");
-    GameState& st = m_game.State();
-    st.g_onlineGame = false;
     Close();
-    for (int c = 0; c < 4; ++c)
-        st.g_playerName[Index(c)] = kDefaultPlayerName[Index(c)];
+    m_game.ServerClosed();
     m_window.OnServerClosed();
-    m_lockedForAll = false;
-    m_lockedForAnonymous = false;
     m_window.ClearChatInput();
 }
 
-// --- writing ------------------------------------------------------------------------------------
-
-void CGameServer::SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout) {
-    m_window.OnPacketSent(dest, value, type, extra);
-    const ServerView view = View();
-    for (int seat : Recipients(view, dest, type, value, extra)) {
-        QTcpSocket* socket = m_seats[Index(seat)].socket;
-        if (socket && socket->bytesToWrite() > m_options.maxQueuedBytes) {
-            DropSlowReader(seat);
-            continue;
-        }
-        // Each seat's copy is built when it is written, as the builder reads the state of the moment.
-        WritePacket(socket, BuildServerPacket(View(), seat, value, type, text, extra, shout));
-    }
+void CGameServer::SendTo(int seat, const ServerMessage& message) {
+    m_admission->SendTo(seat, message);
 }
-
-// --- typed senders ------------------------------------------------------------------------------
-
+void CGameServer::Broadcast(const ServerMessage& message, int leaveOut) {
+    m_admission->Broadcast(message, leaveOut);
+}
+void CGameServer::OnGameEvent(const GameEvent& event) {
+    m_relay->OnGameEvent(event);
+}
 void CGameServer::SendChat(int colour, std::string_view text, int leaveOut) {
-    SendToClients(kAllSeats, colour, Letter(ServerPacket::Message), text, leaveOut);
-}
-void CGameServer::SendGameStart(int dest, int colour) {
-    SendToClients(dest, colour, Letter(ServerPacket::GameStart), {}, kNoSeat);
-}
-// `next` also decides who gets a Turn instead (see Recipients).
-void CGameServer::SendTurnChange(int dest, int ended, int next) {
-    SendToClients(dest, ended, Letter(ServerPacket::TurnChange), {}, next);
-}
-void CGameServer::SendTurn(int seat, int ended) {
-    SendToClients(seat, ended, Letter(ServerPacket::Turn), {}, kNoSeat);
-}
-void CGameServer::SendDice(int dest, int colour, int leaveOut) {
-    SendToClients(dest, colour, Letter(ServerPacket::Dice), {}, leaveOut);
-}
-void CGameServer::SendPieces(int dest, int colour, int leaveOut) {
-    SendToClients(dest, colour, Letter(ServerPacket::Pieces), {}, leaveOut);
-}
-void CGameServer::SendFinished(int colour) {
-    SendToClients(kAllSeats, colour, Letter(ServerPacket::Finished), {}, kNoSeat);
-}
-void CGameServer::SendGameOver() {
-    SendToClients(kAllSeats, -1, Letter(ServerPacket::GameOver), {}, kNoSeat);
-}
-void CGameServer::SendHostBreak(bool playsAgain) {
-    SendToClients(kAllSeats, playsAgain ? 1 : 0, Letter(ServerPacket::HostBreak), {}, kNoSeat);
-}
-void CGameServer::SendAllowPlay(int seat) {
-    SendToClients(kAllSeats, seat, Letter(ServerPacket::AllowPlay), {}, kNoSeat);
-}
-void CGameServer::SendLock(ServerPacket lock) {
-    SendToClients(kAllSeats, kHostColour, Letter(lock), {}, kNoSeat);
+    m_relay->SendChat(colour, text, leaveOut);
 }
 void CGameServer::SendShout(int colour, int number) {
-    SendToClients(kAllSeats, colour, Letter(ServerPacket::Shout), {}, kNoSeat, number);
+    m_relay->SendShout(colour, number);
 }
-void CGameServer::SendToSeat(int seat, ServerPacket packet) {
-    SendToClients(seat, -1, Letter(packet), {}, kNoSeat);
+void CGameServer::SendHostRename(const std::string& oldName, const std::string& newName) {
+    m_relay->SendHostRename(oldName, newName);
 }
-void CGameServer::SendJoin(int seat) {
-    SendToClients(seat, seat, Letter(ServerPacket::Join), {}, kNoSeat);
+void CGameServer::SendGuestbookNotice(int seat) {
+    m_relay->SendGuestbookNotice(seat);
 }
-void CGameServer::SendPlayerEntered(int seat, const std::string& name) {
-    SendToClients(kAllSeats, seat, Letter(ServerPacket::PlayerEntered), name, seat);
+void CGameServer::FeedSeat(int seat, std::span<const std::uint8_t> bytes) {
+    m_transport->Feed(seat, bytes);
 }
-void CGameServer::SendRename(int seat, const std::string& name) {
-    SendToClients(kAllSeats, seat, Letter(ServerPacket::Rename), name, kNoSeat);
+void CGameServer::StartGameWith(int colour) {
+    if (IsOpen())
+        m_relay->StartGameWith(colour);
 }
-void CGameServer::SendPlayerLeft(int seat) {
-    SendToClients(kAllSeats, seat, Letter(ServerPacket::PlayerLeft), {}, seat);
+void CGameServer::ToggleAllowPlay(int seat) {
+    m_relay->ToggleAllowPlay(seat);
 }
-void CGameServer::SendKicked(int seat) {
-    SendToClients(kAllSeats, seat, Letter(ServerPacket::Kicked), {}, kNoSeat);
+void CGameServer::ToggleLockAll() {
+    m_admission->ToggleLockAll();
 }
-void CGameServer::SendKickedBy(int seat, int kicker) {
-    SendToClients(kAllSeats, seat, Letter(ServerPacket::KickedBy), {}, kicker);
+void CGameServer::ToggleLockAnonymous() {
+    m_admission->ToggleLockAnonymous();
 }
-
-// After the broadcast under way: the seat's leaving sends packets of its own.
-void CGameServer::DropSlowReader(int s) {
-    Seat& seat = m_seats[Index(s)];
-    if (seat.dropping)
-        return;
-    seat.dropping = true;
-    qCInfo(lcServer) << "seat" << s << "dropped: it reads nothing of its queued output";
-    QMetaObject::invokeMethod(
-        this,
-        [this, s, socket = QPointer<QTcpSocket>(seat.socket)] {
-            Seat& dropped = m_seats[Index(s)];
-            if (!socket || dropped.socket != socket)
-                return;
-            dropped.socket = nullptr;
-            socket->disconnect(this);
-            socket->abort();
-            socket->deleteLater();
-            SeatClosed(s);
-        },
-        Qt::QueuedConnection);
+void CGameServer::ShowClientAddresses() {
+    m_admission->ShowClientAddresses();
+}
+void CGameServer::LetComputerPlayGreen() {
+    m_relay->LetComputerPlayGreen();
+}
+void CGameServer::RemoveClient(int seat, bool announce, int kicker) {
+    m_admission->RemoveClient(seat, announce, kicker);
+}
+void CGameServer::CompleteAdmission(int seat, const std::string& name) {
+    m_admission->CompleteAdmission(seat, name);
+}
+void CGameServer::AcceptRename(int seat, const std::string& name) {
+    m_admission->AcceptRename(seat, name);
 }
 
-bool CGameServer::Admit(int s, CFloodGuard::Kind kind) {
-    switch (m_seats[Index(s)].flood.Admit(kind, m_clock.elapsed())) {
-    case FloodVerdict::Accept:
-        return true;
-    case FloodVerdict::Drop:
-        return false;
-    case FloodVerdict::Kick:
-        // Kept out for a while, or it would be back at once and flood everybody's chat with
-        // its entries and kicks.
-        qCInfo(lcServer) << "seat" << s << "kicked for flooding";
-        m_squat.Refuse(m_seats[Index(s)].peer, m_clock.elapsed());
-        RemoveClient(s, true, -1);
-        return false;
-    }
-    return false;
+CGameServer::SeatState CGameServer::State(int seat) const {
+    return m_admission->State(seat);
 }
-
-void CGameServer::RefuseWith(QTcpSocket* socket, char type) {
-    PacketHeader header;
-    header.type = type;
-    const auto bytes = EncodeHeader(header);
-    socket->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    // A fresh connection takes its 12 bytes at once; closed right away, a storm of refused
-    // connections leaves no closing sockets and timers behind.
-    socket->flush();
-    if (socket->bytesToWrite() == 0) {
-        socket->disconnect(this);
-        socket->abort();
-        socket->deleteLater();
-        return;
-    }
-    CloseWhenSent(socket);
+bool CGameServer::SeatUsed(int seat) const {
+    return m_admission->SeatUsed(seat);
 }
-
-// Shuts the connection down once what was written has gone out, then lets the socket go.
-void CGameServer::CloseWhenSent(QTcpSocket* socket) {
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    socket->disconnectFromHost();
-    if (socket->state() == QAbstractSocket::UnconnectedState)
-        socket->deleteLater();
-    else
-        QTimer::singleShot(kCloseGraceMs, socket, [socket] { socket->abort(); });
+bool CGameServer::Moderator(int seat) const {
+    return m_admission->Moderator(seat);
 }
-
-// --- accepting ----------------------------------------------------------------------------------
-
-void CGameServer::AcceptClient() {
-    while (m_listen && m_listen->hasPendingConnections()) {
-        QTcpSocket* socket = m_listen->nextPendingConnection();
-        if (!socket) {
-            m_window.OnServerNotice(ServerNotice::AcceptFailed);
-            return;
-        }
-        TakeConnection(socket);
-    }
+void CGameServer::SetModerator(int seat, bool moderator) {
+    m_admission->SetModerator(seat, moderator);
 }
-
-void CGameServer::TakeConnection(QTcpSocket* socket) {
-    if (ClientCount() >= 3)
-        return RefuseWith(socket, Letter(ServerPacket::ServerFull));
-    if (m_lockedForAll)
-        return RefuseWith(socket, Letter(ServerPacket::ServerLocked));
-    const std::string peer = QHostAddress(socket->peerAddress().toIPv4Address()).toString().toStdString();
-    // Answered as a full server: it left too many offers unanswered, or flooded.
-    if (m_squat.Refused(peer, m_clock.elapsed())) {
-        qCInfo(lcServer) << "refused" << peer.c_str() << "for a while";
-        return RefuseWith(socket, Letter(ServerPacket::ServerFull));
-    }
-    if (OfferPendingFor(peer)) {
-        const auto sameAddress = static_cast<std::size_t>(std::count_if(
-            m_waiting.begin(), m_waiting.end(), [&peer](const Waiting& w) { return w.peer == peer; }));
-        if (sameAddress >= kWaitingPerAddress || m_waiting.size() >= kMostWaiting)
-            return RefuseWith(socket, Letter(ServerPacket::ServerFull));
-        return Hold(socket, peer);
-    }
-    Offer(socket, peer);
+const std::string& CGameServer::PendingName(int seat) const {
+    return m_admission->PendingName(seat);
 }
-
-bool CGameServer::OfferPendingFor(const std::string& peer) const {
-    return std::any_of(m_seats.begin(), m_seats.end(), [&peer](const Seat& seat) {
-        return seat.state == SeatState::Offered && seat.peer == peer;
-    });
+const std::string& CGameServer::PendingToken(int seat) const {
+    return m_admission->PendingToken(seat);
 }
-
-// One unanswered offer per address: the next connection of the address waits for the answer.
-void CGameServer::Hold(QTcpSocket* socket, const std::string& peer) {
-    socket->setParent(this);
-    socket->setReadBufferSize(64 * 1024);
-    m_waiting.push_back({socket, peer});
-    const auto forget = [this, socket] {
-        const auto found = std::find_if(m_waiting.begin(), m_waiting.end(),
-                                        [socket](const Waiting& w) { return w.socket == socket; });
-        if (found == m_waiting.end())
-            return false;
-        m_waiting.erase(found);
-        return true;
-    };
-    connect(socket, &QTcpSocket::disconnected, this, [socket, forget] {
-        if (forget())
-            socket->deleteLater();
-    });
-    // Never held longer than the offers before it can take.
-    QTimer::singleShot(2 * m_options.joinTimeoutMs, socket, [this, socket, forget] {
-        if (forget()) {
-            socket->disconnect(this);
-            RefuseWith(socket, Letter(ServerPacket::ServerFull));
-        }
-    });
+const std::string& CGameServer::SeatAddress(int seat) const {
+    return m_admission->SeatAddress(seat);
 }
-
-void CGameServer::ScheduleWaiting() {
-    if (!m_waiting.empty())
-        QMetaObject::invokeMethod(this, &CGameServer::ServeWaiting, Qt::QueuedConnection);
+int CGameServer::SeatSerial(int seat) const {
+    return m_admission->SeatSerial(seat);
 }
-
-void CGameServer::ServeWaiting() {
-    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
-        if (!it->socket) {
-            it = m_waiting.erase(it);
-            continue;
-        }
-        if (OfferPendingFor(it->peer)) {
-            ++it;
-            continue;
-        }
-        QTcpSocket* socket = it->socket;
-        m_waiting.erase(it);
-        socket->disconnect(this);
-        TakeConnection(socket);
-        it = m_waiting.begin();
-    }
+int CGameServer::ClientCount() const {
+    return m_admission->ClientCount();
 }
-
-void CGameServer::Offer(QTcpSocket* socket, const std::string& peer) {
-    const int s = m_nextSeat;
-    Seat& seat = m_seats[Index(s)];
-    // The seat's connection outlives the listening socket's own children.
-    socket->setParent(this);
-    seat.socket = socket;
-    seat.reassembler.Reset();
-    seat.address = peer;
-    seat.peer = peer;
-    // A flooding peer waits in its own buffer; what is read is handled a slice at a time.
-    socket->setReadBufferSize(64 * 1024);
-    connect(socket, &QTcpSocket::readyRead, this, [this, s] { ReadSeat(s); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, s, socket] {
-        if (m_seats[Index(s)].socket == socket)
-            SeatClosed(s);
-    });
-    const std::weak_ptr<bool> alive = m_alive;
-    seat.lookupId = m_lookup.LookUpAddress(
-        QString::fromStdString(seat.address), [this, alive, s](int id, bool ok, const QString& host) {
-            if (alive.expired() || !ok)
-                return;
-            Seat& answered = m_seats[Index(s)];
-            if (answered.state != SeatState::Free && answered.lookupId == id)
-                answered.address += " - " + host.toStdString();
-        });
-    seat.state = SeatState::Offered;
-    seat.moderator = false;
-    seat.flood = CFloodGuard(m_options.flood);
-    seat.dropping = false;
-    ++seat.serial;
-    SendJoin(s);
-    seat.joinTimer->start();
-    RecountSeats();
-    if (ClientCount() == 1 && m_window.IsMinimized())
-        m_window.StartFlashing();
+int CGameServer::NextSeat() const {
+    return m_admission->NextSeat();
 }
-
-void CGameServer::AnswerInfoRequest() {
-    while (m_info && m_info->hasPendingConnections()) {
-        QTcpSocket* socket = m_info->nextPendingConnection();
-        std::array<bool, 3> used{};
-        for (int s = 0; s < 3; ++s)
-            used[Index(s)] = SeatUsed(s);
-        const auto answer = BuildInfoAnswer(m_game.State(), used, m_lockedForAll, m_lockedForAnonymous);
-        socket->write(reinterpret_cast<const char*>(answer.data()), static_cast<qint64>(answer.size()));
-        CloseWhenSent(socket);
-    }
+bool CGameServer::LockedForAll() const {
+    return m_admission->LockedForAll();
 }
-
-void CGameServer::RecountSeats() {
-    m_nextSeat = 1;
-    if (ClientCount() == 0)
-        return;
-    for (int s = 0; s < 3; ++s) {
-        if (!SeatUsed(s)) {
-            m_nextSeat = s;
-            return;
-        }
-    }
+bool CGameServer::LockedForAnonymous() const {
+    return m_admission->LockedForAnonymous();
 }
-
-// --- receiving ----------------------------------------------------------------------------------
-
-void CGameServer::ReadSeat(int s) {
-    QTcpSocket* socket = m_seats[Index(s)].socket;
-    if (!socket)
-        return;
-    ReadBuffer buffer;
-    const std::span<const std::uint8_t> got = ReadSlice(socket, buffer);
-    if (got.empty())
-        return;
-    FeedSeat(s, got);
-    // Let the window and the other seats have their turn before the rest.
-    if (m_seats[Index(s)].socket == socket && socket->bytesAvailable() > 0)
-        QMetaObject::invokeMethod(
-            this,
-            [this, s, guard = QPointer<QTcpSocket>(socket)] {
-                if (guard && m_seats[Index(s)].socket == guard)
-                    ReadSeat(s);
-            },
-            Qt::QueuedConnection);
+void CGameServer::SetLockedForAll(bool locked) {
+    m_admission->SetLockedForAll(locked);
 }
-
-void CGameServer::FeedSeat(int s, std::span<const std::uint8_t> bytes) {
-    if (!IsSeat(s))
-        return;
-    m_seats[Index(s)].reassembler.Feed(
-        bytes, [this, s](const PacketHeader& header) { OnHeader(s, header); },
-        [this, s](const TextBlock& block) { OnBlock(s, block); });
+void CGameServer::SetLockedForAnonymous(bool locked) {
+    m_admission->SetLockedForAnonymous(locked);
 }
-
-void CGameServer::OnHeader(int s, const PacketHeader& h) {
-    if (m_seats[Index(s)].state == SeatState::Free)
-        return;
-    const bool admitted = m_seats[Index(s)].state == SeatState::Admitted;
-    switch (h.type) {
-    case Letter(ClientPacket::Shout):
-        if (!admitted || h.word[0] < 1 || h.word[0] > 17)
-            return Refuse(s, h.type, admitted ? "no such shout" : "not admitted");
-        if (!Admit(s, CFloodGuard::Kind::Shout))
-            return;
-        SendShout(s, h.word[0]);
-        m_window.PlayShout(h.word[0], s);
-        break;
-    case Letter(ClientPacket::Dice):
-        OnDice(s, h);
-        break;
-    case Letter(ClientPacket::Pieces):
-        OnPieces(s, h);
-        break;
-    case Letter(ClientPacket::TurnOver):
-        OnTurnOver(s, h);
-        break;
-    case Letter(ClientPacket::KickRequest):
-        if (!admitted || !m_seats[Index(s)].moderator)
-            return Refuse(s, h.type, "not a moderator");
-        if (IsSeat(h.word[0]) && SeatUsed(h.word[0]))
-            RemoveClient(h.word[0], true, s);
-        break;
-    case Letter(ClientPacket::ClientAddressesRequest):
-        if (!admitted || !m_seats[Index(s)].moderator)
-            return Refuse(s, h.type, "not a moderator");
-        SendToSeat(s, ServerPacket::ClientAddresses);
-        break;
-    default:
-        break;
-    }
+const QString& CGameServer::PublicAddress() const {
+    return m_announcer->PublicAddress();
 }
-
-void CGameServer::Refuse(int s, char letter, std::string_view reason) {
-    m_window.OnPacketRefused(s, letter, reason);
+quint16 CGameServer::GamePort() const {
+    return m_transport->GamePort();
 }
-
-// Only the admitted client that plays the colour and holds its turn may speak for it.
-bool CGameServer::HoldsTurn(int s, int colour) const {
-    const GameState& st = m_game.State();
-    return m_seats[Index(s)].state == SeatState::Admitted && st.g_remotePlays[Index(s)] &&
-           st.g_remoteTurnColour == s && colour == s;
-}
-
-void CGameServer::OnDice(int s, const PacketHeader& h) {
-    const int c = h.word[0];
-    const int d = h.word[1];
-    if (!HoldsTurn(s, c))
-        return Refuse(s, h.type, "not its turn");
-    if (d < 1 || d > 6)
-        return Refuse(s, h.type, "no such die");
-    GameState& st = m_game.State();
-    m_game.ApplyRemoteThrow(c, d, h.word[2]);
-    SendDice(kAllSeats, c, s);
-    m_game.Effects().SetDieFace(c,
-                                (st.g_computer[Index(c)] ? ico::kComputerLastDie : ico::kPersonLastDie) + d);
-}
-
-void CGameServer::OnPieces(int s, const PacketHeader& h) {
-    const int c = h.word[0];
-    if (!HoldsTurn(s, c))
-        return Refuse(s, h.type, "not its turn");
-    OwnPieces own{};
-    OwnPieces after{};
-    for (int i = 0; i < 4; ++i) {
-        own[Index(i)] = m_game.Cells().Piece(c, i);
-        after[Index(i)] = h.word[Index(i + 1)];
-    }
-    // Only the one move its die allows, as the rules would have made it, is replayed and relayed.
-    const GameState& st = m_game.State();
-    const auto moved = st.g_finished[Index(c)]
-                           ? std::nullopt
-                           : ReportedMovePiece(own, c, m_game.Cells().Die(c), st.g_tries != 0, after);
-    if (!moved) {
-        qCInfo(lcServer) << "seat" << s << "reported a move the rules do not allow:" << after[0] << after[1]
-                         << after[2] << after[3] << "die" << m_game.Cells().Die(c);
-        return Refuse(s, h.type, "not a move the rules allow");
-    }
-    const int o = own[Index(*moved)];
-    m_game.Cells().SetPiece(c, *moved, after[Index(*moved)]);
-    m_game.ExecuteMove(o == 0 ? HouseSlot(c, *moved) : o, after[Index(*moved)], c, false);
-    for (int n = 0; n < 3; ++n)
-        SendPieces(kAllSeats, s, s);
-}
-
-void CGameServer::OnTurnOver(int s, const PacketHeader& h) {
-    if (!HoldsTurn(s, s))
-        return Refuse(s, h.type, "not its turn");
-    OwnPieces own{};
-    for (int i = 0; i < 4; ++i)
-        own[Index(i)] = m_game.Cells().Piece(s, i);
-    // A finish counts only with every piece in the goal row on this board.
-    const bool finished = h.word[0] == 1 && AllHome(own, s);
-    if (h.word[0] == 1 && !finished)
-        qCInfo(lcServer) << "seat" << s << "reported a finish without its pieces home";
-    struct Relay final : ITurnRelay {
-        explicit Relay(CGameServer& server) : m_server(server) {}
-        void Finished(int colour) override { m_server.SendFinished(colour); }
-        void GameOver() override { m_server.SendGameOver(); }
-        void TurnChange(int ended, int next) override { m_server.SendTurnChange(kAllSeats, ended, next); }
-        void Turn(int next, int ended) override { m_server.SendTurn(next, ended); }
-        CGameServer& m_server;
-    } relay(*this);
-    m_game.TakeTurnOver(s, finished, relay);
-}
-
-void CGameServer::OnBlock(int s, const TextBlock& block) {
-    const SeatState state = m_seats[Index(s)].state;
-    if (state == SeatState::Free)
-        return;
-    const std::string name = Cp1252ToUtf8(block.Name());
-    // A typed line holds no control characters; a received one must not break lines here or there.
-    const std::string text = WithoutControls(Cp1252ToUtf8(block.text));
-    if (block.kind == 20) {
-        if (state == SeatState::Offered)
-            OnJoinAnswer(s, name, block.text);
-        return;
-    }
-    if (state != SeatState::Admitted)
-        return; // nothing but the join answer before the admission
-    if (block.kind == 5) {
-        OnRenameRequest(s, name, block.text);
-        return;
-    }
-    if (!Admit(s, CFloodGuard::Kind::Chat))
-        return;
-    SendChat(s, text);
-    m_window.AppendLine("(" + m_game.State().g_playerName[Index(s)] + ") " + text,
-                        m_game.State().g_textColour[Index(s)], true);
-}
-
-// --- admission and renames ----------------------------------------------------------------------
-
-void CGameServer::OnJoinAnswer(int s, const std::string& name, const std::string& token) {
-    Seat& seat = m_seats[Index(s)];
-    seat.joinTimer->stop();
-    ScheduleWaiting(); // the offer is answered: the address's next connection may have its own
-    // Names with ";" or blanks would break every player list and the info answer.
-    if (!IsValidNickname(name)) {
-        RemoveClient(s, false, -1);
-        return;
-    }
-    if (m_roster.AnyBeginsWith(name)) {
-        RemoveClient(s, false, -1);
-        return;
-    }
-    const GameState& st = m_game.State();
-    const bool anonymous = name == st.g_playerName[Index(s)];
-    if (anonymous && m_lockedForAnonymous) {
-        SendToSeat(s, ServerPacket::AnonymousRefused);
-        RemoveClient(s, false, -1);
-        return;
-    }
-    if (st.g_publicGame && !anonymous) {
-        seat.pendingName = name;
-        seat.pendingToken = token;
-        if (!m_checks) {
-            RemoveClient(s, false, -1); // no check can be made: nobody enters unchecked
-            return;
-        }
-        seat.state = SeatState::Authenticating;
-        m_checks->StartJoinCheck(s);
-        return;
-    }
-    CompleteAdmission(s, name);
-}
-
-void CGameServer::CompleteAdmission(int s, const std::string& name) {
-    Seat& seat = m_seats[Index(s)];
-    if (seat.state != SeatState::Offered && seat.state != SeatState::Authenticating)
-        return;
-    seat.state = SeatState::Admitted;
-    GameState& st = m_game.State();
-    m_game.AnnounceEntered(s, name);
-    m_roster.Add(s, name, st.g_textColour[Index(s)]);
-    st.g_playerName[Index(s)] = name;
-    SendToSeat(s, ServerPacket::PlayerList);
-    SendPlayerEntered(s, name);
-    if (st.g_onlineGame) {
-        m_window.OnSeatAdmitted(s, false);
-        SendGameStart(s, kLatecomer);
-        for (int c = 0; c < 4; ++c) {
-            SendPieces(s, c, kNoSeat);
-            SendDice(s, c, kNoSeat);
-            SendTurnChange(s, c, st.g_turn[Index(c)] ? c : kNobodyMoves);
-        }
-    } else {
-        m_window.OnSeatAdmitted(s, true);
-        st.g_remotePlays[Index(s)] = true;
-    }
-    SendToSeat(s, ServerPacket::Welcome);
-}
-
-// Rows that begin with the name, in any case, and the default names, as a join is tested.
-bool CGameServer::NameTaken(const std::string& name) const {
-    for (int c = 0; c < 4; ++c)
-        if (name == kDefaultPlayerName[Index(c)])
-            return true;
-    return m_roster.AnyBeginsWith(name);
-}
-
-void CGameServer::OnRenameRequest(int s, const std::string& name, const std::string& token) {
-    if (!IsValidNickname(name)) {
-        RemoveClient(s, true, -1);
-        return;
-    }
-    if (!Admit(s, CFloodGuard::Kind::Rename))
-        return;
-    // Refused as the client's own test refuses it: the name stays, nobody is told.
-    if (NameTaken(name)) {
-        qCInfo(lcServer) << "seat" << s << "asked for a name already taken";
-        return;
-    }
-    if (m_game.State().g_publicGame) {
-        Seat& seat = m_seats[Index(s)];
-        seat.pendingName = name;
-        seat.pendingToken = token;
-        if (m_checks)
-            m_checks->StartRenameCheck(s);
-        return;
-    }
-    AcceptRename(s, name);
-}
-
-void CGameServer::AcceptRename(int s, const std::string& name) {
-    if (m_seats[Index(s)].state != SeatState::Admitted || NameTaken(name))
-        return;
-    GameState& st = m_game.State();
-    const Rgb colour = st.g_textColour[Index(s)];
-    const std::string old = st.g_playerName[Index(s)];
-    m_game.AnnounceRename(s, old, name, false);
-    m_roster.Rename(old, name, colour);
-    SendRename(s, name);
-    st.g_playerName[Index(s)] = name;
-}
-
-// --- seats leaving ------------------------------------------------------------------------------
-
-void CGameServer::HandBackGreen() {
-    GameState& st = m_game.State();
-    const bool anyPlays = st.g_remotePlays[0] || st.g_remotePlays[1] || st.g_remotePlays[2];
-    if (anyPlays || !st.g_computer[kGreen] || !st.g_publicGame || m_options.computerHost)
-        return;
-    st.g_computer[kGreen] = false;
-    SendHostBreak(true);
-    m_game.AnnounceHostBreak(true);
-}
-
-void CGameServer::ComputerTakesOver(int s) {
-    GameState& st = m_game.State();
-    st.g_computer[Index(s)] = true;
-    if (st.g_remoteTurnColour != s)
-        return;
-    st.g_turn[Index(s)] = true;
-    st.g_remoteTurnColour = -1;
-    if (m_game.Cells().Die(s) != 0)
-        m_game.ComputerMove(s);
-}
-
-void CGameServer::FreeSeat(int s) {
-    Seat& seat = m_seats[Index(s)];
-    seat.joinTimer->stop();
-    if (seat.socket) {
-        QTcpSocket* socket = seat.socket;
-        seat.socket = nullptr;
-        socket->disconnect(this);
-        CloseWhenSent(socket);
-    }
-    seat.state = SeatState::Free;
-    seat.reassembler.Reset();
-    seat.moderator = false;
-    seat.lookupId = -1;
-    seat.pendingName.clear();
-    seat.pendingToken.clear();
-    m_game.State().g_remotePlays[Index(s)] = false;
-    ScheduleWaiting();
-}
-
-void CGameServer::SeatClosed(int s) {
-    GameState& st = m_game.State();
-    const bool wasAdmitted = m_seats[Index(s)].state == SeatState::Admitted;
-    m_window.OnSeatLeft(s, wasAdmitted ? SeatExit::Left : SeatExit::Refused);
-    FreeSeat(s);
-    RecountSeats();
-    HandBackGreen();
-    ComputerTakesOver(s);
-    if (wasAdmitted)
-        m_roster.Remove(st.g_playerName[Index(s)]);
-    m_window.OnSeatFreed(s);
-    m_game.AnnounceLeft(s);
-    SendPlayerLeft(s);
-    st.g_playerName[Index(s)] = kDefaultPlayerName[Index(s)];
-}
-
-void CGameServer::RemoveClient(int s, bool announce, int kicker) {
-    if (!IsSeat(s) || m_game.State().g_netRole != kServer || !SeatUsed(s) || m_seats[Index(s)].moderator)
-        return;
-    GameState& st = m_game.State();
-    const bool wasAdmitted = m_seats[Index(s)].state == SeatState::Admitted;
-    m_window.OnSeatLeft(s, announce ? SeatExit::Kicked : SeatExit::Refused);
-    FreeSeat(s);
-    HandBackGreen();
-    if (st.g_onlineGame)
-        ComputerTakesOver(s);
-    if (wasAdmitted)
-        m_roster.Remove(st.g_playerName[Index(s)]);
-    m_window.OnSeatFreed(s);
-    RecountSeats();
-    if (announce && kicker == -1) {
-        m_game.AnnounceKicked(s);
-        SendKicked(s);
-        m_window.ClearChatInput();
-    } else if (announce && IsSeat(kicker)) {
-        m_game.AnnounceKickedBy(s, kicker);
-        SendKickedBy(s, kicker);
-    }
-    st.g_playerName[Index(s)] = kDefaultPlayerName[Index(s)];
-}
-
-void CGameServer::JoinTimeout(int s) {
-    if (m_seats[Index(s)].state != SeatState::Offered)
-        return;
-    m_squat.TimedOut(m_seats[Index(s)].peer, m_clock.elapsed());
-    SendToSeat(s, ServerPacket::VersionNotice);
-    RemoveClient(s, false, -1);
-}
-
-// --- the own addresses --------------------------------------------------------------------------
-
-void CGameServer::OnOwnAddresses(bool ok, const QStringList& addresses) {
-    if (!ok)
-        return;
-    m_window.ClearConsole();
-    m_window.SetConsoleLine(0, "STATUS: SERVER -> MODUS: [privat]");
-    m_window.SetConsoleLine(1, " ");
-    TryListing(addresses, 1, 0);
-}
-
-// The addresses are tried one after the other, each as its listing answers.
-void CGameServer::TryListing(const QStringList& addresses, int k, int lastAnswer) {
-    GameState& st = m_game.State();
-    for (; k <= addresses.size(); ++k) {
-        const std::string address = addresses[k - 1].toStdString();
-        const std::string number = std::to_string(k);
-        if (!st.g_publicGame || !m_listing) {
-            const char* kind = st.g_publicGame ? "   [Lokal]:     " : "   [Unknown]:    ";
-            m_window.SetConsoleLine(k + 1, " -> IP#" + number + kind + address);
-            continue;
-        }
-        m_window.SetConsoleLine(k + 1, " -> IP#" + number + "   [Lokal]:     " + address);
-        m_publicAddress = addresses[k - 1];
-        const std::weak_ptr<bool> alive = m_alive;
-        m_listing->InsertListing(m_publicAddress, [this, alive, addresses, k, address, number](int answer) {
-            if (alive.expired() || !IsOpen())
-                return;
-            if (answer != 1) {
-                m_publicAddress.clear();
-                m_window.SetConsoleLine(0, "STATUS: SERVER -> MODUS: [privat]");
-                TryListing(addresses, k + 1, answer);
-                return;
-            }
-            m_window.SetConsoleLine(0, "STATUS: SERVER -> MODUS: [öffentlich]");
-            const bool router = address.rfind("192.168", 0) == 0 || address.rfind("172.16", 0) == 0 ||
-                                address.rfind("127", 0) == 0 || address.rfind("10.", 0) == 0;
-            m_window.SetConsoleLine(k + 1, " -> IP#" + number +
-                                               (router ? "   [Router]:   " : "   [Internet]: ") + address);
-            // The rest are shown as the private ones are.
-            for (int rest = k + 1; rest <= addresses.size(); ++rest)
-                m_window.SetConsoleLine(rest + 1, " -> IP#" + std::to_string(rest) +
-                                                      "   [Lokal]:     " + addresses[rest - 1].toStdString());
-            emit Listed();
-        });
-        return;
-    }
-    if (st.g_publicGame && m_publicAddress.isEmpty()) {
-        delete m_info;
-        m_info = nullptr;
-        m_window.OnServerNotice(lastAnswer == 2 ? ServerNotice::BehindRouter : ServerNotice::NotListed);
-        st.g_publicGame = false;
-    }
+quint16 CGameServer::InfoPort() const {
+    return m_transport->InfoPort();
 }
 
 } // namespace tavo::net

@@ -5,15 +5,15 @@
 
 #include "game/game.h"
 #include "net/floodguard.h"
+#include "net/messages.h"
 #include "net/packets.h"
 #include "net/socketio.h"
 #include "net/squatguard.h"
+#include "net/statemessages.h"
 #include "net/wire.h"
 
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
-#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -48,9 +48,6 @@ public:
     virtual void StartRenameCheck(int seat) = 0;
 };
 
-// Public games let the computer move no faster than 500 ms a move; true when it lowered the pace.
-bool EnforcePublicSpeed(GameState& state);
-
 // Why opening failed; converts to true when it did not.
 enum class OpenFailure { None, PortInUse, GamePort, InfoPort };
 struct OpenResult {
@@ -74,6 +71,13 @@ struct ServerOptions {
     SquatLimits squat;
 };
 
+class CAdmission;
+class CListingAnnouncer;
+class CRelay;
+class CSeatTransport;
+
+// The host's side of network play in four parts with one job each: the seat transport (sockets),
+// admission (the seat table), the relay (the game's messages) and the listing announcer.
 class CGameServer : public QObject {
     Q_OBJECT
 public:
@@ -85,8 +89,8 @@ public:
 
     // Without a listing a public server goes on as a private one; without nickname checks a
     // named client of a public server is not let in.
-    void SetListing(IListing* listing) { m_listing = listing; }
-    void SetNickChecks(INickChecks* checks) { m_checks = checks; }
+    void SetListing(IListing* listing);
+    void SetNickChecks(INickChecks* checks);
 
     // Opens the game and info ports and enters the server role; on failure says why.
     OpenResult OpenServer();
@@ -94,9 +98,16 @@ public:
     void Close();
     bool IsOpen() const;
 
-    void SendToClients(int dest, int value, char type, std::string_view text, int extra, int shout = 0);
+    // A message to one seat in use, or to every seat in use but `leaveOut`.
+    void SendTo(int seat, const ServerMessage& message);
+    void Broadcast(const ServerMessage& message, int leaveOut = kNoSeat);
+    // What the rules caused, turned into the packets the clients must see.
+    void OnGameEvent(const GameEvent& event);
     // A chat line of a colour (the host's is kHostColour) to every seat but `leaveOut`.
     void SendChat(int colour, std::string_view text, int leaveOut = kNoSeat);
+    void SendShout(int colour, int number);
+    void SendHostRename(const std::string& oldName, const std::string& newName);
+    void SendGuestbookNotice(int seat);
     // Bytes from a seat's connection, however they arrive; the socket's reads come here.
     void FeedSeat(int seat, std::span<const std::uint8_t> bytes);
     // Starts the online game with colour c beginning; a running game starts over.
@@ -115,23 +126,23 @@ public:
     void AcceptRename(int seat, const std::string& name);
 
     // The seat table.
-    SeatState State(int seat) const { return m_seats[Index(seat)].state; }
-    bool SeatUsed(int seat) const { return m_seats[Index(seat)].state != SeatState::Free; }
-    bool Moderator(int seat) const { return m_seats[Index(seat)].moderator; }
+    SeatState State(int seat) const;
+    bool SeatUsed(int seat) const;
+    bool Moderator(int seat) const;
     // Also marks the seat's row of the player list.
     void SetModerator(int seat, bool moderator);
-    const std::string& PendingName(int seat) const { return m_seats[Index(seat)].pendingName; }
-    const std::string& PendingToken(int seat) const { return m_seats[Index(seat)].pendingToken; }
-    const std::string& SeatAddress(int seat) const { return m_seats[Index(seat)].address; }
+    const std::string& PendingName(int seat) const;
+    const std::string& PendingToken(int seat) const;
+    const std::string& SeatAddress(int seat) const;
     // Changes with every connection a seat takes, so that a late answer can tell it is stale.
-    int SeatSerial(int seat) const { return m_seats[Index(seat)].serial; }
+    int SeatSerial(int seat) const;
     int ClientCount() const;
-    int NextSeat() const { return m_nextSeat; }
-    bool LockedForAll() const { return m_lockedForAll; }
-    bool LockedForAnonymous() const { return m_lockedForAnonymous; }
-    void SetLockedForAll(bool locked) { m_lockedForAll = locked; }
-    void SetLockedForAnonymous(bool locked) { m_lockedForAnonymous = locked; }
-    const QString& PublicAddress() const { return m_publicAddress; }
+    int NextSeat() const;
+    bool LockedForAll() const;
+    bool LockedForAnonymous() const;
+    void SetLockedForAll(bool locked);
+    void SetLockedForAnonymous(bool locked);
+    const QString& PublicAddress() const;
     const ServerOptions& Options() const { return m_options; }
     quint16 GamePort() const;
     quint16 InfoPort() const;
@@ -141,100 +152,16 @@ signals:
     void Listed();
 
 private:
-    struct Seat {
-        SeatState state = SeatState::Free;
-        QPointer<QTcpSocket> socket;
-        CReassembler reassembler;
-        std::string address;
-        std::string peer; // the dotted address alone
-        int lookupId = -1;
-        int serial = 0;
-        bool moderator = false;
-        std::string pendingName;
-        std::string pendingToken;
-        QTimer* joinTimer = nullptr;
-        CFloodGuard flood;
-        bool dropping = false; // a slow reader about to be dropped
-    };
-    static std::size_t Index(int seat) { return static_cast<std::size_t>(seat); }
-    ServerView View() const;
-    void RefuseWith(QTcpSocket* socket, char type);
-    // Whether the seat may send one more of its kind now; kicks a seat that keeps flooding.
-    bool Admit(int seat, CFloodGuard::Kind kind);
-    void DropSlowReader(int seat);
-    bool NameTaken(const std::string& name) const;
-    void CloseWhenSent(QTcpSocket* socket);
-
-    // Typed senders, each packet written once over SendToClients.
-    void SendGameStart(int dest, int colour);
-    void SendTurnChange(int dest, int ended, int next);
-    void SendTurn(int seat, int ended);
-    void SendDice(int dest, int colour, int leaveOut);
-    void SendPieces(int dest, int colour, int leaveOut);
-    void SendFinished(int colour);
-    void SendGameOver();
-    void SendHostBreak(bool playsAgain);
-    void SendAllowPlay(int seat);
-    void SendLock(ServerPacket lock);
-    void SendShout(int colour, int number);
-    void SendToSeat(int seat, ServerPacket packet); // the packets that name nobody but their seat
-    void SendJoin(int seat);
-    void SendPlayerEntered(int seat, const std::string& name);
-    void SendRename(int seat, const std::string& name);
-    void SendPlayerLeft(int seat);
-    void SendKicked(int seat);
-    void SendKickedBy(int seat, int kicker);
-
-    void AcceptClient();
-    // A new connection: refused, held while its address has an offer unanswered, or offered a seat.
-    void TakeConnection(QTcpSocket* socket);
-    void Offer(QTcpSocket* socket, const std::string& peer);
-    void Hold(QTcpSocket* socket, const std::string& peer);
-    bool OfferPendingFor(const std::string& peer) const;
-    void ScheduleWaiting();
-    void ServeWaiting();
-    void AnswerInfoRequest();
-    void ReadSeat(int seat);
-    void OnHeader(int seat, const PacketHeader& header);
-    void OnBlock(int seat, const TextBlock& block);
-    void OnJoinAnswer(int seat, const std::string& name, const std::string& token);
-    void OnRenameRequest(int seat, const std::string& name, const std::string& token);
-    void OnDice(int seat, const PacketHeader& header);
-    void OnPieces(int seat, const PacketHeader& header);
-    void OnTurnOver(int seat, const PacketHeader& header);
-    bool HoldsTurn(int seat, int colour) const;
-    void Refuse(int seat, char letter, std::string_view reason);
-    void SeatClosed(int seat);
-    void FreeSeat(int seat);
-    void HandBackGreen();
-    void ComputerTakesOver(int seat);
-    void JoinTimeout(int seat);
-    void RecountSeats();
-    void OnOwnAddresses(bool ok, const QStringList& addresses);
-    void TryListing(const QStringList& addresses, int k, int lastAnswer);
-
+    class CTraffic;
     CGame& m_game;
     INetWindow& m_window;
     CRoster& m_roster;
-    IHostLookup& m_lookup;
     ServerOptions m_options;
-    IListing* m_listing = nullptr;
-    INickChecks* m_checks = nullptr;
-    QTcpServer* m_listen = nullptr;
-    QTcpServer* m_info = nullptr;
-    std::array<Seat, 3> m_seats;
-    int m_nextSeat = 1;
-    bool m_lockedForAll = false;
-    bool m_lockedForAnonymous = false;
-    QString m_publicAddress;
-    QElapsedTimer m_clock;
-    CSquatGuard m_squat;
-    struct Waiting {
-        QPointer<QTcpSocket> socket;
-        std::string peer;
-    };
-    std::vector<Waiting> m_waiting;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true); // guards late answers
+    std::unique_ptr<CTraffic> m_traffic;
+    std::unique_ptr<CSeatTransport> m_transport;
+    std::unique_ptr<CAdmission> m_admission;
+    std::unique_ptr<CRelay> m_relay;
+    std::unique_ptr<CListingAnnouncer> m_announcer;
 };
 
 } // namespace tavo::net

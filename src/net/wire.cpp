@@ -76,7 +76,7 @@ bool IsColour(int c) {
 }
 
 bool IsSeat(int s) {
-    return s >= 0 && s < 3;
+    return s >= 0 && s < kSeats;
 }
 
 bool IsPieceValue(int c, int value) {

@@ -4,7 +4,6 @@
 // and the Windows-1252 text of the wire. Standard C++ only; see protocol.md beside this file.
 #pragma once
 
-#include "game/cells.h"
 #include "game/gamestate.h"
 
 #include <array>
@@ -25,6 +24,8 @@ inline constexpr std::size_t kBlockSize = 231;
 inline constexpr std::size_t kTextField = 210; // text with its NUL
 inline constexpr std::size_t kNameField = 20;  // name with its NUL, or seat bytes
 inline constexpr std::size_t kInfoAnswerSize = 100;
+// The one type letter the records know of: a block follows its header.
+inline constexpr char kBlockLetter = 'M';
 
 // 12 bytes: type letter, a reserved 0, five little-endian 16-bit words.
 struct PacketHeader {
@@ -57,41 +58,11 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // Received text with every control character (C0, DEL, C1) replaced by a blank. `utf8` is UTF-8.
 std::string WithoutControls(std::string_view utf8);
 
-// What the server's builder reads besides the game: the seat table and the locks.
-struct ServerView {
-    const CCellStore& cells;
-    const GameState& state;
-    std::array<bool, 3> seatUsed{};
-    std::array<std::string, 3> seatAddress{}; // UTF-8: dotted address, " - " and host name
-    bool lockedForAll = false;
-    bool lockedForAnonymous = false;
-    std::string homePage; // for the version notice
-};
-
 // One packet as it goes on the wire: 12 bytes, or 12 + 231 for wire type 'M'.
 struct WirePacket {
     std::vector<std::uint8_t> bytes;
     bool HasBlock() const { return bytes.size() == kHeaderSize + kBlockSize; }
 };
-
-// SendToClients' builder: the letters of the server table ('B', 'N', 'Y', 'o', 'w' travel as 'M').
-// `text` is UTF-8. `shout` goes into word1 of a 'G'. An unknown letter builds nothing (empty bytes).
-WirePacket BuildServerPacket(const ServerView& view, int dest, int value, char type, std::string_view text,
-                             int extra, int shout = 0);
-// The seats, in the order 0, 1, 2, that SendToClients writes the packet to: `dest` 0..2 alone if in
-// use; 3 every seat in use but `extra`, with the TurnChange and KickedBy rules.
-std::vector<int> Recipients(const ServerView& view, int dest, char type, int value, int extra);
-
-// SendToServer's builder: the letters of the client table ('J' and 'N' travel as 'M'; 'M' is kind 0).
-// `text` is UTF-8; `token` the authentication token (empty when not logged in).
-WirePacket BuildClientPacket(const CCellStore& cells, const GameState& state, int value, char type,
-                             std::string_view text, std::string_view token, int shout = 0);
-
-// The 100-byte answer of the info port: host name, "  " + name per seat in use, then "@" when
-// locked for all or "#" when locked for anonymous players; NUL-terminated, cut to fit.
-std::array<std::uint8_t, kInfoAnswerSize> BuildInfoAnswer(const GameState& state,
-                                                          const std::array<bool, 3>& seatUsed,
-                                                          bool lockedForAll, bool lockedForAnonymous);
 
 // Collects records from a byte stream, per connection: headers of 12 bytes, and after an 'M'
 // header the 231-byte block. Holds at most one incomplete record.

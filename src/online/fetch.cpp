@@ -56,9 +56,11 @@ CFetcher::Ticket CFetcher::FetchUrl(const QUrl& url, Answer answer) {
     const Ticket ticket = ++m_lastTicket;
     m_open.emplace(ticket, reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply, ticket, answer] {
-        // An answer with an HTTP error status is still an answer; only a failed connection,
-        // a refused certificate or a lapsed time limit is no answer at all.
-        const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        // An answer with an HTTP error status is still an answer; a failed connection, a refused
+        // certificate, a lapsed time limit or a server error (5xx: the service could not answer,
+        // its database failed) is none at all.
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const bool answered = status.isValid() && status.toInt() < 500;
         const QByteArray body = answered ? reply->readAll() : QByteArray();
         // An answer may open a modal box; its nested loop must not run inside the reply's signal,
         // while the network stack still holds the reply that the loop may delete.

@@ -8,6 +8,7 @@
 #include "online/servicecontract.h"
 
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <memory>
 
@@ -27,7 +28,12 @@ COnlineServices::COnlineServices(CGame& game, net::IChatView& chat, IOnlineNotic
                                  CFetcher& fetcher, const CSettings& settings, QObject* parent)
     : QObject(parent), m_game(game), m_chat(chat), m_notices(notices), m_fetcher(fetcher),
       m_guestbookPage(settings.Value(setting::kGuestbookPage)),
-      m_serviceSet(!settings.Value(setting::kServiceBase).isEmpty()) {}
+      m_serviceSet(!settings.Value(setting::kServiceBase).isEmpty()) {
+    m_tellSeat = [this](int seat) {
+        if (m_server)
+            m_server->SendGuestbookNotice(seat);
+    };
+}
 
 QString COnlineServices::CheckValue() const {
     return QString::number(MakeCheckValue(m_publicAddress.toStdString(), TimeSeed()));
@@ -79,7 +85,23 @@ void COnlineServices::ReportPoints(int colour, int points) {
                                                                 {"count", std::to_string(points)},
                                                                 {"ip", m_publicAddress.toStdString()},
                                                                 {"pass", CheckValue().toStdString()}});
-    m_fetcher.FetchService(request, [](bool, const QByteArray&) {});
+    SendPoints(request, 0);
+}
+
+void COnlineServices::SendPoints(const std::string& request, int attempt) {
+    const QPointer<COnlineServices> self(this);
+    m_fetcher.FetchService(request, [this, self, request, attempt](bool ok, const QByteArray&) {
+        if (ok || !self)
+            return;
+        if (attempt + 1 >= m_pointsAttempts) {
+            if (m_pointsAttempts > 1)
+                qCWarning(lcOnline) << "a points report got no answer" << m_pointsAttempts
+                                    << "times; given up";
+            return;
+        }
+        QTimer::singleShot(m_pointsDelayMs << attempt, this,
+                           [this, request, attempt] { SendPoints(request, attempt + 1); });
+    });
 }
 
 void COnlineServices::CapturePointsWorker(int colour) {
@@ -116,8 +138,8 @@ void COnlineServices::GuestbookCheckWorker() {
                                    if (i == kGreen)
                                        m_chat.AppendLine("•Du hast eine neue Nachricht in deinem Gästebuch•",
                                                          m_game.State().g_systemColour, true);
-                                   else
-                                       m_game.Effects().SendToClients(i, -1, 'V', {}, -1);
+                                   else if (m_tellSeat)
+                                       m_tellSeat(i);
                                }
                            });
 }
@@ -163,16 +185,11 @@ void COnlineServices::TellServiceUnreachable() {
         return;
     }
     m_unreachableShown = true;
-    // From the event loop: the box's nested loop must not run inside a seat's read or a reply.
     const QPointer<COnlineServices> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [this, self] {
-            m_notices.OnDatabaseUnreachable();
-            if (self)
-                m_unreachableShown = false;
-        },
-        Qt::QueuedConnection);
+    m_notices.OnDatabaseUnreachable([this, self] {
+        if (self)
+            m_unreachableShown = false;
+    });
 }
 
 void COnlineServices::JoinCheckWorker(int seat) {

@@ -34,8 +34,8 @@ public:
     virtual void OnVersionAnswer(const VersionAnswer& /*answer*/) {}
     // The update check has no web service address to ask.
     virtual void OnUpdateCheckWithoutService() {}
-    // A nickname check could not be made.
-    virtual void OnDatabaseUnreachable() {}
+    // A nickname check could not be made; `told` runs once the host has seen it.
+    virtual void OnDatabaseUnreachable(std::function<void()> told) { told(); }
     virtual void OnGuestbookPage(const GuestbookPage& /*page*/) {}
 };
 
@@ -49,6 +49,9 @@ public:
     QString m_publicServerName;
     // The address the own server is listed under; set while a listing is tried or holds.
     QString m_publicAddress;
+
+    // Tells a seat's client of a new entry in its guestbook; the server's notice unless replaced.
+    std::function<void(int seat)> m_tellSeat;
 
     // The server whose clients the nickname checks are for.
     void SetServer(net::CGameServer* server) { m_server = server; }
@@ -72,6 +75,13 @@ public:
     // the points value current at the finish.
     void CapturePointsWorker(int colour);
     void FinishPointsWorker(int colour, int points);
+    // A points report that gets no answer is sent again after `firstDelayMs`, then after twice
+    // that and so on, `attempts` times in all (1: never again, the window's way). A finish counts
+    // once per name and server, so a repeat is safe.
+    void SetPointsAttempts(int attempts, int firstDelayMs) {
+        m_pointsAttempts = attempts;
+        m_pointsDelayMs = firstDelayMs;
+    }
     // Timer 1000.
     void OnGuestbookTimer();
     // A player-list row was selected; `name` is its text.
@@ -79,6 +89,7 @@ public:
 
 private:
     void ReportPoints(int colour, int points);
+    void SendPoints(const std::string& request, int attempt);
     // authclient.php for the seat; `apply` gets the reading unless the seat moved on meanwhile.
     void CheckSeat(int seat, net::CGameServer::SeatState expected,
                    std::function<void(const ClientCheck&)> apply);
@@ -98,6 +109,8 @@ private:
     bool m_unreachableShown = false;
     QString m_guestbookPage;
     bool m_serviceSet = false;
+    int m_pointsAttempts = 1;
+    int m_pointsDelayMs = 0;
 };
 
 } // namespace tavo::online

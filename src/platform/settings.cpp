@@ -10,6 +10,18 @@
 
 namespace tavo {
 
+const QStringList& KnownSettingKeys() {
+    using namespace setting;
+    static const QStringList keys = {
+        QLatin1String(kHomePage),          QLatin1String(kHelpPage),         QLatin1String(kRegistrationPage),
+        QLatin1String(kSoundDownloadPage), QLatin1String(kContactEmail),     QLatin1String(kCreditLine),
+        QLatin1String(kServiceBase),       QLatin1String(kGuestbookPage),    QLatin1String(kDownloadPage),
+        QLatin1String(kSupportEmail),      QLatin1String(kCaCertificate),    QLatin1String(kRequestTimeoutMs),
+        QLatin1String(kHostName),          QLatin1String(kConnectTimeoutMs),
+    };
+    return keys;
+}
+
 QString CSettings::DefaultFile() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .filePath("tavo.conf");

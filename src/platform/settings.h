@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
@@ -28,7 +29,14 @@ inline constexpr const char* kRequestTimeoutMs = "request_timeout_ms"; // 20000 
 inline constexpr const char* kHostName =
     "host_name"; // tavo-server's green in the player list, "Spieler4" when not set
 inline constexpr const char* kConnectTimeoutMs = "connect_timeout_ms"; // 10000 when not set
+// tavo-server's first pause before listing again (doubled up to 5 minutes), 15000 when not set,
+// and how often it renews its listing, 600000 when not set.
+inline constexpr const char* kListingRetryMs = "listing_retry_ms";
+inline constexpr const char* kListingRenewMs = "listing_renew_ms";
 } // namespace setting
+
+// Every key above, for telling a misspelt one.
+const QStringList& KnownSettingKeys();
 
 class CSettings {
 public:

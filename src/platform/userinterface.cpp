@@ -15,19 +15,37 @@ CQtUserInterface::CQtUserInterface() = default;
 
 CQtUserInterface::~CQtUserInterface() = default;
 
-MsgAnswer CQtUserInterface::MessageBox(QWidget* parent, const QString& caption, const QString& text,
-                                       MsgIcon icon, MsgButtons buttons) {
+namespace {
+
+// Shown with open(): window modal over its parent, without an event loop of its own.
+QMessageBox* OpenBox(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                     QMessageBox::StandardButtons buttons) {
     static constexpr QMessageBox::Icon kIcons[] = {QMessageBox::NoIcon, QMessageBox::Information,
                                                    QMessageBox::Warning, QMessageBox::Question,
                                                    QMessageBox::Critical};
-    QMessageBox box(kIcons[static_cast<int>(icon)], caption, text,
-                    buttons == MsgButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                    parent);
-    box.setTextFormat(Qt::PlainText);
-    const int answer = box.exec();
-    if (buttons == MsgButtons::Ok)
-        return MsgAnswer::Ok;
-    return answer == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No;
+    auto* box = new QMessageBox(kIcons[static_cast<int>(icon)], caption, text, buttons, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+} // namespace
+
+void CQtUserInterface::Notify(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                              std::function<void()> closed) {
+    QMessageBox* box = OpenBox(parent, caption, text, icon, QMessageBox::Ok);
+    if (closed)
+        QObject::connect(box, &QMessageBox::finished, box, [closed = std::move(closed)](int) { closed(); });
+    box->open();
+}
+
+void CQtUserInterface::Ask(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                           std::function<void(MsgAnswer)> answered) {
+    QMessageBox* box = OpenBox(parent, caption, text, icon, QMessageBox::Yes | QMessageBox::No);
+    QObject::connect(box, &QMessageBox::finished, box, [answered = std::move(answered)](int result) {
+        answered(result == QMessageBox::Yes ? MsgAnswer::Yes : MsgAnswer::No);
+    });
+    box->open();
 }
 
 QString CQtUserInterface::OpenFileName(QWidget* parent, const QString& filter) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 class QSoundEffect;
@@ -23,9 +24,17 @@ class IUserInterface {
 public:
     virtual ~IUserInterface() = default;
 
-    // A modal box over `parent`; blocks until answered (timers and sockets keep running).
-    virtual MsgAnswer MessageBox(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
-                                 MsgButtons buttons) = 0;
+    // Nothing here waits for a person: no handler runs inside another's box, and no socket is served
+    // while a handler is half done. A caller changes its state first, then tells or asks.
+
+    // A box over `parent` with an OK button; returns at once. `closed`, when given, runs once the box
+    // has been closed.
+    virtual void Notify(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                        std::function<void()> closed = {}) = 0;
+    // A box with Yes and No; returns at once, and `answered` runs once the person has answered (No when
+    // the box is closed otherwise).
+    virtual void Ask(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                     std::function<void(MsgAnswer)> answered) = 0;
     // The chosen file's full path, or an empty string when cancelled.
     virtual QString OpenFileName(QWidget* parent, const QString& filter) = 0;
     // Hands the address to the system's default handler (browser, mail program).
@@ -39,8 +48,10 @@ class CQtUserInterface : public IUserInterface {
 public:
     CQtUserInterface();
     ~CQtUserInterface() override;
-    MsgAnswer MessageBox(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
-                         MsgButtons buttons) override;
+    void Notify(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                std::function<void()> closed = {}) override;
+    void Ask(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+             std::function<void(MsgAnswer)> answered) override;
     QString OpenFileName(QWidget* parent, const QString& filter) override;
     bool OpenUrl(const QUrl& url) override;
     SoundResult PlaySound(const QString& path) override;

@@ -3,10 +3,11 @@
 // The host of tavo-server: opening, the computer's moves, the log, the commands and the close.
 #include "server/headlesshost.h"
 
+#include "common/chatparser.h"
+#include "common/commandids.h"
+#include "common/computertimer.h"
 #include "lan/avahiannouncer.h"
 #include "net/wire.h"
-#include "shell/chatparser.h"
-#include "shell/commandids.h"
 
 #include <QHostAddress>
 
@@ -33,15 +34,22 @@ int CServerLookup::LookUpAddress(const QString& address, ReverseAnswer answer) {
 }
 
 bool CServerLookup::LookUpOwnAddresses(OwnAnswer answer) {
+    const OwnAnswer told = [this, answer](bool ok, const QStringList& addresses) {
+        if (ok && m_onAddresses)
+            m_onAddresses(addresses);
+        answer(ok, addresses);
+    };
     if (!m_config.bindGiven || m_config.bind == QHostAddress(QHostAddress::AnyIPv4))
-        return m_qt.LookUpOwnAddresses(std::move(answer));
-    answer(true, {m_config.bind.toString()});
+        return m_qt.LookUpOwnAddresses(told);
+    told(true, {m_config.bind.toString()});
     return true;
 }
 
 CHeadlessHost::CHeadlessHost(ServerConfig config, CSettings settings, CServerLog& log, QObject* parent)
     : QObject(parent), m_config(std::move(config)), m_settings(std::move(settings)), m_log(log) {
-    connect(&m_computer, &QTimer::timeout, this, &CHeadlessHost::OnComputerTick);
+    // Asleep while no computer colour can act, so an idle server wakes nobody even at speed 0.
+    m_computer = new CComputerTimer([this] { return m_game.ComputerTickActs(); },
+                                    [this] { m_game.OnComputerTimer(); }, this);
     connect(&m_guestbook, &QTimer::timeout, this, [this] {
         if (m_online)
             m_online->OnGuestbookTimer();
@@ -61,7 +69,6 @@ QString CHeadlessHost::Name(int colour) const {
 }
 
 bool CHeadlessHost::Open() {
-    GameState& s = m_game.State();
     const QString host = m_settings.Value(setting::kHostName).isEmpty()
                              ? QStringLiteral("Spieler4")
                              : m_settings.Value(setting::kHostName);
@@ -69,8 +76,8 @@ bool CHeadlessHost::Open() {
         BadStartLine(QStringLiteral("host_name wants 2 to 19 letters and digits"));
         return false;
     }
-    s.g_playerName[kGreen] = host.toStdString();
-    s.g_computerSpeedMs = static_cast<std::uint32_t>(m_config.speedMs);
+    m_game.SetPlayerName(kGreen, host.toStdString());
+    m_game.SetComputerSpeed(static_cast<unsigned>(m_config.speedMs));
     for (int colour = 0; colour < 4; ++colour)
         m_game.SetComputerStrength(colour, m_config.strength);
 
@@ -82,12 +89,23 @@ bool CHeadlessHost::Open() {
                                "or TAVO_SERVICE_BASE"));
             return false;
         }
-        s.g_publicGame = true;
-        if (net::EnforcePublicSpeed(s))
+        m_game.SetPublicGame(true);
+        if (m_game.EnforcePublicSpeed())
             OnServerNotice(net::ServerNotice::PublicSpeedLowered);
         m_fetcher = std::make_unique<online::CFetcher>(m_settings);
         m_online = std::make_unique<online::COnlineServices>(m_game, *this, *this, *m_fetcher, m_settings);
         m_online->m_publicServerName = m_config.publicName;
+        // Without a window nobody would notice a lost report: it is sent again a few times.
+        m_online->SetPointsAttempts(6, 2000);
+        KeeperTimes times;
+        times.firstRetryMs = m_settings.Value(setting::kListingRetryMs).toInt() > 0
+                                 ? m_settings.Value(setting::kListingRetryMs).toInt()
+                                 : times.firstRetryMs;
+        times.renewMs = m_settings.Value(setting::kListingRenewMs).toInt() > 0
+                            ? m_settings.Value(setting::kListingRenewMs).toInt()
+                            : times.renewMs;
+        m_keeper = std::make_unique<CListingKeeper>(*m_online, *m_fetcher, m_log, times);
+        m_lookup.m_onAddresses = [this](const QStringList& addresses) { m_keeper->SetAddresses(addresses); };
     }
 
     net::ServerOptions options;
@@ -98,12 +116,12 @@ bool CHeadlessHost::Open() {
     options.computerHost = true;
     m_server = std::make_unique<net::CGameServer>(m_game, *this, m_roster, m_lookup, options);
     if (m_online) {
-        m_server->SetListing(m_online.get());
+        m_server->SetListing(m_keeper.get());
         m_server->SetNickChecks(m_online.get());
         m_online->SetServer(m_server.get());
     }
     connect(m_server.get(), &net::CGameServer::Listed, this, [this] {
-        m_log.Line(QStringLiteral("listed as %1 at %2").arg(m_config.publicName, m_server->PublicAddress()));
+        m_log.Line(QStringLiteral("listed as %1 at %2").arg(m_config.publicName, m_keeper->ListedAddress()));
         m_guestbook.start(timer::kGuestbookMs);
     });
     const net::OpenResult opened = m_server->OpenServer();
@@ -223,7 +241,7 @@ void CHeadlessHost::ChatCommand(const QString& line) {
 
 void CHeadlessHost::StartWithEverybody(int colour) {
     // Everyone seated plays, as a host would tick them before starting for them.
-    for (int seat = 0; seat < 3; ++seat)
+    for (int seat = 0; seat < kSeats; ++seat)
         if (m_server->State(seat) == net::CGameServer::SeatState::Admitted &&
             !m_game.State().g_remotePlays[static_cast<std::size_t>(seat)])
             m_server->ToggleAllowPlay(seat);
@@ -232,7 +250,7 @@ void CHeadlessHost::StartWithEverybody(int colour) {
 
 int CHeadlessHost::AdmittedCount() const {
     int count = 0;
-    for (int seat = 0; seat < 3; ++seat)
+    for (int seat = 0; seat < kSeats; ++seat)
         count += m_server->State(seat) == net::CGameServer::SeatState::Admitted;
     return count;
 }
@@ -251,8 +269,10 @@ void CHeadlessHost::Shutdown() {
         return;
     m_closing = true;
     FlushChat();
-    m_computer.stop();
+    m_computer->Stop();
     m_guestbook.stop();
+    if (m_keeper)
+        m_keeper->Stop();
     const bool listed = m_server && m_online && m_game.State().g_publicGame;
     if (m_server)
         m_server->CloseServer();
@@ -297,19 +317,30 @@ void CHeadlessHost::FlushChat() {
     m_chatLine.clear();
 }
 
-void CHeadlessHost::SendToClients(int dest, int value, char type, std::string_view text, int extra) {
+void CHeadlessHost::OnGameEvent(const GameEvent& event) {
     if (m_server)
-        m_server->SendToClients(dest, value, type, text, extra);
-}
-
-void CHeadlessHost::SendShoutToClients(int value, int shout) {
-    if (m_server)
-        m_server->SendToClients(3, value, 'G', {}, -1, shout);
+        m_server->OnGameEvent(event);
+    std::visit(Overloaded{
+                   [this](const event::GameStarted& e) {
+                       m_running = true;
+                       m_log.Line(QStringLiteral("game started, %1 begins").arg(Name(e.colour)));
+                   },
+                   [this](const event::Finished& e) {
+                       m_log.Line(QStringLiteral("finished %1").arg(Name(e.colour)));
+                   },
+                   [this](const event::AllHome&) {
+                       m_running = false;
+                       m_computer->Stop();
+                       m_log.Line(QStringLiteral("game over"));
+                   },
+                   [](const auto&) {},
+               },
+               event);
 }
 
 void CHeadlessHost::RestartComputerTimer(unsigned intervalMs) {
     if (!m_closing)
-        m_computer.start(static_cast<int>(intervalMs));
+        m_computer->Start(intervalMs);
 }
 
 void CHeadlessHost::StartCapturePoints(int colour) {
@@ -322,32 +353,6 @@ void CHeadlessHost::StartFinishPoints(int colour, int points) {
         m_online->FinishPointsWorker(colour, points);
 }
 
-bool CHeadlessHost::ComputerHoldsTurn() const {
-    const GameState& s = m_game.State();
-    for (int c = 0; c < kColours; ++c) {
-        const auto i = static_cast<std::size_t>(c);
-        if (s.g_turn[i] && s.g_computer[i] && !s.g_finished[i])
-            return true;
-    }
-    return false;
-}
-
-// The timer runs only while a computer colour holds the turn, so an idle server sleeps even at
-// speed 0.
-void CHeadlessHost::OnComputerTick() {
-    m_game.OnComputerTimer();
-    if (!ComputerHoldsTurn())
-        m_computer.stop();
-}
-
-void CHeadlessHost::WakeComputer() {
-    // After the server's own steps: the computer may have just taken over a colour.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_closing && m_running && ComputerHoldsTurn() && !m_computer.isActive())
-            m_computer.start(static_cast<int>(m_game.State().g_computerSpeedMs));
-    });
-}
-
 // --- what the server reports --------------------------------------------------------------------
 
 void CHeadlessHost::OnSeatAdmitted(int seat, bool) {
@@ -358,15 +363,10 @@ void CHeadlessHost::OnSeatAdmitted(int seat, bool) {
     QTimer::singleShot(0, this, &CHeadlessHost::StartWhenSeated);
 }
 
-void CHeadlessHost::OnSeatFreed(int) {
-    WakeComputer();
-}
-
 void CHeadlessHost::OnAllowPlayChanged(int seat, bool plays) {
     m_log.Line(QStringLiteral("seat %1 %2")
                    .arg(seat)
                    .arg(plays ? QStringLiteral("plays") : QStringLiteral("only chats")));
-    WakeComputer();
 }
 
 void CHeadlessHost::OnSeatLeft(int seat, net::SeatExit how) {
@@ -406,19 +406,6 @@ void CHeadlessHost::OnPacketRefused(int seat, char letter, std::string_view reas
                    .arg(QString::fromUtf8(reason.data(), static_cast<qsizetype>(reason.size()))));
 }
 
-void CHeadlessHost::OnPacketSent(int dest, int value, char type, int) {
-    if (type == 'S' && dest == 3 && net::IsColour(value)) {
-        m_running = true;
-        m_log.Line(QStringLiteral("game started, %1 begins").arg(Name(value)));
-    } else if (type == 'F' && net::IsColour(value)) {
-        m_log.Line(QStringLiteral("finished %1").arg(Name(value)));
-    } else if (type == 'E') {
-        m_running = false;
-        m_computer.stop();
-        m_log.Line(QStringLiteral("game over"));
-    }
-}
-
 void CHeadlessHost::OnServerNotice(net::ServerNotice notice) {
     switch (notice) {
     case net::ServerNotice::PublicSpeedLowered:
@@ -440,8 +427,9 @@ void CHeadlessHost::OnServerNotice(net::ServerNotice notice) {
     }
 }
 
-void CHeadlessHost::OnDatabaseUnreachable() {
+void CHeadlessHost::OnDatabaseUnreachable(std::function<void()> told) {
     m_log.Line(QStringLiteral("the web service could not check a nickname"));
+    told();
 }
 
 } // namespace tavo::server

@@ -4,6 +4,7 @@
 // green; the log, the commands of standard input and the orderly close live here.
 #pragma once
 
+#include "common/computertimer.h"
 #include "game/game.h"
 #include "lan/lan.h"
 #include "net/hostlookup.h"
@@ -13,6 +14,7 @@
 #include "online/fetch.h"
 #include "online/onlineservices.h"
 #include "platform/settings.h"
+#include "server/listingkeeper.h"
 #include "server/options.h"
 #include "server/serverlog.h"
 
@@ -31,6 +33,8 @@ namespace tavo::server {
 class CServerLookup : public net::IHostLookup {
 public:
     CServerLookup(const ServerConfig& config) : m_config(config) {}
+    // Told the own addresses before the server tries them.
+    std::function<void(const QStringList&)> m_onAddresses;
     int LookUpAddress(const QString& address, ReverseAnswer answer) override;
     bool LookUpOwnAddresses(OwnAnswer answer) override;
     void LookUpName(const QString& name, OwnAnswer answer) override {
@@ -58,6 +62,12 @@ public:
     void Command(const QString& line);
     // Closes as "Server schließen" does, removes a listing within its time limit, then emits Closed.
     void Shutdown();
+    quint16 GamePort() const { return m_server ? m_server->GamePort() : 0; }
+    // Tries or renews the public listing at once (on SIGHUP).
+    void HurryListing() {
+        if (m_keeper)
+            m_keeper->Hurry();
+    }
 
 signals:
     void Closed();
@@ -68,12 +78,10 @@ private:
     void RedrawBoard() override {}
     void SetDieFace(int, int) override {}
     void AppendLine(std::string_view text, Rgb colour, bool newLine) override;
-    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override;
-    void SendToServer(int, char, std::string_view) override {}
-    void SendShoutToClients(int value, int shout) override;
-    void SendShoutToServer(int) override {}
+    // The server's packets, and the log's lines of the game's start and end.
+    void OnGameEvent(const GameEvent& event) override;
     void RestartComputerTimer(unsigned intervalMs) override;
-    void StopComputerTimer() override { m_computer.stop(); }
+    void StopComputerTimer() override { m_computer->Stop(); }
     void FocusChatInput() override {}
     void OpenPlayerStats() override {}
     void StartCapturePoints(int colour) override;
@@ -81,21 +89,16 @@ private:
 
     // net::INetWindow
     void OnSeatAdmitted(int seat, bool allowPlayTicked) override;
-    void OnSeatFreed(int seat) override;
     void OnAllowPlayChanged(int seat, bool plays) override;
     void OnServerNotice(net::ServerNotice notice) override;
     void OnPacketRefused(int seat, char letter, std::string_view reason) override;
     void OnSeatLeft(int seat, net::SeatExit how) override;
-    void OnPacketSent(int dest, int value, char type, int extra) override;
 
     // online::IOnlineNotices
-    void OnDatabaseUnreachable() override;
+    void OnDatabaseUnreachable(std::function<void()> told) override;
 
     bool MenuCommand(const QString& line);
     void ChatCommand(const QString& line);
-    void OnComputerTick();
-    bool ComputerHoldsTurn() const;
-    void WakeComputer();
     void StartWhenSeated();
     void StartWithEverybody(int colour);
     int AdmittedCount() const;
@@ -108,13 +111,14 @@ private:
     CSettings m_settings;
     CServerLog& m_log;
     CGame m_game{*this};
-    net::CRoster m_roster;
+    net::CRoster m_roster{m_game.State()};
     CServerLookup m_lookup{m_config};
     std::unique_ptr<online::CFetcher> m_fetcher;
     std::unique_ptr<online::COnlineServices> m_online;
+    std::unique_ptr<CListingKeeper> m_keeper;
     std::unique_ptr<net::CGameServer> m_server;
     std::unique_ptr<lan::IAnnouncer> m_announcer;
-    QTimer m_computer;
+    CComputerTimer* m_computer = nullptr;
     QTimer m_guestbook;
     // Refused packets logged per seat in the current second: a flooding peer cannot flood the log.
     QElapsedTimer m_clock;

@@ -1,9 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-server: hosts network games without a window, for a machine without a display.
+#include "common/version.h"
+#include "platform/servicemanager.h"
+#include "server/controlsocket.h"
 #include "server/headlesshost.h"
 #include "server/options.h"
 #include "server/serverlog.h"
+#include "server/settingscheck.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,10 +23,19 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
-// Only what is safe in a handler: the loop reads the pipe and closes in order.
-void OnSignal(int) {
-    const char byte = 1;
+// Only what is safe in a handler: the loop reads the signal's number from the pipe.
+void OnSignal(int number) {
+    const char byte = static_cast<char>(number);
     [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// Warnings go to standard error; with errors the start (or the check) ends with kBadStart.
+bool Report(const tavo::server::SettingsFindings& found) {
+    for (const QString& warning : found.warnings)
+        tavo::server::BadStartLine(QStringLiteral("warning: ") + warning);
+    for (const QString& error : found.errors)
+        tavo::server::BadStartLine(error);
+    return found.errors.isEmpty();
 }
 
 // A settings file named on the command line must be there; tavo.conf may be missing, not unreadable.
@@ -41,7 +54,7 @@ bool SettingsReadable(const QString& file, bool named) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavo-server"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.98"));
+    QCoreApplication::setApplicationVersion(QLatin1String(tavo::kVersion));
 
     const tavo::server::ParsedArguments parsed = tavo::server::ParseArguments(QCoreApplication::arguments());
     if (!parsed.config) {
@@ -52,11 +65,25 @@ int main(int argc, char* argv[]) {
         return parsed.exitCode;
     }
     const tavo::server::ServerConfig config = *parsed.config;
+    if (!config.controlCommand.isEmpty())
+        return tavo::server::SendControlCommand(config.controlSocket.isEmpty()
+                                                    ? tavo::server::DefaultControlPath(config.gamePort)
+                                                    : config.controlSocket,
+                                                config.controlCommand);
     const QString file = config.configFile.isEmpty() ? tavo::CSettings::DefaultFile() : config.configFile;
     if (!SettingsReadable(file, !config.configFile.isEmpty())) {
         tavo::server::BadStartLine(QStringLiteral("settings file %1 cannot be read").arg(file));
         return tavo::server::kBadStart;
     }
+    const auto findings = tavo::server::CheckSettings(file, tavo::CSettings::Load(config.configFile), config);
+    if (config.checkConfig) {
+        if (!Report(findings))
+            return tavo::server::kBadStart;
+        std::fprintf(stdout, "%s: ok\n", qPrintable(file));
+        return 0;
+    }
+    if (!Report(findings))
+        return tavo::server::kBadStart;
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) {
         tavo::server::BadStartLine(QStringLiteral("no pipe for signals"));
@@ -66,11 +93,12 @@ int main(int argc, char* argv[]) {
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (int number : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(number, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
     tavo::server::CServerLog log;
+    tavo::CServiceManager manager;
     tavo::server::CHeadlessHost host(config, tavo::CSettings::Load(config.configFile), log);
     if (!host.Open())
         return tavo::server::kBadStart;
@@ -78,11 +106,39 @@ int main(int argc, char* argv[]) {
         &host, &tavo::server::CHeadlessHost::Closed, &app, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
 
+    // Standard input's commands also come through the control socket, for a server without a terminal.
+    tavo::server::CControlSocket controlSocket([&host](const QString& line) { host.Command(line); }, log);
+    const QString control = config.controlSocket.isEmpty() ? tavo::server::DefaultControlPath(host.GamePort())
+                                                           : config.controlSocket;
+    QString controlError;
+    if (!controlSocket.Listen(control, &controlError)) {
+        tavo::server::BadStartLine(controlError);
+        if (!config.controlSocket.isEmpty())
+            return tavo::server::kBadStart;
+    } else {
+        log.Line(QStringLiteral("control socket %1").arg(control));
+    }
+    manager.Ready(QStringLiteral("game port %1").arg(config.gamePort));
+
     QSocketNotifier signalled(g_signalPipe[0], QSocketNotifier::Read);
-    QObject::connect(&signalled, &QSocketNotifier::activated, &host, [&host] {
-        char byte = 0;
-        [[maybe_unused]] const auto got = ::read(g_signalPipe[0], &byte, 1);
-        host.Shutdown();
+    QObject::connect(&signalled, &QSocketNotifier::activated, &host, [&] {
+        char number = 0;
+        if (::read(g_signalPipe[0], &number, 1) != 1)
+            return;
+        if (number != SIGHUP) {
+            manager.Stopping(QStringLiteral("closing"));
+            return host.Shutdown();
+        }
+        // The settings take effect at the next start; a reload checks them and hurries the listing.
+        manager.Reloading();
+        const bool fine =
+            Report(tavo::server::CheckSettings(file, tavo::CSettings::Load(config.configFile), config));
+        log.Line(
+            fine ? QStringLiteral(
+                       "reloaded: the settings file is fine; its changes take effect at the next start")
+                 : QStringLiteral("reloaded: the settings file has errors; the next start will refuse it"));
+        host.HurryListing();
+        manager.Ready(QStringLiteral("game port %1").arg(config.gamePort));
     });
 
     // Standard input may be a terminal, a pipe or nothing at all (a service): at its end the

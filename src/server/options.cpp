@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the command line of tavo-server.
 #include "server/options.h"
+#include "common/version.h"
 
 #include "net/wire.h"
 
@@ -40,11 +41,21 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     const QCommandLineOption speed("speed", "Milliseconds per computer move (1000).", "MS");
     const QCommandLineOption strength("strength",
                                       "The computer's strength: easy, standard, strong or master.", "LEVEL");
+    const QCommandLineOption control("control",
+                                     "Send COMMAND (as typed on standard input) to the running "
+                                     "server and print its answer.",
+                                     "COMMAND");
+    const QCommandLineOption controlSocket("control-socket",
+                                           "The control socket (default: in the runtime "
+                                           "folder, one per game port).",
+                                           "PATH");
+    const QCommandLineOption checkConfig("check-config", "Test the settings file and exit: 0 when fine, 2 "
+                                                         "when not.");
     const QCommandLineOption noAnnounce("no-announce", "Do not announce the server on the local network.");
     const QCommandLineOption help({"h", "help"}, "Show this help.");
     const QCommandLineOption version({"v", "version"}, "Show the version.");
     parser.addOptions({gamePort, infoPort, bind, publicName, config, startWhen, startColour, speed, strength,
-                       noAnnounce, help, version});
+                       control, controlSocket, checkConfig, noAnnounce, help, version});
     if (!parser.parse(arguments))
         return Fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -52,7 +63,7 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     if (parser.isSet(help))
         return {std::nullopt, parser.helpText(), 0};
     if (parser.isSet(version))
-        return {std::nullopt, QStringLiteral("tavo-server 0.98\n"), 0};
+        return {std::nullopt, QStringLiteral("tavo-server %1\n").arg(QLatin1String(kVersion)), 0};
 
     ServerConfig out;
     const auto port = [&](const QCommandLineOption& option, quint16& into) {
@@ -79,6 +90,9 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
             return Fail(QStringLiteral("--public wants a name of 2 to 19 letters and digits"));
     }
     out.configFile = parser.value(config);
+    out.controlSocket = parser.value(controlSocket);
+    out.controlCommand = parser.value(control);
+    out.checkConfig = parser.isSet(checkConfig);
     if (parser.isSet(startWhen)) {
         const auto n = Number(parser.value(startWhen), 1, 3);
         if (!n)

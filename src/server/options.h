@@ -24,6 +24,9 @@ struct ServerConfig {
     int startColour = 0; // red
     int speedMs = 1000;
     Strength strength = Strength::kStandard; // of every colour the computer plays
+    QString controlSocket;                   // empty: DefaultControlPath of the game port
+    QString controlCommand;                  // set: send it to a running server and print the answer
+    bool checkConfig = false;                // test the settings file and exit
     bool announce = true;                    // on the local network, by DNS-SD
 };
 

@@ -17,6 +17,8 @@ void CServerLog::Line(const QString& text) {
                                 .toUtf8();
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), m_out);
     std::fflush(m_out);
+    if (m_tap)
+        m_tap(clean);
 }
 
 void BadStartLine(const QString& text) {

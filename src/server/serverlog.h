@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 
 namespace tavo::server {
 
@@ -14,10 +15,16 @@ public:
     explicit CServerLog(std::FILE* out = stdout) : m_out(out) {}
     // Control characters become blanks, so a peer's text cannot forge or break lines.
     void Line(const QString& text);
+    // While set, every line goes there too (the answer to a command of the control socket).
+    void SetTap(std::function<void(const QString& line)> tap) { m_tap = std::move(tap); }
 
 private:
     std::FILE* m_out;
+    std::function<void(const QString&)> m_tap;
 };
+
+// The exit status of a --control command that reached no server.
+inline constexpr int kControlFailed = 2;
 
 // The one line on standard error of a start that cannot go on.
 void BadStartLine(const QString& text);

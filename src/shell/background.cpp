@@ -31,9 +31,8 @@ bool CBackground::Choose(IUserInterface& ui, QWidget* parent, QSize outer) {
             QFile::copy(path, copy);
         }
     } else {
-        ui.MessageBox(parent, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                      QStringLiteral("Fehler beim Laden des Hintergrund-Bitmaps"), MsgIcon::Stop,
-                      MsgButtons::Ok);
+        ui.Notify(parent, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                  QStringLiteral("Fehler beim Laden des Hintergrund-Bitmaps"), MsgIcon::Stop);
         m_loaded = false;
         m_bitmap = QPixmap();
     }

@@ -3,11 +3,13 @@
 // The captions of the window's message boxes: string 1, and string 2 for errors.
 #pragma once
 
+#include "common/version.h"
+
 #include <QString>
 
 namespace tavo {
 
-inline const QString kWindowCaption = QStringLiteral("TAVO [Version 0.98]");
+inline const QString kWindowCaption = QStringLiteral("TAVO [Version %1]").arg(QLatin1String(kVersion));
 inline const QString kWindowErrorCaption = QStringLiteral("TAVO [Fehler]");
 
 } // namespace tavo

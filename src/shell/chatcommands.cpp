@@ -3,13 +3,14 @@
 // Carrying out a chat line's command, or saying the line in the chat.
 #include "shell/chatcommands.h"
 
+#include "common/chatparser.h"
 #include "game/game.h"
+#include "net/client.h"
 #include "net/server.h"
 #include "online/onlineservices.h"
 #include "platform/settings.h"
 #include "platform/userinterface.h"
 #include "shell/captions.h"
-#include "shell/chatparser.h"
 #include "shell/chatview.h"
 #include "shell/serveradmin.h"
 
@@ -25,21 +26,21 @@ QColor ToQColor(Rgb c) {
 
 } // namespace
 
-CChatCommands::CChatCommands(CGame& game, IGameEffects& effects, CServerAdmin& admin,
-                             online::COnlineServices& online, CChatView& chat, QLineEdit& input,
-                             IUserInterface& ui, const CSettings& settings, QWidget* parent, Hooks hooks)
-    : m_game(game), m_effects(effects), m_admin(admin), m_online(online), m_chat(chat), m_input(input),
-      m_ui(ui), m_settings(settings), m_parent(parent), m_hooks(std::move(hooks)) {}
+CChatCommands::CChatCommands(CGame& game, CServerAdmin& admin, online::COnlineServices& online,
+                             CChatView& chat, QLineEdit& input, IUserInterface& ui, const CSettings& settings,
+                             QWidget* parent, Hooks hooks)
+    : m_game(game), m_admin(admin), m_online(online), m_chat(chat), m_input(input), m_ui(ui),
+      m_settings(settings), m_parent(parent), m_hooks(std::move(hooks)) {}
 
 // The chat input: a command of the table, or a chat line. A refused command keeps the line for
 // correction.
 void CChatCommands::Enter() {
     const QString line = m_input.text();
-    GameState& s = m_game.State();
+    const GameState& s = m_game.State();
     const QColor system = ToQColor(s.g_systemColour);
     const auto done = [this] { m_input.clear(); };
     const auto box = [this](const QString& caption, const QString& text, MsgIcon icon) {
-        m_ui.MessageBox(m_parent, caption, text, icon, MsgButtons::Ok);
+        m_ui.Notify(m_parent, caption, text, icon);
     };
     const ChatCommand command = ParseChatLine(line, s.g_netRole);
     switch (command.action) {
@@ -74,10 +75,12 @@ void CChatCommands::Enter() {
                            "sind nur im Server- oder Client-Modus möglich."),
             MsgIcon::Exclamation);
     case ChatAction::GuruKick:
-        m_effects.SendToServer(command.number, 'k', {});
+        if (net::CGameClient* client = m_hooks.client())
+            client->Send(net::msg::KickRequest{command.number});
         return done();
     case ChatAction::GuruWho:
-        m_effects.SendToServer(-1, 'w', {});
+        if (net::CGameClient* client = m_hooks.client())
+            client->Send(net::msg::AddressesRequest{});
         return done();
     case ChatAction::Start:
         m_admin.StartGameWith(command.number);
@@ -125,9 +128,10 @@ void CChatCommands::Enter() {
         if (s.g_netRole == kServer) {
             m_chat.AppendLine("(" + QString::fromUtf8(s.g_playerName[kGreen]) + ") " + line,
                               ToQColor(s.g_textColour[kGreen]), true);
-            m_effects.SendToClients(3, 3, 'M', line.toStdString(), -1);
-        } else {
-            m_effects.SendToServer(-1, 'M', line.toStdString());
+            if (net::CGameServer* server = m_admin.Server())
+                server->SendChat(net::kHostColour, line.toStdString());
+        } else if (net::CGameClient* client = m_hooks.client()) {
+            client->Send(net::msg::Say{line.toStdString()});
         }
         return done();
     }

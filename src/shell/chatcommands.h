@@ -17,8 +17,10 @@ class CChatView;
 class CGame;
 class CServerAdmin;
 class CSettings;
-class IGameEffects;
 class IUserInterface;
+namespace net {
+class CGameClient;
+}
 namespace online {
 class COnlineServices;
 }
@@ -29,18 +31,18 @@ public:
     struct Hooks {
         std::function<void(const QString& address)> connect;
         std::function<void()> disconnect;
+        std::function<net::CGameClient*()> client; // the connection to a server, if any
     };
 
-    CChatCommands(CGame& game, IGameEffects& effects, CServerAdmin& admin, online::COnlineServices& online,
-                  CChatView& chat, QLineEdit& input, IUserInterface& ui, const CSettings& settings,
-                  QWidget* parent, Hooks hooks);
+    CChatCommands(CGame& game, CServerAdmin& admin, online::COnlineServices& online, CChatView& chat,
+                  QLineEdit& input, IUserInterface& ui, const CSettings& settings, QWidget* parent,
+                  Hooks hooks);
 
     // The input's line: a refused command keeps it for correction.
     void Enter();
 
 private:
     CGame& m_game;
-    IGameEffects& m_effects;
     CServerAdmin& m_admin;
     online::COnlineServices& m_online;
     CChatView& m_chat;

@@ -3,7 +3,7 @@
 // The board's area: painting, clicks and keys go to the window, in the board's own pixels.
 #include "shell/clientarea.h"
 
-#include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,7 +13,7 @@
 
 namespace tavo {
 
-CClientArea::CClientArea(CGameDlg& owner) : QWidget(&owner), m_owner(owner) {
+CClientArea::CClientArea(QWidget* parent, CWindowParts& owner) : QWidget(parent), m_owner(owner) {
     setMouseTracking(false);
 }
 

@@ -7,12 +7,12 @@
 
 namespace tavo {
 
-class CGameDlg;
+class CWindowParts;
 
 class CClientArea : public QWidget {
     Q_OBJECT
 public:
-    explicit CClientArea(CGameDlg& owner);
+    CClientArea(QWidget* parent, CWindowParts& owner);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -22,7 +22,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    CGameDlg& m_owner;
+    CWindowParts& m_owner;
 };
 
 } // namespace tavo

@@ -3,6 +3,7 @@
 // Joining another copy's server and leaving it again.
 #include "shell/clientlink.h"
 
+#include "common/commandids.h"
 #include "game/game.h"
 #include "lobby/addresshistory.h"
 #include "lobby/connectdialog.h"
@@ -59,16 +60,14 @@ void CClientLink::Disconnect() {
     m_client.reset(); // the server sees the connection close
     m_roster.Clear();
     m_window.ClearConsole();
-    GameState& s = m_game.State();
-    m_window.AppendLine("Du hast das Spiel verlassen.", s.g_systemColour, true);
-    s.g_turn.fill(true);
-    s.g_firstThrowPending = true;
-    s.g_onlineGame = false;
-    s.g_netRole = kNotNetworked;
-    s.g_publicGame = false;
-    for (int c = 0; c < kColours; ++c)
-        s.g_playerName[static_cast<std::size_t>(c)] = kDefaultPlayerName[static_cast<std::size_t>(c)];
+    m_window.AppendLine("Du hast das Spiel verlassen.", m_game.State().g_systemColour, true);
+    m_game.LeaveNetwork();
     m_window.OnClientDisconnected();
+}
+
+void CClientLink::BindCommands(const BindCommand& bind) {
+    bind(cmd::kConnect, [this] { OnConnectCommand(); });
+    bind(cmd::kDisconnect, [this] { Disconnect(); });
 }
 
 void CClientLink::OnConnectCommand() {

@@ -6,6 +6,7 @@
 
 #include "net/client.h"
 #include "net/wire.h"
+#include "shell/commandtable.h"
 
 #include <QString>
 
@@ -63,6 +64,8 @@ public:
     void OnConnectCommand();
     // Gives up an attempt under way, or leaves the joined game.
     void Disconnect();
+    // "Verbinden mit Server..." and "Verbindung trennen".
+    void BindCommands(const BindCommand& bind);
     // Leaving the program: the connection just closes.
     void Drop() { m_client.reset(); }
 

@@ -2,30 +2,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Options, the data folder and the check for a display.
 #include "shell/commandline.h"
+#include "common/version.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QStandardPaths>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace tavo {
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
-    CommandLine line;
-    for (int n = 1; n < argc; ++n) {
-        const char* arg = argv[n];
-        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)
-            line.help = true;
-        else if (std::strcmp(arg, "--version") == 0)
-            line.version = true;
-        else if (std::strcmp(arg, "--data-dir") == 0)
-            line.dataDir = QString();
-        else if (std::strncmp(arg, "--data-dir=", 11) == 0)
-            line.dataDir = QString::fromLocal8Bit(arg + 11);
+    QStringList arguments;
+    for (int n = 0; n < argc; ++n) {
+        const QString arg = QString::fromLocal8Bit(argv[n]);
+        // "--data-dir" alone names the own folder: an empty value, so it takes no word after it.
+        arguments << (arg == QStringLiteral("--data-dir") ? QStringLiteral("--data-dir=") : arg);
     }
+    QCommandLineParser parser;
+    // The toolkit's options ("-platform offscreen") are words of their own, not bundles of letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
+    parser.addOptions({help, version, dataDir});
+    // Other options are the toolkit's, left to it: a failed parse still knows ours.
+    parser.parse(arguments);
+    CommandLine line;
+    line.help = parser.isSet(help);
+    line.version = parser.isSet(version);
+    if (parser.isSet(dataDir))
+        line.dataDir = parser.value(dataDir);
     return line;
 }
 
@@ -46,7 +55,7 @@ QString UsageText() {
 }
 
 QString VersionText() {
-    return QStringLiteral("TAVO 0.98\n");
+    return QStringLiteral("TAVO %1\n").arg(QLatin1String(kVersion));
 }
 
 QString DefaultDataDir() {

@@ -1,13 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one table of the main window's commands: it builds the menu, the keys and the dispatch.
+// The one table of the main window's commands: it builds the menu and the keys; the parts that carry
+// the commands out bind their handlers to the numbers.
 #pragma once
 
+#include <functional>
 #include <span>
 
 namespace tavo {
 
-class CGameDlg;
+// Binds a command number to its handler; each part of the window binds its own commands.
+using BindCommand = std::function<void(int id, std::function<void()> handler)>;
 
 struct Command {
     enum Flags : unsigned {
@@ -23,9 +26,6 @@ struct Command {
     const char* text;
     const char* key; // in QKeySequence's portable form; empty for none
     unsigned flags;
-    void (CGameDlg::*handler)(); // nullptr: handled by id (shouts) or by `withArg`
-    void (CGameDlg::*withArg)(int) = nullptr;
-    int arg = 0; // the colour or seat that `withArg` gets
 };
 
 std::span<const Command> CommandTable();

@@ -58,12 +58,12 @@ void CConnectAttempt::ResolveAndConnect(int attempt) {
         if (attempt != m_attempt)
             return;
         if (!ok) {
-            m_ui.MessageBox(
+            m_ui.Notify(
                 m_parent, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
                 QStringLiteral("Der angegebene Server \"%1\"\nist nicht erreichbar oder existiert nicht.\n\n"
                                "Bitte überprüfe deine Eingabe auf Richtigkeit.")
                     .arg(address),
-                MsgIcon::Stop, MsgButtons::Ok);
+                MsgIcon::Stop);
             return Failed(attempt);
         }
         m_console.SetConsoleLine(0, "Verbinde mit Server...bitte warten...");
@@ -75,13 +75,13 @@ void CConnectAttempt::ResolveAndConnect(int attempt) {
         const auto refused = [this, attempt, address, socket] {
             if (attempt != m_attempt || m_connecting != socket)
                 return;
-            m_ui.MessageBox(
+            m_ui.Notify(
                 m_parent, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
                 QStringLiteral("Die angegebene Server-Adresse \"%1\" existiert,\nstellt jedoch keinen "
                                "TAVO-Service zur Verfügung.\n\nBitte überprüfe deine Eingabe auf "
                                "Richtigkeit.")
                     .arg(address),
-                MsgIcon::Stop, MsgButtons::Ok);
+                MsgIcon::Stop);
             Failed(attempt);
         };
         connect(limit, &QTimer::timeout, this, refused);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the application.
 #include "shell/gameapp.h"
+#include "common/version.h"
 
 #include "lan/avahiannouncer.h"
 #include "lan/avahibrowser.h"
@@ -10,6 +11,7 @@
 #include "shell/gamedlg.h"
 #include "shell/singleinstance.h"
 #include "shell/soundfolder.h"
+#include "shell/windowparts.h"
 
 #include <QDir>
 #include <QLibraryInfo>
@@ -20,7 +22,7 @@ namespace tavo {
 
 CGameApp::CGameApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("TAVO"));
-    setApplicationVersion(QStringLiteral("0.98"));
+    setApplicationVersion(QLatin1String(kVersion));
     setDesktopFileName(QStringLiteral("tavo"));
 }
 
@@ -42,8 +44,8 @@ int CGameApp::Run() {
     lan::CAvahiAnnouncer announcer;
     lan::CAvahiBrowser browser;
     CGameDlg window(ui, CSettings::Load(), QDir::currentPath());
-    window.SetSoundFolders(InstalledSoundFolders());
-    window.SetLan(&announcer, &browser);
+    window.Parts().SetSoundFolders(InstalledSoundFolders());
+    window.Parts().SetLan(&announcer, &browser);
     instance.SetWindow(&window);
     window.show();
     return exec();

@@ -1,300 +1,64 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window: board, die buttons, console, player list, chat, menu, keys and timers.
+// The main window: board, die buttons, console, player list, chat, menu, keys and timers. What it is
+// made of lives in CWindowParts (shell/windowparts.h).
 #pragma once
 
-#include "game/game.h"
-#include "net/client.h"
-#include "net/hostlookup.h"
-#include "net/netwindow.h"
-#include "net/roster.h"
-#include "net/server.h"
-#include "online/fetch.h"
-#include "online/onlineservices.h"
-#include "platform/settings.h"
-#include "shell/background.h"
-#include "shell/boardkeys.h"
-#include "shell/boardpainter.h"
-#include "shell/captions.h"
-#include "shell/chatcommands.h"
-#include "shell/clientlink.h"
-#include "shell/computertimer.h"
-#include "shell/connectattempt.h"
-#include "shell/faceicons.h"
-#include "shell/gamestatus.h"
-#include "shell/login.h"
-#include "shell/netmenu.h"
-#include "shell/nickchange.h"
-#include "shell/noticeboxes.h"
-#include "shell/packetroute.h"
-#include "shell/serveradmin.h"
-
 #include <QMainWindow>
-#include <QPixmap>
-#include <QPointer>
-#include <QStringList>
-#include <QTcpSocket>
+#include <QString>
 
-#include <array>
-#include <map>
 #include <memory>
 
 class QAction;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTimer;
 
 namespace tavo {
 
-namespace lan {
-class IAnnouncer;
-class IBrowser;
-} // namespace lan
 class CChatView;
+class CGame;
 class CPlayerList;
-class CClientArea;
+class CSettings;
+class CWindowParts;
 class IUserInterface;
+namespace net {
+class CGameClient;
+class CGameServer;
+} // namespace net
 
-// The window owns the game; it implements what the rules cause on screen, and hands packets on
-// to the network layer once one is attached.
-class CGameDlg : public QMainWindow, public IGameEffects, public net::INetWindow {
+class CGameDlg : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int kStartWidth = 850;
-    static constexpr int kHeight = 470;
-    static constexpr int kConsoleWidth = 832;
-    static constexpr int kBoardOnlyWidth = 425;
-
     CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWidget* parent = nullptr);
     ~CGameDlg() override;
 
-    CGame& Game() { return m_game; }
-    // Packets go to this port instead of the server or client; for tests.
-    void SetPacketPort(IPacketPort* port) { m_packets.SetPort(port); }
-
-    // Network play: the server of this copy, or its connection to another copy's server.
-    bool OpenServer() { return m_admin->Open(); }
-    bool OpenServer(net::ServerOptions options) { return m_admin->Open(std::move(options)); }
-    void ConnectTo(const QHostAddress& address, quint16 port) { m_link->ConnectTo(address, port); }
-    // One attempt to join the server at a host name or dotted address: login unless anonymous,
-    // lookup, connection to the game port; every failure ends with its message.
-    void ConnectToServer(const QString& address) { m_link->ConnectToServer(address); }
-    void Disconnect() { m_link->Disconnect(); }
-    void ConnectProgressTick();
-    void OnConnectCommand() { m_link->OnConnectCommand(); }
-    // The game port the attempts connect to; the game's own unless a test says else.
-    void SetGamePort(quint16 port) { m_connect->SetGamePort(port); }
-    // The info port the server list probes; the game's own unless a test says else.
-    void SetInfoPort(quint16 port) { m_link->SetInfoPort(port); }
-
-    // The own login, kept between attempts and for renames.
-    Login m_login;
-    net::CGameServer* Server() const { return m_admin ? m_admin->Server() : nullptr; }
-    online::COnlineServices& Online() { return *m_online; }
-    net::CGameClient* Client() const { return m_link ? m_link->Client() : nullptr; }
-    void SetHostLookup(net::IHostLookup* lookup) {
-        m_lookup = lookup;
-        m_connect->SetLookup(lookup);
-        m_admin->SetLookup(lookup);
-    }
-    // Servers on the local network: this copy's server is announced, the connect dialog searches.
-    // Without them neither happens, as in tests that must stay on loopback.
-    void SetLan(lan::IAnnouncer* announcer, lan::IBrowser* browser) {
-        m_admin->SetAnnouncer(announcer);
-        m_link->SetLanBrowser(browser);
-    }
-    // Ports and address the menu's server opens with; the game's own ports unless a test says else.
-    void SetServerOptions(net::ServerOptions options) { m_admin->SetOptions(std::move(options)); }
+    CGame& Game();
+    // Everything the window is made of, for the program's start and for tests.
+    CWindowParts& Parts() { return *m_parts; }
 
     // The command table's dispatch; unknown numbers do nothing.
     void OnCommand(int id);
     QAction* Action(int id) const;
     // The icon number last put on a colour's die button.
-    int DieFace(int colour) const { return m_dieFace[static_cast<std::size_t>(colour)]; }
-    QPushButton* DieButton(int colour) const { return m_dieButton[static_cast<std::size_t>(colour)]; }
+    int DieFace(int colour) const;
+    QPushButton* DieButton(int colour) const;
     QWidget* ClientArea() const;
-    CChatView* ChatView() const { return m_chat; }
-    CPlayerList* PlayerList() const { return m_players; }
-    QListWidget* Console() const { return m_console; }
-    QLineEdit* ChatInput() const { return m_chatInput; }
-    QTimer* Timer(int id) const;
-    const CComputerTimer& ComputerTimer() const { return *m_computerTimer; }
-    bool BackgroundLoaded() const { return m_background.Loaded(); }
-    bool SoundsOn() const { return m_soundsOn; }
-    // Installed sound folders, tried when the start directory has none.
-    void SetSoundFolders(QStringList folders) { m_soundFolders = std::move(folders); }
-    // The line under the board: whose turn, what to do, why a click did nothing, who won.
-    QLabel* StatusLine() const { return m_statusLine; }
-    CBoardKeys& BoardKeys() { return m_keys; }
-    // A click on the board, in the board's own pixels; a click that moves nothing is explained.
-    void ClickBoard(QPoint at);
-    void RefreshStatus();
-    // How much the board has grown with the window; 1 at the start size.
-    double BoardScaleNow() const { return m_boardScale; }
-
-    // Outer size of the window, frame included: what the layout formulas call W and H.
-    QSize OuterSize() const;
-    void ResizeOuter(int width, int height);
-    // Places the right-hand panel for an outer size.
-    void LayoutPanel(QSize outer);
-    // Centred 100 pixels to the left, at the start size or smaller: all of it within `free`.
-    void PlaceWithin(const QRect& free);
-
-    // Commands.
-    void OnGameNew();
-    void OnLeave();
-    void OnPlayerStats();
-    // "Computerstärke": the level of every colour the computer plays on this copy, not saved.
-    void OnComputerStrength(int level);
-    void OnBackground();
-    void OnConsole();
-    void OnClearChat();
-    void OnSoundsOn();
-    void OnShoutCommand(int command);
-    void OnHelp();
-    // The rules page (F1).
-    void ShowRules();
-    void OnChatEnter() { m_chatCommands->Enter(); }
-    void OnUpdateCheck();
-
-    // Server administration, for the command table.
-    void OpenPrivateServer() { m_admin->OpenPrivate(); }
-    void OpenPublicServer() { m_admin->OpenPublic(); }
-    void CloseServer() { m_admin->Close(); }
-    void StartGameWith(int colour) { m_admin->StartGameWith(colour); }
-    void ToggleAllowPlay(int seat) { m_admin->ToggleAllowPlay(seat); }
-    void KickClient(int seat) { m_admin->Kick(seat); }
-    void ToggleLockAll() { m_admin->ToggleLockAll(); }
-    void ToggleLockAnonymous() { m_admin->ToggleLockAnonymous(); }
-    void ShowClientAddresses() { m_admin->ShowClientAddresses(); }
-
-    // Nicknames.
-    void ChangeHostNick();
-    void ChangeClientNick();
-
-    void SendShout(int number);
-    // colour -1: only the sound, nothing in the chat.
-    void PlayShout(int number, int colour) override;
-
-    // IGameEffects
-    void DrawField(int field, int image, int mask) override;
-    void RedrawBoard() override;
-    void SetDieFace(int colour, int icon) override;
-    void AppendLine(std::string_view text, Rgb colour, bool newLine) override;
-    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override {
-        m_packets.SendToClients(dest, value, type, text, extra);
-    }
-    void SendToServer(int value, char type, std::string_view text) override {
-        m_packets.SendToServer(value, type, text);
-    }
-    void SendShoutToClients(int value, int shout) override { m_packets.SendShoutToClients(value, shout); }
-    void SendShoutToServer(int shout) override { m_packets.SendShoutToServer(shout); }
-    void RestartComputerTimer(unsigned intervalMs) override;
-    void StopComputerTimer() override;
-    void FocusChatInput() override;
-    void OpenPlayerStats() override { OnPlayerStats(); }
-    void StartCapturePoints(int colour) override;
-    void StartFinishPoints(int colour, int points) override;
-
-    // INetWindow (AppendLine above serves both)
-    void ClearChat() override { OnClearChat(); }
-    void ClearChatInput() override;
-    void ClearConsole() override;
-    void SetConsoleLine(int index, std::string_view text) override;
-    bool IsMinimized() const override { return isMinimized(); }
-    void StartFlashing() override;
-    void OnServerOpened() override { m_netMenu.ServerOpened(); }
-    void OnServerClosed() override { m_netMenu.ServerClosed(); }
-    void OnSeatAdmitted(int seat, bool allowPlayTicked) override {
-        m_netMenu.SeatAdmitted(seat, allowPlayTicked);
-    }
-    void OnSeatFreed(int seat) override { m_netMenu.SeatFreed(seat); }
-    void OnServerGameStarted() override { m_netMenu.ServerGameStarted(); }
-    void OnAllowPlayChanged(int seat, bool plays) override { m_netMenu.AllowPlayChanged(seat, plays); }
-    void OnLocksChanged(bool lockedForAll, bool lockedForAnonymous) override {
-        m_netMenu.LocksChanged(lockedForAll, lockedForAnonymous);
-    }
-    void OnClientConnected() override { m_netMenu.ClientConnected(); }
-    void OnClientDisconnected() override { m_netMenu.ClientDisconnected(); }
-    void OnClientGameStarted() override { m_netMenu.ClientGameStarted(); }
-    void OnServerNotice(net::ServerNotice notice) override;
-
-    // The player list's rows, which the list widget draws.
-    const net::CRoster& Roster() const { return m_roster; }
-
-    // Caption of message boxes: string 1, or string 2 for errors.
-    static inline const QString kCaption = kWindowCaption;
-    static inline const QString kErrorCaption = kWindowErrorCaption;
+    CChatView* ChatView() const;
+    CPlayerList* PlayerList() const;
+    QListWidget* Console() const;
+    QLineEdit* ChatInput() const;
+    // The own server, or the connection to another copy's server.
+    net::CGameServer* Server() const;
+    net::CGameClient* Client() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    friend class CClientArea;
-    void BuildControls();
-    void BuildMenu();
-    // How long a connection to the game port may take: connect_timeout_ms, else 10 s.
-    int ConnectTimeoutMs() const;
-    void PlaceAtStart();
-    void Paint(QPainter& painter);
-    void ReloadBackground();
-    void UpdateFacesAfterStats();
-    void OnTimer(int id);
-    bool Leave();
-    void ScheduleStatus();
-    bool BoardKey(int key);
-    void ShowNote(const QString& note);
-
-    IUserInterface& m_ui;
-    CSettings m_settings;
-    CNoticeBoxes m_boxes;
-    net::CRoster m_roster;
-    QString m_startDir;
-    QStringList m_soundFolders;
-    CGame m_game;
-    CPacketRoute m_packets{[this] { return Server(); }, [this] { return Client(); }};
-    net::CQtHostLookup m_qtLookup;
-    net::IHostLookup* m_lookup = &m_qtLookup;
-    // In the server's old place among the members, so it is destroyed in the same order.
-    std::unique_ptr<CServerAdmin> m_admin;
-    std::unique_ptr<CClientLink> m_link; // in the client's old place, for the same order of destruction
-    std::unique_ptr<online::CFetcher> m_fetcher;
-    std::unique_ptr<online::COnlineServices> m_online;
-    std::unique_ptr<CConnectAttempt> m_connect;
-    std::unique_ptr<CNickChange> m_nickChange;
-    std::unique_ptr<CChatCommands> m_chatCommands;
-    CBoardPainter m_painter;
-    CStatusTracker m_status;
-    CBoardKeys m_keys;
-    QLabel* m_statusLine = nullptr;
-    bool m_statusScheduled = false;
-    QRegion m_marks; // the piece marks as last drawn, in the area's pixels
-    double m_boardScale = 1;
-
-    CClientArea* m_area = nullptr;
-    std::array<QPushButton*, 4> m_dieButton{};
-    CFaceIcons m_faceIcons;
-    std::array<int, 4> m_dieFace{};
-    QListWidget* m_console = nullptr;
-    CPlayerList* m_players = nullptr;
-    CChatView* m_chat = nullptr;
-    QLineEdit* m_chatInput = nullptr;
-    std::map<int, QAction*> m_actions;
-    CNetMenu m_netMenu{[this](int id) { return Action(id); }, [this] { ScheduleStatus(); }};
-    std::map<int, QTimer*> m_timers;
-    CComputerTimer* m_computerTimer = nullptr;
-
-    CBackground m_background{m_startDir};
-    bool m_soundsOn = true;
-    bool m_consoleVisible = true;
-    bool m_leaving = false;
-    bool m_shown = false;
-    bool m_painted = false;
+    std::unique_ptr<CWindowParts> m_parts;
 };
 
 } // namespace tavo

@@ -19,22 +19,21 @@ void RequestLogin(online::CFetcher& fetcher, IUserInterface& ui, QWidget* parent
         const bool connecting = purpose == LoginFor::Connecting;
         if (!ok) {
             if (connecting)
-                ui.MessageBox(parent, QStringLiteral("Update-Check"),
-                              QStringLiteral("Der User-Server ist momentan nicht erreichbar.\n\nBitte prüfen "
-                                             "nach, ob Du mit dem Internet verbunden bist."),
-                              MsgIcon::Exclamation, MsgButtons::Ok);
+                ui.Notify(parent, QStringLiteral("Update-Check"),
+                          QStringLiteral("Der User-Server ist momentan nicht erreichbar.\n\nBitte prüfen "
+                                         "nach, ob Du mit dem Internet verbunden bist."),
+                          MsgIcon::Exclamation);
             else
                 ShowDatabaseUnreachable(ui, parent);
             return done(false);
         }
         const auto token = online::ReadLogin(answer.toStdString());
         if (!token) {
-            ui.MessageBox(
-                parent, QStringLiteral("TAVO [Authentifizierung]"),
-                QStringLiteral("Der Nickname konnte nicht authentifiziert werden.\n\nBitte achte genau "
-                               "auf Groß/Kleinschreibung") +
-                    (connecting ? QStringLiteral(".") : QStringLiteral("!")),
-                MsgIcon::Exclamation, MsgButtons::Ok);
+            ui.Notify(parent, QStringLiteral("TAVO [Authentifizierung]"),
+                      QStringLiteral("Der Nickname konnte nicht authentifiziert werden.\n\nBitte achte genau "
+                                     "auf Groß/Kleinschreibung") +
+                          (connecting ? QStringLiteral(".") : QStringLiteral("!")),
+                      MsgIcon::Exclamation);
             if (!connecting) {
                 login.nickname.clear();
                 login.password.clear();

@@ -3,7 +3,8 @@
 // The network menu's entries follow the server and the connection: what can be done is enabled.
 #include "shell/netmenu.h"
 
-#include "shell/commandids.h"
+#include "common/commandids.h"
+#include "game/gamestate.h"
 
 #include <QAction>
 
@@ -44,7 +45,7 @@ void CNetMenu::ServerClosed() {
            false);
     for (int id : kStartCommand)
         Enable({id}, false);
-    for (int s = 0; s < 3; ++s)
+    for (int s = 0; s < kSeats; ++s)
         SeatFreed(s);
     m_action(cmd::kLockAll)->setChecked(false);
     m_action(cmd::kLockAnonymous)->setChecked(false);

@@ -3,6 +3,8 @@
 // The nickname change of the host and of a client.
 #include "shell/nickchange.h"
 
+#include "common/commandids.h"
+
 #include "game/game.h"
 #include "lobby/nickdialog.h"
 #include "net/roster.h"
@@ -28,7 +30,7 @@ void CNickChange::Change(bool host) {
         return;
     const QString name = dialog.m_nick;
     const auto refuse = [this](const QString& caption, const QString& text) {
-        m_ui.MessageBox(m_parent, caption, text, MsgIcon::Exclamation, MsgButtons::Ok);
+        m_ui.Notify(m_parent, caption, text, MsgIcon::Exclamation);
     };
     if (!net::HasOnlyNicknameCharacters(name.toStdString()))
         return refuse(kWindowErrorCaption,
@@ -58,13 +60,17 @@ void CNickChange::Change(bool host) {
     }
 }
 
+void CNickChange::BindCommands(const BindCommand& bind) {
+    bind(cmd::kServerNick, [this] { Change(true); });
+    bind(cmd::kClientNick, [this] { Change(false); });
+}
+
 void CNickChange::RenameHost(const std::string& name) {
-    GameState& s = m_game.State();
-    const std::string old = s.g_playerName[kGreen];
-    m_game.AnnounceRename(kGreen, old, name, s.g_publicGame);
-    m_roster.Rename(old, name, s.g_textColour[kGreen]);
-    m_hooks.sendHostRename(name);
-    s.g_playerName[kGreen] = name;
+    const std::string old = m_game.State().g_playerName[kGreen];
+    m_game.AnnounceRename(kGreen, old, name, m_game.State().g_publicGame);
+    m_hooks.sendHostRename(old, name);
+    m_game.SetPlayerName(kGreen, name);
+    m_roster.Changed(kGreen);
     m_hooks.clearChatInput();
 }
 

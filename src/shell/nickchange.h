@@ -4,6 +4,7 @@
 // public game.
 #pragma once
 
+#include "shell/commandtable.h"
 #include "shell/login.h"
 
 #include <functional>
@@ -27,7 +28,8 @@ class CNickChange {
 public:
     // How the window carries a rename out: packets and the chat input.
     struct Hooks {
-        std::function<void(const std::string& name)> sendHostRename;    // to every client
+        std::function<void(const std::string& old, const std::string& name)>
+            sendHostRename;                                             // to every client
         std::function<void(const std::string& name)> sendRenameRequest; // to the server
         std::function<void(const std::string& token)> clientToken;
         std::function<void()> clearChatInput;
@@ -38,6 +40,8 @@ public:
 
     // The nickname dialog and its checks; `host` chooses the host's texts and way.
     void Change(bool host);
+    // The two "Nickname ändern", the host's and a client's.
+    void BindCommands(const BindCommand& bind);
     void RenameHost(const std::string& name);
 
 private:

@@ -17,7 +17,7 @@ class CSettings;
 class IUserInterface;
 
 // The box of a nickname check or login that could not be made.
-void ShowDatabaseUnreachable(IUserInterface& ui, QWidget* parent);
+void ShowDatabaseUnreachable(IUserInterface& ui, QWidget* parent, std::function<void()> closed = {});
 
 class CNoticeBoxes : public online::IOnlineNotices {
 public:
@@ -31,7 +31,9 @@ public:
     // online::IOnlineNotices
     void OnVersionAnswer(const online::VersionAnswer& answer) override;
     void OnUpdateCheckWithoutService() override;
-    void OnDatabaseUnreachable() override { ShowDatabaseUnreachable(m_ui, nullptr); }
+    void OnDatabaseUnreachable(std::function<void()> told) override {
+        ShowDatabaseUnreachable(m_ui, nullptr, std::move(told));
+    }
     void OnGuestbookPage(const online::GuestbookPage& page) override;
 
 private:

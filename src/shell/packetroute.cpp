@@ -1,39 +1,35 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's packets to a test's port, the own server or the server joined.
+// The window's traffic to a test's port, the own server or the server joined.
 #include "shell/packetroute.h"
 
 #include "net/client.h"
+#include "net/messages.h"
 #include "net/server.h"
 
 namespace tavo {
 
-void CPacketRoute::SendToClients(int dest, int value, char type, std::string_view text, int extra) {
+void CPacketRoute::OnGameEvent(const GameEvent& event) {
     if (m_port)
-        m_port->SendToClients(dest, value, type, text, extra);
+        m_port->OnGameEvent(event);
     else if (net::CGameServer* server = m_server())
-        server->SendToClients(dest, value, type, text, extra);
-}
-
-void CPacketRoute::SendToServer(int value, char type, std::string_view text) {
-    if (m_port)
-        m_port->SendToServer(value, type, text);
+        server->OnGameEvent(event);
     else if (net::CGameClient* client = m_client())
-        client->SendToServer(value, type, text);
+        client->OnGameEvent(event);
 }
 
-void CPacketRoute::SendShoutToClients(int value, int shout) {
+void CPacketRoute::SendShoutToClients(int colour, int shout) {
     if (m_port)
-        m_port->SendShoutToClients(value, shout);
+        m_port->SendShoutToClients(colour, shout);
     else if (net::CGameServer* server = m_server())
-        server->SendToClients(3, value, 'G', {}, -1, shout);
+        server->SendShout(colour, shout);
 }
 
 void CPacketRoute::SendShoutToServer(int shout) {
     if (m_port)
         m_port->SendShoutToServer(shout);
     else if (net::CGameClient* client = m_client())
-        client->SendToServer(3, 'G', {}, shout);
+        client->Send(net::msg::ShoutRequest{shout});
 }
 
 } // namespace tavo

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the window's packets go: a test's port when one is set, else the own server or the
-// connection to another.
+// Where the window's network traffic goes: a test's port when one is set, else the own server or
+// the connection to another.
 #pragma once
 
-#include "game/gameeffects.h"
+#include "game/gameevents.h"
 
 #include <functional>
 
@@ -15,6 +15,16 @@ class CGameClient;
 class CGameServer;
 } // namespace net
 
+// What the window sends: the game's events and the shouts of its user.
+class IPacketPort {
+public:
+    virtual ~IPacketPort() = default;
+    virtual void OnGameEvent(const GameEvent& event) = 0;
+    // The host's shout to every seat, as `colour`; a client's to its server.
+    virtual void SendShoutToClients(int colour, int shout) = 0;
+    virtual void SendShoutToServer(int shout) = 0;
+};
+
 class CPacketRoute : public IPacketPort {
 public:
     CPacketRoute(std::function<net::CGameServer*()> server, std::function<net::CGameClient*()> client)
@@ -22,9 +32,8 @@ public:
 
     void SetPort(IPacketPort* port) { m_port = port; }
 
-    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override;
-    void SendToServer(int value, char type, std::string_view text) override;
-    void SendShoutToClients(int value, int shout) override;
+    void OnGameEvent(const GameEvent& event) override;
+    void SendShoutToClients(int colour, int shout) override;
     void SendShoutToServer(int shout) override;
 
 private:

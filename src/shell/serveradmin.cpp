@@ -3,6 +3,7 @@
 // Hosting from the window: open, close with the listing's removal, and the host's seat commands.
 #include "shell/serveradmin.h"
 
+#include "common/commandids.h"
 #include "lan/lan.h"
 #include "lobby/nickdialog.h"
 #include "net/roster.h"
@@ -12,7 +13,6 @@
 #include "shell/noticeboxes.h"
 
 #include <QDialog>
-#include <QEventLoop>
 
 namespace tavo {
 
@@ -25,7 +25,7 @@ CServerAdmin::CServerAdmin(CGame& game, net::INetWindow& window, net::CRoster& r
 CServerAdmin::~CServerAdmin() = default;
 
 bool CServerAdmin::Open(net::ServerOptions options) {
-    if (m_game.State().g_netRole != kNotNetworked)
+    if (m_game.State().g_netRole != kNotNetworked || m_unlisting)
         return false;
     if (options.homePage.isEmpty())
         options.homePage = m_settings.Value(setting::kHomePage);
@@ -54,10 +54,10 @@ void CServerAdmin::Announce(const net::ServerOptions& options) {
 }
 
 void CServerAdmin::OpenPrivate() {
-    GameState& s = m_game.State();
+    const GameState& s = m_game.State();
     if (s.g_netRole == kNotNetworked) {
         if (!Open())
-            s.g_publicGame = false;
+            m_game.SetPublicGame(false);
     } else if (s.g_netRole == kServer) {
         m_window.AppendLine("Ein Server wurde bereits geöffnet!", s.g_systemColour, true);
     } else {
@@ -69,7 +69,7 @@ void CServerAdmin::OpenPrivate() {
 void CServerAdmin::OpenPublic() {
     // Without a web service to list it in, a public server cannot start.
     if (m_settings.Value(setting::kServiceBase).isEmpty()) {
-        m_ui.MessageBox(
+        m_ui.Notify(
             m_parent, QStringLiteral("TAVO [Server öffnen]"),
             QStringLiteral("Fehler beim Initialisieren. Code: 100\nStarten des öffentlichen Servers "
                            "fehlgeschlagen.\n\n") +
@@ -78,7 +78,7 @@ void CServerAdmin::OpenPublic() {
                 (m_settings.Value(setting::kSupportEmail).isEmpty()
                      ? QString()
                      : QStringLiteral("\n\nBitte eMail an: ") + m_settings.Value(setting::kSupportEmail)),
-            MsgIcon::Stop, MsgButtons::Ok);
+            MsgIcon::Stop);
         return;
     }
     CNickDlg dialog(m_ui, m_settings, m_parent);
@@ -88,21 +88,15 @@ void CServerAdmin::OpenPublic() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_online.m_publicServerName = dialog.m_nick;
-    m_game.State().g_publicGame = true;
+    m_game.SetPublicGame(true);
     OpenPrivate();
 }
 
-void CServerAdmin::RemoveListingAndWait() {
-    QEventLoop wait;
-    bool removed = false;
-    m_online.DeleteListing([&] {
-        removed = true;
-        wait.quit();
-    });
-    if (!removed)
-        wait.exec(QEventLoop::ExcludeUserInputEvents);
+void CServerAdmin::RemoveListing(std::function<void()> done) {
+    m_online.DeleteListing(std::move(done));
 }
 
+// The server closes at once; a public one says it is closed once its listing is gone.
 void CServerAdmin::Close() {
     if (!m_server)
         return;
@@ -111,14 +105,22 @@ void CServerAdmin::Close() {
     if (m_announcer)
         m_announcer->Withdraw();
     m_hooks.repaintConsole();
-    if (listed) {
-        m_hooks.unlisting();
-        RemoveListingAndWait();
+    const auto closed = [this] {
+        m_unlisting = false;
+        m_game.SetPublicGame(false);
+        m_window.ClearConsole();
+        m_roster.Clear();
+        m_window.SetConsoleLine(0, "Der Server wurde geschlossen.");
+    };
+    if (!listed) {
+        closed();
+        Drop();
+        return;
     }
-    m_game.State().g_publicGame = false;
-    m_window.ClearConsole();
-    m_roster.Clear();
-    m_window.SetConsoleLine(0, "Der Server wurde geschlossen.");
+    m_hooks.unlisting();
+    m_unlisting = true;
+    // The listing is removed for the address it was made with, before the server object goes.
+    RemoveListing(closed);
     Drop();
 }
 
@@ -127,6 +129,25 @@ void CServerAdmin::Drop() {
         m_announcer->Withdraw();
     m_online.SetServer(nullptr);
     m_server.reset();
+}
+
+void CServerAdmin::BindCommands(const BindCommand& bind) {
+    bind(cmd::kOpenPrivateServer, [this] { OpenPrivate(); });
+    bind(cmd::kOpenPublicServer, [this] { OpenPublic(); });
+    bind(cmd::kCloseServer, [this] { Close(); });
+    const std::array<int, kColours> start{cmd::kStartWithRed, cmd::kStartWithBlue, cmd::kStartWithYellow,
+                                          cmd::kStartWithGreen};
+    for (int c = 0; c < kColours; ++c)
+        bind(start[static_cast<std::size_t>(c)], [this, c] { StartGameWith(c); });
+    const std::array<int, kSeats> allow{cmd::kAllowPlayRed, cmd::kAllowPlayBlue, cmd::kAllowPlayYellow};
+    const std::array<int, kSeats> kick{cmd::kKickRed, cmd::kKickBlue, cmd::kKickYellow};
+    for (int s = 0; s < kSeats; ++s) {
+        bind(allow[static_cast<std::size_t>(s)], [this, s] { ToggleAllowPlay(s); });
+        bind(kick[static_cast<std::size_t>(s)], [this, s] { Kick(s); });
+    }
+    bind(cmd::kLockAll, [this] { ToggleLockAll(); });
+    bind(cmd::kLockAnonymous, [this] { ToggleLockAnonymous(); });
+    bind(cmd::kClientAddresses, [this] { ShowClientAddresses(); });
 }
 
 void CServerAdmin::StartGameWith(int colour) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "net/server.h"
+#include "shell/commandtable.h"
 
 #include <functional>
 #include <memory>
@@ -56,8 +57,11 @@ public:
     void Close();
     // Leaving: the server goes without its close; the listing is the caller's to remove.
     void Drop();
-    // The public listing goes before the server or the program; the request's time limit bounds the wait.
-    void RemoveListingAndWait();
+    // Removes the public listing; `done` runs once the request has answered or its time limit passed.
+    void RemoveListing(std::function<void()> done);
+
+    // The host's menu commands.
+    void BindCommands(const BindCommand& bind);
 
     void StartGameWith(int colour);
     void ToggleAllowPlay(int seat);
@@ -82,6 +86,8 @@ private:
     lan::IAnnouncer* m_announcer = nullptr;
     net::ServerOptions m_options;
     std::unique_ptr<net::CGameServer> m_server;
+    // A closed public server whose listing is still being removed.
+    bool m_unlisting = false;
 };
 
 } // namespace tavo

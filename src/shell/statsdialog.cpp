@@ -25,8 +25,9 @@ QLabel* Label(QWidget* parent, const QString& text, QRect where, Qt::Alignment a
 
 } // namespace
 
-CStatsDlg::CStatsDlg(GameState& state, IUserInterface& ui, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_state(state), m_ui(ui) {
+CStatsDlg::CStatsDlg(CGame& game, IUserInterface& ui, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_game(game),
+      m_state(game.State()), m_ui(ui) {
     setWindowTitle(QStringLiteral("Spieler/Statistik"));
     ApplyDialogColours(this);
     setFont(NamedFont(QStringLiteral("MS Sans Serif"), 11));
@@ -103,20 +104,19 @@ void CStatsDlg::showEvent(QShowEvent* event) {
 }
 
 void CStatsDlg::OnComputer(int colour, bool checked) {
-    m_state.g_computer[static_cast<std::size_t>(colour)] = checked;
+    m_game.SetComputer(colour, checked);
 }
 
 void CStatsDlg::accept() {
     bool numeric = false;
     const int speed = m_speed->text().trimmed().toInt(&numeric);
     if (!numeric || speed < 1 || speed > 60000) {
-        m_ui.MessageBox(
-            this, QStringLiteral("TAVO"),
-            QStringLiteral("Die Computergeschwindigkeit muß zwischen 1 und 60000 ms / Zug liegen!"),
-            MsgIcon::Stop, MsgButtons::Ok);
+        m_ui.Notify(this, QStringLiteral("TAVO"),
+                    QStringLiteral("Die Computergeschwindigkeit muß zwischen 1 und 60000 ms / Zug liegen!"),
+                    MsgIcon::Stop);
         return;
     }
-    m_state.g_computerSpeedMs = static_cast<std::uint32_t>(speed);
+    m_game.SetComputerSpeed(static_cast<unsigned>(speed));
     QDialog::accept();
 }
 

@@ -3,7 +3,7 @@
 // "Spieler/Statistik": dice counts of the current game, computer colours and computer speed.
 #pragma once
 
-#include "game/gamestate.h"
+#include "game/game.h"
 
 #include <QDialog>
 
@@ -19,8 +19,8 @@ class IUserInterface;
 class CStatsDlg : public QDialog {
     Q_OBJECT
 public:
-    // Works on `state` directly: checkbox changes take effect at once, the speed on OK.
-    CStatsDlg(GameState& state, IUserInterface& ui, QWidget* parent = nullptr);
+    // Checkbox changes take effect in the game at once, the speed on OK.
+    CStatsDlg(CGame& game, IUserInterface& ui, QWidget* parent = nullptr);
 
     // Red, blue, yellow, green: the colour's checkbox is disabled. Set before the dialog is shown.
     std::array<bool, 4> m_locked{};
@@ -39,7 +39,8 @@ protected:
 private:
     void OnComputer(int colour, bool checked);
 
-    GameState& m_state;
+    CGame& m_game;
+    const GameState& m_state;
     IUserInterface& m_ui;
     std::array<QCheckBox*, 4> m_checkbox{};
     QLineEdit* m_speed = nullptr;

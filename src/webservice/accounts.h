@@ -15,6 +15,11 @@ class CDatabase;
 class CAccounts {
 public:
     CAccounts(CDatabase& db, int iterations, int tokenHours);
+    // New hashes take `iterations`; stored ones keep theirs.
+    void SetPolicy(int iterations, int tokenHours) {
+        m_iterations = iterations;
+        m_tokenSeconds = tokenHours * 3600;
+    }
 
     enum class AddResult { Added, Exists, Invalid, Failed };
     // Registers a nickname; Invalid when the name or password breaks the rules.

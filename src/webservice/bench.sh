@@ -4,7 +4,8 @@
 # Load figures of tavo-webservice on loopback, each beside nginx serving the same bytes when nginx is
 # installed: guestbook page, server lists of 10 to 100,000 servers, points reports, logins with and
 # without parallel attackers and beyond the limit of failed logins, the server list through haproxy
-# when installed, and requests from one address while another holds 1,000 idle connections.
+# when installed, requests from one address while another holds 1,000 idle connections, and new TLS
+# connections per second (a connection per request, as the game makes them) on one core each.
 # Usage: src/webservice/bench.sh [path/to/tavo-webservice]   (needs openssl, sqlite3, curl, python3, wrk)
 # BENCH_SECONDS (5), BENCH_CONNECTIONS (8), BENCH_THREADS (2), BENCH_SIZES ("10 1000 10000 100000").
 set -euo pipefail
@@ -22,6 +23,13 @@ for tool in openssl sqlite3 curl python3 wrk; do
 done
 [ -x "$program" ] || { echo "bench: no program at $program (build the tavo-webservice target)" >&2; exit 1; }
 nginx=$(command -v nginx || true)
+# One core for the service, one for nginx, the rest for the clients, when there are enough.
+cores=$(nproc)
+if [ "$cores" -ge 4 ]; then
+    service_core=1 nginx_core=2 client_cores=3-$((cores - 1))
+else
+    service_core=0 nginx_core=0 client_cores=0-$((cores - 1))
+fi
 
 work=$(mktemp -d)
 pid=
@@ -59,7 +67,7 @@ echo benchpass | "$program" --config "$work/bench.ini" user add Bench > /dev/nul
 
 start_service() { # [extra options]
     : > "$work/service.log"
-    "$program" --config "$work/bench.ini" "$@" 2>> "$work/service.log" &
+    ${pin:-} "$program" --config "$work/bench.ini" "$@" 2>> "$work/service.log" &
     pid=$!
     port=
     for _ in $(seq 1 100); do
@@ -91,8 +99,8 @@ nsport=
 if [ -n "$nginx" ]; then
     mkdir -p "$work/static" "$work/nginx/logs"
     chmod 755 "$work" "$work/static" # nginx's workers may run as another user
-    read -r nport nsport < <(python3 -c 'import socket
-s=[socket.socket() for _ in range(2)]
+    read -r nport nsport n12port < <(python3 -c 'import socket
+s=[socket.socket() for _ in range(3)]
 [x.bind(("127.0.0.1",0)) for x in s]
 print(*[x.getsockname()[1] for x in s])')
     cat > "$work/nginx/nginx.conf" << CONF
@@ -114,11 +122,21 @@ http {
         listen 127.0.0.1:$nsport ssl;
         ssl_certificate $work/cert.pem;
         ssl_certificate_key $work/key.pem;
+        # The service's protocols (the default of nginx from 1.23.4; Debian 12's 1.22 lacks TLS 1.3).
+        ssl_protocols TLSv1.2 TLSv1.3;
+        root $work/static;
+    }
+    server {
+        # Debian 12's default: TLS 1.2 only, where a resumed session costs no key exchange at all.
+        listen 127.0.0.1:$n12port ssl;
+        ssl_certificate $work/cert.pem;
+        ssl_certificate_key $work/key.pem;
         root $work/static;
     }
 }
 CONF
-    "$nginx" -p "$work/nginx" -c "$work/nginx/nginx.conf" -g 'daemon off;' 2> "$work/nginx/logs/start.log" &
+    taskset -c "$nginx_core" "$nginx" -p "$work/nginx" -c "$work/nginx/nginx.conf" -g 'daemon off;' \
+        2> "$work/nginx/logs/start.log" &
     npid=$!
     sleep 0.5
     kill -0 "$npid" 2> /dev/null || { echo "bench: nginx did not start" >&2; cat "$work/nginx/logs/start.log" >&2; npid=; nginx=; }
@@ -251,6 +269,34 @@ CONF
     stop_service
     start_service
 fi
+
+# New TLS connections per second, a connection per request (the game's way), the service and nginx
+# each on one core, the clients on others. The clients take OpenSSL's own defaults (X25519 first),
+# not a system configuration that may prefer slower groups; both servers meet the same clients.
+stop_service
+list_servers 10
+pin="taskset -c $service_core" start_service
+tls_run() { # url
+    OPENSSL_CONF=/dev/null taskset -c "$client_cores" wrk -t4 -c16 -d"${duration}s" -H "Connection: close" \
+        "$1" 2> /dev/null
+}
+handshakes() { curl -sk "$base/metrics" | sed -n "s/^tavo_tls_handshakes_total{resumed=\"$1\"} //p"; }
+resumed_before=$(handshakes yes)
+out=$(tls_run "$base/tavo_server.php?action=show")
+rate=$(rate_of "$out")
+line=$(printf '%-28s %10s conn/s (%s resumed)' "new TLS connections" "$rate" \
+    "$(( $(handshakes yes) - ${resumed_before:-0} ))")
+if [ -n "$nginx" ]; then
+    curl -sk "$base/tavo_server.php?action=show" > "$work/static/show10.txt"
+    chmod 644 "$work/static/show10.txt"
+    n13=$(rate_of "$(tls_run "https://127.0.0.1:$nsport/show10.txt")")
+    n12=$(rate_of "$(tls_run "https://127.0.0.1:$n12port/show10.txt")")
+    line+=$(printf '   nginx TLS 1.2+1.3 %8s conn/s  ratio %s   nginx TLS 1.2 only %8s conn/s  ratio %s' "$n13" \
+        "$(python3 -c "print('%.2f' % ($rate / $n13))")" "$n12" "$(python3 -c "print('%.2f' % ($rate / $n12))")")
+fi
+echo "$line"
+stop_service
+start_service
 
 # 1,000 idle connections from 127.0.0.1; 20 requests with fresh connections from 127.0.0.2 meanwhile.
 idle_probe() { # port label

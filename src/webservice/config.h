@@ -26,7 +26,10 @@ struct Config {
     bool registrationOpen = true;
     int probePort = 50774; // the game server's info port, dialled to test reachability
     int probeTimeoutMs = 2000;
-    int listingHours = 24; // a listing that was never deleted disappears after this time
+    // A listing that its server neither renewed nor showed alive for this long is dropped: the
+    // service asks the info port of every listing quiet for listing_check_minutes (0: never).
+    int listingHours = 1;
+    int listingCheckMinutes = 10;
     int tokenHours = 168;
     int pbkdf2Iterations = 120000;
     // Slow or idle clients are dropped after these, and no address holds more than its share.
@@ -34,9 +37,14 @@ struct Config {
     int requestTimeoutMs = 10000; // for a request's head, for its body, and between requests
     int maxConnectionsPerAddress = 64;
     int maxConnections = 1024;
+    int listenBacklog = 511;   // connections the kernel holds before the service takes them, as nginx
+    int stopTimeoutMs = 10000; // on SIGTERM, how long requests in flight may take to finish
     // Addresses of load balancers that pass the client's address in a PROXY protocol header.
     QString trustedProxies; // as written: addresses separated by commas
     QList<QHostAddress> trustedProxyList;
+    // Who may read /metrics.
+    QString metricsAddresses = QStringLiteral("127.0.0.1,::1");
+    QList<QHostAddress> metricsAddressList;
     // Within ten minutes, an hour, or a day for a book.
     int maxFailedLoginsPerName = 10;
     int maxFailedLoginsPerAddress = 30;
@@ -46,9 +54,13 @@ struct Config {
     QString logFile; // empty: standard error
 };
 
-// Loads `file` (when not empty) and applies the options of `parser` that were set.
-// Gives nothing and sets `error` when a value is out of range.
+// Loads `file` (when not empty) and applies the options of `parser` that were set. Gives nothing and
+// sets `error` (with file, line and key) for an unknown key, a section header, a key set twice or a
+// value out of range: a misspelt setting never goes unnoticed.
 std::optional<Config> LoadConfig(const QString& file, const QCommandLineParser* parser, QString* error);
+
+// The settings that differ between two configurations but take effect only at the next start.
+QStringList NeedRestart(const Config& running, const Config& loaded);
 
 // Registers the options that LoadConfig reads back.
 void AddConfigOptions(QCommandLineParser& parser);

@@ -54,6 +54,16 @@ bool ReadPassword(const QString& file, QString* password, QString* error) {
     return true;
 }
 
+// A constraint of the schema refused the row: an answer of the database, not a failure of it.
+bool IsBrokenRule(const QSqlError& error) {
+    const QString code = error.nativeErrorCode();
+    bool numeric = false;
+    const int sqlite = code.toInt(&numeric);
+    if (numeric && (sqlite & 0xff) == 19) // SQLITE_CONSTRAINT and its extended codes
+        return true;
+    return code.size() == 5 && code.startsWith(QLatin1String("23")); // SQLSTATE class 23
+}
+
 QString NextConnectionName() {
     static QAtomicInt counter;
     return QStringLiteral("tavo-webservice-%1").arg(counter.fetchAndAddRelaxed(1));
@@ -414,7 +424,7 @@ CDatabase::Result CDatabase::RunOnce(const QString& sql, const QList<QVariant>& 
         auto query = std::make_unique<QSqlQuery>(QSqlDatabase::database(m_connection, false));
         query->setForwardOnly(true);
         if (!query->prepare(sql)) {
-            qCWarning(lcService) << "prepare failed:" << query->lastError().text();
+            NoteFailure(query->lastError());
             return Result(m_unprepared, false);
         }
         cached = m_statements.emplace(sql, std::move(query)).first;
@@ -424,9 +434,40 @@ CDatabase::Result CDatabase::RunOnce(const QString& sql, const QList<QVariant>& 
     for (const QVariant& value : values)
         query.bindValue(position++, value);
     const bool ok = query.exec();
-    if (!ok)
-        qCWarning(lcService) << "statement failed:" << query.lastError().text();
+    if (!ok && IsBrokenRule(query.lastError()))
+        qCInfo(lcService).noquote() << "statement refused:" << query.lastError().databaseText().simplified();
+    else if (!ok)
+        NoteFailure(query.lastError());
+    else
+        NoteSuccess();
     return Result(query, ok);
+}
+
+void CDatabase::NoteFailure(const QSqlError& error) {
+    ++m_failures;
+    if (m_failuresThisOutage++ > 0)
+        return;
+    m_outageSince = QDateTime::currentMSecsSinceEpoch();
+    QString cause = error.databaseText().simplified();
+    if (cause.isEmpty())
+        cause = error.text().simplified();
+    qCWarning(lcService).noquote() << "database failed, answering 503 until it answers again:" << cause;
+}
+
+void CDatabase::NoteSuccess() {
+    if (m_failuresThisOutage == 0)
+        return;
+    qCWarning(lcService).noquote() << "database answers again after"
+                                   << (QDateTime::currentMSecsSinceEpoch() - m_outageSince) << "ms and"
+                                   << m_failuresThisOutage << "failed statements";
+    m_failuresThisOutage = 0;
+    m_outageSince = 0;
+}
+
+bool CDatabase::Answers() {
+    // Reads the schema's own table, so that a file that went away or a server that stopped shows.
+    auto result = Run(QStringLiteral("SELECT MAX(version) FROM schema_migrations"));
+    return result.ok && result.query.next();
 }
 
 bool CDatabase::IsConnected() {
@@ -442,8 +483,7 @@ bool CDatabase::Reconnect() {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     db.close();
     if (!db.open()) {
-        qCWarning(lcService).noquote()
-            << "database connection lost, reconnecting failed:" << db.lastError().databaseText().simplified();
+        NoteFailure(db.lastError());
         return false;
     }
     QString ignored;
@@ -453,14 +493,23 @@ bool CDatabase::Reconnect() {
 }
 
 bool CDatabase::Transaction() {
-    m_inTransaction = QSqlDatabase::database(m_connection, false).transaction();
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    m_inTransaction = db.transaction();
+    // A server that restarted is dialled again before the transaction, as a statement would be.
+    if (!m_inTransaction && m_dialect == Dialect::PostgreSQL && !IsConnected() && Reconnect())
+        m_inTransaction = db.transaction();
+    if (!m_inTransaction)
+        NoteFailure(db.lastError());
     return m_inTransaction;
 }
 
 bool CDatabase::Commit() {
-    const bool ok = QSqlDatabase::database(m_connection, false).commit();
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const bool ok = db.commit();
     if (ok)
         m_inTransaction = false;
+    else
+        NoteFailure(db.lastError());
     return ok;
 }
 

@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+class QSqlError;
+
 namespace tavo::webservice {
 
 // One step of the schema, in each dialect. Steps are numbered from 1 without gaps and never change
@@ -93,7 +95,17 @@ public:
     bool Commit();
     void Rollback();
 
+    // Statements that failed because the database did not answer as a database should: it was
+    // stopped, unreachable, full or damaged. A broken rule (a name taken meanwhile) does not count.
+    // A request that saw one answers "unavailable", never as if the rows were not there.
+    quint64 Failures() const { return m_failures; }
+    // Whether the database answers a statement now; for the health check.
+    bool Answers();
+
 private:
+    // The first failure of an outage is logged with its cause, the end of the outage with its count.
+    void NoteFailure(const QSqlError& error);
+    void NoteSuccess();
     class CCheckpointer;
     bool OpenSqlite(const QString& file, QString* error);
     Result RunOnce(const QString& sql, const QList<QVariant>& values);
@@ -108,6 +120,9 @@ private:
     std::vector<std::unique_ptr<QSqlQuery>> m_retired; // of connections made anew
     QSqlQuery m_unprepared;                            // stands in for a statement that could not be prepared
     bool m_inTransaction = false;
+    quint64 m_failures = 0;
+    quint64 m_failuresThisOutage = 0;
+    qint64 m_outageSince = 0; // ms since the epoch; 0 while the database answers
 };
 
 } // namespace tavo::webservice

@@ -253,7 +253,7 @@ int RunDatabaseCommand(const Config& config, const QStringList& args, QTextStrea
     const bool exporting = args.size() == 2 && args[0] == QLatin1String("export");
     const bool importing = args.size() == 2 && args[0] == QLatin1String("import");
     if (!migrate && !exporting && !importing) {
-        err << "usage: migrate | export FILE | import FILE" << Qt::endl;
+        err << "usage: migrate | export FILE | export - | import FILE" << Qt::endl;
         return 2;
     }
     if (config.databaseFile.isEmpty()) {
@@ -272,6 +272,16 @@ int RunDatabaseCommand(const Config& config, const QStringList& args, QTextStrea
         for (int version : applied)
             out << "applied migration " << version << '\n';
         out << "schema version " << db.SchemaVersion() << Qt::endl;
+        return 0;
+    }
+    if (exporting && args[1] == QLatin1String("-")) {
+        // To standard output, for a pipe to a backup elsewhere; the messages go to standard error.
+        QFile file;
+        if (!file.open(stdout, QIODevice::WriteOnly) || !ExportDump(db, file, &error) || !file.flush()) {
+            err << (error.isEmpty() ? QStringLiteral("cannot write to standard output") : error) << Qt::endl;
+            return 1;
+        }
+        err << "exported to standard output" << Qt::endl;
         return 0;
     }
     if (exporting) {

@@ -3,9 +3,11 @@
 // Registration and guestbook requests; the HTML itself is in pages.cpp.
 #include "webservice/forms.h"
 
+#include "online/servicecontract.h"
 #include "webservice/accounts.h"
 #include "webservice/guestbook.h"
 #include "webservice/limits.h"
+#include "webservice/listings.h"
 #include "webservice/log.h"
 #include "webservice/pages.h"
 #include "webservice/rules.h"
@@ -155,6 +157,7 @@ void CForms::Register(const CHttpRequest& request, const ReplyPtr& reply) {
         return HashPassword(password, iterations);
     }).then(this, [this, reply, name, address](const PasswordHash& hash) {
         --m_pendingRegistrations;
+        reply->Resume();
         switch (m_stores.accounts.AddHashed(name, hash, false)) {
         case CAccounts::AddResult::Added:
             m_stores.limits.Count(CLimits::Kind::RegistrationsPerAddress, address);
@@ -168,6 +171,8 @@ void CForms::Register(const CHttpRequest& request, const ReplyPtr& reply) {
                                Status::UnprocessableEntity);
         case CAccounts::AddResult::Invalid:
         case CAccounts::AddResult::Failed:
+            if (reply->StorageFailed())
+                return reply->Unavailable(true);
             return reply->Error(Status::InternalServerError);
         }
     });
@@ -233,6 +238,36 @@ void CForms::Sign(const CHttpRequest& request, const QString& owner, const Reply
     Forget(owner);
     // Back to the page by GET, so that reloading it does not sign twice.
     reply->Redirect("tavo_showgb.php?name=" + QUrl::toPercentEncoding(owner));
+}
+
+void CForms::Index(const CHttpRequest& request, const ReplyPtr& reply) {
+    if (!ParseQuery(request, {}))
+        return reply->Error(Status::BadRequest);
+    static const QByteArray open = IndexPage(true);
+    static const QByteArray closed = IndexPage(false);
+    reply->Html(m_config.registrationOpen ? open : closed);
+}
+
+void CForms::Servers(const CHttpRequest& request, const ReplyPtr& reply) {
+    if (!ParseQuery(request, {}))
+        return reply->Error(Status::BadRequest);
+    const QByteArray shown = m_stores.listings.Show();
+    if (reply->StorageFailed())
+        return reply->Unavailable(true);
+    // Made anew only when the list changed: the list is shared, not copied, while it stays the same.
+    if (!shown.isSharedWith(m_serversFrom)) {
+        QList<ListedServer> servers;
+        if (shown != Bytes(service::kShowEmpty))
+            for (const QByteArray& entry : shown.split('_')) {
+                const qsizetype dash = entry.indexOf('-');
+                if (dash > 0)
+                    servers.append(
+                        {QString::fromLatin1(entry.left(dash)), QString::fromLatin1(entry.mid(dash + 1))});
+            }
+        m_serversPage = ServerListPage(servers);
+        m_serversFrom = shown;
+    }
+    reply->Html(m_serversPage);
 }
 
 } // namespace tavo::webservice

@@ -18,6 +18,11 @@ public:
 
     void Registration(const CHttpRequest& request, const ReplyPtr& reply);
     void Guestbook(const CHttpRequest& request, const ReplyPtr& reply);
+    // The front page, and the public servers as a page, made from the list the game reads.
+    void Index(const CHttpRequest& request, const ReplyPtr& reply);
+    void Servers(const CHttpRequest& request, const ReplyPtr& reply);
+    // Registrations waiting for their hash.
+    int PendingRegistrations() const { return m_pendingRegistrations; }
 
     // With other instances on one database: their tokens fit here and the other way round, and a
     // cached page lives no longer than two seconds, since a signature may reach another instance.
@@ -49,6 +54,8 @@ private:
     QCache<QString, CachedPage> m_pages;
     QByteArray m_formSecret;
     bool m_shared = false;
+    QByteArray m_serversFrom; // the list the page below was made from
+    QByteArray m_serversPage;
 };
 
 } // namespace tavo::webservice

@@ -5,10 +5,12 @@
 
 #include "online/servicecontract.h"
 #include "webservice/accounts.h"
+#include "webservice/database.h"
 #include "webservice/guestbook.h"
 #include "webservice/limits.h"
 #include "webservice/listings.h"
 #include "webservice/log.h"
+#include "webservice/metrics.h"
 #include "webservice/reachability.h"
 #include "webservice/rules.h"
 
@@ -56,37 +58,59 @@ QString PeerAddress(const CHttpRequest& request) {
 CScripts::CScripts(Stores stores, const Config& config, IReachabilityProbe& probe, QThreadPool& pool)
     : m_stores(stores), m_config(config), m_probe(probe), m_pool(pool) {}
 
+void CScripts::Login(const QString& result) {
+    m_stores.metrics.Count("tavo_logins_total", {{"result", result}});
+}
+
 void CScripts::AuthUser(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("name"), Key("pass")});
     if (!fields || !IsGameName(fields->value("name")) || fields->value("pass").size() > kMaxSecretLength)
         return reply->Error(Status::BadRequest);
-    if (m_pendingLogins >= kMaxPendingLogins)
+    if (m_pendingLogins >= kMaxPendingLogins) {
+        Login(QStringLiteral("busy"));
         return reply->Error(Status::ServiceUnavailable);
+    }
     const QString name = fields->value("name");
     const QString password = fields->value("pass");
     // Guessing stops here for a while, before any hashing: the game shows its failed-login box.
     const QString address = PeerAddress(request);
     const QString folded = name.toLower(); // one nickname, however it is written
-    if (!m_stores.limits.Allows(CLimits::Kind::LoginsPerName, folded) ||
-        !m_stores.limits.Allows(CLimits::Kind::LoginsPerAddress, address))
+    const bool allowed = m_stores.limits.Allows(CLimits::Kind::LoginsPerName, folded) &&
+                         m_stores.limits.Allows(CLimits::Kind::LoginsPerAddress, address);
+    const PasswordHash stored = allowed ? m_stores.accounts.StoredHash(name) : PasswordHash{};
+    // Without the stored hash a right password would look wrong: the player is told the truth.
+    if (reply->StorageFailed()) {
+        Login(QStringLiteral("unavailable"));
+        m_unavailable.Add(QStringLiteral("login"), QStringLiteral("from ") + address);
+        return reply->Error(Status::ServiceUnavailable);
+    }
+    if (!allowed) {
+        Login(QStringLiteral("limited"));
         return reply->Text(kDenied);
-    const PasswordHash stored = m_stores.accounts.StoredHash(name);
+    }
     ++m_pendingLogins;
     const QString peer = PeerIPv4(request);
     QtConcurrent::run(&m_pool, [password, stored] {
         return PasswordMatches(password, stored);
     }).then(this, [this, reply, name, peer, address, folded](bool matches) {
         --m_pendingLogins;
+        reply->Resume();
         if (!matches) {
             m_stores.limits.Count(CLimits::Kind::LoginsPerName, folded);
             m_stores.limits.Count(CLimits::Kind::LoginsPerAddress, address);
+            Login(reply->StorageFailed() ? QStringLiteral("unavailable") : QStringLiteral("denied"));
             return reply->Text(kDenied);
         }
         const QString token = m_stores.accounts.IssueToken(name);
-        if (token.isEmpty())
-            return reply->Error(Status::InternalServerError);
         // A listed server's host logs in under the name it plays with.
-        m_stores.listings.NoteChecked(peer, name);
+        if (!token.isEmpty())
+            m_stores.listings.NoteChecked(peer, name);
+        if (token.isEmpty() || reply->StorageFailed()) {
+            Login(QStringLiteral("unavailable"));
+            m_unavailable.Add(QStringLiteral("login"), QStringLiteral("from ") + address);
+            return reply->Error(Status::ServiceUnavailable);
+        }
+        Login(QStringLiteral("accepted"));
         reply->Text(Bytes(service::kLoginMarker) + token.toLatin1());
     });
 }
@@ -108,7 +132,7 @@ void CScripts::AuthClient(const CHttpRequest& request, const ReplyPtr& reply) {
 
 void CScripts::ServerList(const CHttpRequest& request, const ReplyPtr& reply) {
     const QString action = QUrlQuery(request.url()).queryItemValue(Key("action"));
-    if (action == QLatin1String("insert"))
+    if (action == QLatin1String("insert") || action == QLatin1String("renew"))
         return Insert(request, reply);
     if (action == QLatin1String("delete"))
         return Delete(request, reply);
@@ -132,13 +156,16 @@ void CScripts::Insert(const CHttpRequest& request, const ReplyPtr& reply) {
         return reply->Error(Status::ServiceUnavailable);
     m_probing.insert(ip);
     const QString name = fields->value("name");
-    m_probe.Probe(QHostAddress(ip), [this, reply, ip, name](bool reachable) {
+    // A server that renews keeps its listing, and with it the names it checked, while it holds.
+    const bool renew = fields->value("action") == QLatin1String("renew");
+    m_probe.Probe(QHostAddress(ip), [this, reply, ip, name, renew](bool reachable) {
         m_probing.remove(ip);
+        reply->Resume();
         if (!reachable)
             return reply->Text(Bytes(service::kInsertUnreachable));
-        if (!m_stores.listings.Insert(ip, name))
-            return reply->Error(Status::InternalServerError);
-        qCInfo(lcService).noquote() << "listed" << ip;
+        if (!m_stores.listings.Insert(ip, name, renew))
+            return reply->StorageFailed() ? reply->Unavailable() : reply->Error(Status::InternalServerError);
+        qCInfo(lcService).noquote() << (renew ? "renewed" : "listed") << ip;
         reply->Text(Bytes(service::kInsertListed));
     });
 }
@@ -158,25 +185,66 @@ void CScripts::Delete(const CHttpRequest& request, const ReplyPtr& reply) {
 void CScripts::Show(const CHttpRequest& request, const ReplyPtr& reply) {
     if (!ParseQuery(request, {Key("action")}))
         return reply->Error(Status::BadRequest);
-    reply->Text(m_stores.listings.Show());
+    const QByteArray shown = m_stores.listings.Show();
+    if (reply->StorageFailed())
+        m_unavailable.Add(QStringLiteral("server list"));
+    reply->Text(shown);
+}
+
+QString CScripts::PointsRefusal(const Fields& fields) {
+    // Only a listed game server hands out points, only to players whose names it checked while
+    // listed, and a finish only once per game.
+    const QString ip = fields.value("ip");
+    const QString name = fields.value("name");
+    const QString count = fields.value("count");
+    if (!IsAllowedPointCount(count))
+        return QStringLiteral("count not allowed");
+    if (!CheckValueFitsAddress(fields.value("pass"), ip))
+        return QStringLiteral("wrong check value");
+    if (!m_stores.listings.IsListedAndChecked(ip, name))
+        return m_stores.listings.IsListed(ip) ? QStringLiteral("name not checked by the server")
+                                              : QStringLiteral("server not listed");
+    if (count == QLatin1String(kCapturePoints))
+        return m_stores.accounts.AddPoints(name, count.toInt()) ? QString()
+                                                                : QStringLiteral("not registered");
+    // The finish is taken only together with its points: a report the database failed may come again.
+    if (!m_stores.db.Transaction())
+        return QStringLiteral("database failed");
+    QString refusal;
+    if (!m_stores.listings.TakeFinish(ip, name))
+        refusal = QStringLiteral("finish counted already");
+    else if (!m_stores.accounts.AddPoints(name, count.toInt()))
+        refusal = QStringLiteral("not registered");
+    if (!refusal.isEmpty() || !m_stores.db.Commit()) {
+        m_stores.db.Rollback();
+        return refusal.isEmpty() ? QStringLiteral("database failed") : refusal;
+    }
+    return {};
 }
 
 void CScripts::Points(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("name"), Key("count"), Key("ip"), Key("pass")});
     if (!fields || !IsGameName(fields->value("name")) || !SecondGroupOf(fields->value("ip")))
         return reply->Error(Status::BadRequest);
-    const QString ip = fields->value("ip");
-    if (PeerIPv4(request) != ip)
+    if (PeerIPv4(request) != fields->value("ip"))
         return reply->Error(Status::Forbidden);
-    // Only a listed game server hands out points, only to players whose names it checked while
-    // listed, and a finish only once per game.
-    const QString name = fields->value("name");
-    const QString count = fields->value("count");
-    if (!IsAllowedPointCount(count) || !CheckValueFitsAddress(fields->value("pass"), ip) ||
-        !m_stores.listings.IsListedAndChecked(ip, name) ||
-        (count != QLatin1String(kCapturePoints) && !m_stores.listings.TakeFinish(ip, name)) ||
-        !m_stores.accounts.AddPoints(name, count.toInt()))
+    const QString refusal = PointsRefusal(*fields);
+    // A report the database could not take is answered 503, so that the server may send it again.
+    if (reply->StorageFailed()) {
+        m_stores.metrics.Count("tavo_points_reports_total", {{"result", QStringLiteral("unavailable")}});
+        m_unavailable.Add(QStringLiteral("points report"), QStringLiteral("from ") + fields->value("ip"));
+        return reply->Error(Status::ServiceUnavailable);
+    }
+    if (!refusal.isEmpty()) {
+        m_stores.metrics.Count("tavo_points_reports_total",
+                               {{"result", QStringLiteral("refused")}, {"reason", refusal}});
+        m_refusedPoints.Add(refusal,
+                            QStringLiteral("%1 from %2").arg(fields->value("name"), fields->value("ip")));
         return reply->Text(kRefused);
+    }
+    m_stores.metrics.Count("tavo_points_reports_total", {{"result", QStringLiteral("counted")}});
+    m_stores.metrics.Count("tavo_points_awarded_total", {},
+                           static_cast<quint64>(fields->value("count").toInt()));
     reply->Text(kAccepted);
 }
 

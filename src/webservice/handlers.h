@@ -4,6 +4,7 @@
 #pragma once
 
 #include "webservice/config.h"
+#include "webservice/log.h"
 #include "webservice/reply.h"
 
 #include <QObject>
@@ -16,9 +17,11 @@ class QThreadPool;
 namespace tavo::webservice {
 
 class CAccounts;
+class CDatabase;
 class CGuestbook;
 class CLimits;
 class CListings;
+class CMetrics;
 class IReachabilityProbe;
 
 struct Stores {
@@ -26,6 +29,8 @@ struct Stores {
     CListings& listings;
     CGuestbook& guestbook;
     CLimits& limits;
+    CMetrics& metrics;
+    CDatabase& db;
 };
 
 using ReplyPtr = std::shared_ptr<CReply>;
@@ -42,10 +47,16 @@ public:
     void GuestbookCheck(const CHttpRequest& request, const ReplyPtr& reply);
     void Version(const CHttpRequest& request, const ReplyPtr& reply);
 
+    // Logins waiting for their hash.
+    int PendingLogins() const { return m_pendingLogins; }
+
 private:
     void Insert(const CHttpRequest& request, const ReplyPtr& reply);
     void Delete(const CHttpRequest& request, const ReplyPtr& reply);
     void Show(const CHttpRequest& request, const ReplyPtr& reply);
+    // Why a points report changes nothing; empty when it counts.
+    QString PointsRefusal(const Fields& fields);
+    void Login(const QString& result);
 
     Stores m_stores;
     const Config& m_config;
@@ -53,6 +64,8 @@ private:
     QThreadPool& m_pool;
     QSet<QString> m_probing; // addresses with a probe under way
     int m_pendingLogins = 0;
+    CLogTally m_refusedPoints{QStringLiteral("points report refused")};
+    CLogTally m_unavailable{QStringLiteral("answered 503 as the database failed")};
 };
 
 // The requesting peer's IPv4 address in dotted form; empty for any other kind of peer.

@@ -4,11 +4,13 @@
 #include "webservice/httpserver.h"
 
 #include "webservice/log.h"
+#include "webservice/metrics.h"
 #include "webservice/proxyheader.h"
+#include "webservice/tls.h"
 
 #include <QDateTime>
 #include <QSocketNotifier>
-#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <cerrno>
@@ -92,36 +94,37 @@ bool HasToken(const QByteArray& list, const QByteArray& token) {
 class CHttpConnection : public QObject {
     Q_OBJECT
 public:
-    CHttpConnection(CHttpServer& server, QTcpSocket* socket, const QHostAddress& peer, bool tls)
-        : QObject(&server), m_server(server), m_socket(socket), m_peer(peer) {
-        m_socket->setParent(this);
+    CHttpConnection(CHttpServer& server, QTcpSocket* socket, const QHostAddress& peer,
+                    std::shared_ptr<CTlsContext> tls)
+        : QObject(&server), m_server(server), m_socket(new CTransport(socket, tls, this)), m_peer(peer) {
         // Nothing beyond one request is taken from the kernel while a request is being answered.
         m_socket->setReadBufferSize(m_server.m_limits.maxHeadBytes + m_server.m_limits.maxBodyBytes + 4096);
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, &CHttpConnection::TimeUp);
-        connect(m_socket, &QTcpSocket::readyRead, this, &CHttpConnection::Process);
-        connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+        connect(m_socket, &CTransport::readyRead, this, &CHttpConnection::Process);
+        // What the peer takes of the answer shows here.
+        connect(m_socket, &CTransport::bytesWritten, this, [this] {
             m_drained = true;
             Process();
+            if (m_server.m_draining)
+                Drain();
         });
-        connect(m_socket, &QTcpSocket::disconnected, this, [this] { Close(nullptr); });
-        connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
+        connect(m_socket, &CTransport::disconnected, this, [this] { Close(nullptr); });
+        connect(m_socket, &CTransport::errorOccurred, this, [this] {
             if (m_socket->state() != QAbstractSocket::ConnectedState || m_state == State::Handshake)
                 Close(nullptr);
         });
         if (tls) {
-            auto* ssl = static_cast<QSslSocket*>(m_socket);
-            connect(ssl, &QSslSocket::encrypted, this, [this] { Ready(); });
-            connect(ssl, &QSslSocket::sslErrors, this, [this] { Close(nullptr); });
-            // The answer is encrypted at once; what the peer takes shows here.
-            connect(ssl, &QSslSocket::encryptedBytesWritten, this, [this] {
-                m_drained = true;
-                Process();
+            connect(m_socket, &CTransport::encrypted, this, [this] {
+                m_server.HandshakeDone(m_socket->IsResumed());
+                Ready();
             });
-            m_ssl = ssl;
+            connect(m_socket, &CTransport::handshakeFailed, this, [this](const QString& reason) {
+                m_server.HandshakeFailed(reason, m_peer);
+                Close(nullptr);
+            });
             m_state = State::Handshake;
             m_timer.start(m_server.m_limits.handshakeMs);
-            ssl->startServerEncryption();
         } else {
             Ready();
         }
@@ -137,6 +140,8 @@ public:
     void Write(quint64 serial, Status status, const HttpHeaders& headers, const QByteArray& body) {
         if (!IsOpen(serial))
             return;
+        if (m_server.m_draining)
+            m_keepAlive = false; // the last answer of a service that stops
         Send(status, headers, body, m_keepAlive);
         if (!m_keepAlive)
             return Finish();
@@ -191,8 +196,25 @@ private:
     }
 
     // Answer bytes not yet taken by the peer.
-    qint64 Pending() const { return m_socket->bytesToWrite() + (m_ssl ? m_ssl->encryptedBytesToWrite() : 0); }
+    qint64 Pending() const { return m_socket->bytesToWrite(); }
 
+public:
+    // A service that stops ends a connection between requests now, any other after its answer.
+    void Drain() {
+        if (m_closed || m_state == State::Answering || m_state == State::Closing)
+            return;
+        // What the peer sent and this process has not read yet is a request (or the end of a
+        // handshake) under way, not idleness.
+        int unread = 0;
+        if (::ioctl(static_cast<int>(m_socket->socketDescriptor()), FIONREAD, &unread) != 0)
+            unread = 0;
+        if (unread > 0 || m_socket->bytesAvailable() > 0)
+            return;
+        if (m_state == State::Handshake || (m_state == State::Head && m_buffer.isEmpty() && Pending() == 0))
+            return Close(nullptr, m_state != State::Handshake);
+    }
+
+private:
     // Also what the kernel still holds for the peer: a long answer outlasts the socket's buffers.
     qint64 Unsent() const {
         int queued = 0;
@@ -205,6 +227,8 @@ private:
     void TimeUp() {
         if (m_lingering)
             return Close("closing time");
+        if (m_state == State::Handshake)
+            m_server.HandshakeFailed(QStringLiteral("time limit"), m_peer);
         const qint64 unsent = Unsent();
         if (unsent > 0 && (m_drained || unsent < m_lastUnsent)) {
             m_drained = false;
@@ -227,8 +251,7 @@ private:
         }
         m_closed = true;
         if (why)
-            qCInfo(lcService).noquote()
-                << "dropped a connection from" << m_peer.toString() << "at its" << why;
+            m_server.Dropped(why, m_peer);
         m_state = State::Closing;
         m_timer.stop();
         if (gently) {
@@ -369,8 +392,7 @@ private:
     }
 
     CHttpServer& m_server;
-    QTcpSocket* m_socket;
-    QSslSocket* m_ssl = nullptr; // the same socket, with TLS
+    CTransport* m_socket;
     QHostAddress m_peer;
     QTimer m_timer;
     State m_state = State::Head;
@@ -398,9 +420,12 @@ void CHttpResponder::Write(Status status, const HttpHeaders& headers, const QByt
         m_connection->Write(m_serial, status, headers, body);
 }
 
-CHttpServer::CHttpServer(const HttpLimits& limits, Handler handler, std::optional<QSslConfiguration> tls,
-                         QObject* parent)
-    : QTcpServer(parent), m_limits(limits), m_handler(std::move(handler)), m_tls(std::move(tls)) {}
+CHttpServer::CHttpServer(const HttpLimits& limits, Handler handler, std::shared_ptr<CTlsContext> tls,
+                         CMetrics* metrics, QObject* parent)
+    : QTcpServer(parent), m_limits(limits), m_handler(std::move(handler)), m_tls(std::move(tls)),
+      m_metrics(metrics),
+      m_failedHandshakes(std::make_unique<CLogTally>(QStringLiteral("TLS handshake failed"))),
+      m_dropped(std::make_unique<CLogTally>(QStringLiteral("dropped a connection at its"))) {}
 
 // Waits for the header a trusted proxy sends first and takes no byte beyond it, so that what follows
 // (a TLS handshake) stays in the kernel for the connection's own socket.
@@ -476,6 +501,32 @@ CHttpServer::~CHttpServer() {
     qDeleteAll(findChildren<CProxyReader*>(Qt::FindDirectChildrenOnly));
 }
 
+void CHttpServer::Drain() {
+    m_draining = true;
+    close();
+    qDeleteAll(findChildren<CProxyReader*>(Qt::FindDirectChildrenOnly));
+    for (CHttpConnection* connection : findChildren<CHttpConnection*>(Qt::FindDirectChildrenOnly))
+        connection->Drain();
+    if (m_total == 0)
+        QMetaObject::invokeMethod(this, &CHttpServer::Drained, Qt::QueuedConnection);
+}
+
+void CHttpServer::HandshakeDone(bool resumed) {
+    if (m_metrics)
+        m_metrics->Count("tavo_tls_handshakes_total",
+                         {{"resumed", resumed ? QStringLiteral("yes") : QStringLiteral("no")}});
+}
+
+void CHttpServer::HandshakeFailed(const QString& reason, const QHostAddress& peer) {
+    if (m_metrics)
+        m_metrics->Count("tavo_tls_handshake_failures_total", {{"reason", reason}});
+    m_failedHandshakes->Add(reason, QStringLiteral("from ") + peer.toString());
+}
+
+void CHttpServer::Dropped(const char* why, const QHostAddress& peer) {
+    m_dropped->Add(QString::fromLatin1(why), QStringLiteral("from ") + peer.toString());
+}
+
 void CHttpServer::incomingConnection(qintptr descriptor) {
     sockaddr_storage address{};
     socklen_t size = sizeof address;
@@ -494,7 +545,11 @@ void CHttpServer::incomingConnection(qintptr descriptor) {
 }
 
 void CHttpServer::Accept(qintptr descriptor, const QHostAddress& peer) {
-    QTcpSocket* socket = m_tls ? new QSslSocket : new QTcpSocket;
+    if (m_draining) {
+        ::close(static_cast<int>(descriptor));
+        return;
+    }
+    auto* socket = new QTcpSocket;
     if (!socket->setSocketDescriptor(descriptor)) {
         ::close(static_cast<int>(descriptor));
         delete socket;
@@ -504,6 +559,11 @@ void CHttpServer::Accept(qintptr descriptor, const QHostAddress& peer) {
     if (count >= m_limits.perAddress || m_total >= m_limits.total) {
         if (count == 0)
             m_perAddress.remove(peer);
+        if (m_metrics)
+            m_metrics->Count(
+                "tavo_limit_refusals_total",
+                {{"limit", m_total >= m_limits.total ? QStringLiteral("connections")
+                                                     : QStringLiteral("connections per address")}});
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         if (now - m_refusalLogged.value(peer, 0) >= 60) {
             m_refusalLogged.insert(peer, now);
@@ -517,13 +577,13 @@ void CHttpServer::Accept(qintptr descriptor, const QHostAddress& peer) {
     }
     ++count;
     ++m_total;
-    if (m_tls)
-        static_cast<QSslSocket*>(socket)->setSslConfiguration(*m_tls);
-    new CHttpConnection(*this, socket, peer, m_tls.has_value());
+    new CHttpConnection(*this, socket, peer, m_tls);
 }
 
 void CHttpServer::Release(const QHostAddress& peer) {
     --m_total;
+    if (m_draining && m_total == 0)
+        QMetaObject::invokeMethod(this, &CHttpServer::Drained, Qt::QueuedConnection);
     auto count = m_perAddress.find(peer);
     if (count != m_perAddress.end() && --*count <= 0)
         m_perAddress.erase(count);

@@ -10,14 +10,17 @@
 #include <QList>
 #include <QPair>
 #include <QPointer>
-#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QUrl>
 
 #include <functional>
-#include <optional>
+#include <memory>
 
 namespace tavo::webservice {
+
+class CLogTally;
+class CMetrics;
+class CTlsContext;
 
 enum class Status : int {
     Ok = 200,
@@ -91,12 +94,24 @@ class CHttpServer : public QTcpServer {
 public:
     using Handler = std::function<void(const CHttpRequest&, CHttpResponder)>;
 
-    // With `tls` every connection must complete its handshake first.
-    CHttpServer(const HttpLimits& limits, Handler handler, std::optional<QSslConfiguration> tls,
-                QObject* parent = nullptr);
+    // With `tls` every connection must complete its handshake first. `metrics` may be null.
+    CHttpServer(const HttpLimits& limits, Handler handler, std::shared_ptr<CTlsContext> tls,
+                CMetrics* metrics = nullptr, QObject* parent = nullptr);
     ~CHttpServer() override;
 
     int ConnectionCount() const { return m_total; }
+    // For connections accepted from now on; those open keep what they began with.
+    void SetTls(std::shared_ptr<CTlsContext> tls) { m_tls = std::move(tls); }
+    const std::shared_ptr<CTlsContext>& Tls() const { return m_tls; }
+    // Timeouts and caps, also for the connections open.
+    void SetLimits(const HttpLimits& limits) { m_limits = limits; }
+
+    // Takes no further connection; each open one ends after the request it is in (an idle one at
+    // once). Emits Drained when none is left.
+    void Drain();
+
+signals:
+    void Drained();
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -107,10 +122,17 @@ private:
     // Takes the connection for `peer`, within the caps.
     void Accept(qintptr descriptor, const QHostAddress& peer);
     void Release(const QHostAddress& peer);
+    void HandshakeDone(bool resumed);
+    void HandshakeFailed(const QString& reason, const QHostAddress& peer);
+    void Dropped(const char* why, const QHostAddress& peer);
 
     HttpLimits m_limits;
     Handler m_handler;
-    std::optional<QSslConfiguration> m_tls;
+    std::shared_ptr<CTlsContext> m_tls;
+    CMetrics* m_metrics;
+    std::unique_ptr<CLogTally> m_failedHandshakes;
+    std::unique_ptr<CLogTally> m_dropped;
+    bool m_draining = false;
     QHash<QHostAddress, int> m_perAddress;
     int m_total = 0;
     int m_awaitingHeaders = 0;

@@ -6,8 +6,10 @@
 #include "webservice/config.h"
 #include "webservice/database.h"
 #include "webservice/log.h"
+#include "webservice/metrics.h"
 
 #include <QDateTime>
+#include <QHostAddress>
 #include <QTextStream>
 
 namespace tavo::webservice {
@@ -38,10 +40,17 @@ QString KindName(CLimits::Kind kind) {
 
 } // namespace
 
-CLimits::CLimits(CDatabase& db, const Config& config)
-    : m_db(db), m_max{config.maxFailedLoginsPerName, config.maxFailedLoginsPerAddress,
-                      config.maxRegistrationsPerAddress, config.maxEntriesPerAddress,
-                      config.maxEntriesPerBook} {}
+CLimits::CLimits(CDatabase& db, const Config& config) : m_db(db) {
+    SetMaxima(config);
+}
+
+void CLimits::SetMaxima(const Config& config) {
+    m_max[0] = config.maxFailedLoginsPerName;
+    m_max[1] = config.maxFailedLoginsPerAddress;
+    m_max[2] = config.maxRegistrationsPerAddress;
+    m_max[3] = config.maxEntriesPerAddress;
+    m_max[4] = config.maxEntriesPerBook;
+}
 
 bool CLimits::Allows(Kind kind, const QString& subject) {
     auto result =
@@ -50,6 +59,8 @@ bool CLimits::Allows(Kind kind, const QString& subject) {
     const int count = result.query.next() ? result.query.value(0).toInt() : 0;
     if (count < m_max[static_cast<int>(kind)])
         return true;
+    if (m_metrics)
+        m_metrics->Count("tavo_limit_refusals_total", {{"limit", KindName(kind)}});
     const QString key = KindName(kind) + QLatin1Char(' ') + subject;
     const qint64 now = Now();
     if (now - m_logged.value(key, 0) >= 60) {
@@ -99,7 +110,13 @@ QList<CLimits::Entry> CLimits::List() {
 }
 
 int CLimits::Clear(const QString& subject) {
-    auto result = m_db.Run(QStringLiteral("DELETE FROM limits WHERE subject = ?"), {subject});
+    // Names are counted in lower case, addresses are written as they are counted.
+    QString address = subject;
+    QHostAddress parsed;
+    if (parsed.setAddress(subject))
+        address = parsed.toString();
+    auto result = m_db.Run(QStringLiteral("DELETE FROM limits WHERE subject = ? OR subject = ?"),
+                           {subject.toLower(), address});
     return result.ok ? result.query.numRowsAffected() : 0;
 }
 

@@ -13,6 +13,7 @@ class QTextStream;
 namespace tavo::webservice {
 
 class CDatabase;
+class CMetrics;
 struct Config;
 
 class CLimits {
@@ -27,6 +28,10 @@ public:
 
     // Each kind counts within a window of its own; the maxima come from the settings.
     CLimits(CDatabase& db, const Config& config);
+
+    void SetMaxima(const Config& config);
+    // Refusals are counted there too.
+    void SetMetrics(CMetrics* metrics) { m_metrics = metrics; }
 
     // Whether one more is allowed now. A refusal is logged once a minute per kind and subject.
     bool Allows(Kind kind, const QString& subject);
@@ -47,6 +52,7 @@ public:
 private:
     CDatabase& m_db;
     int m_max[5];
+    CMetrics* m_metrics = nullptr;
     QHash<QString, qint64> m_logged; // kind and subject: the last refusal logged
 };
 

@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace tavo::webservice {
 
 namespace {
@@ -21,9 +23,6 @@ qint64 Now() {
 }
 
 constexpr qint64 kFinishSeconds = 600;
-// A game has four seats; names beyond this many per listing come from renames without end.
-constexpr qsizetype kCheckedPerListing = 256;
-constexpr qsizetype kFinishesKept = 16384;
 // Beyond this the list another instance changed may be shown.
 constexpr qint64 kSharedCacheMs = 1000;
 
@@ -42,11 +41,14 @@ bool CListings::Shared() const {
 }
 
 bool CListings::Load() {
+    auto result =
+        m_db.Run(QStringLiteral("SELECT name, ip, listed FROM listings WHERE listed >= ?"), {OldestKept()});
+    // A database that failed leaves the list as it was read last; the caller answers "unavailable".
+    if (!result.ok)
+        return false;
     m_loaded.start();
     m_entries.clear();
     m_listedAt.clear();
-    auto result =
-        m_db.Run(QStringLiteral("SELECT name, ip, listed FROM listings WHERE listed >= ?"), {OldestKept()});
     while (result.query.next()) {
         const QString ip = result.query.value(1).toString();
         const qint64 listed = result.query.value(2).toLongLong();
@@ -54,7 +56,7 @@ bool CListings::Load() {
         m_listedAt.insert(ip, listed);
     }
     Rebuild();
-    return result.ok;
+    return true;
 }
 
 void CListings::Rebuild() {
@@ -70,29 +72,35 @@ void CListings::Rebuild() {
     m_shown = shown;
 }
 
-bool CListings::Insert(const QString& ip, const QString& name) {
+bool CListings::Insert(const QString& ip, const QString& name, bool renew) {
     const qint64 now = Now();
-    if (Shared()) {
-        // The new listing and the end of the old one's checks, in one step for every instance.
-        if (!m_db.Transaction())
+    if (renew && Shared()) {
+        auto current =
+            m_db.Run(QStringLiteral("SELECT name, listed FROM listings WHERE ip = ? AND listed >= ?"),
+                     {ip, OldestKept()});
+        if (!current.ok)
             return false;
-        const bool ok =
-            m_db.Run(
-                    QStringLiteral("INSERT INTO listings (ip, name, listed) VALUES (?, ?, ?) ON CONFLICT (ip)"
-                                   " DO UPDATE SET name = excluded.name, listed = excluded.listed"),
-                    {ip, name, now})
-                .ok &&
-            m_db.Run(QStringLiteral("DELETE FROM checked WHERE ip = ?"), {ip}).ok;
-        if (!ok || !m_db.Commit()) {
-            m_db.Rollback();
-            return false;
+        if (current.query.next() && current.query.value(0).toString() == name) {
+            const qint64 listed = current.query.value(1).toLongLong();
+            current.query.finish();
+            return Renew(ip, listed);
         }
-    } else if (!m_db.Run(m_db.Pick("INSERT OR REPLACE INTO listings (ip, name, listed) VALUES (?, ?, ?)",
-                                   "INSERT INTO listings (ip, name, listed) VALUES (?, ?, ?) ON CONFLICT (ip)"
-                                   " DO UPDATE SET name = excluded.name, listed = excluded.listed"),
-                         {ip, name, now})
-                    .ok)
+    } else if (renew && IsListed(ip) && m_entries.at(Key{m_listedAt.value(ip), ip}) == Entry(name, ip)) {
+        return Renew(ip, m_listedAt.value(ip));
+    }
+    // The new listing and the end of the old one's checks, in one step.
+    if (!m_db.Transaction())
         return false;
+    const bool ok =
+        m_db.Run(QStringLiteral("INSERT INTO listings (ip, name, listed) VALUES (?, ?, ?) ON CONFLICT (ip)"
+                                " DO UPDATE SET name = excluded.name, listed = excluded.listed"),
+                 {ip, name, now})
+            .ok &&
+        m_db.Run(QStringLiteral("DELETE FROM checked WHERE ip = ?"), {ip}).ok;
+    if (!ok || !m_db.Commit()) {
+        m_db.Rollback();
+        return false;
+    }
     const bool wasEmpty = m_entries.empty();
     bool appended = false;
     if (const auto old = m_listedAt.constFind(ip); old != m_listedAt.cend())
@@ -101,7 +109,6 @@ bool CListings::Insert(const QString& ip, const QString& name) {
         appended = wasEmpty || std::prev(m_entries.end())->first < Key{now, ip};
     const auto [entry, inserted] = m_entries.insert_or_assign(Key{now, ip}, Entry(name, ip));
     m_listedAt.insert(ip, now);
-    m_checked.remove(ip);
     // A new listing is nearly always the newest: its part goes at the end.
     if (appended && !wasEmpty)
         m_shown += entry->second;
@@ -110,28 +117,69 @@ bool CListings::Insert(const QString& ip, const QString& name) {
     return true;
 }
 
-bool CListings::Remove(const QString& ip) {
-    bool removed = false;
+bool CListings::Renew(const QString& ip, qint64 listed) {
+    const qint64 now = std::max(Now(), listed);
+    if (!m_db.Transaction())
+        return false;
+    // The checks go along: they belong to the listing, which lives on.
+    auto result = m_db.Run(QStringLiteral("UPDATE listings SET listed = ? WHERE ip = ? AND listed = ?"),
+                           {now, ip, listed});
+    const bool renewed = result.ok && result.query.numRowsAffected() == 1;
+    if (!result.ok ||
+        !m_db.Run(QStringLiteral("UPDATE checked SET listed = ? WHERE ip = ? AND listed = ?"),
+                  {now, ip, listed})
+             .ok ||
+        !m_db.Commit()) {
+        m_db.Rollback();
+        return false;
+    }
+    if (!renewed)
+        return false;
+    if (const auto old = m_listedAt.constFind(ip); old != m_listedAt.cend() && *old == listed) {
+        auto node = m_entries.extract(Key{listed, ip});
+        node.key() = Key{now, ip};
+        m_entries.insert(std::move(node));
+        m_listedAt.insert(ip, now);
+        Rebuild();
+    }
+    return true;
+}
+
+QList<CListings::Listed> CListings::NotRenewedSince(qint64 before, qsizetype limit) {
+    QList<Listed> found;
     if (Shared()) {
-        if (!m_db.Transaction())
-            return false;
-        auto result = m_db.Run(QStringLiteral("DELETE FROM listings WHERE ip = ?"), {ip});
-        removed = result.ok && result.query.numRowsAffected() > 0;
-        if (!result.ok || !m_db.Run(QStringLiteral("DELETE FROM checked WHERE ip = ?"), {ip}).ok ||
-            !m_db.Commit()) {
-            m_db.Rollback();
-            return false;
-        }
-    } else {
-        auto result = m_db.Run(QStringLiteral("DELETE FROM listings WHERE ip = ?"), {ip});
-        removed = result.ok && result.query.numRowsAffected() > 0;
+        auto result =
+            m_db.Run(QStringLiteral("SELECT ip, listed FROM listings WHERE listed >= ? AND listed < ?"
+                                    " ORDER BY listed LIMIT ?"),
+                     {OldestKept(), before, limit});
+        while (result.query.next())
+            found.append({result.query.value(0).toString(), result.query.value(1).toLongLong()});
+        return found;
+    }
+    for (auto entry = m_entries.cbegin(); entry != m_entries.cend() && found.size() < limit; ++entry) {
+        if (entry->first.first >= before)
+            break;
+        if (entry->first.first >= OldestKept())
+            found.append({entry->first.second, entry->first.first});
+    }
+    return found;
+}
+
+bool CListings::Remove(const QString& ip) {
+    if (!m_db.Transaction())
+        return false;
+    auto result = m_db.Run(QStringLiteral("DELETE FROM listings WHERE ip = ?"), {ip});
+    const bool removed = result.ok && result.query.numRowsAffected() > 0;
+    if (!result.ok || !m_db.Run(QStringLiteral("DELETE FROM checked WHERE ip = ?"), {ip}).ok ||
+        !m_db.Commit()) {
+        m_db.Rollback();
+        return false;
     }
     if (const auto old = m_listedAt.constFind(ip); old != m_listedAt.cend()) {
         m_entries.erase(Key{*old, ip});
         m_listedAt.erase(old);
         Rebuild();
     }
-    m_checked.remove(ip);
     return removed;
 }
 
@@ -149,7 +197,6 @@ void CListings::DropExpired() {
     bool dropped = false;
     while (!m_entries.empty() && m_entries.begin()->first.first < oldest) {
         m_listedAt.remove(m_entries.begin()->first.second);
-        m_checked.remove(m_entries.begin()->first.second);
         m_entries.erase(m_entries.begin());
         dropped = true;
     }
@@ -157,38 +204,25 @@ void CListings::DropExpired() {
         Rebuild();
 }
 
+// What decides whether points count lives in the database, so that a restart of the service, or
+// another instance, loses none of it.
 void CListings::NoteChecked(const QString& ip, const QString& name) {
-    if (Shared()) {
-        // Bound to the listing it was made during: a new listing starts without checks.
-        m_db.Run(QStringLiteral("INSERT INTO checked (ip, name, listed) SELECT ip, ?, listed FROM listings"
-                                " WHERE ip = ? AND listed >= ? ON CONFLICT (ip, name) DO UPDATE SET listed = "
-                                "excluded.listed"),
-                 {name, ip, OldestKept()});
-        return;
-    }
-    if (!IsListed(ip))
-        return;
-    QSet<QString>& names = m_checked[ip];
-    if (names.size() >= kCheckedPerListing)
-        names.clear();
-    names.insert(name);
+    // Bound to the listing it was made during: a new listing starts without checks.
+    m_db.Run(QStringLiteral("INSERT INTO checked (ip, name, listed) SELECT ip, ?, listed FROM listings"
+                            " WHERE ip = ? AND listed >= ? ON CONFLICT (ip, name) DO UPDATE SET listed = "
+                            "excluded.listed"),
+             {name, ip, OldestKept()});
 }
 
 bool CListings::WasChecked(const QString& ip, const QString& name) const {
-    if (Shared())
-        return m_db
-            .Run(QStringLiteral(
-                     "SELECT 1 FROM checked c JOIN listings l ON l.ip = c.ip AND l.listed = c.listed"
-                     " WHERE c.ip = ? AND c.name = ?"),
-                 {ip, name})
-            .query.next();
-    const auto names = m_checked.constFind(ip);
-    return names != m_checked.cend() && names->contains(name);
+    return m_db
+        .Run(QStringLiteral("SELECT 1 FROM checked c JOIN listings l ON l.ip = c.ip AND l.listed = c.listed"
+                            " WHERE c.ip = ? AND c.name = ?"),
+             {ip, name})
+        .query.next();
 }
 
 bool CListings::IsListedAndChecked(const QString& ip, const QString& name) {
-    if (!Shared())
-        return IsListed(ip) && WasChecked(ip, name);
     return m_db
         .Run(QStringLiteral("SELECT 1 FROM checked c JOIN listings l ON l.ip = c.ip AND l.listed = c.listed"
                             " WHERE c.ip = ? AND c.name = ? AND l.listed >= ?"),
@@ -198,26 +232,15 @@ bool CListings::IsListedAndChecked(const QString& ip, const QString& name) {
 
 bool CListings::TakeFinish(const QString& ip, const QString& name) {
     const qint64 now = Now();
-    if (Shared()) {
-        // One statement decides, so that two instances never both take the same finish.
-        auto result =
-            m_db.Run(QStringLiteral("INSERT INTO finishes (ip, name, reported) VALUES (?, ?, ?)"
-                                    " ON CONFLICT (ip, name) DO UPDATE SET reported = excluded.reported"
-                                    " WHERE finishes.reported <= ?"),
-                     {ip, name, now, now - kFinishSeconds});
-        const bool taken = result.ok && result.query.numRowsAffected() == 1;
-        if (now % 64 == 0)
-            m_db.Run(QStringLiteral("DELETE FROM finishes WHERE reported < ?"), {now - kFinishSeconds});
-        return taken;
-    }
-    const auto key = std::make_pair(ip, name);
-    if (const auto last = m_finishes.constFind(key);
-        last != m_finishes.cend() && now - *last < kFinishSeconds)
-        return false;
-    if (m_finishes.size() >= kFinishesKept)
-        m_finishes.removeIf([now](const auto& entry) { return now - entry.value() >= kFinishSeconds; });
-    m_finishes.insert(key, now);
-    return true;
+    // One statement decides, so that two instances never both take the same finish.
+    auto result = m_db.Run(QStringLiteral("INSERT INTO finishes (ip, name, reported) VALUES (?, ?, ?)"
+                                          " ON CONFLICT (ip, name) DO UPDATE SET reported = excluded.reported"
+                                          " WHERE finishes.reported <= ?"),
+                           {ip, name, now, now - kFinishSeconds});
+    const bool taken = result.ok && result.query.numRowsAffected() == 1;
+    if (now % 64 == 0)
+        m_db.Run(QStringLiteral("DELETE FROM finishes WHERE reported < ?"), {now - kFinishSeconds});
+    return taken;
 }
 
 QByteArray CListings::Show() {

@@ -19,11 +19,22 @@ class CDatabase;
 class CListings {
 public:
     CListings(CDatabase& db, int lifetimeHours);
+    void SetLifetime(int lifetimeHours) { m_lifetimeSeconds = lifetimeHours * 3600; }
 
     // Reads the stored listings; call once the database is open.
     bool Load();
-    // Lists `ip` under `name`, replacing its earlier listing.
-    bool Insert(const QString& ip, const QString& name);
+    // Lists `ip` under `name`, replacing its earlier listing. With `renew`, a listing of the same
+    // name that still holds lives on instead, with the names it checked.
+    bool Insert(const QString& ip, const QString& name, bool renew = false);
+    // Renews the listing of `ip` when it is still the one made at `listed`: its server showed it
+    // is alive. It moves to the end of the list.
+    bool Renew(const QString& ip, qint64 listed);
+    struct Listed {
+        QString ip;
+        qint64 listed;
+    };
+    // The listings not made or renewed since `before`, at most `limit`, oldest first.
+    QList<Listed> NotRenewedSince(qint64 before, qsizetype limit);
     // Whether a listing was removed.
     bool Remove(const QString& ip);
     bool IsListed(const QString& ip);
@@ -31,11 +42,13 @@ public:
     // in memory and brought up to date by every change, as it is asked for far more often; on a
     // database that other instances share, read anew when a second old.
     QByteArray Show();
+    // Listings held in memory now.
+    qsizetype Count() const { return static_cast<qsizetype>(m_entries.size()); }
 
     // A name whose login or token check the listed server `ip` made successfully during its
-    // current listing; only such names earn points there. On a shared database these, the finishes
-    // and whether an address is listed are read from and written to it, as the server may reach
-    // another instance each time.
+    // current listing; only such names earn points there. These and the finishes are kept in the
+    // database (a restart loses none); on a shared database so is whether an address is listed, as
+    // the server may reach another instance each time.
     void NoteChecked(const QString& ip, const QString& name);
     bool WasChecked(const QString& ip, const QString& name) const;
     // IsListed and WasChecked together, in one look-up on a shared database.
@@ -56,9 +69,7 @@ private:
     std::map<Key, QByteArray> m_entries; // each listing's part of the answer
     QHash<QString, qint64> m_listedAt;   // by ip
     QByteArray m_shown;
-    QElapsedTimer m_loaded;                                // since the last Load
-    QHash<QString, QSet<QString>> m_checked;               // by ip, for its current listing
-    QHash<std::pair<QString, QString>, qint64> m_finishes; // (ip, name): last finish reported
+    QElapsedTimer m_loaded; // since the last Load
 };
 
 } // namespace tavo::webservice

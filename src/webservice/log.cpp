@@ -18,6 +18,7 @@ Q_LOGGING_CATEGORY(lcService, "tavo.webservice")
 namespace {
 
 QFile* g_logFile = nullptr;
+QString g_logName;
 QMutex g_logMutex;
 
 // A line per request: the time stamp is formatted once a second, not per line.
@@ -41,30 +42,89 @@ void WriteLine(QtMsgType type, const QMessageLogContext& context, const QString&
     g_logFile->flush();
 }
 
-} // namespace
-
-bool LogToFile(const QString& file) {
-    // Readable by the owner only: the log names players and their addresses.
+// Readable by the owner only: the log names players and their addresses.
+QFile* OpenLog(const QString& file) {
     const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
                           S_IRUSR | S_IWUSR);
     if (fd < 0)
-        return false;
+        return nullptr;
     struct stat info {};
     if (::fstat(fd, &info) != 0 ||
         ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0 && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)) {
         ::close(fd);
-        return false;
+        return nullptr;
     }
-    auto* log = new QFile; // lives to the end of the process, as the handler may run until then
+    auto* log = new QFile;
     if (!log->open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
                    QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         delete log;
-        return false;
+        return nullptr;
     }
-    g_logFile = log;
+    return log;
+}
+
+} // namespace
+
+bool LogToFile(const QString& file) {
+    QFile* log = OpenLog(file);
+    if (!log)
+        return false;
+    QMutexLocker lock(&g_logMutex);
+    g_logFile = log; // lives to the end of the process, as the handler may run until then
+    g_logName = file;
     qInstallMessageHandler(WriteLine);
     return true;
+}
+
+bool ReopenLog() {
+    QMutexLocker lock(&g_logMutex);
+    if (!g_logFile)
+        return true; // standard error needs no reopening
+    QFile* log = OpenLog(g_logName);
+    if (!log)
+        return false;
+    // Every writer holds the lock, so the old file is done with.
+    delete g_logFile;
+    g_logFile = log;
+    return true;
+}
+
+CLogTally::CLogTally(QString what, int periodMs, QObject* parent) : QObject(parent), m_what(std::move(what)) {
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(periodMs);
+    connect(&m_timer, &QTimer::timeout, this, &CLogTally::Flush);
+}
+
+CLogTally::~CLogTally() {
+    Flush();
+}
+
+void CLogTally::Add(const QString& reason, const QString& detail) {
+    if (!m_timer.isActive()) {
+        qCWarning(lcService).noquote() << m_what + QLatin1String(": ") + reason +
+                                              (detail.isEmpty() ? QString() : QLatin1String(", ") + detail);
+        m_timer.start();
+        return;
+    }
+    ++m_counts[reason];
+}
+
+void CLogTally::Flush() {
+    if (m_counts.isEmpty())
+        return;
+    QStringList parts;
+    int total = 0;
+    for (auto count = m_counts.cbegin(); count != m_counts.cend(); ++count) {
+        parts << QStringLiteral("%1 %2").arg(count.key()).arg(count.value());
+        total += count.value();
+    }
+    qCWarning(lcService).noquote() << QStringLiteral("%1 more in the last minute (%2)")
+                                          .arg(m_what + QLatin1String(": ") + QString::number(total),
+                                               parts.join(QLatin1String(", ")));
+    m_counts.clear();
+    if (!m_timer.isActive())
+        m_timer.start(); // the next one after this line is counted too, not logged alone
 }
 
 } // namespace tavo::webservice

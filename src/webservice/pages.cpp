@@ -18,7 +18,8 @@ const QString& Style() {
         "body{font-family:Verdana,sans-serif;background:#f4f1e8;color:#1e2a3a;max-width:40em;margin:2em auto;"
         "padding:0 1em}h1{color:#942850}.entry{background:#fff;border:1px solid #ccc;border-radius:4px;"
         "padding:.6em;margin:.6em 0}.meta{color:#666;font-size:.85em}.notice{font-weight:bold}"
-        "label{display:block;margin-top:.6em}input,textarea{width:100%;box-sizing:border-box}");
+        "label{display:block;margin-top:.6em}input,textarea{width:100%;box-sizing:border-box}"
+        "table{border-collapse:collapse}td,th{text-align:left;padding:.2em 1em .2em 0}");
     return style;
 }
 
@@ -151,6 +152,45 @@ QByteArray RegistrationPage(const QString& notice, bool done, const QString& tok
 QByteArray RegistrationClosedPage() {
     return Document(QStringLiteral("TAVO-Registrierung"),
                     QStringLiteral("<h1>TAVO-Registrierung</h1><p>Die Registrierung ist geschlossen.</p>"));
+}
+
+QByteArray UnavailablePage() {
+    return Document(
+        QStringLiteral("TAVO"),
+        QStringLiteral("<h1>TAVO</h1><p>Der Dienst ist gerade nicht erreichbar. Bitte versuche es "
+                       "später wieder.</p>"));
+}
+
+QByteArray IndexPage(bool registrationOpen) {
+    QString body = QStringLiteral("<h1>TAVO</h1><ul>");
+    if (registrationOpen)
+        body += QStringLiteral("<li><a href=\"register\">Registrieren</a></li>");
+    body += QStringLiteral("<li><a href=\"servers\">Öffentliche Server</a></li></ul>"
+                           "<h2>Gästebuch</h2><form method=\"get\" action=\"tavo_showgb.php\">"
+                           "<label>Nickname <input name=\"name\" required maxlength=\"%1\" "
+                           "pattern=\"[A-Za-z0-9]+\"></label><p><button type=\"submit\">Öffnen</button></p>"
+                           "</form>")
+                .arg(kNickFieldMax);
+    return Document(QStringLiteral("TAVO"), body);
+}
+
+QByteArray ServerListPage(const QList<ListedServer>& servers) {
+    QString body = QStringLiteral("<h1>Öffentliche Server</h1>");
+    if (servers.isEmpty()) {
+        body += QStringLiteral("<p>Im Moment ist kein öffentlicher Server eingetragen.</p>");
+    } else {
+        body += QStringLiteral("<table><tr><th>Server</th><th>Adresse</th></tr>");
+        for (const ListedServer& server : servers) {
+            body += QLatin1String("<tr><td>");
+            AppendEscaped(body, server.name, false);
+            body += QLatin1String("</td><td>");
+            AppendEscaped(body, server.address, false);
+            body += QLatin1String("</td></tr>");
+        }
+        body += QStringLiteral("</table>");
+    }
+    body += QStringLiteral("<p><a href=\".\">TAVO</a></p>");
+    return Document(QStringLiteral("Öffentliche Server"), body);
 }
 
 } // namespace tavo::webservice

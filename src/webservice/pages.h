@@ -23,5 +23,15 @@ QByteArray UnknownPlayerPage();
 // `notice` tells the outcome of the last attempt; the form is left out once `done`.
 QByteArray RegistrationPage(const QString& notice, bool done, const QString& token);
 QByteArray RegistrationClosedPage();
+// The database does not answer: nothing was read or written.
+QByteArray UnavailablePage();
+
+// The front page: registration, the public servers and a way to a player's guestbook.
+QByteArray IndexPage(bool registrationOpen);
+struct ListedServer {
+    QString name;
+    QString address;
+};
+QByteArray ServerListPage(const QList<ListedServer>& servers);
 
 } // namespace tavo::webservice

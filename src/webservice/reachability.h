@@ -16,6 +16,8 @@ public:
     // Calls `done` once, on the main loop, with whether `address` accepted a connection in time.
     // The service only ever passes the address of the peer that asked to be listed.
     virtual void Probe(const QHostAddress& address, std::function<void(bool reachable)> done) = 0;
+    // How long a probe from now on may take.
+    virtual void SetTimeout(int /*timeoutMs*/) {}
 };
 
 // Connects to `port` of the address and hangs up at once; nothing is sent.
@@ -24,6 +26,7 @@ class CTcpReachabilityProbe : public QObject, public IReachabilityProbe {
 public:
     CTcpReachabilityProbe(quint16 port, int timeoutMs, QObject* parent = nullptr);
     void Probe(const QHostAddress& address, std::function<void(bool reachable)> done) override;
+    void SetTimeout(int timeoutMs) override { m_timeoutMs = timeoutMs; }
 
 private:
     quint16 m_port;

@@ -3,7 +3,9 @@
 // Query and form parsing, and the answers with their headers.
 #include "webservice/reply.h"
 
+#include "webservice/database.h"
 #include "webservice/log.h"
+#include "webservice/metrics.h"
 #include "webservice/pages.h"
 
 #include <QUrlQuery>
@@ -52,13 +54,44 @@ QByteArray Bytes(std::string_view text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-CReply::CReply(CHttpResponder responder, QString what)
-    : m_responder(std::move(responder)), m_what(std::move(what)) {}
+CReply::CReply(CHttpResponder responder, QString what, ReplyContext context)
+    : m_responder(std::move(responder)), m_what(std::move(what)), m_context(std::move(context)) {
+    Resume();
+}
+
+bool CReply::StorageFailed() const {
+    return m_context.db && m_context.db->Failures() != m_failuresAtStart;
+}
+
+void CReply::Resume() {
+    if (m_context.db)
+        m_failuresAtStart = m_context.db->Failures();
+}
+
+// An answer made while the database failed is replaced by 503.
+bool CReply::Diverted(Status status, bool html) {
+    if (m_sent || static_cast<int>(status) >= 500 || !StorageFailed())
+        return false;
+    Unavailable(html);
+    return true;
+}
+
+void CReply::Unavailable(bool html) {
+    if (html)
+        Html(UnavailablePage(), Status::ServiceUnavailable);
+    else
+        Error(Status::ServiceUnavailable);
+}
 
 bool CReply::Usable(Status status) {
     if (m_sent)
         return false;
     m_sent = true;
+    if (m_context.metrics)
+        m_context.metrics->Count(
+            "tavo_requests_total",
+            {{"route", m_context.route.isEmpty() ? QStringLiteral("other") : m_context.route},
+             {"status", QString::number(static_cast<int>(status))}});
     if (!m_responder.IsOpen()) {
         qCInfo(lcService).noquote() << m_what << "gone before the answer";
         return false;
@@ -69,12 +102,12 @@ bool CReply::Usable(Status status) {
 }
 
 void CReply::Text(const QByteArray& body, Status status) {
-    if (Usable(status))
+    if (!Diverted(status, false) && Usable(status))
         m_responder.Write(status, {{"Content-Type", "text/plain"}, {"Cache-Control", "no-store"}}, body);
 }
 
 void CReply::Html(const QByteArray& body, Status status) {
-    if (Usable(status))
+    if (!Diverted(status, true) && Usable(status))
         m_responder.Write(status,
                           {{"Content-Type", "text/html; charset=utf-8"},
                            {"Cache-Control", "no-store"},
@@ -88,7 +121,7 @@ void CReply::Html(const QByteArray& body, Status status) {
 }
 
 void CReply::Redirect(const QByteArray& location) {
-    if (Usable(Status::SeeOther))
+    if (!Diverted(Status::SeeOther, true) && Usable(Status::SeeOther))
         m_responder.Write(Status::SeeOther, {{"Location", location}, {"Content-Type", "text/plain"}},
                           QByteArray());
 }

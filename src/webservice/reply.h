@@ -15,6 +15,9 @@
 
 namespace tavo::webservice {
 
+class CDatabase;
+class CMetrics;
+
 // Longer queries are refused before any of their values is looked at.
 inline constexpr qsizetype kMaxQueryBytes = 2048;
 inline constexpr qsizetype kMaxFormBytes = 8192;
@@ -29,10 +32,19 @@ std::optional<Fields> ParseForm(const CHttpRequest& request, const QStringList& 
 
 QByteArray Bytes(std::string_view text);
 
+// What an answer is counted under and checked against.
+struct ReplyContext {
+    QString route; // the script or page, for the metrics
+    CMetrics* metrics = nullptr;
+    // When a statement fails while the request is handled, the answer is 503: the stored rows
+    // were not read, so no answer built from them may look like one.
+    const CDatabase* db = nullptr;
+};
+
 // An answer that may be sent later; dropped when the connection has gone meanwhile.
 class CReply {
 public:
-    CReply(CHttpResponder responder, QString what);
+    CReply(CHttpResponder responder, QString what, ReplyContext context = {});
     CReply(const CReply&) = delete;
     CReply& operator=(const CReply&) = delete;
 
@@ -40,12 +52,23 @@ public:
     void Html(const QByteArray& body, Status status = Status::Ok);
     void Redirect(const QByteArray& location);
     void Error(Status status);
+    // Answers 503 with the kind of body the request expects.
+    void Unavailable(bool html = false);
+
+    // Whether a statement failed since the request came in or since Resume.
+    bool StorageFailed() const;
+    // Where the handling goes on after a wait (a hash, a probe): other requests' failures meanwhile
+    // are not this one's.
+    void Resume();
 
 private:
     bool Usable(Status status);
+    bool Diverted(Status status, bool html);
 
     CHttpResponder m_responder;
     QString m_what; // method, path and peer, for the log
+    ReplyContext m_context;
+    quint64 m_failuresAtStart = 0;
     bool m_sent = false;
 };
 

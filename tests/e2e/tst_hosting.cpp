@@ -13,6 +13,7 @@
 #include "shell/chatview.h"
 #include "shell/gamedlg.h"
 #include "shell/playerlist.h"
+#include "shell/windowparts.h"
 #include "webservice/service.h"
 
 #include <QApplication>
@@ -80,14 +81,14 @@ void TestHosting::publicServerFromStartToClose() {
     for (int n = 0; n < 4; ++n) {
         windows.push_back(std::make_unique<CGameDlg>(ui[static_cast<std::size_t>(n)], settings,
                                                      homes[static_cast<std::size_t>(n)].path()));
-        windows.back()->SetHostLookup(&lookup);
+        windows.back()->Parts().SetHostLookup(&lookup);
     }
     CGameDlg& host = *windows[0];
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
-    host.SetServerOptions(options);
+    host.Parts().SetServerOptions(options);
 
     // The host opens a public server under a name of its choice.
     WhenModal<CNickDlg>([](CNickDlg* dialog) {
@@ -100,8 +101,8 @@ void TestHosting::publicServerFromStartToClose() {
     QTRY_COMPARE_WITH_TIMEOUT(host.Console()->item(0)->text(),
                               QString("STATUS: SERVER -> MODUS: [öffentlich]"), 10000);
     for (int n = 1; n < 4; ++n) {
-        windows[static_cast<std::size_t>(n)]->SetGamePort(host.Server()->GamePort());
-        windows[static_cast<std::size_t>(n)]->SetInfoPort(host.Server()->InfoPort());
+        windows[static_cast<std::size_t>(n)]->Parts().SetGamePort(host.Server()->GamePort());
+        windows[static_cast<std::size_t>(n)]->Parts().SetInfoPort(host.Server()->InfoPort());
     }
 
     // Bert finds it in the connect dialog's list and joins with his registered name.
@@ -183,7 +184,9 @@ void TestHosting::publicServerFromStartToClose() {
     QTRY_COMPARE_WITH_TIMEOUT(host.Server()->ClientCount(), 0, 10000);
     host.OnCommand(40016);
     QVERIFY(!host.Server());
-    QCOMPARE(host.Console()->item(0)->text(), QString("Der Server wurde geschlossen."));
+    // The listing is removed without waiting in the menu command; its answer finishes the close.
+    QTRY_COMPARE_WITH_TIMEOUT(host.Console()->item(0)->text(), QString("Der Server wurde geschlossen."),
+                              10000);
     for (int c = 0; c < 4; ++c)
         QCOMPARE(host.Game().State().g_playerName[static_cast<std::size_t>(c)],
                  std::string(kDefaultPlayerName[static_cast<std::size_t>(c)]));

@@ -3,8 +3,10 @@
 // The status line in a network game: host and guest each say whose turn it is and what to do, the
 // guest throws from the keyboard, and both end with the same winner and finishing order.
 #include "../net/netpeers.h"
+#include "game/gamesetup.h"
 #include "shell/chatview.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,23 +28,23 @@ void TestNetworkStatus::hostAndGuestTellTheTurnAndTheOrder() {
     CFakeLookup lookup;
     CGameDlg host(hostUi, settings, QDir::tempPath());
     CGameDlg guest(guestUi, settings, QDir::tempPath());
-    host.SetHostLookup(&lookup);
+    host.Parts().SetHostLookup(&lookup);
     host.Game().SetDieSource(CRandomDie(11));
     guest.Game().SetDieSource([] { return 3; }); // never a six: blue's throws pass after three
-    host.Game().State().g_playerName[kGreen] = "Gastgeber";
-    const auto status = [](CGameDlg& w) { return w.StatusLine()->text(); };
+    CGameSetup::State(host.Game()).g_playerName[kGreen] = "Gastgeber";
+    const auto status = [](CGameDlg& w) { return w.Parts().StatusLine()->text(); };
 
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
-    QVERIFY(host.OpenServer(options));
-    guest.ConnectTo(QHostAddress::LocalHost, host.Server()->GamePort());
+    QVERIFY(host.Parts().OpenServer(options));
+    guest.Parts().ConnectTo(QHostAddress::LocalHost, host.Server()->GamePort());
     QTRY_COMPARE_WITH_TIMEOUT(guest.Client()->GetState(), net::CGameClient::State::Connected, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(status(guest).startsWith("Verbunden"), 5000);
 
     // The guest plays blue; the host starts with it and waits for it.
-    host.Game().State().g_computerSpeedMs = 60000; // the computer colours wait until told
+    CGameSetup::State(host.Game()).g_computerSpeedMs = 60000; // the computer colours wait until told
     host.Server()->StartGameWith(kBlue);
     QTRY_VERIFY_WITH_TIMEOUT(guest.Game().State().g_turn[kBlue], 5000);
     QTRY_COMPARE_WITH_TIMEOUT(status(guest), QString("Blau würfelt"), 5000);
@@ -60,12 +62,12 @@ void TestNetworkStatus::hostAndGuestTellTheTurnAndTheOrder() {
 
     // Then the computer plays every colour to the end.
     guest.Game().SetDieSource(CRandomDie(12));
-    host.Game().State().g_computerSpeedMs = 1;
-    guest.Game().State().g_computerSpeedMs = 1;
-    host.Game().State().g_computer[kGreen] = true;
-    guest.Game().State().g_computer[kBlue] = true;
-    host.RestartComputerTimer(1);
-    guest.RestartComputerTimer(1);
+    CGameSetup::State(host.Game()).g_computerSpeedMs = 1;
+    CGameSetup::State(guest.Game()).g_computerSpeedMs = 1;
+    CGameSetup::State(host.Game()).g_computer[kGreen] = true;
+    CGameSetup::State(guest.Game()).g_computer[kBlue] = true;
+    host.Parts().RestartComputerTimer(1);
+    guest.Parts().RestartComputerTimer(1);
     const auto over = [&](CGameDlg& w) { return status(w).startsWith("Spiel zu Ende"); };
     QTRY_VERIFY_WITH_TIMEOUT(over(host) && over(guest), 60000);
     const QRegularExpression order("Reihenfolge: 1\\. [^,]+, 2\\. [^,]+, 3\\. [^,]+, 4\\. [^,]+\\.$");

@@ -5,6 +5,7 @@
 #include "../net/netpeers.h"
 #include "../support/portprobe.h"
 #include "../support/testpki.h"
+#include "game/gamesetup.h"
 #include "online/endpoints.h"
 #include "online/fetch.h"
 #include "online/onlineservices.h"
@@ -106,7 +107,7 @@ CSettings TestOnline::Settings() const {
 
 // A public server on 127.0.0.1 whose info port the service dials to test it.
 void TestOnline::OpenPublicServer() {
-    m_host->game.State().g_publicGame = true;
+    CGameSetup::State(m_host->game).g_publicGame = true;
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
@@ -214,7 +215,7 @@ void TestOnline::pointsForRegisteredPlayersOnly() {
                                     ok && answer.startsWith(QByteArray(service::kLoginMarker.data(), 50));
                             });
     QTRY_VERIFY_WITH_TIMEOUT(loggedIn, 10000);
-    auto& s = m_host->game.State();
+    auto& s = CGameSetup::State(m_host->game);
     s.g_playerName[kGreen] = "Anna";
     s.g_remotePlays[1] = true; // a client plays blue
     s.g_playerName[kBlue] = "Spieler2";
@@ -249,7 +250,7 @@ void TestOnline::guestbookNoticesReachHostAndSeat() {
     // A named client of a public server needs the nickname checks, which are not here; seat it as
     // an anonymous one and give the seat its registered name on the server.
     QVERIFY(red.JoinAndWait(*m_host));
-    auto& s = m_host->game.State();
+    auto& s = CGameSetup::State(m_host->game);
     s.g_playerName[kGreen] = "Anna";
     s.g_playerName[kBlue] = "Bert"; // the client took blue
     QVERIFY(m_service->Guestbook().Add("Anna", "Gast", "Hallo Anna"));
@@ -310,7 +311,7 @@ void TestOnline::namedClientsAreChecked() {
 
     // A rename to a registered name with that name's token is checked and announced.
     bert.client->m_authToken = Login(*m_fetcher, "Carl");
-    bert.client->SendToServer(-1, 'N', "Carl");
+    bert.client->RequestRename("Carl");
     QTRY_COMPARE_WITH_TIMEOUT(m_host->game.State().g_playerName[1], std::string("Carl"), 10000);
     QVERIFY(!m_host->server->Moderator(1)); // Carl is no moderator
     QTRY_VERIFY_WITH_TIMEOUT(bert.ChatText().find("Bert heißt jetzt Carl [Member]") != std::string::npos,

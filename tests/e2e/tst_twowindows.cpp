@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Two main windows in one process play a network game over 127.0.0.1, driven by their own timers.
 #include "../net/netpeers.h"
+#include "game/gamesetup.h"
 #include "shell/chatview.h"
 #include "shell/gamedlg.h"
 #include "shell/playerlist.h"
+#include "shell/windowparts.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -25,19 +27,19 @@ void TestTwoWindows::hostAndGuestPlayToTheEnd() {
     CFakeLookup lookup;
     CGameDlg host(hostUi, settings, QDir::tempPath());
     CGameDlg guest(guestUi, settings, QDir::tempPath());
-    host.SetHostLookup(&lookup);
+    host.Parts().SetHostLookup(&lookup);
     host.Game().SetDieSource(CRandomDie(5));
     guest.Game().SetDieSource(CRandomDie(6));
-    host.Game().State().g_playerName[kGreen] = "Gastgeber";
+    CGameSetup::State(host.Game()).g_playerName[kGreen] = "Gastgeber";
 
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
-    QVERIFY(host.OpenServer(options));
+    QVERIFY(host.Parts().OpenServer(options));
     QVERIFY(host.Action(40016)->isEnabled()); // "Server schließen"
     QCOMPARE(host.Console()->item(0)->text(), QString("STATUS: SERVER -> MODUS: [privat]"));
-    guest.ConnectTo(QHostAddress::LocalHost, host.Server()->GamePort());
+    guest.Parts().ConnectTo(QHostAddress::LocalHost, host.Server()->GamePort());
     QTRY_COMPARE_WITH_TIMEOUT(guest.Client()->GetState(), net::CGameClient::State::Connected, 5000);
     QVERIFY(guest.Action(40031)->isEnabled()); // "Verbindung trennen"
     QVERIFY(!guest.Action(40011)->isEnabled());
@@ -47,13 +49,13 @@ void TestTwoWindows::hostAndGuestPlayToTheEnd() {
     QVERIFY(host.Action(40036)->isChecked()); // blue plays
 
     // Both let the computer play, quickly; the host starts with blue, the guest's colour.
-    host.Game().State().g_computerSpeedMs = 1;
-    guest.Game().State().g_computerSpeedMs = 1;
+    CGameSetup::State(host.Game()).g_computerSpeedMs = 1;
+    CGameSetup::State(guest.Game()).g_computerSpeedMs = 1;
     host.Server()->StartGameWith(kBlue);
-    host.Game().State().g_computer[kGreen] = true;
+    CGameSetup::State(host.Game()).g_computer[kGreen] = true;
     QTRY_VERIFY_WITH_TIMEOUT(guest.Game().State().g_onlineGame, 5000);
-    guest.Game().State().g_computer[kBlue] = true;
-    guest.RestartComputerTimer(1);
+    CGameSetup::State(guest.Game()).g_computer[kBlue] = true;
+    guest.Parts().RestartComputerTimer(1);
     QVERIFY(!guest.Action(40001)->isEnabled()); // "Neu" during the online game
 
     const auto finished = [](CGameDlg& w) {

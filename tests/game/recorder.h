@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "game/gamesetup.h"
 
 #include <QtGlobal>
 
@@ -13,7 +14,8 @@
 
 namespace tavo::test {
 
-// One packet handed to SendToClients or SendToServer, with the state its builder would read.
+// One packet a game event asks for, as the server (to `dest`, 3 all seats) or a client (to its server)
+// would send it, with the state of the moment.
 struct SentPacket {
     bool toClients = false;
     int dest = 0;
@@ -47,14 +49,37 @@ public:
     void AppendLine(std::string_view text, Rgb colour, bool newLine) override {
         chat.push_back({std::string(text), colour, newLine});
     }
-    void SendToClients(int dest, int value, char type, std::string_view, int extra) override {
-        packets.push_back(Snapshot(true, dest, value, type, extra));
+    void OnGameEvent(const GameEvent& event) override {
+        // Throws and moves go to the server from a client, to every seat from the server.
+        const bool server = !m_game || m_game->State().g_netRole != kClient;
+        const auto toAll = [&](int value, char type, int extra = -1) {
+            packets.push_back(Snapshot(true, 3, value, type, extra));
+        };
+        std::visit(
+            Overloaded{
+                [&](const event::Thrown& e) {
+                    server ? toAll(e.colour, 'D') : packets.push_back(Snapshot(false, 0, e.colour, 'D', -1));
+                },
+                [&](const event::Moved& e) {
+                    server ? toAll(e.colour, 'P') : packets.push_back(Snapshot(false, 0, e.colour, 'P', -1));
+                },
+                [&](const event::TurnHanded& e) { toAll(e.ended, 'R', e.next); },
+                [&](const event::TurnGiven& e) {
+                    packets.push_back(Snapshot(true, e.seat, e.ended, 'T', -1));
+                },
+                [&](const event::TurnEnded& e) { packets.push_back(Snapshot(false, 0, e.colour, 'T', -1)); },
+                [&](const event::Finished& e) { toAll(e.colour, 'F'); },
+                [&](const event::AllHome&) { toAll(0, 'E'); },
+                [&](const event::GameStarted& e) { toAll(e.colour, 'S'); },
+                [&](const event::HostBreak& e) { toAll(e.playsAgain ? 1 : 0, 'I'); },
+                [&](const event::PlayAllowed& e) { toAll(e.seat, 'A'); },
+            },
+            event);
+        events.push_back(event);
     }
-    void SendToServer(int value, char type, std::string_view) override {
-        packets.push_back(Snapshot(false, 0, value, type, -1));
-    }
-    void SendShoutToClients(int value, int shout) override { shouts.push_back({value, shout}); }
-    void SendShoutToServer(int shout) override { shouts.push_back({-1, shout}); }
+    // The window's shouts, when this records a window's port.
+    void SendShoutToClients(int value, int shout) { shouts.push_back({value, shout}); }
+    void SendShoutToServer(int shout) { shouts.push_back({-1, shout}); }
     void RestartComputerTimer(unsigned ms) override { timer.push_back(static_cast<int>(ms)); }
     void StopComputerTimer() override { timer.push_back(-1); }
     void FocusChatInput() override { ++chatFocus; }
@@ -78,6 +103,7 @@ public:
         faces.fill(0);
         chat.clear();
         packets.clear();
+        events.clear();
         shouts.clear();
         timer.clear();
         chatFocus = 0;
@@ -91,6 +117,7 @@ public:
     std::array<int, 4> faces{0, 0, 0, 0};
     std::vector<ChatRun> chat;
     std::vector<SentPacket> packets;
+    std::vector<GameEvent> events;
     std::vector<std::pair<int, int>> shouts; // value (-1 to the server), shout number
     std::vector<int> timer;                  // restart intervals, -1 for a stop
     int chatFocus = 0;
@@ -140,23 +167,23 @@ struct Fixture {
     // Place pieces: colour c's four cells.
     void Place(int c, std::array<int, 4> cells) {
         for (int i = 0; i < 4; ++i)
-            game.Cells().SetPiece(c, i, cells[i]);
+            CGameSetup::Cells(game).SetPiece(c, i, cells[i]);
     }
     // Make c the current colour with no throw yet, as after a PassTurn to it.
     void GiveTurn(int c) {
-        auto& s = game.State();
+        auto& s = CGameSetup::State(game);
         s.g_turn.fill(false);
         s.g_turn[c] = true;
         s.g_firstThrowPending = false;
         s.g_tries = 0;
         for (int k = 0; k < 4; ++k)
-            game.Cells().SetDie(k, 0);
+            CGameSetup::Cells(game).SetDie(k, 0);
     }
     // c has thrown `d` (one throw this turn).
     void Thrown(int c, int d) {
         GiveTurn(c);
-        game.Cells().SetDie(c, d);
-        game.State().g_tries = 1;
+        CGameSetup::Cells(game).SetDie(c, d);
+        CGameSetup::State(game).g_tries = 1;
     }
     std::array<int, 4> Pieces(int c) const {
         std::array<int, 4> out{};

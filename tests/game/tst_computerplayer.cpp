@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The computer player: threat counts, the seven preference rules, ties, the frame and the move request.
 #include "game/autoplay.h"
+#include "game/gamesetup.h"
 #include "recorder.h"
 
 #include <QTest>
@@ -154,11 +155,11 @@ void TestComputerPlayer::everyColourDecidesAsRedWouldOnTheTurnedBoard() {
         for (int c = 1; c < 4; ++c) {
             for (int k = 0; k < 4; ++k)
                 for (int i = 0; i < 4; ++i)
-                    turned.Cells().SetPiece((k - c + 4) % 4, i, turn(c, k, g.Cells().Piece(k, i)));
-            probe.Cells() = g.Cells();
+                    CGameSetup::Cells(turned).SetPiece((k - c + 4) % 4, i, turn(c, k, g.Cells().Piece(k, i)));
+            CGameSetup::Cells(probe) = g.Cells();
             for (int die = 1; die <= 6; ++die) {
-                probe.Cells().SetDie(c, die);
-                turned.Cells().SetDie(kRed, die);
+                CGameSetup::Cells(probe).SetDie(c, die);
+                CGameSetup::Cells(turned).SetDie(kRed, die);
                 const CMoveEvaluator mine = probe.Evaluate(c);
                 const CMoveEvaluator red = turned.Evaluate(kRed);
                 QCOMPARE(mine.own, red.own);
@@ -197,12 +198,12 @@ void TestComputerPlayer::requestsTheMoveWithTheRealCell() {
 
 void TestComputerPlayer::refusedRequestAfterPassChangesNothing() {
     Fixture f;
-    f.game.State().g_computer[kRed] = true;
+    CGameSetup::State(f.game).g_computer[kRed] = true;
     f.Place(kRed, {5, 0, 0, 0});
     f.Thrown(kRed, 3);
-    f.game.State().g_turn[kRed] = false;          // the throw already ended the turn
-    QVERIFY(f.game.ComputerMoveRed());            // a piece was named ...
-    QCOMPARE(f.Pieces(kRed), (Four{5, 0, 0, 0})); // ... and its request refused
+    CGameSetup::State(f.game).g_turn[kRed] = false; // the throw already ended the turn
+    QVERIFY(f.game.ComputerMoveRed());              // a piece was named ...
+    QCOMPARE(f.Pieces(kRed), (Four{5, 0, 0, 0}));   // ... and its request refused
     QVERIFY(f.effects.drawn.empty());
 }
 

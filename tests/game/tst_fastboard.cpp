@@ -5,6 +5,7 @@
 #include "game/autoplay.h"
 #include "game/fastcheck.h"
 #include "game/fastdie.h"
+#include "game/gamesetup.h"
 #include "recorder.h"
 
 #include <QTest>
@@ -31,8 +32,8 @@ int CellsDecision(const CCellStore& cells, int c, int d) {
     CGame game(effects);
     for (int k = 0; k < 4; ++k)
         for (int i = 0; i < 4; ++i)
-            game.Cells().SetPiece(k, i, cells.Piece(k, i));
-    game.Cells().SetDie(c, d);
+            CGameSetup::Cells(game).SetPiece(k, i, cells.Piece(k, i));
+    CGameSetup::Cells(game).SetDie(c, d);
     return game.Evaluate(c).Decide();
 }
 
@@ -164,7 +165,7 @@ void TestFastBoard::threatsOnBoardsOfWholeGames() {
         CNullGameEffects effects;
         CGame game(effects);
         for (int i = 0; i < 16; ++i)
-            game.Cells().SetPiece(i / 4, i % 4, cells.Piece(i / 4, i % 4));
+            CGameSetup::Cells(game).SetPiece(i / 4, i % 4, cells.Piece(i / 4, i % 4));
         for (int c = 0; c < 4; ++c) {
             const CMoveEvaluator record = game.Evaluate(c);
             for (int f = 0; f < 40; ++f) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games played by the computer on all colours, with the board's invariants checked throughout.
 #include "game/autoplay.h"
+#include "game/gamesetup.h"
 #include "recorder.h"
 
 #include <QTest>
@@ -112,8 +113,8 @@ void TestFullGame::gamesSideBySideShareNothing() {
 
     CGame first(effects, CRandomDie(99));
     CGame second(effects, CRandomDie(5));
-    first.State().g_computer.fill(true);
-    second.State().g_computer.fill(true);
+    CGameSetup::State(first).g_computer.fill(true);
+    CGameSetup::State(second).g_computer.fill(true);
     first.OnDice(2);
     second.OnDice(0);
     const auto& done = first.State().g_finished;
@@ -132,7 +133,7 @@ void TestFullGame::serverGameEmitsEveryPacket() {
     CRecorder effects;
     CGame game(effects, CRandomDie(2024));
     effects.Attach(game);
-    auto& s = game.State();
+    auto& s = CGameSetup::State(game);
     // As a private online game starts with no client playing: the computer on every colour,
     // the first turn given straight to green.
     s.g_netRole = kServer;

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Move requests, their refusals, execution with captures and finishing, and picking a piece by mouse.
+#include "game/gamesetup.h"
 #include "game/imageids.h"
 #include "recorder.h"
 
@@ -55,8 +56,8 @@ void TestMoves::refusedMoveChangesNothing() {
     f.Place(kRed, {5, 9, 38, 430});
     f.Place(kBlue, {6, 0, 0, 0});
     f.GiveTurn(turnColour);
-    f.game.Cells().SetDie(kRed, die);
-    f.game.State().g_tries = static_cast<std::uint16_t>(tries);
+    CGameSetup::Cells(f.game).SetDie(kRed, die);
+    CGameSetup::State(f.game).g_tries = static_cast<std::uint16_t>(tries);
     const CCellStore cellsBefore = f.game.Cells();
     const GameState stateBefore = f.game.State();
 
@@ -160,7 +161,7 @@ void TestMoves::finishingWithASixPassesTheTurn() {
 
 void TestMoves::winnerAndFinisherLines() {
     Fixture f;
-    auto& s = f.game.State();
+    auto& s = CGameSetup::State(f.game);
     s.g_netRole = kServer;
     s.g_onlineGame = true;
     s.g_playerName[kBlue] = "Anna";
@@ -206,7 +207,7 @@ void TestMoves::pointReportsInPublicGame() {
     QFETCH(bool, greenByComputer);
     QFETCH(bool, reports);
     Fixture f;
-    auto& s = f.game.State();
+    auto& s = CGameSetup::State(f.game);
     s.g_netRole = kServer;
     s.g_onlineGame = true;
     s.g_publicGame = true;
@@ -231,7 +232,7 @@ void TestMoves::pointReportsInPublicGame() {
 
 void TestMoves::clientMoveAndFinishPackets() {
     Fixture f;
-    auto& s = f.game.State();
+    auto& s = CGameSetup::State(f.game);
     s.g_netRole = kClient;
     s.g_onlineGame = true;
     f.Place(kYellow, {240, 230, 220, 18});
@@ -245,14 +246,14 @@ void TestMoves::clientMoveAndFinishPackets() {
 
 void TestMoves::replayedMoveOnlyCapturesAndDraws() {
     Fixture f;
-    auto& s = f.game.State();
+    auto& s = CGameSetup::State(f.game);
     s.g_netRole = kClient;
     s.g_onlineGame = true;
     f.Place(kRed, {440, 430, 420, 410});
     f.Place(kBlue, {0, 3, 0, 0});
     f.Thrown(kBlue, 2);
-    f.game.Cells().SetPiece(kBlue, 1, 5);
-    f.game.Cells().SetPiece(kGreen, 0, 5);
+    CGameSetup::Cells(f.game).SetPiece(kBlue, 1, 5);
+    CGameSetup::Cells(f.game).SetPiece(kGreen, 0, 5);
     f.game.ExecuteMove(3, 5, kBlue, false);
     QCOMPARE(f.Pieces(kGreen), (Four{0, 0, 0, 0}));
     QVERIFY(f.effects.packets.empty());

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of online games that the server, the client and the local game share: who moves next,
 // the finishing order with its points and lines, and the moves of another copy.
+#include "game/gamesetup.h"
 #include "recorder.h"
 
 #include <QTest>
@@ -18,18 +19,21 @@ std::string Lines(const CRecorder& recorder) {
     return text;
 }
 
-// The server's packets as the game asks for them, one word each.
-struct CRelayLog final : ITurnRelay {
-    void Finished(int colour) override { sent.push_back("F" + std::to_string(colour)); }
-    void GameOver() override { sent.push_back("E"); }
-    void TurnChange(int ended, int next) override {
-        sent.push_back("R" + std::to_string(ended) + std::to_string(next));
+// The server's packets as the game asks for them, one word each: F colour, E, R ended next, T next ended.
+QString RelayLog(const CRecorder& recorder) {
+    QStringList sent;
+    for (const SentPacket& p : recorder.packets) {
+        if (p.type == 'F')
+            sent << QString("F%1").arg(p.value);
+        else if (p.type == 'E')
+            sent << QString("E");
+        else if (p.type == 'R')
+            sent << QString("R%1%2").arg(p.value).arg(p.extra);
+        else if (p.type == 'T')
+            sent << QString("T%1%2").arg(p.dest).arg(p.value);
     }
-    void Turn(int next, int ended) override {
-        sent.push_back("T" + std::to_string(next) + std::to_string(ended));
-    }
-    std::vector<std::string> sent;
-};
+    return sent.join(' ');
+}
 
 } // namespace
 
@@ -43,6 +47,8 @@ private slots:
     void remotePiecesMoveAndShowTheFinish();
     void turnOverHandsTheTurnOn_data();
     void turnOverHandsTheTurnOn();
+    void handOverIsTheSameOnEveryPath_data();
+    void handOverIsTheSameOnEveryPath();
 };
 
 void TestOnlineGame::nextUnfinished_data() {
@@ -63,14 +69,14 @@ void TestOnlineGame::nextUnfinished() {
     CRecorder recorder;
     CGame game(recorder);
     for (int c = 0; c < 4; ++c)
-        game.State().g_finished[static_cast<std::size_t>(c)] = finished[c] == 'x';
+        CGameSetup::State(game).g_finished[static_cast<std::size_t>(c)] = finished[c] == 'x';
     QCOMPARE(game.NextUnfinished(from), next);
 }
 
 void TestOnlineGame::finishingOrderGivesLinesAndPoints() {
     CRecorder recorder;
     CGame game(recorder);
-    auto& s = game.State();
+    auto& s = CGameSetup::State(game);
     s.g_playerName = {"Anna", "Bert", "Carl", "Dora", "System"};
     std::vector<int> points;
     for (int c : {kBlue, kGreen, kRed}) {
@@ -149,7 +155,8 @@ void TestOnlineGame::turnOverHandsTheTurnOn() {
     QFETCH(bool, computerWoken);
     CRecorder recorder;
     CGame game(recorder);
-    auto& s = game.State();
+    auto& s = CGameSetup::State(game);
+    s.g_netRole = kServer;
     s.g_onlineGame = true;
     s.g_remoteTurnColour = kBlue;
     s.g_turn.fill(false);
@@ -160,18 +167,112 @@ void TestOnlineGame::turnOverHandsTheTurnOn() {
             s.g_computer[static_cast<std::size_t>(c)] = plays[c] != 'p';
         }
     }
-    CRelayLog relay;
-    game.TakeTurnOver(kBlue, finished, relay);
+    game.RemoteTurnEnded(kBlue, finished);
 
-    QStringList packets;
-    for (const std::string& packet : relay.sent)
-        packets << QString::fromStdString(packet);
-    QCOMPARE(packets.join(' '), sent);
+    QCOMPARE(RelayLog(recorder), sent);
     QCOMPARE(s.g_remoteTurnColour, remoteTurn);
     for (int c = 0; c < 4; ++c)
         QCOMPARE(s.g_turn[static_cast<std::size_t>(c)], c == ownTurn);
     QCOMPARE(s.g_finished[kBlue], finished);
     QCOMPARE(!recorder.timer.empty(), computerWoken);
+}
+
+// The ways the turn reaches yellow on the server.
+enum class HandOver { PassTurn, ClientEnded, GameStart, AllowedToPlay };
+
+void TestOnlineGame::handOverIsTheSameOnEveryPath_data() {
+    QTest::addColumn<int>("path");
+    QTest::addColumn<bool>("clientPlays"); // g_remotePlays of yellow
+    QTest::addColumn<bool>("computer");    // g_computer of yellow before
+    QTest::addColumn<bool>("ownTurn");     // yellow may throw on the server
+    QTest::addColumn<int>("remoteTurn");
+    QTest::addColumn<bool>("computerAfter");
+    QTest::addColumn<int>("face");
+    QTest::addColumn<bool>("timerRestarted");
+    QTest::addColumn<bool>("turnSent");
+
+    struct Situation {
+        const char* name;
+        bool clientPlays, computer, ownTurn;
+        int remoteTurn;
+        bool computerAfter;
+        int face;
+        bool timer, sent;
+    };
+    // The host allowed yellow's client to play while the computer was inside yellow's turn: from
+    // its next turn on the client plays, whichever way the turn comes to it.
+    const Situation situations[] = {
+        {"client", true, false, false, kYellow, false, 135, false, true},
+        {"client allowed while the computer moved", true, true, false, kYellow, false, 135, false, true},
+        {"computer", false, true, true, -1, true, 134, true, false},
+    };
+    const std::pair<HandOver, const char*> paths[] = {{HandOver::PassTurn, "PassTurn"},
+                                                      {HandOver::ClientEnded, "RemoteTurnEnded"},
+                                                      {HandOver::GameStart, "StartOnlineGame"},
+                                                      {HandOver::AllowedToPlay, "SeatAllowedToPlay"}};
+    for (const Situation& sit : situations)
+        for (const auto& [path, pathName] : paths) {
+            if (path == HandOver::AllowedToPlay && !sit.clientPlays)
+                continue; // allowing to play always hands the turn to the client
+            QTest::addRow("%s, %s", sit.name, pathName)
+                << int(path) << sit.clientPlays << sit.computer << sit.ownTurn << sit.remoteTurn
+                << sit.computerAfter << sit.face << sit.timer << sit.sent;
+        }
+}
+
+void TestOnlineGame::handOverIsTheSameOnEveryPath() {
+    QFETCH(int, path);
+    QFETCH(bool, clientPlays);
+    QFETCH(bool, computer);
+    QFETCH(bool, ownTurn);
+    QFETCH(int, remoteTurn);
+    QFETCH(bool, computerAfter);
+    QFETCH(int, face);
+    QFETCH(bool, timerRestarted);
+    QFETCH(bool, turnSent);
+    Fixture f;
+    auto& s = CGameSetup::State(f.game);
+    s.g_netRole = kServer;
+    s.g_onlineGame = true;
+    s.g_remotePlays = {false, false, clientPlays};
+    s.g_computer = {true, true, computer, false};
+    switch (static_cast<HandOver>(path)) {
+    case HandOver::PassTurn: // blue's computer ends its turn on the server
+        f.GiveTurn(kBlue);
+        f.effects.Clear();
+        f.game.PassTurn(kBlue);
+        break;
+    case HandOver::ClientEnded: // blue's client ends its turn
+        s.g_remotePlays[kBlue] = true;
+        s.g_computer[kBlue] = false;
+        s.g_turn.fill(false);
+        s.g_remoteTurnColour = kBlue;
+        f.effects.Clear();
+        f.game.RemoteTurnEnded(kBlue, false);
+        break;
+    case HandOver::GameStart: // the host starts with yellow
+        f.game.StartOnlineGame(kYellow);
+        if (computer && clientPlays) // the start gives every playing client its colour
+            QCOMPARE(f.game.State().g_computer[kYellow], false);
+        f.effects.timer.erase(f.effects.timer.begin()); // the new game's restart
+        break;
+    case HandOver::AllowedToPlay: // yellow's turn waits on the server when its client may play
+        s.g_remotePlays[kYellow] = false;
+        f.GiveTurn(kYellow);
+        f.effects.Clear();
+        QVERIFY(f.game.SeatAllowedToPlay(kYellow, true));
+        break;
+    }
+    const GameState& after = f.game.State();
+    QCOMPARE(after.g_turn[kYellow], ownTurn);
+    QCOMPARE(after.g_remoteTurnColour, remoteTurn);
+    QCOMPARE(after.g_computer[kYellow], computerAfter);
+    QCOMPARE(f.effects.faces[kYellow], face);
+    QCOMPARE(!f.effects.timer.empty(), timerRestarted);
+    bool sent = false;
+    for (const SentPacket& p : f.effects.packets)
+        sent = sent || (p.type == 'T' && p.dest == kYellow);
+    QCOMPARE(sent, turnSent);
 }
 
 QTEST_GUILESS_MAIN(TestOnlineGame)

@@ -5,6 +5,7 @@
 #include "game/autoplay.h"
 #include "game/fastdie.h"
 #include "game/fastgame.h"
+#include "game/gamesetup.h"
 #include "recorder.h"
 
 #include <QTest>
@@ -137,10 +138,10 @@ void TestStrongPlayer::gameMovesByTheChosenLevel() {
     Fixture f;
     f.Place(kRed, {10, 26, 0, 0});
     f.Place(kYellow, {14, 0, 0, 0});
-    f.game.State().g_turn = {true, false, false, false};
-    f.game.State().g_firstThrowPending = false;
-    f.game.State().g_tries = 1;
-    f.game.Cells().SetDie(kRed, 4);
+    CGameSetup::State(f.game).g_turn = {true, false, false, false};
+    CGameSetup::State(f.game).g_firstThrowPending = false;
+    CGameSetup::State(f.game).g_tries = 1;
+    CGameSetup::Cells(f.game).SetDie(kRed, 4);
     f.game.SetComputerStrength(kRed, Strength::kStrong);
     QVERIFY(f.game.ComputerMoveRed());
     QCOMPARE(f.game.Cells().Piece(kRed, 0), 14);

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Turn flow: movability, throwing, passing the turn, the opening, new games, the computer timer, the die.
+#include "game/gamesetup.h"
 #include "game/imageids.h"
 #include "recorder.h"
 
@@ -118,7 +119,7 @@ void TestTurnFlow::throwSequence() {
 
 void TestTurnFlow::openingWaitsForAPress() {
     Fixture f;
-    f.game.State().g_computer.fill(true);
+    CGameSetup::State(f.game).g_computer.fill(true);
     for (int tick = 0; tick < 20; ++tick)
         f.game.OnComputerTimer();
     QCOMPARE(f.game.State().g_throwCount, (std::array<std::uint16_t, 4>{0, 0, 0, 0}));
@@ -170,7 +171,7 @@ void TestTurnFlow::sixAfterMoveThrowsAgain() {
 
 void TestTurnFlow::finishedColoursAreSkipped() {
     Fixture f;
-    auto& s = f.game.State();
+    auto& s = CGameSetup::State(f.game);
     s.g_finished[kBlue] = true;
     s.g_finished[kYellow] = true;
     f.Place(kBlue, {1001, 1001, 1001, 1001});
@@ -189,7 +190,7 @@ void TestTurnFlow::finishedColoursAreSkipped() {
 
 void TestTurnFlow::lastFinisherEndsTheGame() {
     Fixture f;
-    auto& s = f.game.State();
+    auto& s = CGameSetup::State(f.game);
     s.g_netRole = kServer;
     s.g_onlineGame = true;
     s.g_finished = {true, true, true, false};
@@ -212,7 +213,7 @@ void TestTurnFlow::lastFinisherEndsTheGame() {
 
 void TestTurnFlow::dieFaces() {
     Fixture f;
-    f.game.State().g_computer[kBlue] = true;
+    CGameSetup::State(f.game).g_computer[kBlue] = true;
     f.Place(kRed, {5, 0, 0, 0});
     f.GiveTurn(kRed);
     f.die.Push({4});
@@ -232,7 +233,7 @@ void TestTurnFlow::dieFaces() {
 
 void TestTurnFlow::resetAndNewGame() {
     Fixture f;
-    auto& s = f.game.State();
+    auto& s = CGameSetup::State(f.game);
     s.g_computer[kYellow] = true;
     s.g_computerSpeedMs = 750;
     s.g_noWinnerYet = false;
@@ -265,7 +266,7 @@ void TestTurnFlow::resetAndNewGame() {
 
 void TestTurnFlow::newGameDuringOnlineGameOnlyResetsFaces() {
     Fixture f;
-    f.game.State().g_onlineGame = true;
+    CGameSetup::State(f.game).g_onlineGame = true;
     f.Place(kRed, {5, 0, 0, 0});
     f.game.OnGameNewConfirmed();
     QCOMPARE(f.Pieces(kRed), (Four{5, 0, 0, 0}));
@@ -275,7 +276,7 @@ void TestTurnFlow::newGameDuringOnlineGameOnlyResetsFaces() {
 
 void TestTurnFlow::timerPicksTheColourOnTurn() {
     Fixture f;
-    auto& s = f.game.State();
+    auto& s = CGameSetup::State(f.game);
     s.g_computer = {true, false, true, false};
     f.GiveTurn(kBlue); // a person colour: the timer does nothing
     f.game.OnComputerTimer();
@@ -291,7 +292,7 @@ void TestTurnFlow::timerPicksTheColourOnTurn() {
 
 void TestTurnFlow::serverPacketsForThrowAndPass() {
     Fixture f;
-    auto& s = f.game.State();
+    auto& s = CGameSetup::State(f.game);
     s.g_netRole = kServer;
     s.g_onlineGame = true;
     s.g_remotePlays = {true, false, false};
@@ -329,7 +330,7 @@ void TestTurnFlow::serverPacketsForThrowAndPass() {
 
 void TestTurnFlow::clientPacketsForThrowAndPass() {
     Fixture f;
-    auto& s = f.game.State();
+    auto& s = CGameSetup::State(f.game);
     s.g_netRole = kClient;
     s.g_onlineGame = true;
     s.g_finished[kYellow] = true; // a client does not skip finished colours itself
@@ -374,9 +375,9 @@ void TestTurnFlow::throwsInOneMillisecondDoNotRepeat() {
     std::array<int, 6> pairs{};
     int previous = 0;
     for (int n = 0; n < 600; ++n) {
-        game.State().g_turn = {true, false, false, false};
-        game.State().g_firstThrowPending = false;
-        game.State().g_tries = 0;
+        CGameSetup::State(game).g_turn = {true, false, false, false};
+        CGameSetup::State(game).g_firstThrowPending = false;
+        CGameSetup::State(game).g_tries = 0;
         game.OnDiceRed();
         const int d = game.State().g_lastDie[kRed];
         faces.insert(d);

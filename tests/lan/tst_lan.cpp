@@ -6,6 +6,7 @@
 #include "lan/avahipoll.h"
 #include "lan/lan.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -219,21 +220,21 @@ void TestLan::windowAnnouncesWhileItsServerIsOpen() {
     CFakeLookup lookup;
     CRecordingAnnouncer announcer;
     CGameDlg window(ui, CSettings{}, dir.path());
-    window.SetHostLookup(&lookup);
-    window.SetLan(&announcer, nullptr);
+    window.Parts().SetHostLookup(&lookup);
+    window.Parts().SetLan(&announcer, nullptr);
 
     // On loopback nobody else could join: nothing is announced.
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
-    QVERIFY(window.OpenServer(options));
+    QVERIFY(window.Parts().OpenServer(options));
     QVERIFY(announcer.announced.empty());
-    window.CloseServer();
+    window.Parts().Admin().Close();
 
     // Listening on every address, without a packet sent: the fake takes the announcement.
     options.bind = QHostAddress::AnyIPv4;
-    QVERIFY(window.OpenServer(options));
+    QVERIFY(window.Parts().OpenServer(options));
     QCOMPARE(announcer.announced.size(), std::size_t(1));
     const lan::Announcement& what = announcer.announced.front();
     QCOMPARE(what.name, lan::ServerName({}));
@@ -241,7 +242,7 @@ void TestLan::windowAnnouncesWhileItsServerIsOpen() {
     QCOMPARE(what.infoPort, window.Server()->InfoPort());
     QCOMPARE(what.interfaceIndex, -1);
     const int before = announcer.withdrawn;
-    window.CloseServer();
+    window.Parts().Admin().Close();
     QVERIFY(announcer.withdrawn > before);
     QVERIFY(!window.Server());
 }

@@ -10,6 +10,7 @@
 #include "lobby/connectdialog.h"
 #include "lobby/lanlist.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -87,9 +88,9 @@ struct CGuest {
     lan::CAvahiBrowser browser;
     CGameDlg window{ui, CSettings{}, dir.path()};
     CGuest() {
-        window.SetHostLookup(&lookup);
-        window.SetLan(nullptr, &browser);
-        window.m_login.anonymous = true;
+        window.Parts().SetHostLookup(&lookup);
+        window.Parts().SetLan(nullptr, &browser);
+        window.Parts().m_login.anonymous = true;
     }
     bool Joined() const {
         return window.Client() && window.Client()->GetState() == net::CGameClient::State::Connected;
@@ -130,7 +131,7 @@ Choice JoinFromTheDialog(CGuest& guest, const QString& name, bool doubleClick) {
         if (dialog->isVisible())
             dialog->reject(); // the click did not connect
     });
-    guest.window.OnConnectCommand();
+    guest.window.Parts().OnConnectCommand();
     return choice;
 }
 
@@ -223,9 +224,9 @@ void TestLanNetns::windowServerIsAnnounced() {
     lookup.ownAddresses = {Env("LANTEST_CLIENT_ADDRESS")};
     lan::CAvahiAnnouncer announcer;
     CGameDlg host(ui, CSettings{}, dir.path());
-    host.SetHostLookup(&lookup);
-    host.SetLan(&announcer, nullptr);
-    QVERIFY(host.OpenServer()); // the game's own ports: the namespace has them free
+    host.Parts().SetHostLookup(&lookup);
+    host.Parts().SetLan(&announcer, nullptr);
+    QVERIFY(host.Parts().OpenServer()); // the game's own ports: the namespace has them free
 
     QProcess browse;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -256,7 +257,7 @@ void TestLanNetns::windowServerIsAnnounced() {
     auto* list = dialog.findChild<CLanList*>("lanList");
     QTRY_VERIFY_WITH_TIMEOUT(list->Row(lan::ServerName({})), kWait);
     QCOMPARE(list->Row(lan::ServerName({}))->text(1), QString("Spieler4"));
-    host.CloseServer();
+    host.Parts().Admin().Close();
     QTRY_VERIFY_WITH_TIMEOUT(!list->Row(lan::ServerName({})), kWait);
 }
 

@@ -173,12 +173,12 @@ void TestConnectDialog::failureShownOverTheOpenedDialog() {
         QWidget* dialog = nullptr;
         bool visible = false;
         QSize size;
-        MsgAnswer MessageBox(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
-                             MsgButtons buttons) override {
+        void Notify(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                    std::function<void()> closed = {}) override {
             // The dialog's own window is on the screen, not still being shown.
             visible = dialog->windowHandle() && dialog->windowHandle()->isVisible();
             size = dialog->size();
-            return CScriptedUserInterface::MessageBox(parent, caption, text, icon, buttons);
+            CScriptedUserInterface::Notify(parent, caption, text, icon, std::move(closed));
         }
     } ui;
     QTemporaryDir dir;

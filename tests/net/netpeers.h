@@ -74,9 +74,9 @@ class CCopy : public IGameEffects, public net::INetWindow, public net::IRosterVi
 public:
     CScriptedUserInterface ui;
     CNoticeBoxes boxes{ui, CSettings()};
-    net::CRoster roster;
     CFakeLookup lookup;
     CGame game{*this, CRandomDie(1)};
+    net::CRoster roster{game.State()};
     std::unique_ptr<net::CGameServer> server;
     std::unique_ptr<net::CGameClient> client;
 
@@ -133,22 +133,11 @@ public:
     void AppendLine(std::string_view text, Rgb colour, bool newLine) override {
         chat.push_back({std::string(text), colour, newLine});
     }
-    void SendToClients(int dest, int value, char type, std::string_view text, int extra) override {
-        sent.push_back({dest, type});
+    void OnGameEvent(const GameEvent& event) override {
         if (server)
-            server->SendToClients(dest, value, type, text, extra);
-    }
-    void SendToServer(int value, char type, std::string_view text) override {
-        if (client)
-            client->SendToServer(value, type, text);
-    }
-    void SendShoutToClients(int value, int shout) override {
-        if (server)
-            server->SendToClients(3, value, 'G', {}, -1, shout);
-    }
-    void SendShoutToServer(int shout) override {
-        if (client)
-            client->SendToServer(3, 'G', {}, shout);
+            server->OnGameEvent(event);
+        else if (client)
+            client->OnGameEvent(event);
     }
     void RestartComputerTimer(unsigned) override { ++computerRestarts; }
     void StopComputerTimer() override {}
@@ -200,7 +189,6 @@ public:
 
     std::vector<std::pair<int, int>> shouts;
     std::vector<std::string> menu;
-    std::vector<std::pair<int, char>> sent; // dest and type of every SendToClients
 };
 
 // A peer that speaks raw bytes and records every record it receives.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile peers on 127.0.0.1: a client that floods, cheats or forges lines against the server, and a
 // server that floods a client. What the honest players see must stay as the game has it.
+#include "game/gamesetup.h"
 #include "net/squatguard.h"
 #include "netpeers.h"
 
@@ -137,7 +138,7 @@ void TestHostile::floodingSeatIsKicked() {
         QVERIFY(int(t.honest.shouts.size()) <= mostRelayed);
     else
         QVERIFY(int(Count(seen, " heißt jetzt ")) <= mostRelayed);
-    t.honest.client->SendToServer(0, 'M', "noch da");
+    t.honest.client->Send(net::msg::Say{"noch da"});
     QTRY_VERIFY_WITH_TIMEOUT(Table::Has(t.honest, "(Spieler2) noch da"), kWait);
     // Back at once, it would flood everybody's chat with its entries and kicks: kept out a while.
     CRawPeer again(t.host.server->GamePort());
@@ -192,8 +193,8 @@ void TestHostile::reportedMoves() {
     t.host.server->StartGameWith(kRed);
     QTRY_VERIFY_WITH_TIMEOUT(!t.hostile->records.empty() && t.hostile->records.back() == "T", kWait);
     for (int i = 0; i < 4; ++i) {
-        t.host.game.Cells().SetPiece(kRed, i, before[i]);
-        t.honest.game.Cells().SetPiece(kRed, i, before[i]);
+        CGameSetup::Cells(t.host.game).SetPiece(kRed, i, before[i]);
+        CGameSetup::Cells(t.honest.game).SetPiece(kRed, i, before[i]);
     }
     t.hostile->SendHeader('D', Words{kRed, std::uint16_t(die), 1});
     t.hostile->SendHeader('P', Words{kRed, std::uint16_t(reported[0]), std::uint16_t(reported[1]),
@@ -268,7 +269,7 @@ void TestHostile::slowReaderIsDropped() {
     slow.write(reinterpret_cast<const char*>(block.data()), qint64(block.size()));
     QTRY_COMPARE_WITH_TIMEOUT(host.server->State(1), net::CGameServer::SeatState::Admitted, kWait);
     for (int n = 0; n < 200000 && host.server->State(1) == net::CGameServer::SeatState::Admitted; ++n) {
-        host.server->SendToClients(3, 3, 'M', "Eine Zeile des Hosts, die niemand liest", -1);
+        host.server->SendChat(net::kHostColour, "Eine Zeile des Hosts, die niemand liest");
         if (n % 100 == 0)
             QCoreApplication::processEvents();
     }
@@ -355,7 +356,7 @@ void TestHostile::clientLeavesAServerThatReadsNothing() {
     }
     QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
     for (int n = 0; n < 200000 && guest.client->GetState() == net::CGameClient::State::Connected; ++n) {
-        guest.client->SendToServer(0, 'M', "Eine Zeile, die der Server nicht liest");
+        guest.client->Send(net::msg::Say{"Eine Zeile, die der Server nicht liest"});
         if (n % 100 == 0)
             QCoreApplication::processEvents();
     }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A server and its clients in one process over 127.0.0.1: admission, refusals, relays, turns,
 // hostile peers, seats leaving, and a whole game played over the sockets.
+#include "game/gamesetup.h"
 #include "netpeers.h"
 
 #include "game/movecheck.h"
@@ -39,8 +40,8 @@ bool BlueHasThrown(CCopy& host, CCopy& guest, int die) {
     if (!QTest::qWaitFor([&] { return guest.game.State().g_onlineGame && guest.game.State().g_turn[kBlue]; },
                          kWait))
         return false;
-    guest.game.Cells().SetPiece(kBlue, 0, 11);
-    host.game.Cells().SetPiece(kBlue, 0, 11);
+    CGameSetup::Cells(guest.game).SetPiece(kBlue, 0, 11);
+    CGameSetup::Cells(host.game).SetPiece(kBlue, 0, 11);
     guest.game.SetDieSource([die] { return die; });
     return guest.game.OnDiceBlue() &&
            QTest::qWaitFor([&] { return host.game.Cells().Die(kBlue) == die; }, kWait);
@@ -273,7 +274,7 @@ void TestNetPlay::clientJoiningARunningGameGetsTheState() {
     CCopy host;
     QVERIFY(host.OpenServer());
     host.server->StartGameWith(kGreen);
-    host.game.Cells().SetPiece(kRed, 0, 17);
+    CGameSetup::Cells(host.game).SetPiece(kRed, 0, 17);
     CRawPeer late(host.server->GamePort());
     QTRY_COMPARE_WITH_TIMEOUT(late.Records(), std::string("J"), kWait);
     late.SendBlock(20, "", "Spieler2");
@@ -294,7 +295,7 @@ void TestNetPlay::chatIsRelayedWithSeatAndCurrentName() {
     for (auto& guest : guests) {
         QVERIFY(guest.JoinAndWait(host));
     }
-    guests[1].client->SendToServer(0, 'M', "Hallo :) <b>ihr</b>");
+    guests[1].client->Send(net::msg::Say{"Hallo :) <b>ihr</b>"});
     const std::string line = "(Spieler1) Hallo :) <b>ihr</b>";
     for (auto& guest : guests) {
         QTRY_VERIFY_WITH_TIMEOUT(!guest.chat.empty() && guest.chat.back().text == line, kWait);
@@ -308,19 +309,19 @@ void TestNetPlay::renameAndShoutRelay() {
     QVERIFY(host.OpenServer());
     CCopy guest;
     QVERIFY(guest.JoinAndWait(host));
-    guest.client->SendToServer(0, 'N', "Bert");
+    guest.client->RequestRename("Bert");
     QTRY_COMPARE_WITH_TIMEOUT(guest.game.State().g_playerName[1], std::string("Bert"), kWait);
     QCOMPARE(host.game.State().g_playerName[1], std::string("Bert"));
     QCOMPARE(host.players[1].first, std::string("Bert"));
     QVERIFY(guest.ChatText().find("Spieler2 heißt jetzt Bert") != std::string::npos);
 
-    guest.client->SendToServer(3, 'G', {}, 14);
+    guest.client->Send(net::msg::ShoutRequest{14});
     QTRY_COMPARE_WITH_TIMEOUT(guest.shouts.size(), std::size_t(1), kWait);
     QCOMPARE(guest.shouts[0], (std::pair<int, int>{14, 1})); // comes back in its own colour
     QCOMPARE(host.shouts, (std::vector<std::pair<int, int>>{{14, 1}}));
 
     // A rename to one character is a kick with its announcement.
-    guest.client->SendToServer(0, 'N', "B");
+    guest.client->RequestRename("B");
     QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Closed, kWait);
     QVERIFY(host.ChatText().find("Bert wurde vom Server gekickt.") != std::string::npos);
 }
@@ -328,7 +329,7 @@ void TestNetPlay::renameAndShoutRelay() {
 void TestNetPlay::infoAnswer() {
     CCopy host;
     QVERIFY(host.OpenServer());
-    host.game.State().g_playerName[3] = "Gastgeber";
+    CGameSetup::State(host.game).g_playerName[3] = "Gastgeber";
     CCopy guest;
     QVERIFY(guest.JoinAndWait(host));
     host.server->SetLockedForAnonymous(true);
@@ -438,7 +439,7 @@ void TestNetPlay::floodingPeerLeavesOthersServed() {
     QByteArray junk(2 * 1024 * 1024 / 12 * 12, 'q');
     flood.socket.write(junk);
     flood.SendBlock(0, "nach der Flut", "");
-    guest.client->SendToServer(0, 'M', "noch da");
+    guest.client->Send(net::msg::Say{"noch da"});
     QTRY_VERIFY_WITH_TIMEOUT(guest.ChatText().find("(Spieler2) noch da") != std::string::npos, kWait);
     QTRY_VERIFY_WITH_TIMEOUT(guest.ChatText().find("(Spieler1) nach der Flut") != std::string::npos, 20000);
     QCOMPARE(host.server->State(0), net::CGameServer::SeatState::Admitted);
@@ -461,14 +462,14 @@ int PlayOverTheSockets(CCopy& host, std::array<CCopy, 3>& guests, const SettledT
     }
     host.game.SetDieSource(CRandomDie(99));
     host.server->StartGameWith(kRed);
-    host.game.State().g_computer[kGreen] = true;
+    CGameSetup::State(host.game).g_computer[kGreen] = true;
     // Once the game has started there, each client lets the computer play its own colour; they
     // took blue, red, yellow.
     const std::array<int, 3> seatOf{1, 0, 2};
     for (int n = 0; n < 3; ++n) {
         if (!QTest::qWaitFor([&] { return guests[n].game.State().g_onlineGame; }, kWait))
             return -1;
-        guests[n].game.State().g_computer[seatOf[n]] = true;
+        CGameSetup::State(guests[n].game).g_computer[seatOf[n]] = true;
     }
 
     const auto settled = [&] {
@@ -660,7 +661,7 @@ void TestNetPlay::publicListingTriesEachAddress() {
     CFakeServices services;
     services.answers.assign(answers.begin(), answers.end());
     host.lookup.ownAddresses = addresses;
-    host.game.State().g_publicGame = true;
+    CGameSetup::State(host.game).g_publicGame = true;
     net::ServerOptions options;
     options.homePage = "https://tavo.example/";
     options.bind = QHostAddress::LocalHost;
@@ -740,7 +741,7 @@ void TestNetPlay::allowPlayRefusedWhenNobodyWouldPlay() {
     QVERIFY(host.OpenServer());
     CCopy guest;
     QVERIFY(guest.JoinAndWait(host));
-    auto& s = host.game.State();
+    auto& s = CGameSetup::State(host.game);
     host.server->StartGameWith(kGreen);
     s.g_publicGame = true;
     s.g_computer[kGreen] = true; // the host is on a break
@@ -763,7 +764,7 @@ void TestNetPlay::allowPlayHandsAPendingTurnToTheClient() {
     host.server->StartGameWith(kBlue); // no client yet: the computer has blue, its turn pending
     CCopy guest;
     QVERIFY(guest.JoinAndWait(host)); // arrives during the game and only chats
-    auto& s = host.game.State();
+    auto& s = CGameSetup::State(host.game);
     QVERIFY(!s.g_remotePlays[1]);
     QVERIFY(s.g_turn[kBlue]);
     host.server->ToggleAllowPlay(1);
@@ -781,7 +782,7 @@ void TestNetPlay::allowPlayLetsTheComputerFinishItsTurn() {
     host.server->StartGameWith(kBlue);
     CCopy guest;
     QVERIFY(guest.JoinAndWait(host));
-    auto& s = host.game.State();
+    auto& s = CGameSetup::State(host.game);
     host.game.SetDieSource([] { return 2; });
     QVERIFY(host.game.OnDiceBlue()); // the computer's first throw of three from home
     QCOMPARE(int(s.g_tries), 1);

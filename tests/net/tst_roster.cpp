@@ -19,13 +19,23 @@ public:
     void OnRowRemoved(int row) override { calls << QString("removed %1").arg(row); }
 };
 
-net::CRoster ThreeRows() {
-    net::CRoster roster;
-    roster.Add(3, "Spieler4", {});
-    roster.Add(0, "Anna", {});
-    roster.Add(1, "Bert2", {});
-    return roster;
-}
+// The names are the game's: a roster over a state that names its players.
+struct ThreeRows {
+    GameState state;
+    net::CRoster roster{state};
+    ThreeRows() {
+        state.g_playerName[0] = "Anna";
+        state.g_playerName[1] = "Bert2";
+        roster.Add(3);
+        roster.Add(0);
+        roster.Add(1);
+    }
+    // What a rename does: the game takes the new name, the roster shows it.
+    bool Rename(int seat, const std::string& name) {
+        state.g_playerName[static_cast<std::size_t>(seat)] = name;
+        return roster.Changed(seat);
+    }
+};
 
 } // namespace
 
@@ -56,21 +66,25 @@ void TestRoster::nameTests() {
     QFETCH(bool, beginsAny);
     QFETCH(bool, holds);
     QFETCH(int, row);
-    const net::CRoster roster = ThreeRows();
+    const ThreeRows rows;
+    const net::CRoster& roster = rows.roster;
     QCOMPARE(roster.AnyBeginsWith(name.toStdString()), beginsAny);
     QCOMPARE(roster.Holds(name.toStdString()), holds);
     QCOMPARE(roster.Find(name.toStdString()), row);
 }
 
 void TestRoster::changesKeepTheOrderOfArrival() {
-    net::CRoster roster = ThreeRows();
+    ThreeRows rows;
+    net::CRoster& roster = rows.roster;
     CRecordingView view;
     roster.SetView(&view);
-    QVERIFY(roster.Rename("Anna", "Carl", Rgb{1, 2, 3}));
-    QVERIFY(!roster.Rename("Anna", "Dora", {}));
-    QVERIFY(roster.Remove("Spieler4"));
-    QVERIFY(!roster.Remove("Spieler4"));
-    roster.Add(2, "Eva", {});
+    rows.state.g_textColour[0] = Rgb{1, 2, 3};
+    QVERIFY(rows.Rename(0, "Carl"));
+    QVERIFY(!rows.Rename(2, "Dora")); // yellow has no row
+    QVERIFY(roster.RemoveSeat(3));
+    QVERIFY(!roster.RemoveSeat(3));
+    rows.state.g_playerName[2] = "Eva";
+    roster.Add(2);
     QCOMPARE(view.calls, (QStringList{"replaced 1", "removed 0", "added 2"}));
     QCOMPARE(roster.Size(), 3);
     QCOMPARE(roster.At(0).name, std::string("Carl"));
@@ -84,13 +98,14 @@ void TestRoster::changesKeepTheOrderOfArrival() {
 }
 
 void TestRoster::moderatorMarkBelongsToTheSeat() {
-    net::CRoster roster = ThreeRows();
+    ThreeRows rows;
+    net::CRoster& roster = rows.roster;
     roster.SetModerator(1, true);
     QVERIFY(roster.IsModerator(1));
     QVERIFY(!roster.IsModerator(0));
-    QVERIFY(roster.Rename("Bert2", "Bert", {}));
+    QVERIFY(rows.Rename(1, "Bert"));
     QVERIFY(roster.IsModerator(1)); // a rename keeps the mark of the seat
-    QVERIFY(roster.Remove("Bert"));
+    QVERIFY(roster.RemoveSeat(1));
     QVERIFY(!roster.IsModerator(1));
 }
 

@@ -1,12 +1,25 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The wire format on plain byte buffers: every packet type, the records, recipients, reassembly, the codec.
+#include "net/messages.h"
+#include "net/packets.h"
+#include "net/statemessages.h"
 #include "net/wire.h"
 
 #include <QTest>
 
 using namespace tavo;
 using namespace tavo::net;
+
+// A message for a table's row; none stands for a message that cannot be made.
+struct ServerRow {
+    std::optional<ServerMessage> message;
+};
+struct ClientRow {
+    std::optional<ClientMessage> message;
+};
+Q_DECLARE_METATYPE(ServerRow)
+Q_DECLARE_METATYPE(ClientRow)
 
 namespace {
 
@@ -19,6 +32,11 @@ QByteArray Bytes(std::span<const std::uint8_t> bytes) {
 
 QByteArray Bytes(const WirePacket& packet) {
     return Bytes(std::span<const std::uint8_t>(packet.bytes));
+}
+
+// No message (a colour out of range, say) is no bytes.
+template <typename Message> QByteArray Bytes(const std::optional<Message>& message) {
+    return message ? Bytes(Encode(*message)) : QByteArray();
 }
 
 std::string Std(const QByteArray& bytes) {
@@ -75,9 +93,10 @@ struct FixedGame {
         state.g_publicGame = true;
         state.g_noWinnerYet = false;
     }
-    ServerView View() const {
-        return ServerView{cells, state, seatUsed, seatAddress, false, true, "https://tavo.example/"};
-    }
+    SeatTable Seats() const { return SeatTable{seatUsed, seatAddress}; }
+    static constexpr bool kLockedForAll = false;
+    static constexpr bool kLockedForAnonymous = true;
+    static constexpr const char* kHomePage = "https://tavo.example/";
 };
 
 // What a reassembler handed on, one readable line per record.
@@ -133,6 +152,9 @@ private slots:
     void serverPackets();
     void clientPackets_data();
     void clientPackets();
+    void lettersOfTheOtherSideReadAsNothing_data();
+    void lettersOfTheOtherSideReadAsNothing();
+    void messagesReadBack();
     void headerFields_data();
     void headerFields();
     void blockRoundTrip_data();
@@ -170,157 +192,148 @@ private slots:
 };
 
 void TestWire::serverPackets_data() {
-    QTest::addColumn<int>("dest");
-    QTest::addColumn<int>("value");
-    QTest::addColumn<char>("type");
-    QTest::addColumn<QByteArray>("text"); // UTF-8
-    QTest::addColumn<int>("extra");
-    QTest::addColumn<int>("shout");
+    QTest::addColumn<ServerRow>("message");
     QTest::addColumn<QByteArray>("expected");
+    const FixedGame g;
+    const auto row = [](const char* name, std::optional<ServerMessage> message, const QByteArray& expected) {
+        QTest::newRow(name) << ServerRow{std::move(message)} << expected;
+    };
+    const GameState& st = g.state;
 
-    QTest::newRow("A red plays") << 3 << 0 << 'A' << QByteArray() << -1 << 0
-                                 << Bare("41 00 0000 0100 0000 0000 0000");
-    QTest::newRow("A yellow chats") << 3 << 2 << 'A' << QByteArray() << -1 << 0
-                                    << Bare("41 00 0200 0000 0000 0000 0000");
-    QTest::newRow("B for yellow") << 2 << -1 << 'B' << QByteArray() << -1 << 0
-                                  << BlockPacket("Anna;Bj\xf6rn;", 10, Seats({0, 3}));
-    QTest::newRow("C locked for anonymous")
-        << 3 << -1 << 'C' << QByteArray() << -1 << 0 << Bare("43 00 0100 0000 0000 0000 0000");
-    QTest::newRow("D from the die cell")
-        << 3 << 2 << 'D' << QByteArray() << -1 << 0 << Bare("44 00 0200 0600 0200 0000 0000");
-    QTest::newRow("D empty cell sends last die")
-        << 3 << 0 << 'D' << QByteArray() << 1 << 0 << Bare("44 00 0000 0400 0200 0000 0000");
-    QTest::newRow("D for no colour") << 3 << 4 << 'D' << QByteArray() << -1 << 0 << QByteArray();
-    QTest::newRow("E") << 3 << -1 << 'E' << QByteArray() << -1 << 0 << Bare("45 00 0000 0000 0000 0000 0000");
-    QTest::newRow("F blue") << 3 << 1 << 'F' << QByteArray() << -1 << 0
-                            << Bare("46 00 0100 0000 0000 0000 0000");
-    QTest::newRow("G host shouts 17")
-        << 3 << 3 << 'G' << QByteArray() << -1 << 17 << Bare("47 00 1100 0300 0000 0000 0000");
-    QTest::newRow("I host back") << 3 << 1 << 'I' << QByteArray() << -1 << 0
-                                 << Bare("49 00 0100 0000 0000 0000 0000");
-    QTest::newRow("J offers blue") << 1 << 1 << 'J' << QByteArray() << -1 << 0
-                                   << Bare("4a 00 0100 0000 0000 0000 0000");
-    QTest::newRow("K yellow") << 3 << 2 << 'K' << QByteArray() << -1 << 0
-                              << Bare("4b 00 0200 0000 0000 0000 0000");
-    QTest::newRow("L") << -1 << -1 << 'L' << QByteArray() << -1 << 0
-                       << Bare("4c 00 0000 0000 0000 0000 0000");
-    QTest::newRow("M red's line") << 3 << 0 << 'M' << QByteArray("Hallo ä") << 0 << 0
-                                  << BlockPacket("Hallo \xe4", 0, "Anna");
-    QTest::newRow("M host's empty line")
-        << 3 << 3 << 'M' << QByteArray() << -1 << 0 << BlockPacket("", 3, "Bj\xf6rn");
-    QTest::newRow("M long line cut to 209")
-        << 3 << 0 << 'M' << QByteArray(250, 'x') << 0 << 0 << BlockPacket(QByteArray(209, 'x'), 0, "Anna");
-    QTest::newRow("N yellow renamed")
-        << 3 << 2 << 'N' << QByteArray("Jürgen") << 2 << 0 << BlockPacket("J\xfcrgen", 7, "J\xf6rg");
-    QTest::newRow("O") << 1 << -1 << 'O' << QByteArray() << -1 << 0 << Bare("4f 00 0000 0000 0000 0000 0000");
-    QTest::newRow("P red") << 3 << 0 << 'P' << QByteArray() << -1 << 0
-                           << Bare("50 00 0000 0000 0c00 2800 9a01");
-    QTest::newRow("P blue finished") << 3 << 1 << 'P' << QByteArray() << 0 << 0
-                                     << Bare("50 00 0100 e903 e903 e903 e903");
-    QTest::newRow("P for no colour") << 3 << -1 << 'P' << QByteArray() << -1 << 0 << QByteArray();
-    QTest::newRow("Q") << -1 << -1 << 'Q' << QByteArray() << -1 << 0
-                       << Bare("51 00 0000 0000 0000 0000 0000");
-    QTest::newRow("R blue to yellow")
-        << 3 << 1 << 'R' << QByteArray() << 2 << 0 << Bare("52 00 0200 0100 0000 0000 0000");
-    QTest::newRow("R green to nobody")
-        << 3 << 3 << 'R' << QByteArray() << 5 << 0 << Bare("52 00 0500 0300 0000 0000 0000");
-    QTest::newRow("S red begins, public")
-        << 3 << 0 << 'S' << QByteArray() << -1 << 0 << Bare("53 00 0000 0100 0100 0000 0000");
-    QTest::newRow("S for a latecomer")
-        << 2 << 4 << 'S' << QByteArray() << -1 << 0 << Bare("53 00 0400 0100 0100 0000 0000");
-    QTest::newRow("T red after green")
-        << 0 << 3 << 'T' << QByteArray() << -1 << 0 << Bare("54 00 0000 0300 0200 0000 0000");
-    QTest::newRow("V") << 1 << -1 << 'V' << QByteArray() << -1 << 0 << Bare("56 00 0000 0000 0000 0000 0000");
-    QTest::newRow("W yellow, running public game")
-        << 2 << -1 << 'W' << QByteArray() << -1 << 0 << Bare("57 00 0200 0100 0100 0100 0000");
-    QTest::newRow("X unlocked") << 3 << -1 << 'X' << QByteArray() << -1 << 0
-                                << Bare("58 00 0000 0000 0000 0000 0000");
-    QTest::newRow("Y yellow entered")
-        << 3 << 2 << 'Y' << QByteArray("Jörg") << 2 << 0 << BlockPacket("J\xf6rg", 22, "");
-    QTest::newRow("Z yellow left") << 3 << 2 << 'Z' << QByteArray() << 2 << 0
-                                   << Bare("5a 00 0200 0000 0000 0000 0000");
-    QTest::newRow("k red by yellow") << 3 << 0 << 'k' << QByteArray() << 2 << 0
-                                     << Bare("6b 00 0000 0200 0000 0000 0000");
-    QTest::newRow("o version notice")
-        << 1 << -1 << 'o' << QByteArray() << -1 << 0
-        << BlockPacket("Deine Version ist veraltet! Unter https://tavo.example/ kannst Du dir die aktuellste "
-                       "Version herunterladen.",
-                       4, "Server");
-    QTest::newRow("w for red") << 0 << -1 << 'w' << QByteArray() << -1 << 0
-                               << BlockPacket("10.0.0.7;|", 30, Seats({2}));
-    QTest::newRow("w for blue") << 1 << -1 << 'w' << QByteArray() << -1 << 0
-                                << BlockPacket("10.0.0.5 - anna.example;10.0.0.7;|", 30, Seats({0, 2}));
-    QTest::newRow("unknown letter") << 3 << 0 << 'q' << QByteArray() << -1 << 0 << QByteArray();
-    QTest::newRow("client-only letter") << 3 << 0 << 'H' << QByteArray() << -1 << 0 << QByteArray();
+    row("A red plays", msg::AllowPlay{0, st.g_remotePlays[0]}, Bare("41 00 0000 0100 0000 0000 0000"));
+    row("A yellow chats", msg::AllowPlay{2, st.g_remotePlays[2]}, Bare("41 00 0200 0000 0000 0000 0000"));
+    row("B for yellow", PlayerListFor(st, g.Seats(), 2), BlockPacket("Anna;Bj\xf6rn;", 10, Seats({0, 3})));
+    row("C locked for anonymous", msg::AnonymousLock{FixedGame::kLockedForAnonymous},
+        Bare("43 00 0100 0000 0000 0000 0000"));
+    row("D from the die cell", DiceOf(g.cells, st, 2), Bare("44 00 0200 0600 0200 0000 0000"));
+    row("D empty cell sends last die", DiceOf(g.cells, st, 0), Bare("44 00 0000 0400 0200 0000 0000"));
+    row("D for no colour", DiceOf(g.cells, st, 4), QByteArray());
+    row("E", msg::GameOver{}, Bare("45 00 0000 0000 0000 0000 0000"));
+    row("F blue", msg::Finished{1}, Bare("46 00 0100 0000 0000 0000 0000"));
+    row("G host shouts 17", msg::Shout{17, 3}, Bare("47 00 1100 0300 0000 0000 0000"));
+    row("I host back", msg::HostBreak{true}, Bare("49 00 0100 0000 0000 0000 0000"));
+    row("J offers blue", msg::Join{1}, Bare("4a 00 0100 0000 0000 0000 0000"));
+    row("K yellow", msg::Kicked{2}, Bare("4b 00 0200 0000 0000 0000 0000"));
+    row("L", msg::ServerLocked{}, Bare("4c 00 0000 0000 0000 0000 0000"));
+    row("M red's line", msg::ChatLine{0, st.g_playerName[0], "Hallo ä"},
+        BlockPacket("Hallo \xe4", 0, "Anna"));
+    row("M host's empty line", msg::ChatLine{3, st.g_playerName[3], ""}, BlockPacket("", 3, "Bj\xf6rn"));
+    row("M long line cut to 209", msg::ChatLine{0, st.g_playerName[0], std::string(250, 'x')},
+        BlockPacket(QByteArray(209, 'x'), 0, "Anna"));
+    row("N yellow renamed", msg::Rename{2, st.g_playerName[2], "Jürgen"},
+        BlockPacket("J\xfcrgen", 7, "J\xf6rg"));
+    row("O", msg::AnonymousRefused{}, Bare("4f 00 0000 0000 0000 0000 0000"));
+    row("P red", PiecesOf(g.cells, 0), Bare("50 00 0000 0000 0c00 2800 9a01"));
+    row("P blue finished", PiecesOf(g.cells, 1), Bare("50 00 0100 e903 e903 e903 e903"));
+    row("P for no colour", PiecesOf(g.cells, -1), QByteArray());
+    row("Q", msg::ServerFull{}, Bare("51 00 0000 0000 0000 0000 0000"));
+    row("R blue to yellow", msg::TurnChange{1, 2}, Bare("52 00 0200 0100 0000 0000 0000"));
+    row("R green to nobody", msg::TurnChange{3, kNobodyMoves}, Bare("52 00 0500 0300 0000 0000 0000"));
+    row("S red begins, public", msg::GameStart{0, st.g_publicGame}, Bare("53 00 0000 0100 0100 0000 0000"));
+    row("S for a latecomer", msg::GameStart{kLatecomer, st.g_publicGame},
+        Bare("53 00 0400 0100 0100 0000 0000"));
+    row("T red after green", msg::Turn{0, 3, st.g_tries}, Bare("54 00 0000 0300 0200 0000 0000"));
+    row("V", msg::GuestbookNotice{}, Bare("56 00 0000 0000 0000 0000 0000"));
+    row("W yellow, running public game", WelcomeFor(st, 2), Bare("57 00 0200 0100 0100 0100 0000"));
+    row("X unlocked", msg::ServerLock{FixedGame::kLockedForAll}, Bare("58 00 0000 0000 0000 0000 0000"));
+    row("Y yellow entered", msg::PlayerEntered{2, "Jörg"}, BlockPacket("J\xf6rg", 22, ""));
+    row("Z yellow left", msg::PlayerLeft{2}, Bare("5a 00 0200 0000 0000 0000 0000"));
+    row("k red by yellow", msg::KickedBy{0, 2}, Bare("6b 00 0000 0200 0000 0000 0000"));
+    row("o version notice", VersionNotice(FixedGame::kHomePage),
+        BlockPacket("Deine Version ist veraltet! Unter https://tavo.example/ kannst Du dir die aktuellste "
+                    "Version herunterladen.",
+                    4, "Server"));
+    row("w for red", AddressesFor(g.Seats(), 0), BlockPacket("10.0.0.7;|", 30, Seats({2})));
+    row("w for blue", AddressesFor(g.Seats(), 1),
+        BlockPacket("10.0.0.5 - anna.example;10.0.0.7;|", 30, Seats({0, 2})));
 }
 
 void TestWire::serverPackets() {
-    QFETCH(int, dest);
-    QFETCH(int, value);
-    QFETCH(char, type);
-    QFETCH(QByteArray, text);
-    QFETCH(int, extra);
-    QFETCH(int, shout);
+    QFETCH(ServerRow, message);
     QFETCH(QByteArray, expected);
-    const FixedGame game;
-    const WirePacket packet = BuildServerPacket(game.View(), dest, value, type, Std(text), extra, shout);
-    QCOMPARE(Bytes(packet).toHex(' '), expected.toHex(' '));
-    QCOMPARE(packet.HasBlock(), expected.size() == qsizetype(kHeaderSize + kBlockSize));
+    QCOMPARE(Bytes(message.message).toHex(' '), expected.toHex(' '));
+    if (message.message)
+        QCOMPARE(Encode(*message.message).HasBlock(), expected.size() == qsizetype(kHeaderSize + kBlockSize));
 }
 
 void TestWire::clientPackets_data() {
-    QTest::addColumn<int>("value");
-    QTest::addColumn<char>("type");
-    QTest::addColumn<QByteArray>("text"); // UTF-8
-    QTest::addColumn<QByteArray>("token");
-    QTest::addColumn<int>("shout");
+    QTest::addColumn<ClientRow>("message");
     QTest::addColumn<QByteArray>("expected");
+    const FixedGame g;
+    const auto row = [](const char* name, std::optional<ClientMessage> message, const QByteArray& expected) {
+        QTest::newRow(name) << ClientRow{std::move(message)} << expected;
+    };
+    const auto pieces = [&g](int c) -> std::optional<ClientMessage> {
+        if (const auto p = PiecesOf(g.cells, c))
+            return *p;
+        return std::nullopt;
+    };
 
-    QTest::newRow("D yellow") << 2 << 'D' << QByteArray() << QByteArray() << 0
-                              << Bare("44 00 0200 0600 0200 0000 0000");
-    QTest::newRow("D sends the cell even when 0")
-        << 0 << 'D' << QByteArray() << QByteArray() << 0 << Bare("44 00 0000 0000 0200 0000 0000");
-    QTest::newRow("G shout 5") << 1 << 'G' << QByteArray() << QByteArray() << 5
-                               << Bare("47 00 0500 0000 0000 0000 0000");
-    QTest::newRow("J with login") << 1 << 'J' << QByteArray("Anna") << QByteArray("TOKEN1234567890ABCDE") << 0
-                                  << BlockPacket("TOKEN1234567890ABCDE", 20, "Anna");
-    QTest::newRow("J anonymous") << 1 << 'J' << QByteArray("Spieler2") << QByteArray() << 0
-                                 << BlockPacket("", 20, "Spieler2");
-    QTest::newRow("J long name cut to 19")
-        << 1 << 'J' << QByteArray(25, 'n') << QByteArray() << 0 << BlockPacket("", 20, QByteArray(19, 'n'));
-    QTest::newRow("M line") << 0 << 'M' << QByteArray("Grüße €") << QByteArray() << 0
-                            << BlockPacket("Gr\xfc\xdf"
-                                           "e \x80",
-                                           0, "");
-    QTest::newRow("M empty line") << 0 << 'M' << QByteArray() << QByteArray() << 0 << BlockPacket("", 0, "");
-    QTest::newRow("N rename") << 0 << 'N' << QByteArray("Neuname") << QByteArray("tok") << 0
-                              << BlockPacket("tok", 5, "Neuname");
-    QTest::newRow("P yellow") << 2 << 'P' << QByteArray() << QByteArray() << 0
-                              << Bare("50 00 0200 1500 0000 0000 e600");
-    QTest::newRow("P for no colour") << 7 << 'P' << QByteArray() << QByteArray() << 0 << QByteArray();
-    QTest::newRow("T blue finished") << 1 << 'T' << QByteArray() << QByteArray() << 0
-                                     << Bare("54 00 0100 0000 0000 0000 0000");
-    QTest::newRow("T yellow goes on")
-        << 2 << 'T' << QByteArray() << QByteArray() << 0 << Bare("54 00 0200 0000 0000 0000 0000");
-    QTest::newRow("k yellow") << 2 << 'k' << QByteArray() << QByteArray() << 0
-                              << Bare("6b 00 0200 0000 0000 0000 0000");
-    QTest::newRow("w") << 0 << 'w' << QByteArray() << QByteArray() << 0
-                       << Bare("77 00 0000 0000 0000 0000 0000");
-    QTest::newRow("server-only letter A") << 0 << 'A' << QByteArray() << QByteArray() << 0 << QByteArray();
-    QTest::newRow("server-only letter B") << 0 << 'B' << QByteArray() << QByteArray() << 0 << QByteArray();
+    row("D yellow", msg::Dice{2, g.cells.Die(2), g.state.g_tries}, Bare("44 00 0200 0600 0200 0000 0000"));
+    row("D sends the cell even when 0", msg::Dice{0, g.cells.Die(0), g.state.g_tries},
+        Bare("44 00 0000 0000 0200 0000 0000"));
+    row("G shout 5", msg::ShoutRequest{5}, Bare("47 00 0500 0000 0000 0000 0000"));
+    row("J with login", msg::JoinAnswer{"Anna", "TOKEN1234567890ABCDE"},
+        BlockPacket("TOKEN1234567890ABCDE", 20, "Anna"));
+    row("J anonymous", msg::JoinAnswer{"Spieler2", ""}, BlockPacket("", 20, "Spieler2"));
+    row("J long name cut to 19", msg::JoinAnswer{std::string(25, 'n'), ""},
+        BlockPacket("", 20, QByteArray(19, 'n')));
+    row("M line", msg::Say{"Grüße €"},
+        BlockPacket("Gr\xfc\xdf"
+                    "e \x80",
+                    0, ""));
+    row("M empty line", msg::Say{""}, BlockPacket("", 0, ""));
+    row("N rename", msg::RenameRequest{"Neuname", "tok"}, BlockPacket("tok", 5, "Neuname"));
+    row("P yellow", pieces(2), Bare("50 00 0200 1500 0000 0000 e600"));
+    row("P for no colour", pieces(7), QByteArray());
+    row("T blue finished", msg::TurnOver{g.state.g_finished[1]}, Bare("54 00 0100 0000 0000 0000 0000"));
+    row("T yellow goes on", msg::TurnOver{g.state.g_finished[2]}, Bare("54 00 0200 0000 0000 0000 0000"));
+    row("k yellow", msg::KickRequest{2}, Bare("6b 00 0200 0000 0000 0000 0000"));
+    row("w", msg::AddressesRequest{}, Bare("77 00 0000 0000 0000 0000 0000"));
 }
 
 void TestWire::clientPackets() {
-    QFETCH(int, value);
-    QFETCH(char, type);
-    QFETCH(QByteArray, text);
-    QFETCH(QByteArray, token);
-    QFETCH(int, shout);
+    QFETCH(ClientRow, message);
     QFETCH(QByteArray, expected);
-    const FixedGame game;
-    const WirePacket packet =
-        BuildClientPacket(game.cells, game.state, value, type, Std(text), Std(token), shout);
-    QCOMPARE(Bytes(packet).toHex(' '), expected.toHex(' '));
+    QCOMPARE(Bytes(message.message).toHex(' '), expected.toHex(' '));
+}
+
+// A letter the other side never sends, or no side knows, reads as nothing.
+void TestWire::lettersOfTheOtherSideReadAsNothing_data() {
+    QTest::addColumn<char>("letter");
+    QTest::addColumn<bool>("fromServer");
+    QTest::newRow("unknown letter") << 'q' << true;
+    QTest::newRow("client-only letter") << 'H' << true;
+    QTest::newRow("server-only letter A") << 'A' << false;
+    QTest::newRow("server-only letter B") << 'B' << false;
+}
+
+void TestWire::lettersOfTheOtherSideReadAsNothing() {
+    QFETCH(char, letter);
+    QFETCH(bool, fromServer);
+    const PacketHeader header{letter, {0, 1, 2, 3, 4}};
+    QVERIFY(fromServer ? !DecodeServerHeader(header) : !DecodeClientHeader(header));
+}
+
+// What the encoder writes, the decoder of the other side reads back.
+void TestWire::messagesReadBack() {
+    const FixedGame g;
+    const std::vector<ClientMessage> fromClient{
+        msg::Dice{2, 6, 2},     msg::ShoutRequest{5},           msg::JoinAnswer{"Jörg", "TOKEN"},
+        msg::Say{"Grüße"},      msg::RenameRequest{"Neu", "t"}, msg::Pieces{2, {21, 0, 0, 230}},
+        msg::TurnOver{true},    msg::TurnOver{false},           msg::KickRequest{1},
+        msg::AddressesRequest{}};
+    for (const ClientMessage& sent : fromClient) {
+        const WirePacket packet = Encode(sent);
+        const PacketHeader header =
+            DecodeHeader(std::span<const std::uint8_t, kHeaderSize>(packet.bytes.data(), kHeaderSize));
+        const auto read = packet.HasBlock()
+                              ? DecodeClientBlock(DecodeBlock(std::span<const std::uint8_t, kBlockSize>(
+                                    packet.bytes.data() + kHeaderSize, kBlockSize)))
+                              : DecodeClientHeader(header);
+        QVERIFY(read);
+        QCOMPARE(Bytes(Encode(*read)).toHex(' '), Bytes(packet).toHex(' '));
+    }
 }
 
 void TestWire::headerFields_data() {
@@ -586,7 +599,12 @@ void TestWire::recipients() {
     FixedGame game;
     game.seatUsed = Mask(used);
     game.state.g_remotePlays = Mask(plays);
-    const auto got = Recipients(game.View(), dest, type, value, extra);
+    // TurnChange leaves out the client that gets a Turn instead; KickedBy names the kicker and
+    // reaches it; the others leave out the seat given.
+    const int leaveOut = type == 'R'   ? TurnChangeLeavesOut(game.state, value, extra)
+                         : type == 'k' ? -1
+                                       : extra;
+    const auto got = Recipients(game.Seats(), dest, leaveOut);
     QCOMPARE(QList<int>(got.begin(), got.end()), seats);
 }
 
@@ -620,7 +638,7 @@ void TestWire::playerList() {
     game.seatUsed = Mask(used);
     for (int c = 0; c < 4; ++c)
         game.state.g_playerName[c] = names[c].toStdString();
-    const WirePacket packet = BuildServerPacket(game.View(), newSeat, -1, 'B', {}, -1);
+    const WirePacket packet = Encode(PlayerListFor(game.state, game.Seats(), newSeat));
     QCOMPARE(Bytes(packet).toHex(' '), BlockPacket(text, 10, seats).toHex(' '));
 }
 
@@ -655,7 +673,7 @@ void TestWire::clientAddresses() {
     game.seatUsed = Mask(used);
     for (int s = 0; s < 3; ++s)
         game.seatAddress[s] = addresses[s].toStdString();
-    const WirePacket packet = BuildServerPacket(game.View(), requester, -1, 'w', {}, -1);
+    const WirePacket packet = Encode(AddressesFor(game.Seats(), requester));
     QCOMPARE(Bytes(packet).toHex(' '), BlockPacket(text, 30, seats).toHex(' '));
 }
 
@@ -665,7 +683,7 @@ void TestWire::overlongAddressesCutHostNames() {
     const std::string longHost(150, 'l');
     const std::string mediumHost(120, 'm');
     game.seatAddress = {"10.0.0.1 - " + longHost, "10.0.0.2 - kurz", "10.0.0.3 - " + mediumHost};
-    const auto packet = BuildServerPacket(game.View(), 3, -1, 'w', {}, -1);
+    const auto packet = Encode(AddressesFor(game.Seats(), 3));
     const TextBlock block =
         DecodeBlock(std::span<const std::uint8_t, kBlockSize>(packet.bytes.data() + kHeaderSize, kBlockSize));
     const QByteArray text = QByteArray::fromStdString(block.text);
@@ -689,7 +707,7 @@ void TestWire::addressesTooLongAloneDropWholeEntries() {
     FixedGame game;
     game.seatUsed = {true, true, true};
     game.seatAddress = {std::string(120, '1'), "", std::string(120, '3') + " - host"};
-    const auto packet = BuildServerPacket(game.View(), 1, -1, 'w', {}, -1);
+    const auto packet = Encode(AddressesFor(game.Seats(), 1));
     QCOMPARE(Bytes(packet).toHex(' '), BlockPacket(QByteArray(120, '1') + ";|", 30, Seats({0})).toHex(' '));
 }
 

@@ -4,6 +4,7 @@
 // and what the player sees. Only 127.0.0.1 is ever asked.
 #include "../net/netpeers.h"
 #include "../support/testpki.h"
+#include "game/gamesetup.h"
 #include "online/onlineservices.h"
 #include "online/servicecontract.h"
 
@@ -29,6 +30,7 @@ class CResponder : public QObject {
 public:
     std::map<QString, QByteArray> bodies; // by script name
     bool silent = false;                  // accept but never answer
+    int unavailable = 0;                  // the first this many answer 503, as a failing database
     QStringList paths;
     QStringList agents;
 
@@ -68,8 +70,10 @@ private:
             const QString script = QString::fromLatin1(path.mid(1)).section('?', 0, 0);
             const auto body = bodies.find(script);
             const QByteArray content = body == bodies.end() ? QByteArray("nicht gefunden") : body->second;
-            socket->write((body == bodies.end() ? QByteArray("HTTP/1.1 404 Not Found\r\n")
-                                                : QByteArray("HTTP/1.1 200 OK\r\n")) +
+            const bool failing = unavailable > 0 && unavailable-- > 0;
+            socket->write((failing                ? QByteArray("HTTP/1.1 503 Service Unavailable\r\n")
+                           : body == bodies.end() ? QByteArray("HTTP/1.1 404 Not Found\r\n")
+                                                  : QByteArray("HTTP/1.1 200 OK\r\n")) +
                           "Content-Length: " + QByteArray::number(content.size()) +
                           "\r\nConnection: close\r\n\r\n" + content);
             socket->disconnectFromHost();
@@ -78,19 +82,20 @@ private:
     QSslServer m_server;
 };
 
-// Answers every box as a person does: after a while, with the event loop running meanwhile.
+// Closes every box as a person does: after a while, with the event loop running meanwhile.
 class CModalUserInterface : public CScriptedUserInterface {
 public:
     int open = 0;
     int mostOpen = 0;
-    MsgAnswer MessageBox(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
-                         MsgButtons buttons) override {
+    void Notify(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
+                std::function<void()> closed = {}) override {
         mostOpen = std::max(mostOpen, ++open);
-        QEventLoop loop;
-        QTimer::singleShot(150, &loop, &QEventLoop::quit);
-        loop.exec();
-        --open;
-        return CScriptedUserInterface::MessageBox(parent, caption, text, icon, buttons);
+        CScriptedUserInterface::Notify(parent, caption, text, icon);
+        QTimer::singleShot(150, [this, closed = std::move(closed)] {
+            --open;
+            if (closed)
+                closed();
+        });
     }
 };
 
@@ -114,6 +119,8 @@ private slots:
     void updateCheck();
     void pointsOnlyForRegisteredPlayersWithAClient_data();
     void pointsOnlyForRegisteredPlayersWithAClient();
+    void pointsReportRepeatedUntilAnswered_data();
+    void pointsReportRepeatedUntilAnswered();
     void guestbookCheck_data();
     void guestbookCheck();
     void guestbookPage_data();
@@ -254,7 +261,7 @@ void TestServices::pointsOnlyForRegisteredPlayersWithAClient() {
     QFETCH(QString, name);
     QFETCH(bool, clientPlays);
     QFETCH(bool, reported);
-    auto& s = m_copy->game.State();
+    auto& s = CGameSetup::State(m_copy->game);
     s.g_playerName[kGreen] = name.toStdString();
     s.g_remotePlays[1] = clientPlays;
     m_services->m_publicAddress = "84.123.4.5";
@@ -279,6 +286,36 @@ void TestServices::pointsOnlyForRegisteredPlayersWithAClient() {
     QCOMPARE(counts, (std::vector<QString>{"2", "30"}));
 }
 
+// The window sends a report once; tavo-server sends one that got no answer (a 503) again.
+void TestServices::pointsReportRepeatedUntilAnswered_data() {
+    QTest::addColumn<int>("attempts");
+    QTest::addColumn<int>("failing");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("once, the window's way") << 1 << 1 << 1;
+    QTest::newRow("repeated until answered") << 5 << 2 << 3;
+    QTest::newRow("given up after the last attempt") << 3 << 9 << 3;
+}
+
+void TestServices::pointsReportRepeatedUntilAnswered() {
+    QFETCH(int, attempts);
+    QFETCH(int, failing);
+    QFETCH(int, requests);
+    auto& s = CGameSetup::State(m_copy->game);
+    s.g_playerName[kGreen] = "Anna";
+    s.g_remotePlays[1] = true;
+    m_services->m_publicAddress = "84.123.4.5";
+    m_services->SetPointsAttempts(attempts, 10);
+    m_responder->bodies["tavo_points.php"] = "0";
+    m_responder->unavailable = failing;
+    m_services->FinishPointsWorker(kGreen, 40);
+    QTRY_COMPARE_WITH_TIMEOUT(m_responder->paths.size(), requests, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_fetcher->Open(), std::size_t(0), 5000);
+    QTest::qWait(200); // no further attempt comes
+    QCOMPARE(m_responder->paths.size(), requests);
+    for (const QString& path : m_responder->paths)
+        QCOMPARE(QueryOf(path).queryItemValue("count"), QString("40"));
+}
+
 void TestServices::guestbookCheck_data() {
     QTest::addColumn<QString>("redName");
     QTest::addColumn<QByteArray>("answer");
@@ -296,7 +333,9 @@ void TestServices::guestbookCheck() {
     QFETCH(bool, asked);
     QFETCH(bool, hostLine);
     QFETCH(int, noticeTo);
-    m_copy->game.State().g_playerName[kRed] = redName.toStdString();
+    CGameSetup::State(m_copy->game).g_playerName[kRed] = redName.toStdString();
+    std::vector<std::pair<int, char>> sent; // seat and type of every notice
+    m_services->m_tellSeat = [&sent](int seat) { sent.push_back({seat, 'V'}); };
     m_responder->bodies["tavo_gbcheck.php"] = answer;
     m_services->OnGuestbookTimer();
     if (!asked) {
@@ -307,12 +346,11 @@ void TestServices::guestbookCheck() {
     QTRY_COMPARE_WITH_TIMEOUT(m_responder->paths.size(), 1, 5000);
     QCOMPARE(m_responder->paths[0],
              "/tavo_gbcheck.php?name0=" + redName + "&name1=Spieler2&name2=Spieler3&name3=Spieler4");
-    QTRY_VERIFY_WITH_TIMEOUT(hostLine ? !m_copy->chat.empty() : (noticeTo < 0 || !m_copy->sent.empty()),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(hostLine ? !m_copy->chat.empty() : (noticeTo < 0 || !sent.empty()), 5000);
     if (hostLine)
         QCOMPARE(m_copy->chat.back().text, std::string("•Du hast eine neue Nachricht in deinem Gästebuch•"));
     if (noticeTo >= 0)
-        QCOMPARE(m_copy->sent, (std::vector<std::pair<int, char>>{{noticeTo, 'V'}}));
+        QCOMPARE(sent, (std::vector<std::pair<int, char>>{{noticeTo, 'V'}}));
 }
 
 void TestServices::guestbookPage_data() {
@@ -334,7 +372,7 @@ void TestServices::guestbookPage() {
     QFETCH(bool, publicGame);
     QFETCH(QString, name);
     QFETCH(QString, message);
-    m_copy->game.State().g_publicGame = publicGame;
+    CGameSetup::State(m_copy->game).g_publicGame = publicGame;
     m_services->OpenGuestbookPage(name.toStdString());
     if (message.isEmpty()) {
         QCOMPARE(m_copy->ui.urls, std::vector<QUrl>{QUrl("http://127.0.0.1:1/tavo_showgb.php?name=" + name)});
@@ -402,7 +440,7 @@ void TestServices::unreachableNameChecksLeaveTheHostStanding() {
     net::ServerOptions options;
     options.flood.renameIntervalMs = 0;
     QVERIFY(m_copy->OpenServer(options));
-    m_copy->game.State().g_publicGame = true;
+    CGameSetup::State(m_copy->game).g_publicGame = true;
     m_copy->server->SetNickChecks(&services);
     services.SetServer(m_copy->server.get());
 

@@ -3,6 +3,7 @@
 // tavo-server as a process: a whole game with three clients on 127.0.0.1, the close on SIGTERM,
 // and the starts it refuses.
 #include "../net/netpeers.h"
+#include "game/gamesetup.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -99,7 +100,7 @@ void TestServer::wholeGameThenSigterm() {
     const std::array<int, 3> seatOf{1, 0, 2};
     for (int n = 0; n < 3; ++n) {
         QTRY_VERIFY_WITH_TIMEOUT(guests[n].game.State().g_onlineGame, kWait);
-        guests[n].game.State().g_computer[static_cast<std::size_t>(seatOf[n])] = true;
+        CGameSetup::State(guests[n].game).g_computer[static_cast<std::size_t>(seatOf[n])] = true;
     }
     QTimer play;
     QObject::connect(&play, &QTimer::timeout, [&] {

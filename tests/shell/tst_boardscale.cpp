@@ -4,8 +4,10 @@
 // it, and where the window opens on screens of any size.
 #include "../support/scripteduserinterface.h"
 #include "game/board.h"
+#include "game/gamesetup.h"
 #include "shell/boardpainter.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QLineEdit>
 #include <QMenuBar>
@@ -37,7 +39,7 @@ private:
         const int menu = m_window->menuBar()->height();
         m_window->resize(static_cast<int>(std::ceil(kPanelKeeps + kBoardWidth * s)),
                          static_cast<int>(std::ceil(kBoardHeight * s)) + menu);
-        QTRY_COMPARE(m_window->BoardScaleNow(), s);
+        QTRY_COMPARE(m_window->Parts().BoardScaleNow(), s);
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -102,14 +104,14 @@ void TestBoardScale::clicksHitTheScaledFields() {
             fields.emplace_back(c, GoalField(c, k));
     CGame& game = m_window->Game();
     for (const auto& [c, field] : fields) {
-        game.Cells().Clear();
-        GameState& state = game.State();
+        CGameSetup::Cells(game).Clear();
+        GameState& state = CGameSetup::State(game);
         state.g_firstThrowPending = false;
         state.g_turn.fill(false);
         state.g_turn[c] = true;
         state.g_tries = 1;
-        game.Cells().SetPiece(c, 0, field);
-        game.Cells().SetDie(c, 1);
+        CGameSetup::Cells(game).SetPiece(c, 0, field);
+        CGameSetup::Cells(game).SetDie(c, 1);
         const auto corner = g_fieldXY[field];
         const QPointF centre((corner->x + kTrackImageSize / 2.0) * s,
                              (corner->y + kTrackImageSize / 2.0) * s);
@@ -131,7 +133,7 @@ void TestBoardScale::placement_data() {
 void TestBoardScale::placement() {
     QFETCH(QRect, screen);
     QFETCH(QRect, expected);
-    m_window->PlaceWithin(screen);
+    m_window->Parts().PlaceWithin(screen);
     const QRect frame = m_window->frameGeometry();
     QVERIFY2(
         screen.contains(frame),

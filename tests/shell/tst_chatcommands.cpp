@@ -4,6 +4,7 @@
 #include "../net/netpeers.h"
 #include "shell/chatview.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -104,15 +105,15 @@ void TestChatCommands::command() {
     CFakeLookup lookup;
     CGameDlg host(hostUi, settings, dir.path());
     CGameDlg guest(guestUi, settings, dir.path());
-    host.SetHostLookup(&lookup);
+    host.Parts().SetHostLookup(&lookup);
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
-    host.SetServerOptions(options);
+    host.Parts().SetServerOptions(options);
     if (role >= 1) {
-        QVERIFY(host.OpenServer());
-        guest.ConnectTo(QHostAddress::LocalHost, host.Server()->GamePort());
+        QVERIFY(host.Parts().OpenServer());
+        guest.Parts().ConnectTo(QHostAddress::LocalHost, host.Server()->GamePort());
         QTRY_COMPARE_WITH_TIMEOUT(guest.Client()->GetState(), net::CGameClient::State::Connected, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(host.Server()->ClientCount(), 1, 5000);
     }

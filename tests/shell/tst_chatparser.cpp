@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chat command table read without a window: every command under the three roles, the forms
 // that are refused, and where a command ends and a chat line begins.
+#include "common/chatparser.h"
 #include "game/gamestate.h"
-#include "shell/chatparser.h"
 
 #include <QTest>
 

@@ -6,6 +6,7 @@
 #include "shell/chatview.h"
 #include "shell/gamedlg.h"
 #include "shell/playerlist.h"
+#include "shell/windowparts.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,14 +44,14 @@ void TestConnect::init() {
     CSettings settings;
     m_host = std::make_unique<CGameDlg>(m_hostUi, settings, m_dir->path());
     m_guest = std::make_unique<CGameDlg>(m_guestUi, settings, m_dir->path());
-    m_host->SetHostLookup(&m_lookup);
-    m_guest->SetHostLookup(&m_lookup);
+    m_host->Parts().SetHostLookup(&m_lookup);
+    m_guest->Parts().SetHostLookup(&m_lookup);
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
-    QVERIFY(m_host->OpenServer(options));
-    m_guest->SetGamePort(m_host->Server()->GamePort());
+    QVERIFY(m_host->Parts().OpenServer(options));
+    m_guest->Parts().SetGamePort(m_host->Server()->GamePort());
 }
 
 void TestConnect::cleanup() {
@@ -67,11 +68,11 @@ void TestConnect::anonymousJoinRecordsTheAddressOnce() {
         QTRY_VERIFY_WITH_TIMEOUT(
             m_guest->Client() && m_guest->Client()->GetState() == net::CGameClient::State::Connected, 5000);
         QVERIFY(m_guestUi.boxes.empty());
-        m_guest->Disconnect();
+        m_guest->Parts().Disconnect();
         QTRY_COMPARE_WITH_TIMEOUT(m_host->Server()->ClientCount(), 0, 5000);
     }
     // Once more with the first address: no second record.
-    m_guest->ConnectToServer("spielhaus");
+    m_guest->Parts().ConnectToServer("spielhaus");
     QTRY_VERIFY_WITH_TIMEOUT(
         m_guest->Client() && m_guest->Client()->GetState() == net::CGameClient::State::Connected, 5000);
     QCOMPARE(CAddressHistory(m_dir->path()).Read(), (QStringList{"spielhaus", "127.0.0.1"}));
@@ -106,14 +107,14 @@ void TestConnect::failures() {
     if (address == "closed") {
         QTcpServer gone;
         QVERIFY(gone.listen(QHostAddress::LocalHost, 0));
-        m_guest->SetGamePort(gone.serverPort());
+        m_guest->Parts().SetGamePort(gone.serverPort());
         gone.close();
         target = "127.0.0.1";
     }
-    m_guest->m_login.anonymous = !login;
-    m_guest->m_login.nickname = "Anna";
-    m_guest->m_login.password = "geheim";
-    m_guest->ConnectToServer(target);
+    m_guest->Parts().m_login.anonymous = !login;
+    m_guest->Parts().m_login.nickname = "Anna";
+    m_guest->Parts().m_login.password = "geheim";
+    m_guest->Parts().ConnectToServer(target);
     QTRY_COMPARE_WITH_TIMEOUT(m_guestUi.boxes.size(), std::size_t(1), 10000);
     QCOMPARE(m_guestUi.boxes[0].caption, caption);
     QCOMPARE(m_guestUi.boxes[0].text, text);
@@ -124,7 +125,7 @@ void TestConnect::failures() {
 }
 
 void TestConnect::disconnectLeavesAnOpenLocalGame() {
-    m_guest->ConnectToServer("127.0.0.1");
+    m_guest->Parts().ConnectToServer("127.0.0.1");
     QTRY_VERIFY_WITH_TIMEOUT(
         m_guest->Client() && m_guest->Client()->GetState() == net::CGameClient::State::Connected, 5000);
     QVERIFY(m_guest->Action(40031)->isEnabled());
@@ -143,11 +144,11 @@ void TestConnect::disconnectLeavesAnOpenLocalGame() {
 
 void TestConnect::progressLine() {
     for (int n = 1; n <= 30; ++n)
-        m_guest->ConnectProgressTick();
+        m_guest->Parts().ConnectProgressTick();
     QCOMPARE(m_guest->Console()->item(2)->text(), "  " + QString(30, QChar(0xBB)));
-    m_guest->ConnectProgressTick(); // the 31st tick shows nothing and starts again
+    m_guest->Parts().ConnectProgressTick(); // the 31st tick shows nothing and starts again
     QCOMPARE(m_guest->Console()->item(2)->text(), "  " + QString(30, QChar(0xBB)));
-    m_guest->ConnectProgressTick();
+    m_guest->Parts().ConnectProgressTick();
     QCOMPARE(m_guest->Console()->item(2)->text(), "  " + QString(1, QChar(0xBB)));
 }
 
@@ -174,18 +175,18 @@ void TestConnect::addressWithItsPort() {
     const QString port = QString::number(m_host->Server()->GamePort());
     QTcpServer gone;
     QVERIFY(gone.listen(QHostAddress::LocalHost, 0));
-    m_guest->SetGamePort(gone.serverPort()); // the default port has nothing
+    m_guest->Parts().SetGamePort(gone.serverPort()); // the default port has nothing
     gone.close();
     m_lookup.names["spielhaus"] = "127.0.0.1";
-    m_guest->ConnectToServer("spielhaus:" + port);
+    m_guest->Parts().ConnectToServer("spielhaus:" + port);
     QTRY_VERIFY_WITH_TIMEOUT(
         m_guest->Client() && m_guest->Client()->GetState() == net::CGameClient::State::Connected, 5000);
     QVERIFY(m_guestUi.boxes.empty());
     QCOMPARE(CAddressHistory(m_dir->path()).Read(), QStringList{"spielhaus:" + port});
-    m_guest->Disconnect();
+    m_guest->Parts().Disconnect();
     QTRY_COMPARE_WITH_TIMEOUT(m_host->Server()->ClientCount(), 0, 5000);
     // A failure names the address as it was given.
-    m_guest->ConnectToServer("nirgendwo:" + port);
+    m_guest->Parts().ConnectToServer("nirgendwo:" + port);
     QTRY_COMPARE_WITH_TIMEOUT(m_guestUi.boxes.size(), std::size_t(1), 10000);
     QVERIFY(m_guestUi.boxes[0].text.startsWith("Der angegebene Server \"nirgendwo:" + port + "\""));
 }

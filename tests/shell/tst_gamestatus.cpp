@@ -3,6 +3,7 @@
 // The status line: its instruction over game states, the reasons of refused clicks, and what it
 // remembers of a game (the finishing order, a throw that passed the turn).
 #include "game/game.h"
+#include "game/gamesetup.h"
 #include "game/imageids.h"
 #include "shell/gamestatus.h"
 
@@ -263,7 +264,7 @@ void TestGameStatus::trackerNotesAThrowThatPassedTheTurn() {
     // A six brings a piece out; moved on to red's last field, a 5 overshoots and the turn passes.
     QVERIFY(game.OnDiceRed());
     tracker.Observe(game.State(), game.Cells());
-    game.Cells().SetPiece(kRed, 0, 40);
+    CGameSetup::Cells(game).SetPiece(kRed, 0, 40);
     tracker.Observe(game.State(), game.Cells());
     QVERIFY(game.OnDiceRed());
     tracker.Observe(game.State(), game.Cells());

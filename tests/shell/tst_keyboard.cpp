@@ -3,9 +3,10 @@
 // Playing without a mouse: the board takes the keys, a whole local game is played by keys alone,
 // each key's effect and refusal, the focus, F10 and the menu bar's mnemonics.
 #include "../support/scripteduserinterface.h"
+#include "common/commandids.h"
 #include "game/die.h"
-#include "shell/commandids.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -41,7 +42,7 @@ private:
         QVERIFY(target);
         QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
     }
-    QString Status() const { return m_window->StatusLine()->text(); }
+    QString Status() const { return m_window->Parts().StatusLine()->text(); }
     void ScriptDice(std::deque<int> dice) {
         m_dice = std::move(dice);
         m_window->Game().SetDieSource([this] {

@@ -6,12 +6,14 @@
 #include "../net/netpeers.h"
 #include "../support/scripteduserinterface.h"
 #include "../support/whenmodal.h"
+#include "common/commandids.h"
+#include "game/gamesetup.h"
 #include "resources/resourceids.h"
 #include "shell/chatview.h"
-#include "shell/commandids.h"
 #include "shell/gamedlg.h"
 #include "shell/shouts.h"
 #include "shell/statsdialog.h"
+#include "shell/windowparts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,6 +35,13 @@ using namespace tavo;
 using namespace tavo::test;
 
 namespace {
+
+// The window's port: what its game caused, and its shouts.
+struct CPortRecorder : CRecorder, IPacketPort {
+    void OnGameEvent(const GameEvent& event) override { CRecorder::OnGameEvent(event); }
+    void SendShoutToClients(int colour, int shout) override { CRecorder::SendShoutToClients(colour, shout); }
+    void SendShoutToServer(int shout) override { CRecorder::SendShoutToServer(shout); }
+};
 
 // Each entry as "path/text<TAB>key", with " (grey)" and " (ticked)"; separators as "path/-".
 QStringList DumpMenu(const QList<QAction*>& actions, const QString& path) {
@@ -102,7 +111,7 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CScriptedUserInterface> m_ui;
-    std::unique_ptr<CRecorder> m_port;
+    std::unique_ptr<CPortRecorder> m_port;
     std::unique_ptr<CGameDlg> m_window;
 };
 
@@ -116,12 +125,12 @@ void TestMainWindow::initTestCase() {
 void TestMainWindow::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     m_ui = std::make_unique<CScriptedUserInterface>();
-    m_port = std::make_unique<CRecorder>();
+    m_port = std::make_unique<CPortRecorder>();
     CSettings settings;
     settings.Set(setting::kHomePage, "https://tavo.example/");
     settings.Set(setting::kSoundDownloadPage, "https://tavo.example/sounds.zip");
     m_window = std::make_unique<CGameDlg>(*m_ui, settings, m_dir->path());
-    m_window->SetPacketPort(m_port.get());
+    m_window->Parts().SetPacketPort(m_port.get());
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 }
@@ -223,7 +232,7 @@ void TestMainWindow::dieButtonThrowsAndClickMoves() {
     m_window->Game().SetDieSource([&die] { return die.Next(); });
     die.Push({6, 3});
     QTest::mouseClick(m_window->DieButton(kBlue), Qt::LeftButton);
-    CCellStore& cells = m_window->Game().Cells();
+    CCellStore& cells = CGameSetup::Cells(m_window->Game());
     QCOMPARE(cells.Piece(kBlue, 0), 11); // the six brought a piece out
     QCOMPARE(m_window->DieFace(kBlue), 265);
     QTest::mouseClick(m_window->DieButton(kBlue), Qt::LeftButton);
@@ -239,14 +248,14 @@ void TestMainWindow::dieButtonThrowsAndClickMoves() {
 }
 
 void TestMainWindow::computerPlaysOnTimer() {
-    auto& s = m_window->Game().State();
+    auto& s = CGameSetup::State(m_window->Game());
     s.g_computer.fill(true);
     s.g_computerSpeedMs = 1;
-    m_window->RestartComputerTimer(1);
+    m_window->Parts().RestartComputerTimer(1);
     QTest::mouseClick(m_window->DieButton(kRed), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(s.g_finished.begin(), s.g_finished.end(), [](bool f) { return f; }),
                              20000);
-    QTRY_VERIFY(!m_window->ComputerTimer().IsRunning());
+    QTRY_VERIFY(!m_window->Parts().ComputerTimer().IsRunning());
 }
 
 using Flags = std::array<bool, 4>;
@@ -276,27 +285,27 @@ void TestMainWindow::computerTimerAwakeOnlyWhenATickActs() {
     QFETCH(Flags, computer);
     QFETCH(Flags, finished);
     QFETCH(bool, awake);
-    auto& s = m_window->Game().State();
+    auto& s = CGameSetup::State(m_window->Game());
     s.g_turn = turn;
     s.g_computer = computer;
     s.g_finished = finished;
     s.g_firstThrowPending = turn == Flags{true, true, true, true};
-    m_window->RestartComputerTimer(60000);
+    m_window->Parts().RestartComputerTimer(60000);
     QCoreApplication::processEvents();
-    QVERIFY(m_window->ComputerTimer().IsRunning());
-    QCOMPARE(m_window->ComputerTimer().IsAwake(), awake);
-    QCOMPARE(m_window->ComputerTimer().Interval(), 60000);
+    QVERIFY(m_window->Parts().ComputerTimer().IsRunning());
+    QCOMPARE(m_window->Parts().ComputerTimer().IsAwake(), awake);
+    QCOMPARE(m_window->Parts().ComputerTimer().Interval(), 60000);
 }
 
 // Asleep through a person's turn, awake for the computer's with the tick where it always was, asleep
 // again once the turn is back with a person.
 void TestMainWindow::computerTimerWakesInStepForTheComputersTurn() {
-    auto& s = m_window->Game().State();
+    auto& s = CGameSetup::State(m_window->Game());
     s.g_computer = {false, true, false, false};
     s.g_turn = {true, false, false, false};
     s.g_firstThrowPending = false;
-    const CComputerTimer& timer = m_window->ComputerTimer();
-    m_window->RestartComputerTimer(60000);
+    const CComputerTimer& timer = m_window->Parts().ComputerTimer();
+    m_window->Parts().RestartComputerTimer(60000);
     QElapsedTimer since;
     since.start();
     QTest::qWait(100);
@@ -308,7 +317,7 @@ void TestMainWindow::computerTimerWakesInStepForTheComputersTurn() {
     QVERIFY(timer.RemainingMs() > 0);
 
     s.g_computerSpeedMs = 1;
-    m_window->RestartComputerTimer(1);
+    m_window->Parts().RestartComputerTimer(1);
     QTRY_VERIFY(s.g_turn[kYellow]);
     QVERIFY(s.g_throwCount[kBlue] > 0);
     QCoreApplication::processEvents();
@@ -331,11 +340,11 @@ void TestMainWindow::dieFacesShown() {
     QFETCH(int, face);
     QFETCH(int, before);
     QPushButton* button = m_window->DieButton(kYellow);
-    m_window->SetDieFace(kYellow, face);
+    m_window->Parts().SetDieFace(kYellow, face);
     const qint64 first = button->icon().cacheKey();
-    m_window->SetDieFace(kYellow, before);
+    m_window->Parts().SetDieFace(kYellow, before);
     QVERIFY(button->icon().cacheKey() != first);
-    m_window->SetDieFace(kYellow, face);
+    m_window->Parts().SetDieFace(kYellow, face);
     QCOMPARE(m_window->DieFace(kYellow), face);
     QCOMPARE(button->icon().cacheKey(), first);
     const QImage shown = button->icon().pixmap(button->iconSize(), 1.0).toImage();
@@ -369,7 +378,7 @@ void TestMainWindow::layout() {
     QFETCH(QRect, input);
     QFETCH(QRect, console);
     QFETCH(QRect, players);
-    m_window->LayoutPanel(outer);
+    m_window->Parts().LayoutPanel(outer);
     const auto check = [](QWidget* control, QRect expected) {
         QCOMPARE(control->isVisibleTo(control->parentWidget()), expected.isValid());
         if (expected.isValid())
@@ -382,13 +391,13 @@ void TestMainWindow::layout() {
 }
 
 void TestMainWindow::consoleToggle() {
-    QCOMPARE(m_window->OuterSize(), QSize(850, 470));
+    QCOMPARE(m_window->Parts().OuterSize(), QSize(850, 470));
     m_window->OnCommand(cmd::kConsole);
-    QCOMPARE(m_window->OuterSize(), QSize(425, 470));
+    QCOMPARE(m_window->Parts().OuterSize(), QSize(425, 470));
     QVERIFY(!m_window->Action(cmd::kConsole)->isChecked());
     QVERIFY(!m_window->ChatView()->isVisibleTo(m_window.get()));
     QTest::keyClick(m_window.get(), Qt::Key_K, Qt::AltModifier);
-    QCOMPARE(m_window->OuterSize(), QSize(832, 470));
+    QCOMPARE(m_window->Parts().OuterSize(), QSize(832, 470));
     QVERIFY(m_window->Action(cmd::kConsole)->isChecked());
     QVERIFY(m_window->ChatView()->isVisibleTo(m_window.get()));
 }
@@ -409,7 +418,7 @@ void TestMainWindow::backgroundChoiceCopyAndReload() {
     m_ui->files.push_back(picture);
     QTest::keyClick(m_window.get(), Qt::Key_H, Qt::AltModifier);
     QCOMPARE(m_ui->fileFilters, QStringList{"Bitmaps (*.bmp *.dib)"});
-    QVERIFY(m_window->BackgroundLoaded());
+    QVERIFY(m_window->Parts().BackgroundLoaded());
     QVERIFY(QFile::exists(m_dir->filePath("bg.bmp")));
     // Drawn under the board, stretched over the whole window.
     const QImage shot = m_window->ClientArea()->grab().toImage();
@@ -427,13 +436,13 @@ void TestMainWindow::backgroundChoiceCopyAndReload() {
     QCOMPARE(m_ui->boxes[0].caption, QDir::toNativeSeparators(text));
     QCOMPARE(m_ui->boxes[0].text, QString("Fehler beim Laden des Hintergrund-Bitmaps"));
     QCOMPARE(m_ui->boxes[0].icon, MsgIcon::Stop);
-    QVERIFY(!m_window->BackgroundLoaded());
+    QVERIFY(!m_window->Parts().BackgroundLoaded());
     // ... until the next size change brings back the copy of the earlier choice.
-    m_window->ResizeOuter(900, 500);
-    QTRY_VERIFY(m_window->BackgroundLoaded());
+    m_window->Parts().ResizeOuter(900, 500);
+    QTRY_VERIFY(m_window->Parts().BackgroundLoaded());
     // Cancel changes nothing.
     m_window->OnCommand(cmd::kBackground);
-    QVERIFY(m_window->BackgroundLoaded());
+    QVERIFY(m_window->Parts().BackgroundLoaded());
 }
 
 void TestMainWindow::backgroundInRootStartDir() {
@@ -448,12 +457,12 @@ void TestMainWindow::backgroundInRootStartDir() {
     QVERIFY(image.save(picture, "BMP"));
     ui.files.push_back(picture);
     window.OnCommand(cmd::kBackground);
-    QVERIFY(window.BackgroundLoaded());
+    QVERIFY(window.Parts().BackgroundLoaded());
     QVERIFY(ui.boxes.empty());
 }
 
 void TestMainWindow::newGameAsks() {
-    auto& cells = m_window->Game().Cells();
+    auto& cells = CGameSetup::Cells(m_window->Game());
     cells.SetPiece(kRed, 0, 17);
     m_ui->answers = {MsgAnswer::No, MsgAnswer::Yes};
     QTest::keyClick(m_window.get(), Qt::Key_N, Qt::AltModifier);
@@ -496,8 +505,8 @@ void TestMainWindow::statsSpeedValidation() {
     QCOMPARE(stayedOpen, !accepted);
     const unsigned speed = m_window->Game().State().g_computerSpeedMs;
     QCOMPARE(speed, accepted ? typed.toUInt() : 1000u);
-    QCOMPARE(m_window->ComputerTimer().Interval(), int(speed));
-    QVERIFY(m_window->ComputerTimer().IsRunning());
+    QCOMPARE(m_window->Parts().ComputerTimer().Interval(), int(speed));
+    QVERIFY(m_window->Parts().ComputerTimer().IsRunning());
     if (!accepted) {
         QCOMPARE(m_ui->boxes.size(), std::size_t(1));
         QCOMPARE(m_ui->boxes[0].text,
@@ -507,13 +516,13 @@ void TestMainWindow::statsSpeedValidation() {
 }
 
 void TestMainWindow::statsEffects() {
-    auto& s = m_window->Game().State();
+    auto& s = CGameSetup::State(m_window->Game());
     s.g_diceStats[kBlue] = {1, 2, 3, 4, 5, 6};
     s.g_throwCount[kBlue] = 21;
     s.g_turn = {false, true, false, false};
     s.g_firstThrowPending = false;
     s.g_lastDie[kBlue] = 4;
-    m_window->Game().Cells().SetDie(kBlue, 4);
+    CGameSetup::Cells(m_window->Game()).SetDie(kBlue, 4);
     QStringList shown;
     bool checkedAtOnce = false;
     WhenModal<CStatsDlg>([&](CStatsDlg* dialog) {
@@ -529,11 +538,11 @@ void TestMainWindow::statsEffects() {
     QVERIFY(checkedAtOnce);
     QCOMPARE(m_window->DieFace(kBlue), 273); // computer face with the pending die
     QCOMPARE(m_window->DieFace(kRed), 139);
-    QVERIFY(m_window->ComputerTimer().IsRunning());
+    QVERIFY(m_window->Parts().ComputerTimer().IsRunning());
 }
 
 void TestMainWindow::statsOnlineGreenBreak() {
-    auto& s = m_window->Game().State();
+    auto& s = CGameSetup::State(m_window->Game());
     s.g_netRole = kServer;
     s.g_onlineGame = true;
     s.g_remotePlays = {false, true, false};
@@ -568,7 +577,7 @@ void TestMainWindow::statsOnlineGreenBreak() {
     QCOMPARE(m_ui->boxes[0].caption, QString("TAVO [KI]"));
     QCOMPARE(m_ui->boxes[1].caption, QString("TAVO [Computergeschwindigkeit]"));
     QCOMPARE(s.g_computerSpeedMs, 500u);
-    QCOMPARE(m_window->ComputerTimer().Interval(), 500);
+    QCOMPARE(m_window->Parts().ComputerTimer().Interval(), 500);
 }
 
 void TestMainWindow::shoutRoles() {
@@ -576,7 +585,7 @@ void TestMainWindow::shoutRoles() {
     QFile wave(m_dir->filePath("sounds/applaus.wav"));
     QVERIFY(wave.open(QIODevice::WriteOnly));
     wave.close();
-    auto& s = m_window->Game().State();
+    auto& s = CGameSetup::State(m_window->Game());
 
     // Alone: only the sound.
     QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
@@ -591,16 +600,16 @@ void TestMainWindow::shoutRoles() {
 
     // Client: to the server only; it comes back as the server relays it.
     s.g_netRole = kClient;
-    m_window->OnClearChat();
+    m_window->Parts().OnClearChat();
     QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(m_port->shouts.back(), (std::pair<int, int>{-1, 1}));
     QVERIFY(m_window->ChatView()->document()->isEmpty());
-    m_window->PlayShout(1, kBlue);
+    m_window->Parts().PlayShout(1, kBlue);
     QCOMPARE(m_window->ChatView()->toPlainText(), QString("(Spieler2) *applaus*"));
 
     // A number outside the table shows the name only and plays nothing.
     const int sounds = m_ui->sounds.size();
-    m_window->PlayShout(18, kRed);
+    m_window->Parts().PlayShout(18, kRed);
     QCOMPARE(m_ui->sounds.size(), sounds);
     QVERIFY(m_window->ChatView()->toPlainText().endsWith("\n(Spieler1)"));
 }
@@ -621,7 +630,7 @@ void TestMainWindow::shoutKeysWinOverTheChatInput() {
     QFile wave(m_dir->filePath(QString::fromLatin1(FindShout(number)->file)));
     QVERIFY(wave.open(QIODevice::WriteOnly));
     wave.close();
-    m_window->Game().State().g_netRole = kServer;
+    CGameSetup::State(m_window->Game()).g_netRole = kServer;
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QLineEdit* input = m_window->ChatInput();
@@ -646,14 +655,14 @@ void TestMainWindow::shoutMissingFileAndSoundsOff() {
                  QDir::toNativeSeparators(m_dir->filePath("sounds")) +
                  "\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");
     QCOMPARE(m_ui->urls, std::vector<QUrl>{QUrl("https://tavo.example/sounds.zip")});
-    QVERIFY(m_window->SoundsOn());
+    QVERIFY(m_window->Parts().SoundsOn());
 
     QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier); // answered No
-    QVERIFY(!m_window->SoundsOn());
+    QVERIFY(!m_window->Parts().SoundsOn());
     QVERIFY(!m_window->Action(cmd::kSoundsOn)->isChecked());
 
     // Switched off: a reminder, and the shout still goes out without a sound.
-    m_window->Game().State().g_netRole = kServer;
+    CGameSetup::State(m_window->Game()).g_netRole = kServer;
     const int sounds = m_ui->sounds.size();
     QTest::keyClick(m_window.get(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(m_ui->boxes.back().caption, QString("TAVO [Sounds]"));
@@ -719,13 +728,13 @@ void TestMainWindow::enterNeverCloses() {
 
 void TestMainWindow::serverCommandsFromTheMenu() {
     CFakeLookup lookup;
-    m_window->SetHostLookup(&lookup);
+    m_window->Parts().SetHostLookup(&lookup);
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
-    m_window->SetServerOptions(options);
-    m_window->SetPacketPort(nullptr);
+    m_window->Parts().SetServerOptions(options);
+    m_window->Parts().SetPacketPort(nullptr);
 
     QTest::keyClick(m_window.get(), Qt::Key_O, Qt::AltModifier);
     QVERIFY(m_window->Server() && m_window->Server()->IsOpen());
@@ -778,14 +787,14 @@ void TestMainWindow::computerStrengthFromTheMenu() {
     CGame& game = m_window->Game();
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i < 4; ++i)
-            game.Cells().SetPiece(c, i, 0);
-    game.Cells().SetPiece(kRed, 0, 10);
-    game.Cells().SetPiece(kRed, 1, 26);
-    game.Cells().SetPiece(kYellow, 0, 14);
-    game.State().g_turn = {true, false, false, false};
-    game.State().g_firstThrowPending = false;
-    game.State().g_tries = 1;
-    game.Cells().SetDie(kRed, 4);
+            CGameSetup::Cells(game).SetPiece(c, i, 0);
+    CGameSetup::Cells(game).SetPiece(kRed, 0, 10);
+    CGameSetup::Cells(game).SetPiece(kRed, 1, 26);
+    CGameSetup::Cells(game).SetPiece(kYellow, 0, 14);
+    CGameSetup::State(game).g_turn = {true, false, false, false};
+    CGameSetup::State(game).g_firstThrowPending = false;
+    CGameSetup::State(game).g_tries = 1;
+    CGameSetup::Cells(game).SetDie(kRed, 4);
     QCOMPARE(game.Evaluate(kRed).Decide(), 2);
     QVERIFY(game.ComputerMoveRed());
     QCOMPARE(game.Cells().Piece(kYellow, 0), 0);
@@ -803,13 +812,13 @@ void TestMainWindow::computerStrengthFromTheMenu() {
 // Emptying the player list when the server closed used to count as a choice of a row.
 void TestMainWindow::privateModeBoxOnlyForTheUsersChoice() {
     CFakeLookup lookup;
-    m_window->SetHostLookup(&lookup);
+    m_window->Parts().SetHostLookup(&lookup);
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
-    m_window->SetServerOptions(options);
-    m_window->SetPacketPort(nullptr);
+    m_window->Parts().SetServerOptions(options);
+    m_window->Parts().SetPacketPort(nullptr);
     m_window->OnCommand(cmd::kOpenPrivateServer);
     QVERIFY(m_window->Server() && m_window->Server()->IsOpen());
     auto* players = m_window->findChild<QListWidget*>("1019");

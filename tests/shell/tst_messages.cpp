@@ -3,10 +3,11 @@
 // Messages that say what is wrong: a web service address that is not set is named as the setting,
 // a connection attempt to a silent server ends after its limit, and "Verbindung trennen" gives it up.
 #include "../support/scripteduserinterface.h"
+#include "common/commandids.h"
 #include "lobby/connectdialog.h"
 #include "net/hostlookup.h"
-#include "shell/commandids.h"
 #include "shell/gamedlg.h"
+#include "shell/windowparts.h"
 
 #include <QAction>
 #include <QLabel>
@@ -146,9 +147,9 @@ void TestMessages::aSilentServerEndsAtTheLimit() {
     settings.Set(setting::kConnectTimeoutMs, "300");
     CGameDlg window(ui, settings, dir.path());
     CHeldLookup lookup;
-    window.SetHostLookup(&lookup);
-    window.SetGamePort(silent.port);
-    window.ConnectToServer("127.0.0.1");
+    window.Parts().SetHostLookup(&lookup);
+    window.Parts().SetGamePort(silent.port);
+    window.Parts().ConnectToServer("127.0.0.1");
     QVERIFY(window.Action(cmd::kDisconnect)->isEnabled()); // the way out while it waits
     QTRY_VERIFY_WITH_TIMEOUT(!ui.boxes.empty(), 10000);
     QCOMPARE(ui.boxes[0].caption, QString("TAVO [Anmeldung fehlgeschlagen]"));
@@ -163,8 +164,8 @@ void TestMessages::disconnectGivesUpAnAttempt() {
     CGameDlg window(ui, CSettings{}, dir.path());
     CHeldLookup lookup;
     lookup.hold = true;
-    window.SetHostLookup(&lookup);
-    window.ConnectToServer("spielhaus");
+    window.Parts().SetHostLookup(&lookup);
+    window.Parts().ConnectToServer("spielhaus");
     QVERIFY(lookup.held);
     window.OnCommand(cmd::kDisconnect);
     QCOMPARE(window.Console()->item(0)->text(), QString("Verbindungsversuch abgebrochen."));
@@ -191,7 +192,7 @@ void TestMessages::refusedClicksAreExplainedUnderTheBoard() {
         dice.pop_front();
         return d;
     });
-    const auto status = [&window] { return window.StatusLine()->text(); };
+    const auto status = [&window] { return window.Parts().StatusLine()->text(); };
     QTest::mouseClick(window.DieButton(kRed), Qt::LeftButton);
     QTRY_COMPARE(status(), QString("Rot: Sechs – noch einmal würfeln"));
     QTest::mouseClick(window.DieButton(kBlue), Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "shell/chatview.h"
 #include "shell/gamedlg.h"
 #include "shell/playerlist.h"
+#include "shell/windowparts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -57,12 +58,12 @@ void TestNicknames::hostRename() {
     CScriptedUserInterface ui;
     CFakeLookup lookup;
     CGameDlg host(ui, CSettings{}, dir.path());
-    host.SetHostLookup(&lookup);
+    host.Parts().SetHostLookup(&lookup);
     net::ServerOptions options;
     options.bind = QHostAddress::LocalHost;
     options.gamePort = 0;
     options.infoPort = 0;
-    QVERIFY(host.OpenServer(options));
+    QVERIFY(host.Parts().OpenServer(options));
     QTimer::singleShot(0, [name] {
         auto* dialog = qobject_cast<CNickDlg*>(QApplication::activeModalWidget());
         QVERIFY(dialog);

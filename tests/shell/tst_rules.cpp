@@ -2,12 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rules page: when "Hilfe" and F1 show it, what it covers, and its picture of the board.
 #include "../support/scripteduserinterface.h"
+#include "common/commandids.h"
 #include "game/board.h"
 #include "lobby/aboutdialog.h"
 #include "lobby/lobbyids.h"
-#include "shell/commandids.h"
 #include "shell/gamedlg.h"
 #include "shell/rulesdialog.h"
+#include "shell/windowparts.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The shout sounds the build makes, and where a shout looks for them.
 #include "../support/scripteduserinterface.h"
-#include "shell/commandids.h"
+#include "common/commandids.h"
 #include "shell/gamedlg.h"
 #include "shell/shouts.h"
 #include "shell/soundfolder.h"
+#include "shell/windowparts.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -95,11 +96,11 @@ void TestSounds::aShoutPlaysFromTheInstalledFolderWithoutAsking() {
     QTemporaryDir start;
     CScriptedUserInterface ui;
     CGameDlg window(ui, CSettings{}, start.path());
-    window.SetSoundFolders({start.filePath("nowhere"), kBuilt});
+    window.Parts().SetSoundFolders({start.filePath("nowhere"), kBuilt});
     window.OnCommand(40046); // *Applaus*
     QCOMPARE(ui.sounds, QStringList{QDir::toNativeSeparators(QDir(kBuilt).filePath("applaus.wav"))});
     QVERIFY(ui.boxes.empty());
-    QVERIFY(window.SoundsOn());
+    QVERIFY(window.Parts().SoundsOn());
 }
 
 void TestSounds::aFileMissingThereIsAskedForWithThatFolder() {
@@ -108,7 +109,7 @@ void TestSounds::aFileMissingThereIsAskedForWithThatFolder() {
     QVERIFY(QFile::copy(QDir(kBuilt).filePath("wow.wav"), installed.filePath("wow.wav")));
     CScriptedUserInterface ui;
     CGameDlg window(ui, CSettings{}, start.path());
-    window.SetSoundFolders({installed.path()});
+    window.Parts().SetSoundFolders({installed.path()});
     window.OnCommand(40059); // *Wow*
     QVERIFY(ui.boxes.empty());
     window.OnCommand(40046); // *Applaus*, not there

@@ -82,10 +82,7 @@ public:
                 return QStringLiteral("no free port");
             m_port = probe.serverPort();
             probe.close();
-            const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
-                                                   "-c synchronous_commit=off -c full_page_writes=off")
-                                        .arg(m_port)
-                                        .arg(m_dir->path());
+            const QString options = Options();
             if (Run(QStringLiteral("pg_ctl"),
                     {QStringLiteral("-D"), data, QStringLiteral("-l"), m_dir->filePath(QStringLiteral("log")),
                      QStringLiteral("-o"), options, QStringLiteral("-w"), QStringLiteral("-t"),
@@ -119,6 +116,28 @@ public:
                   QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("restart")},
                  &output))
             return QStringLiteral("pg_ctl restart failed: ") + output;
+        return {};
+    }
+
+    // Stops the server and, with StartAgain, starts it on the same port: an outage of the database.
+    QString Stop() {
+        QString output;
+        if (!Run(QStringLiteral("pg_ctl"),
+                 {QStringLiteral("-D"), m_dir->filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                  QStringLiteral("fast"), QStringLiteral("-w"), QStringLiteral("stop")},
+                 &output))
+            return QStringLiteral("pg_ctl stop failed: ") + output;
+        return {};
+    }
+    QString StartAgain() {
+        QString output;
+        const QString options = Options();
+        if (!Run(QStringLiteral("pg_ctl"),
+                 {QStringLiteral("-D"), m_dir->filePath(QStringLiteral("data")), QStringLiteral("-l"),
+                  m_dir->filePath(QStringLiteral("log")), QStringLiteral("-o"), options, QStringLiteral("-w"),
+                  QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start")},
+                 &output))
+            return QStringLiteral("pg_ctl start failed: ") + output;
         return {};
     }
 
@@ -159,6 +178,14 @@ public:
     quint16 Port() const { return m_port; }
 
 private:
+    // On loopback only, and without the syncs a throw-away cluster does not need.
+    QString Options() const {
+        return QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
+                              "-c synchronous_commit=off -c full_page_writes=off")
+            .arg(m_port)
+            .arg(m_dir->path());
+    }
+
     static bool WriteFile(const QString& path, const QByteArray& bytes) {
         QFile file(path);
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&

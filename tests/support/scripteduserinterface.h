@@ -34,16 +34,23 @@ public:
     std::vector<QUrl> urls;
     QStringList sounds;
 
-    MsgAnswer MessageBox(QWidget*, const QString& caption, const QString& text, MsgIcon icon,
-                         MsgButtons buttons) override {
-        boxes.push_back({caption, text, icon, buttons});
-        if (buttons == MsgButtons::Ok)
-            return MsgAnswer::Ok;
-        if (answers.empty())
-            return MsgAnswer::No;
-        const MsgAnswer answer = answers.front();
-        answers.pop_front();
-        return answer;
+    // Closed at once.
+    void Notify(QWidget*, const QString& caption, const QString& text, MsgIcon icon,
+                std::function<void()> closed = {}) override {
+        boxes.push_back({caption, text, icon, MsgButtons::Ok});
+        if (closed)
+            closed();
+    }
+    // Answered at once, from the script.
+    void Ask(QWidget*, const QString& caption, const QString& text, MsgIcon icon,
+             std::function<void(MsgAnswer)> answered) override {
+        boxes.push_back({caption, text, icon, MsgButtons::YesNo});
+        MsgAnswer answer = MsgAnswer::No;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        answered(answer);
     }
     QString OpenFileName(QWidget*, const QString& filter) override {
         fileFilters << filter;

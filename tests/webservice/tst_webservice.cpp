@@ -636,6 +636,8 @@ void TestWebService::listingOnlyForTheAsker() {
 
 void TestWebService::answerAfterTheAskerLeft() {
     std::function<void(bool)> pending;
+    // One connection per address: the next one is taken only once the service has seen the first go.
+    m_config.maxConnectionsPerAddress = 1;
     Start(std::make_unique<CHeldProbe>(pending));
     const QUrl url(
         QStringLiteral("https://127.0.0.1:%1/tavo_server.php?action=insert&ip=127.0.0.1&name=Gone&pass=%2")
@@ -645,7 +647,7 @@ void TestWebService::answerAfterTheAskerLeft() {
     QTRY_VERIFY_WITH_TIMEOUT(bool(pending), kWaitMs);
     reply->abort();
     reply->deleteLater();
-    QTest::qWait(200); // the service sees the connection close
+    QTRY_COMPARE_WITH_TIMEOUT(Get(QStringLiteral("tavo_server.php?action=show")).status, 200, kWaitMs);
     pending(true);
     QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("Gone-127.0.0.1_"));
 }
@@ -1175,8 +1177,10 @@ void TestWebService::requestFraming() {
         QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(seen(), statuses, kWaitMs);
     if (!closed) {
-        QTest::qWait(100);
-        QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
+        // Still open: the next request on the same connection is answered too.
+        const qsizetype before = answer.size();
+        socket->write("GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(answer.mid(before).contains("HTTP/1.1 200 "), kWaitMs);
     }
 }
 
@@ -1249,15 +1253,19 @@ void TestWebService::connectionCaps() {
     const auto sixth = Open(port, QHostAddress(QStringLiteral("127.0.0.4")));
     QTRY_COMPARE_WITH_TIMEOUT(sixth->state(), QAbstractSocket::UnconnectedState, kWaitMs);
 
-    // A place given back is taken again, once the service has seen it go.
+    // A place given back is taken again, once the service has seen it go: a new connection is answered.
     held.front()->abort();
-    bool taken = false;
-    for (int attempt = 0; attempt < 100 && !taken; ++attempt) {
+    const auto served = [&] {
         const auto again = Open(port);
-        QTest::qWait(50);
-        taken = again->state() == QAbstractSocket::ConnectedState;
-    }
-    QVERIFY(taken);
+        QByteArray got;
+        connect(again.get(), &QTcpSocket::connected, again.get(), [&] { again->write(request); });
+        connect(again.get(), &QTcpSocket::readyRead, again.get(), [&] { got += again->readAll(); });
+        const auto settled = [&] {
+            return got.startsWith("HTTP/1.1 200 ") || again->state() == QAbstractSocket::UnconnectedState;
+        };
+        return QTest::qWaitFor(settled, kWaitMs) && got.startsWith("HTTP/1.1 200 ");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(served(), kWaitMs);
 }
 
 // Each limit set to two: two pass, the third is refused, and after the window it passes again.
@@ -1436,7 +1444,16 @@ void TestWebService::behindHaproxy() {
         file.close();
         proxy.start(haproxy, {QStringLiteral("-db"), QStringLiteral("-f"), config});
         QVERIFY(proxy.waitForStarted());
-        QTest::qWait(300);
+        // Up once its port takes connections; if another program took the port, it ends, and the
+        // next attempt takes another.
+        const auto listening = [port] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            return socket.waitForConnected(200);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listening() || proxy.state() != QProcess::Running, kWaitMs);
+        if (proxy.state() != QProcess::Running)
+            proxy.waitForFinished();
     }
     QCOMPARE(proxy.state(), QProcess::Running);
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table of chat commands and its reading.
-#include "shell/chatparser.h"
+#include "common/chatparser.h"
 
 #include "game/board.h"
 #include "game/gamestate.h"

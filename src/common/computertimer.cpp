@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The computer-move timer (ID 2), asleep while no computer colour can act.
-#include "shell/computertimer.h"
+#include "common/computertimer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QThread>
