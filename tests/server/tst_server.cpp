@@ -177,7 +177,7 @@ void TestServer::badStarts_data() {
     QTest::newRow("no such colour") << QStringList{"--start-colour", "4"} << ""
                                     << "tavo-server: --start-colour wants 0, 1, 2 or 3";
     QTest::newRow("no such strength") << QStringList{"--strength", "clever"} << ""
-                                      << "tavo-server: --strength wants standard or strong";
+                                      << "tavo-server: --strength wants easy, standard, strong or master";
     QTest::newRow("port out of range") << QStringList{"--game-port", "65536"} << ""
                                        << "tavo-server: --game-port wants a port number 0..65535";
     QTest::newRow("unknown option") << QStringList{"--colour", "1"} << ""
