@@ -7,6 +7,7 @@
 #include "game/fastrandom.h"
 #include "game/gamesetup.h"
 #include "game/levels.h"
+#include "game/mastervalue.h"
 
 #include <benchmark/benchmark.h>
 
@@ -159,6 +160,19 @@ void BM_MasterDecision(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MasterDecision)->Unit(benchmark::kMillisecond);
+
+// The master player's valuation of one board, what its search spends most of its time on.
+void BM_MasterValue(benchmark::State& state) {
+    const auto samples = SampleDecisions();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const auto& s = samples[n++ % samples.size()];
+        benchmark::DoNotOptimize(tavo::MasterValue(s.board, s.colour, (s.colour + 1) & 3));
+    }
+    state.counters["boards/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MasterValue);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "game/fastrandom.h"
 #include "game/levels.h"
 #include "game/mastervalue.h"
+#include "weightsfile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -78,12 +79,15 @@ void AddSample(const Sample& s, const Vector& w, Sums& sums) {
 }
 
 // Every `every`-th position before a throw of the seeded games until the first finish.
-void PlayPart(std::uint64_t seed, long games, int every, tavo::Strength level, unsigned part, unsigned parts,
-              std::vector<Sample>& samples) {
+// Every fifth game is kept apart, to judge the fit on games it was not made from.
+void PlayPart(std::uint64_t seed, long games, int every, tavo::Strength level,
+              const tavo::MasterPlayerOptions& master, unsigned part, unsigned parts,
+              std::vector<Sample>& samples, std::vector<Sample>& apart) {
     for (long g = part; g < games; g += parts) {
         const int player = static_cast<int>(g / 4 % 4);
         tavo::LevelChooser levels;
         levels.level[player] = level;
+        levels.master = master;
         std::vector<Sample> seen;
         tavo::CWyRand die(seed + static_cast<std::uint64_t>(g) * 0x9E3779B97F4A7C15ull);
         tavo::CFastGame game(static_cast<int>(g % 4));
@@ -104,7 +108,7 @@ void PlayPart(std::uint64_t seed, long games, int every, tavo::Strength level, u
             continue;
         for (Sample& s : seen) {
             s.winner = static_cast<std::int8_t>(winner);
-            samples.push_back(s);
+            (g % 5 == 4 ? apart : samples).push_back(s);
         }
     }
 }
@@ -143,10 +147,14 @@ void PrintWeights(const char* name, const Vector& w, int from) {
 }
 
 int Usage() {
-    std::fputs("usage: tavo-learn [--games N] [--seed S] [--threads N] [--every N] [--player LEVEL]\n"
-               "  plays N games, one colour at LEVEL (default strong) and three standard players, and\n"
-               "  learns from every N-th position of each (default 2)\n",
-               stderr);
+    std::fputs(
+        "usage: tavo-learn [--games N] [--seed S] [--threads N] [--every N] [--player LEVEL]\n"
+        "                  [--master-weights FILE] [--master-base N] [--master-depth N] [--write FILE]\n"
+        "  plays N games, one colour at LEVEL (default strong) and three standard players, and\n"
+        "  learns from every N-th position of each (default 2); a master player plays with the\n"
+        "  weights of FILE and searches as tavo-sim's options say; --write keeps the learned\n"
+        "  weights in a file for tavo-sim --master-weights\n",
+        stderr);
     return 2;
 }
 
@@ -158,11 +166,26 @@ int main(int argc, char** argv) {
     unsigned threads = 1;
     int every = 2;
     tavo::Strength level = tavo::Strength::kStrong;
+    tavo::MasterWeights played = tavo::kMasterWeights;
+    tavo::MasterPlayerOptions master;
+    master.weights = &played;
+    const char* write = nullptr;
     if (argc % 2 == 0)
         return Usage();
     for (int i = 1; i + 1 < argc; i += 2) {
         const unsigned long long value = std::strtoull(argv[i + 1], nullptr, 10);
-        if (std::strcmp(argv[i], "--games") == 0 && value > 0)
+        if (std::strcmp(argv[i], "--master-weights") == 0) {
+            if (!tavo::ReadWeights(argv[i + 1], played)) {
+                std::fprintf(stderr, "tavo-learn: no weights in %s\n", argv[i + 1]);
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--master-base") == 0 && value >= 1 && value <= 8)
+            master.depth = static_cast<int>(value);
+        else if (std::strcmp(argv[i], "--master-depth") == 0 && value <= 8)
+            master.maxDepth = static_cast<int>(value);
+        else if (std::strcmp(argv[i], "--write") == 0)
+            write = argv[i + 1];
+        else if (std::strcmp(argv[i], "--games") == 0 && value > 0)
             games = static_cast<long>(value);
         else if (std::strcmp(argv[i], "--seed") == 0)
             seed = value;
@@ -176,15 +199,18 @@ int main(int argc, char** argv) {
             return Usage();
     }
 
-    std::vector<std::vector<Sample>> parts(threads);
+    std::vector<std::vector<Sample>> parts(threads), apart(threads);
     {
         std::vector<std::jthread> workers;
         for (unsigned t = 0; t < threads; ++t)
-            workers.emplace_back([&, t] { PlayPart(seed, games, every, level, t, threads, parts[t]); });
+            workers.emplace_back(
+                [&, t] { PlayPart(seed, games, every, level, master, t, threads, parts[t], apart[t]); });
     }
-    long samples = 0;
-    for (const auto& p : parts)
-        samples += static_cast<long>(p.size());
+    long samples = 0, apartSamples = 0;
+    for (unsigned t = 0; t < threads; ++t) {
+        samples += static_cast<long>(parts[t].size());
+        apartSamples += static_cast<long>(apart[t].size());
+    }
 
     Vector w{};
     for (int round = 1; round <= 12; ++round) {
@@ -200,6 +226,9 @@ int main(int argc, char** argv) {
         Sums all;
         for (const auto& s : sums)
             all.Add(s);
+        // A touch of ridge keeps features that never vary from making the system singular.
+        for (int k = 0; k < kWeights; ++k)
+            all.hessian[k][k] += 1e-6 * static_cast<double>(samples);
         const Vector step = Solve(all.hessian, all.gradient);
         double size = 0.0;
         for (int k = 0; k < kWeights; ++k) {
@@ -212,7 +241,28 @@ int main(int argc, char** argv) {
         if (size < 1e-12)
             break;
     }
+    double apartLikelihood = 0.0;
+    for (const auto& part : apart)
+        for (const Sample& s : part) {
+            Sums one;
+            AddSample(s, w, one);
+            apartLikelihood += one.logLikelihood;
+        }
+    if (apartSamples > 0)
+        std::printf("%ld positions of the games kept apart: mean log-likelihood %.6f\n", apartSamples,
+                    apartLikelihood / static_cast<double>(apartSamples));
     PrintWeights("kOwnWeights", w, 0);
     PrintWeights("kRivalWeights", w, kValueFeatures);
+    if (write != nullptr) {
+        tavo::MasterWeights learned{};
+        for (int k = 0; k < kValueFeatures; ++k) {
+            learned.own[k] = w[k];
+            learned.rival[k] = w[kValueFeatures + k];
+        }
+        if (!tavo::WriteWeights(write, learned)) {
+            std::fprintf(stderr, "tavo-learn: cannot write %s\n", write);
+            return 1;
+        }
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "game/fastcheck.h"
 #include "game/fastrandom.h"
 #include "game/levels.h"
+#include "weightsfile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,18 +33,24 @@ struct Options {
     int depth = tavo::StrongPlayerOptions{}.depth;
     int masterDepth = tavo::MasterPlayerOptions{}.maxDepth;
     long masterBudget = tavo::MasterPlayerOptions{}.deepBudget;
+    int masterBase = tavo::MasterPlayerOptions{}.depth;
+    long masterNodes = tavo::MasterPlayerOptions{}.nodeBudget;
+    double masterCloseness = tavo::MasterPlayerOptions{}.closeness;
+    tavo::MasterWeights masterWeights = tavo::kMasterWeights;
     bool checkIdentity = false;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: tavo-sim [--games N] [--seed S] [--players L,L,L,L] [--rotate] [--threads N]\n"
-                 "                [--depth N] [--master-depth N] [--master-budget N] [--check-identity]\n"
+                 "                [--depth N] [--master-base N] [--master-depth N] [--master-budget N]\n"
+                 "                [--master-weights FILE] [--check-identity]\n"
                  "  L is easy, standard, strong or master, one per colour from red to green (default all\n"
                  "  standard); --rotate moves the levels on by one colour every four games, so each level\n"
                  "  sits at every colour in turn; --depth is the number of throws the strong player looks\n"
-                 "  at, --master-depth the most the master player looks at where --master-budget boards\n"
-                 "  suffice for a whole search;\n"
+                 "  at, --master-base the master player's first search, --master-depth the most it looks\n"
+                 "  at where --master-budget boards suffice for a whole search, --master-weights its\n"
+                 "  valuation's weights as tavo-learn writes them;\n"
                  "  --check-identity plays every game also on the cells and compares them throw by throw.\n");
 }
 
@@ -98,8 +105,23 @@ bool Parse(int argc, char** argv, Options& options) {
             options.depth = static_cast<int>(value);
         } else if (std::strcmp(flag, "--master-depth") == 0 && number && value <= 8) {
             options.masterDepth = static_cast<int>(value);
+        } else if (std::strcmp(flag, "--master-base") == 0 && number && value >= 1 && value <= 8) {
+            options.masterBase = static_cast<int>(value);
+        } else if (std::strcmp(flag, "--master-weights") == 0) {
+            if (!tavo::ReadWeights(text, options.masterWeights)) {
+                std::fprintf(stderr, "tavo-sim: no weights in %s\n", text);
+                return false;
+            }
         } else if (std::strcmp(flag, "--master-budget") == 0 && number && value > 0 && value <= 100000000) {
             options.masterBudget = static_cast<long>(value);
+        } else if (std::strcmp(flag, "--master-nodes") == 0 && number && value > 0 && value <= 100000000) {
+            options.masterNodes = static_cast<long>(value);
+        } else if (std::strcmp(flag, "--master-closeness") == 0) {
+            char* end = nullptr;
+            options.masterCloseness = std::strtod(text, &end);
+            if (end == text || *end != '\0' ||
+                !(options.masterCloseness >= 0.0 && options.masterCloseness <= 1.0))
+                return false;
         } else if (std::strcmp(flag, "--players") == 0) {
             if (!ParsePlayers(text, options.players))
                 return false;
@@ -210,6 +232,10 @@ void PlayGames(const Options& options, const std::vector<std::uint64_t>& seeds, 
         chooser.levels.strong.depth = options.depth;
         chooser.levels.master.maxDepth = options.masterDepth;
         chooser.levels.master.deepBudget = options.masterBudget;
+        chooser.levels.master.depth = options.masterBase;
+        chooser.levels.master.nodeBudget = options.masterNodes;
+        chooser.levels.master.closeness = options.masterCloseness;
+        chooser.levels.master.weights = &options.masterWeights;
         const int shift = options.rotate ? static_cast<int>(g / 4 % 4) : 0;
         for (int c = 0; c < 4; ++c)
             chooser.levels.level[c] = options.players[(c - shift + 4) % 4];

@@ -18,7 +18,10 @@ int MasterPick(const FastBoard& b, int c, int d, unsigned movable, const MasterP
     // plays for the places after it.
     if (b.finished != 0)
         return StrongPick(b, c, d, movable);
-    const auto value = [c](const FastBoard& board, int toMove) { return MasterValue(board, c, toMove); };
+    const MasterWeights& weights = *options.weights;
+    const auto value = [c, &weights](const FastBoard& board, int toMove) {
+        return MasterValue(board, c, toMove, weights);
+    };
     std::array<double, 4> values{};
     long first = 0;
     for (unsigned m = movable; m != 0; m &= m - 1) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/fastboard.h"
+#include "game/mastervalue.h"
 
 namespace tavo {
 
@@ -20,6 +21,8 @@ struct MasterPlayerOptions {
     int maxDepth = 7;
     long deepBudget = 60000;
     double closeness = 0.01;
+    // The valuation's weights; the learned ones of the source unless set.
+    const MasterWeights* weights = &kMasterWeights;
 };
 
 // The master player's choice for colour c with die d among the pieces in `movable` (Movable(c, d);

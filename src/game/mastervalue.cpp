@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A conditional logit over the four colours: each colour's score is the weighted sum of its
-// features, its chance to win the share of exp(score).
+// features, its chance to win the share of exp(score). The search values nearly every board it
+// reaches by it, so it is kept to bit operations on the masks and single precision.
 #include "game/mastervalue.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace tavo {
 
@@ -17,6 +19,7 @@ const MasterWeights kMasterWeights{{0.992388, 0.196743, 0.081635, -4.115512, -0.
 namespace {
 
 constexpr std::uint64_t kTrack = 0x1FFFFFFFFFEull; // progress 1..40
+constexpr std::uint64_t kRing = (std::uint64_t{1} << 40) - 1;
 
 // Track fields (bit f for field index f) that colour y's pieces could land on with its next
 // throw, and its start field while a piece waits at home. Its pieces move in its own progress, so
@@ -27,44 +30,49 @@ std::uint64_t Reach(const FastBoard& b, int y) {
     std::uint64_t hit = (on << 1) | (on << 2) | (on << 3) | (on << 4) | (on << 5) | (home ? 0 : on << 6);
     hit = ((hit & kTrack) >> 1) | (home ? 1 : 0); // bit p - 1 for progress p
     const int turn = 10 * y;
-    return ((hit << turn) | (hit >> (40 - turn))) & ((std::uint64_t{1} << 40) - 1);
+    return ((hit << turn) | (hit >> (40 - turn))) & kRing;
+}
+
+// The track fields of colour x's pieces, turned as Reach turns them.
+std::uint64_t Fields(const FastBoard& b, int x) {
+    const std::uint64_t on = (b.mask[x] & kTrack) >> 1;
+    const int turn = 10 * x;
+    return ((on << turn) | (on >> (40 - turn))) & kRing;
 }
 
 // What the features are made of, for every colour at once.
 struct Terms {
-    std::array<double, 4> work{}, home{}, risk{}, blocked{};
-    double scale = 0.0;
+    std::array<float, 4> work{}, home{}, risk{}, blocked{};
+    float scale = 0.0f;
 };
 
 Terms TermsOf(const FastBoard& b) {
-    std::array<std::uint64_t, 4> reach{};
-    for (int y = 0; y < 4; ++y)
-        reach[y] = Reach(b, y);
+    const std::array<std::uint64_t, 4> reach{Reach(b, 0), Reach(b, 1), Reach(b, 2), Reach(b, 3)};
     Terms t;
-    double total = 0.0;
+    int total = 0;
     for (int x = 0; x < 4; ++x) {
-        const auto& r = b.progress[x];
-        t.work[x] = (170 - (r[0] + r[1] + r[2] + r[3])) / 100.0;
-        total += t.work[x];
-        t.home[x] = b.inHouse[x];
-        t.blocked[x] = static_cast<double>(b.inHouse[x] != 0 && b.StartHoldsOwn(x));
-        const std::uint64_t rivals = reach[(x + 1) & 3] | reach[(x + 2) & 3] | reach[(x + 3) & 3];
+        // The four progress bytes summed at once; the sum stays below 256.
+        std::uint32_t bytes = 0;
+        std::memcpy(&bytes, b.progress[x].data(), 4);
+        const int way = 170 - static_cast<int>((bytes * 0x01010101u) >> 24);
+        total += way;
+        t.work[x] = static_cast<float>(way) * 0.01f;
+        t.home[x] = static_cast<float>(b.inHouse[x]);
+        t.blocked[x] = static_cast<float>(b.inHouse[x] != 0 && b.StartHoldsOwn(x));
+        const std::uint64_t r1 = reach[(x + 1) & 3], r2 = reach[(x + 2) & 3], r3 = reach[(x + 3) & 3];
+        if (((r1 | r2 | r3) & Fields(b, x)) == 0)
+            continue;
+        // Each chased piece's way so far, once per chaser.
         int risk = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (r[i] < 1 || r[i] > 40)
-                continue;
-            const int f = FastBoard::FieldIndex(x, r[i]);
-            if (!(rivals >> f & 1))
-                continue;
-            int chasers = 0;
-            for (int k = 1; k <= 3; ++k)
-                chasers += static_cast<int>(reach[(x + k) & 3] >> f & 1);
-            risk += chasers * r[i];
+        for (std::uint64_t m = b.mask[x] & kTrack; m != 0; m &= m - 1) {
+            const int r = std::countr_zero(m);
+            const int f = FastBoard::FieldIndex(x, r);
+            risk += static_cast<int>((r1 >> f & 1) + (r2 >> f & 1) + (r3 >> f & 1)) * r;
         }
-        t.risk[x] = risk / 40.0;
+        t.risk[x] = static_cast<float>(risk) * (1.0f / 40.0f);
     }
     // The way left in the whole game: the same lead weighs more near the end.
-    t.scale = 1.0 / std::sqrt(total / 4.0 + 0.1);
+    t.scale = 1.0f / std::sqrt(static_cast<float>(total) * 0.0025f + 0.1f);
     return t;
 }
 
@@ -98,14 +106,17 @@ double MasterValue(const FastBoard& b, int me, int toMove, const MasterWeights& 
     if (b.finished != 0)
         return 0.0;
     const Terms t = TermsOf(b);
-    std::array<double, 4> score{};
+    std::array<float, 4> score{};
     for (int x = 0; x < 4; ++x) {
-        const ValueFeatures f = FeaturesOf(t, x, toMove);
         const ValueFeatures& w = x == me ? weights.own : weights.rival;
-        for (int k = 0; k < kValueFeatures; ++k)
-            score[x] += w[k] * f[k];
+        const int place = (x - toMove) & 3;
+        score[x] = static_cast<float>(w[0] + w[3] * t.scale) * t.work[x] +
+                   static_cast<float>(w[1] + w[4] * t.scale) * t.home[x] +
+                   static_cast<float>(w[2] + w[5] * t.scale) * t.risk[x] +
+                   static_cast<float>(w[6]) * t.blocked[x] +
+                   (place == 0 ? 0.0f : static_cast<float>(w[6 + place]));
     }
-    double sum = 1.0;
+    float sum = 1.0f;
     for (int x = 0; x < 4; ++x)
         if (x != me)
             sum += std::exp(score[x] - score[me]);
