@@ -43,14 +43,16 @@ struct Options {
 void Usage() {
     std::fprintf(stderr,
                  "usage: tavo-sim [--games N] [--seed S] [--players L,L,L,L] [--rotate] [--threads N]\n"
-                 "                [--depth N] [--master-base N] [--master-depth N] [--master-budget N]\n"
-                 "                [--master-weights FILE] [--check-identity]\n"
+                 "                [--depth N] [--master-base N] [--master-nodes N] [--master-depth N]\n"
+                 "                [--master-budget N] [--master-closeness X] [--master-weights FILE]\n"
+                 "                [--check-identity]\n"
                  "  L is easy, standard, strong or master, one per colour from red to green (default all\n"
                  "  standard); --rotate moves the levels on by one colour every four games, so each level\n"
                  "  sits at every colour in turn; --depth is the number of throws the strong player looks\n"
-                 "  at, --master-base the master player's first search, --master-depth the most it looks\n"
-                 "  at where --master-budget boards suffice for a whole search, --master-weights its\n"
-                 "  valuation's weights as tavo-learn writes them;\n"
+                 "  at, --master-base the master player's first search within --master-nodes boards,\n"
+                 "  --master-depth the most it looks at where --master-budget boards suffice for a whole\n"
+                 "  search, for the moves within --master-closeness of the best one's chance to win,\n"
+                 "  --master-weights its valuation's weights as tavo-learn writes them;\n"
                  "  --check-identity plays every game also on the cells and compares them throw by throw.\n");
 }
 

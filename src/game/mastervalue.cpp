@@ -5,16 +5,18 @@
 // reaches by it, so it is kept to bit operations on the masks and single precision.
 #include "game/mastervalue.h"
 
+#include "game/racetable.h"
+
 #include <cmath>
 #include <cstring>
 
 namespace tavo {
 
-// From `tavo-learn --games 12000 --seed 1 --threads 4 --player strong`.
-const MasterWeights kMasterWeights{{0.992388, 0.196743, 0.081635, -4.115512, -0.243738, -0.266348, 0.112108,
-                                    -0.056887, -0.090306, -0.126843},
-                                   {0.306723, 0.180124, 0.100235, -3.757584, -0.175816, -0.302008, 0.128855,
-                                    -0.018284, -0.054707, -0.088272}};
+// From `tavo-learn --games 12000 --seed 1 --threads 6 --player strong`.
+const MasterWeights kMasterWeights{{-2.097836, -0.082248, 0.071452, 0.557586, 0.119454, -0.232847, 0.097249,
+                                    -0.028508, -0.059157, -0.093746, 1.338567, -1.938968},
+                                   {-5.996154, -0.229554, 0.048449, 2.471931, 0.245909, -0.250014, 0.128009,
+                                    -0.031038, -0.066257, -0.101863, 2.665384, -2.668983}};
 
 namespace {
 
@@ -43,6 +45,7 @@ std::uint64_t Fields(const FastBoard& b, int x) {
 // What the features are made of, for every colour at once.
 struct Terms {
     std::array<float, 4> work{}, home{}, risk{}, blocked{};
+    std::array<float, 4> turns{};
     float scale = 0.0f;
 };
 
@@ -58,6 +61,7 @@ Terms TermsOf(const FastBoard& b) {
         total += way;
         t.work[x] = static_cast<float>(way) * 0.01f;
         t.home[x] = static_cast<float>(b.inHouse[x]);
+        t.turns[x] = CRaceTable::Get().Turns(b.mask[x] & ~std::uint64_t{1}) * 0.1f;
         t.blocked[x] = static_cast<float>(b.inHouse[x] != 0 && b.StartHoldsOwn(x));
         const std::uint64_t r1 = reach[(x + 1) & 3], r2 = reach[(x + 2) & 3], r3 = reach[(x + 3) & 3];
         if (((r1 | r2 | r3) & Fields(b, x)) == 0)
@@ -87,7 +91,9 @@ ValueFeatures FeaturesOf(const Terms& t, int x, int toMove) {
             t.blocked[x],
             static_cast<double>(place == 1),
             static_cast<double>(place == 2),
-            static_cast<double>(place == 3)};
+            static_cast<double>(place == 3),
+            t.turns[x],
+            t.turns[x] * t.scale};
 }
 
 } // namespace
@@ -114,7 +120,8 @@ double MasterValue(const FastBoard& b, int me, int toMove, const MasterWeights& 
                    static_cast<float>(w[1] + w[4] * t.scale) * t.home[x] +
                    static_cast<float>(w[2] + w[5] * t.scale) * t.risk[x] +
                    static_cast<float>(w[6]) * t.blocked[x] +
-                   (place == 0 ? 0.0f : static_cast<float>(w[6 + place]));
+                   (place == 0 ? 0.0f : static_cast<float>(w[6 + place])) +
+                   static_cast<float>(w[10] + w[11] * t.scale) * t.turns[x];
     }
     float sum = 1.0f;
     for (int x = 0; x < 4; ++x)

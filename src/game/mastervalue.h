@@ -10,13 +10,14 @@
 
 namespace tavo {
 
-inline constexpr int kValueFeatures = 10;
+inline constexpr int kValueFeatures = 12;
 using ValueFeatures = std::array<double, kValueFeatures>;
 
 // What the formula knows of colour x on board b while colour `toMove` is about to throw: the way
 // its pieces still owe, its pieces at home, what its chased pieces stand to lose, each also scaled
-// by how much of the game is left, whether its own piece blocks its start, and its place in the
-// turn order. A piece is chased by each rival that could land on it. No colour may have finished.
+// by how much of the game is left, whether its own piece blocks its start, its place in the turn
+// order, and the turns it would still need alone on the board (CRaceTable), also scaled. A piece
+// is chased by each rival that could land on it. No colour may have finished.
 std::array<ValueFeatures, 4> MasterFeatures(const FastBoard& b, int toMove);
 
 // The learned weights of the features: for the colour that plays the master player, and for its
