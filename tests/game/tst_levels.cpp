@@ -1,21 +1,25 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's levels: their names, legal choices over whole seeded games at every level, replays,
-// what the gentle and the master player plainly do, the suggested move, and the simulations'
-// generator.
+// what the gentle and the master player plainly do, the master's table of turns alone, the
+// suggested move, and the simulations' generator.
 #include "game/autoplay.h"
 #include "game/fastgame.h"
 #include "game/fastrandom.h"
+#include "game/racetable.h"
 #include "recorder.h"
 
 #include <QTest>
 
 #include <cmath>
+#include <vector>
 
 using namespace tavo;
 using namespace tavo::test;
 using Cells16 = std::array<int, 16>;
 Q_DECLARE_METATYPE(Cells16)
+using Progress4 = std::array<int, 4>;
+Q_DECLARE_METATYPE(Progress4)
 Q_DECLARE_METATYPE(tavo::Strength)
 
 namespace {
@@ -48,6 +52,9 @@ private slots:
     void easyTakesTheGoalAndClearsItsStart();
     void easyMissesSomeCapturesButNotAll();
     void masterTakesTheLeadersPiece();
+    void raceTableTurnsAlone_data();
+    void raceTableTurnsAlone();
+    void raceTableIndexesEveryStateOnce();
     void suggestedMove();
     void generatorIsSeededAndEven();
 };
@@ -184,6 +191,59 @@ void TestLevels::masterTakesTheLeadersPiece() {
     const unsigned movable = b.Movable(kRed, 4);
     QCOMPARE(movable, 3u);
     QCOMPARE(MasterPick(b, kRed, 4, movable), 0);
+}
+
+void TestLevels::raceTableTurnsAlone_data() {
+    QTest::addColumn<Progress4>("pieces");
+    QTest::addColumn<double>("turns");
+    // The goal row full: done.
+    QTest::newRow("finished") << Progress4{41, 42, 43, 44} << 0.0;
+    // Only a 1 fits and a 6 throws again, so each turn brings it in with a chance of 1/5.
+    QTest::newRow("one short") << Progress4{40, 42, 43, 44} << 5.0;
+    // Only a 4 fits, the goal row's first three fields being taken.
+    QTest::newRow("behind its own") << Progress4{40, 41, 42, 43} << 5.0;
+    // A 2 finishes, a 1 leaves the case above after this turn, 3 to 5 pass: E = (1 + 6 + 3 (1 + E)) / 5.
+    QTest::newRow("two short") << Progress4{39, 42, 43, 44} << 5.0;
+}
+
+// The expected turns of a colour alone on the board, where they can be worked out by hand.
+void TestLevels::raceTableTurnsAlone() {
+    QFETCH(Progress4, pieces);
+    QFETCH(double, turns);
+    std::uint64_t mask = 0;
+    for (const int r : pieces)
+        mask |= std::uint64_t{1} << r;
+    QVERIFY2(std::abs(CRaceTable::Get().Turns(mask) - turns) < 1e-4,
+             qPrintable(QString::number(CRaceTable::Get().Turns(mask))));
+}
+
+// Every way up to four pieces may stand on progress 1..44 has an index of its own.
+void TestLevels::raceTableIndexesEveryStateOnce() {
+    std::vector<bool> seen(CRaceTable::kStates);
+    long states = 0, clashes = 0;
+    const auto visit = [&](std::uint64_t mask) {
+        const int index = CRaceTable::Index(mask);
+        if (index < 0 || index >= CRaceTable::kStates || seen[index])
+            ++clashes;
+        else
+            seen[index] = true;
+        ++states;
+    };
+    visit(0);
+    for (int a = 1; a <= 44; ++a) {
+        visit(std::uint64_t{1} << a);
+        for (int b = a + 1; b <= 44; ++b) {
+            visit(std::uint64_t{1} << a | std::uint64_t{1} << b);
+            for (int c = b + 1; c <= 44; ++c) {
+                visit(std::uint64_t{1} << a | std::uint64_t{1} << b | std::uint64_t{1} << c);
+                for (int d = c + 1; d <= 44; ++d)
+                    visit(std::uint64_t{1} << a | std::uint64_t{1} << b | std::uint64_t{1} << c |
+                          std::uint64_t{1} << d);
+            }
+        }
+    }
+    QCOMPARE(clashes, 0L);
+    QCOMPARE(states, static_cast<long>(CRaceTable::kStates));
 }
 
 void TestLevels::suggestedMove() {
