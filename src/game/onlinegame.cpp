@@ -250,6 +250,7 @@ void CGame::Welcomed(bool isPublic, bool noWinnerYet) {
     if (isPublic)
         m_state.g_publicGame = true;
     m_state.g_netRole = kClient;
+    m_undo.clear();
     m_state.g_noWinnerYet = noWinnerYet;
 }
 
@@ -310,6 +311,9 @@ void CGame::ResetPlayerNames() {
 
 void CGame::SetNetRole(NetRole role) {
     m_state.g_netRole = role;
+    // What this copy played alone cannot be taken back once others play along.
+    if (role != kNotNetworked)
+        m_undo.clear();
 }
 
 void CGame::SetPublicGame(bool isPublic) {
