@@ -27,6 +27,10 @@ public:
         answered(tavo::MsgAnswer::No);
     }
     QString OpenFileName(QWidget*, const QString&) override { return {}; }
+    void ChooseFile(QWidget*, tavo::FileDialogMode, const QString&, const QString&, const QString&,
+                    std::function<void(const QString&)> chosen) override {
+        chosen({});
+    }
     bool OpenUrl(const QUrl&) override { return false; }
     tavo::SoundResult PlaySound(const QString&) override { return tavo::SoundResult::Failed; }
 };
@@ -45,14 +49,16 @@ int main(int argc, char** argv) {
     CSilentUserInterface ui;
     tavo::CGameDlg window(ui, tavo::CSettings{}, startDir.path());
     window.Game().SetDieSource(tavo::CRandomDie(20261218));
-    auto& state = tavo::CGameSetup::State(window.Game());
-    state.g_computer = {true, true, true, false};
-    window.show();
+    window.Parts().ChooseStartSize();
     // THROWS 0: the window as a first start shows it.
     if (throws == 0) {
+        window.show();
+        window.activateWindow();
         QTimer::singleShot(600, [&] { app.exit(window.grab().save(args[1]) ? 0 : 1); });
         return app.exec();
     }
+    tavo::CGameSetup::State(window.Game()).g_computer = {true, true, true, false};
+    window.show();
     QTimer::singleShot(300, [&] {
         window.Parts().StopComputerTimer();
         auto& s = tavo::CGameSetup::State(window.Game());

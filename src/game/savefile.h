@@ -24,6 +24,7 @@ struct SaveGame {
 };
 
 enum class SaveFileError {
+    Unreadable,   // the file itself could not be read (said by whoever reads it)
     NotASaveFile, // the first line is not ours, or the file is too large
     NewerFormat,  // ours, from a newer version
     Syntax,       // a line that is no "key=value"

@@ -32,8 +32,12 @@ void CClientArea::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+// Only keys pressed on the board itself: a key a child (the chat line) left unused comes up here too.
 void CClientArea::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || !m_owner.BoardKey(event->key()))
+    const QWidget* focus = window()->focusWidget();
+    const bool fromChild = focus && focus != this && isAncestorOf(focus);
+    if (fromChild || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) ||
+        !m_owner.BoardKey(event->key()))
         QWidget::keyPressEvent(event);
 }
 

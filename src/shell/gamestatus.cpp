@@ -266,9 +266,8 @@ void CStatusTracker::Observe(const GameState& state, const CCellStore& cells) {
     const Snapshot now = Take(state, cells);
     if (m_last && *m_last == now)
         return;
-    // A new game: nobody has finished any more.
-    if (std::none_of(now.finished.begin(), now.finished.end(), [](bool f) { return f; }))
-        m_finishOrder.clear();
+    // A new game, or moves taken back: who has not finished any more leaves the order.
+    std::erase_if(m_finishOrder, [&now](int c) { return !now.finished[static_cast<std::size_t>(c)]; });
     for (int c = 0; c < kColours; ++c)
         if (now.finished[static_cast<std::size_t>(c)] &&
             std::find(m_finishOrder.begin(), m_finishOrder.end(), c) == m_finishOrder.end())

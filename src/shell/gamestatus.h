@@ -46,6 +46,8 @@ public:
     void SetNote(QString note) { m_note = std::move(note); }
     const QString& Note() const { return m_note; }
     const std::vector<int>& FinishOrder() const { return m_finishOrder; }
+    // A game taken up again brings its order along.
+    void SetFinishOrder(std::vector<int> order) { m_finishOrder = std::move(order); }
 
 private:
     struct Snapshot {

@@ -143,6 +143,10 @@ void TestMainWindow::cleanup() {
 void TestMainWindow::menuAndKeys() {
     const QStringList expected{
         "Spiel/Neu\tAlt+N",
+        "Spiel/Zug zurücknehmen\tStrg+Z (grey)",
+        "Spiel/-",
+        "Spiel/Spiel speichern...\tF2",
+        "Spiel/Spiel laden...\tF3",
         "Spiel/-",
         "Spiel/Beenden\tAlt+X",
         "Einstellungen/Spieler/Statistik...\tAlt+S",
