@@ -261,7 +261,7 @@ QTimer* CWindowParts::Timer(int id) const {
 void CWindowParts::BuildControls() {
     m_area = new CClientArea(&m_window, *this);
     m_window.setCentralWidget(m_area);
-    m_area->setFocusPolicy(Qt::StrongFocus);
+    m_area->setFocusPolicy(Qt::TabFocus);
     m_area->setAccessibleName(QStringLiteral("Spielbrett"));
     m_statusLine = new QLabel(m_area);
     m_statusLine->setObjectName(QStringLiteral("status"));
