@@ -130,7 +130,7 @@ CWindowParts::CWindowParts(QMainWindow& window, IUserInterface& ui, CSettings se
     m_saved = std::make_unique<CSavedGames>(m_game, m_ui, &m_window, m_startDir,
                                             CSavedGames::Hooks{[this] { return m_status.FinishOrder(); },
                                                                [this](std::vector<int> order) {
-                                                                   m_status.SetFinishOrder(std::move(order));
+                                                                   m_status.TakeUp(std::move(order));
                                                                    RefreshStatus();
                                                                }});
     m_saved->BindCommands(bind);

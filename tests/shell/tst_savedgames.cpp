@@ -130,7 +130,9 @@ void TestSavedGames::savedAndLoadedThroughTheMenu() {
     QCOMPARE(ui.fileModes, std::vector<FileDialogMode>{FileDialogMode::Open});
     QVERIFY(ui.boxes.empty()); // an untouched game goes without a question
     QVERIFY(other->Game().Snapshot() == before);
-    QTRY_COMPARE(Status(*other), status);
+    // The instruction of the moment; a note on what happened just before stays with the first window.
+    QTRY_VERIFY2(status.endsWith(Status(*other)) && Status(*other).startsWith("Rot: eine Figur ziehen"),
+                 qPrintable(Status(*other)));
     for (int c = 0; c < 4; ++c)
         QCOMPARE(other->DieFace(c), m_window->DieFace(c));
     // And it plays on from there, with the same die.
@@ -279,6 +281,8 @@ void TestSavedGames::aGameLeftOpenIsOfferedAtTheNextStart() {
     QCOMPARE(ui.boxes[0].icon, MsgIcon::Question);
     if (takenUp) {
         QVERIFY(next->Game().Snapshot() == left);
+        // Without a note on how the game differs from the empty one before it.
+        QTRY_VERIFY2(Status(*next).startsWith("Rot: eine Figur ziehen"), qPrintable(Status(*next)));
         QVERIFY(QFile::exists(autosave)); // until the next leaving: a crash loses nothing
     } else {
         QVERIFY(next->Game().State().g_firstThrowPending);
