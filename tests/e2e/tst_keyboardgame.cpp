@@ -14,13 +14,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QDebug>
 
 #include <numeric>
 
@@ -78,7 +78,8 @@ template <typename Dialog, typename Step> void ByKeys(Step step) {
         if (QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog; }, 10000))
             step(dialog);
         else
-            qWarning() << "active:" << QApplication::activeWindow() << "focus:" << QApplication::focusWidget();
+            qWarning() << "active:" << QApplication::activeWindow()
+                       << "focus:" << QApplication::focusWidget();
         if (dialog->isVisible()) {
             dialog->reject();
             QFAIL("the dialog was not answered from the keyboard");
