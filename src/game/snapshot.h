@@ -5,7 +5,7 @@
 
 #include "game/board.h"
 #include "game/die.h"
-#include "game/strongplayer.h"
+#include "game/levels.h"
 
 #include <array>
 #include <cstdint>

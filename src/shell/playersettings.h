@@ -3,7 +3,7 @@
 // The player's own choices, remembered between starts in "tavo.ini" beside tavo.dat and bg.bmp.
 #pragma once
 
-#include "game/strongplayer.h"
+#include "game/levels.h"
 
 #include <QSize>
 #include <QString>
