@@ -77,6 +77,11 @@ private:
             pieces[static_cast<std::size_t>(n)] = m_window->Game().Cells().Piece(n / 4, n % 4);
         return pieces;
     }
+    static std::array<int, 16> before16(const std::array<int, 20>& cells) {
+        std::array<int, 16> pieces{};
+        std::copy(cells.begin(), cells.begin() + 16, pieces.begin());
+        return pieces;
+    }
     int Throws() const {
         const auto& counts = m_window->Game().State().g_throwCount;
         return std::accumulate(counts.begin(), counts.end(), 0);
@@ -134,6 +139,16 @@ void TestKeyboard::wholeLocalGameByKeysAlone() {
                 v[n] = cells.Piece(n / 4, n % 4);
             return v;
         }();
+        if (presses == 150) {
+            // Halfway a word in the chat line, digits and blanks included: it plays nothing.
+            Press(Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), "1 2 3 4 und weiter");
+            Press(Qt::Key_Return);
+            Press(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), m_window->ClientArea());
+            QCOMPARE(Pieces(), before16(before));
+            continue;
+        }
         if (!Status().contains("eine Figur ziehen")) {
             Press(presses % 2 ? Qt::Key_Space : Qt::Key_Return);
             QApplication::processEvents();
