@@ -250,6 +250,7 @@ void CGame::Welcomed(bool isPublic, bool noWinnerYet) {
     if (isPublic)
         m_state.g_publicGame = true;
     m_state.g_netRole = kClient;
+    m_state.connectionLost = false;
     m_state.g_noWinnerYet = noWinnerYet;
 }
 
@@ -310,6 +311,7 @@ void CGame::ResetPlayerNames() {
 
 void CGame::SetNetRole(NetRole role) {
     m_state.g_netRole = role;
+    m_state.connectionLost = false;
 }
 
 void CGame::SetPublicGame(bool isPublic) {
@@ -332,6 +334,19 @@ void CGame::LeaveNetwork() {
     ResetPlayerNames();
     s.g_turn.fill(true);
     s.g_firstThrowPending = true;
+    s.connectionLost = false;
+}
+
+void CGame::ConnectionLost() {
+    auto& s = m_state;
+    s.g_onlineGame = false;
+    s.g_netRole = kNotNetworked;
+    s.g_publicGame = false;
+    ResetPlayerNames();
+    s.g_turn.fill(false);
+    s.g_firstThrowPending = false;
+    s.g_remoteTurnColour = -1;
+    s.connectionLost = true;
 }
 
 } // namespace tavo

@@ -166,6 +166,7 @@ void CGame::ResetGame() {
         faces.fill(0);
     m_cells.Clear();
     s.g_firstThrowPending = true;
+    s.connectionLost = false;
     m_effects.RestartComputerTimer(s.g_computerSpeedMs);
     m_effects.RedrawBoard();
 }

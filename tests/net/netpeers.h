@@ -194,7 +194,10 @@ public:
 // A peer that speaks raw bytes and records every record it receives.
 class CRawPeer {
 public:
-    explicit CRawPeer(quint16 port) {
+    // `from`: the source address, 127.0.0.2 and on standing for other machines.
+    explicit CRawPeer(quint16 port, const QHostAddress& from = {}) {
+        if (!from.isNull())
+            socket.bind(from);
         socket.connectToHost(QHostAddress::LocalHost, port);
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
             const QByteArray data = socket.readAll();

@@ -17,23 +17,39 @@ namespace {
 constexpr int kWait = 5000;
 using Words = std::array<std::uint16_t, 5>;
 
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
 // The host with an honest client on blue and a raw peer admitted on red.
 struct Table {
     CCopy host;
     CCopy honest;
     std::unique_ptr<CRawPeer> hostile;
 
-    [[nodiscard]] bool Seat(net::ServerOptions options = {}) {
+    // The hostile peer from `from` (the honest client's address unless given).
+    [[nodiscard]] bool Seat(net::ServerOptions options = {}, const QHostAddress& from = {}) {
         if (!host.OpenServer(options) || !honest.JoinAndWait(host))
             return false;
-        hostile = std::make_unique<CRawPeer>(host.server->GamePort());
+        return SeatHostile(from);
+    }
+    [[nodiscard]] bool SeatHostile(const QHostAddress& from = {}) {
+        hostile = std::make_unique<CRawPeer>(host.server->GamePort(), from);
         if (!QTest::qWaitFor([this] { return hostile->Records() == "J"; }, kWait))
             return false;
         hostile->SendBlock(20, "", "Spieler1");
         return QTest::qWaitFor([this] { return !hostile->records.empty() && hostile->records.back() == "W"; },
                                kWait) &&
-               QTest::qWaitFor([this] { return Has(honest, "Spieler1 hat das Spiel betreten."); }, kWait);
+               QTest::qWaitFor(
+                   [this] {
+                       return Count(honest.ChatText(), "Spieler1 hat das Spiel betreten.") > entered++;
+                   },
+                   kWait);
     }
+    std::size_t entered = 0;
     // A chat line after the packets shows that the server has handled everything before it.
     [[nodiscard]] bool Settled(const std::string& marker = "fertig") {
         hostile->SendBlock(0, marker, "");
@@ -43,13 +59,6 @@ struct Table {
         return copy.ChatText().find(text) != std::string::npos;
     }
 };
-
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++n;
-    return n;
-}
 
 } // namespace
 
@@ -87,9 +96,19 @@ void TestHostile::floodLimits_data() {
         << int(K::Shout) << QList<int>{0, 1000, 1999, 2000, 5000} << "ADDAA";
     QTest::newRow("rename: one every 5 s") << int(K::Rename) << QList<int>{0, 4999, 5000, 9999} << "ADAD";
     QTest::newRow("patience runs out after 30 refusals in a row")
-        << int(K::Shout) << QList<int>(33, 10) << "A" + QString(30, 'D') + "KK";
+        << int(K::Rename) << QList<int>(33, 10) << "A" + QString(30, 'D') + "KK";
     QTest::newRow("patience comes back with time")
-        << int(K::Shout) << QList<int>(31, 10) + QList<int>{1500, 1510} << "A" + QString(30, 'D') + "DK";
+        << int(K::Rename) << QList<int>(31, 10) + QList<int>{1500, 1510} << "A" + QString(30, 'D') + "DK";
+    // A held key repeats its shout 25 to 40 times a second: dropped, but never kicked.
+    QList<int> held;
+    QString heldVerdicts;
+    for (int t = 0; t < 7500; t += 25) {
+        held << t;
+        heldVerdicts += t % 2000 == 0 ? 'A' : 'D';
+    }
+    QTest::newRow("shout: a key held for 7.5 s") << int(K::Shout) << held << heldVerdicts;
+    QTest::newRow("shout: far beyond any keyboard, the refusals count")
+        << int(K::Shout) << QList<int>(131, 10) << "A" + QString(129, 'D') + "K";
 }
 
 void TestHostile::floodLimits() {
@@ -108,9 +127,11 @@ void TestHostile::floodLimits() {
 void TestHostile::floodingSeatIsKicked_data() {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<int>("mostRelayed");
-    QTest::newRow("chat lines") << QByteArray("chat") << 21;
-    QTest::newRow("shouts") << QByteArray("shout") << 1;
-    QTest::newRow("renames") << QByteArray("rename") << 1;
+    QTest::addColumn<bool>("besideHonest"); // the flooder shares the honest player's address
+    QTest::newRow("chat lines") << QByteArray("chat") << 21 << false;
+    QTest::newRow("shouts") << QByteArray("shout") << 1 << false;
+    QTest::newRow("renames") << QByteArray("rename") << 1 << false;
+    QTest::newRow("chat lines, beside an honest player") << QByteArray("chat") << 21 << true;
 }
 
 // Hundreds of packets at once: the limit lets through what a person could send, then the seat is
@@ -118,18 +139,30 @@ void TestHostile::floodingSeatIsKicked_data() {
 void TestHostile::floodingSeatIsKicked() {
     QFETCH(QByteArray, kind);
     QFETCH(int, mostRelayed);
+    QFETCH(bool, besideHonest);
+    const QHostAddress from =
+        besideHonest ? QHostAddress(QHostAddress::LocalHost) : QHostAddress("127.0.0.2");
     Table t;
-    QVERIFY(t.Seat());
-    for (int n = 0; n < 300; ++n) {
-        if (kind == "chat")
-            t.hostile->SendBlock(0, "Flut", "");
-        else if (kind == "shout")
-            t.hostile->SendHeader('G', Words{3});
-        else
-            t.hostile->SendBlock(5, "", "Flut" + std::to_string(n));
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(Table::Has(t.honest, " wurde vom Server gekickt."), kWait);
-    QTRY_COMPARE_WITH_TIMEOUT(t.hostile->socket.state(), QAbstractSocket::UnconnectedState, kWait);
+    QVERIFY(t.Seat({}, from));
+    const auto flood = [&] {
+        for (int n = 0; n < 300; ++n) {
+            if (kind == "chat")
+                t.hostile->SendBlock(0, "Flut", "");
+            else if (kind == "shout")
+                t.hostile->SendHeader('G', Words{3});
+            else
+                t.hostile->SendBlock(5, "", "Flut" + std::to_string(n));
+        }
+    };
+    const auto kicked = [&](std::size_t times) {
+        return QTest::qWaitFor(
+                   [&] { return Count(t.honest.ChatText(), " wurde vom Server gekickt.") == times; },
+                   kWait) &&
+               QTest::qWaitFor([&] { return t.hostile->socket.state() == QAbstractSocket::UnconnectedState; },
+                               kWait);
+    };
+    flood();
+    QVERIFY(kicked(1));
     QCOMPARE(t.host.server->State(0), net::CGameServer::SeatState::Free);
     const std::string seen = t.honest.ChatText();
     if (kind == "chat")
@@ -140,9 +173,17 @@ void TestHostile::floodingSeatIsKicked() {
         QVERIFY(int(Count(seen, " heißt jetzt ")) <= mostRelayed);
     t.honest.client->Send(net::msg::Say{"noch da"});
     QTRY_VERIFY_WITH_TIMEOUT(Table::Has(t.honest, "(Spieler2) noch da"), kWait);
-    // Back at once, it would flood everybody's chat with its entries and kicks: kept out a while.
-    CRawPeer again(t.host.server->GamePort());
-    QTRY_COMPARE_WITH_TIMEOUT(again.Records(), std::string("Q"), kWait);
+    if (besideHonest) {
+        // A family or a school behind one router: while one of them plays, the address is not
+        // shut out for a first flood; a second one shuts it out for everybody.
+        QVERIFY(t.SeatHostile(from));
+        flood();
+        QVERIFY(kicked(2));
+    }
+    // Back at once, it would flood everybody's chat with its entries and kicks: kept out a while,
+    // and told to try later, not that the server is full.
+    CRawPeer again(t.host.server->GamePort(), from);
+    QTRY_COMPARE_WITH_TIMEOUT(again.Records(), std::string("L"), kWait);
 }
 
 void TestHostile::reportedMoves_data() {
@@ -297,8 +338,8 @@ void TestHostile::squatLimits() {
     net::CSquatGuard guard;
     for (int t : timeouts)
         guard.TimedOut("10.0.0.1", t);
-    QCOMPARE(guard.Refused("10.0.0.1", askedAt), refused);
-    QVERIFY(!guard.Refused("10.0.0.2", askedAt));
+    QCOMPARE(guard.Refused("10.0.0.1", askedAt) != net::CSquatGuard::Why::None, refused);
+    QVERIFY(guard.Refused("10.0.0.2", askedAt) == net::CSquatGuard::Why::None);
 }
 
 // Connections that never answer the seat offer and come back at once: they hold one seat at a
@@ -361,7 +402,8 @@ void TestHostile::clientLeavesAServerThatReadsNothing() {
             QCoreApplication::processEvents();
     }
     QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Closed, kWait);
-    QVERIFY(guest.ChatText().ends_with("Der Server hat das Spiel beendet."));
+    // The server did not close the game: the connection is lost.
+    QVERIFY(guest.ChatText().ends_with("Die Verbindung zum Server ist abgebrochen."));
 }
 
 void TestHostile::hostileServerFloods_data() {
