@@ -187,7 +187,7 @@ bool CAdmission::SeatedFrom(const std::string& peer) const {
 
 void CAdmission::ForgetKept() {
     for (auto& kept : m_kept)
-        if (kept && m_clock.elapsed() - kept->leftAtMs > m_options.keepSeatMs)
+        if (kept && m_clock.elapsed() - kept->leftAtMs >= m_options.keepSeatMs)
             kept.reset();
 }
 
@@ -380,7 +380,8 @@ void CAdmission::OnRenameRequest(int s, const msg::RenameRequest& request) {
     case FloodVerdict::Drop: {
         const std::int64_t seconds =
             std::max<std::int64_t>(1, (m_options.flood.renameIntervalMs + 999) / 1000);
-        m_window.OnPacketRefused(s, Letter(ClientMessage(request)), "renamed again too soon");
+        qCInfo(lcAdmission) << "seat" << s << "asked for a new name too soon after the last";
+        m_window.OnPacketRefused(s, Letter(ClientMessage(request)), "a rename again too soon");
         return TellSeat(s, seconds == 1 ? "Du kannst deinen Namen nur einmal in der Sekunde ändern."
                                         : "Du kannst deinen Namen nur alle " + std::to_string(seconds) +
                                               " Sekunden ändern.");
@@ -390,7 +391,8 @@ void CAdmission::OnRenameRequest(int s, const msg::RenameRequest& request) {
     }
     // Refused as the client's own test refuses it, and in its words: the name stays.
     if (NameTaken(name)) {
-        m_window.OnPacketRefused(s, Letter(ClientMessage(request)), "a name already taken");
+        qCInfo(lcAdmission) << "seat" << s << "asked for a name already taken";
+        m_window.OnPacketRefused(s, Letter(ClientMessage(request)), "a rename to a name already taken");
         return TellSeat(s, "Eine Änderung in schon bestehende Namen ist nicht möglich.");
     }
     if (m_game.State().g_publicGame) {

@@ -286,6 +286,15 @@ void TestHostile::renameToTakenNames() {
     QVERIFY(t.Settled());
     QCOMPARE(t.host.game.State().g_playerName[kRed], accepted ? name.toStdString() : std::string("Spieler1"));
     QCOMPARE(t.host.server->State(0), net::CGameServer::SeatState::Admitted);
+    // A refusal is told to the requester alone, in a line of the server program, before the
+    // echo of its marker line.
+    const auto seen = [&](const std::string& text) {
+        return std::any_of(t.hostile->blocks.begin(), t.hostile->blocks.end(),
+                           [&](const net::TextBlock& b) { return net::Cp1252ToUtf8(b.text) == text; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(seen("fertig"), kWait);
+    QCOMPARE(seen("Eine Änderung in schon bestehende Namen ist nicht möglich."), !accepted);
+    QVERIFY(!Table::Has(t.honest, "(Server)"));
     std::vector<std::string> rows;
     for (const auto& row : t.host.players)
         rows.push_back(row.first);
