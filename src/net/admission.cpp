@@ -149,8 +149,24 @@ FloodVerdict CAdmission::Judge(int s, CFloodGuard::Kind kind) {
     return verdict;
 }
 
+// An honest client answers its offer within a round trip; on a full server an offer unanswered
+// for longer than a repeat offender's time gives way to a newcomer, as if it had run out.
+int CAdmission::StaleOffer() const {
+    const std::int64_t limit =
+        std::min<std::int64_t>(m_options.joinTimeoutMs, m_options.squat.repeatAnswerMs);
+    int oldest = -1;
+    for (int s = 0; s < kSeats; ++s) {
+        const Seat& seat = m_seats[Index(s)];
+        if (seat.state == SeatState::Offered && m_clock.elapsed() - seat.offeredAtMs > limit &&
+            (oldest < 0 || seat.offerNumber < m_seats[Index(oldest)].offerNumber))
+            oldest = s;
+    }
+    return oldest;
+}
+
 void CAdmission::OnConnection(QTcpSocket* socket, const std::string& peer) {
-    if (ClientCount() >= kSeats)
+    const bool full = ClientCount() >= kSeats;
+    if (full && StaleOffer() < 0)
         return m_transport.Refuse(socket, msg::ServerFull{});
     if (m_lockedForAll)
         return m_transport.Refuse(socket, msg::ServerLocked{});
@@ -169,6 +185,10 @@ void CAdmission::OnConnection(QTcpSocket* socket, const std::string& peer) {
         if (!m_transport.Hold(socket, peer, 2 * m_options.joinTimeoutMs))
             m_transport.Refuse(socket, msg::ServerFull{});
         return;
+    }
+    if (full) {
+        qCInfo(lcAdmission) << "a newcomer takes the seat of an offer left unanswered";
+        JoinTimeout(StaleOffer());
     }
     Offer(socket, peer);
 }
@@ -224,6 +244,8 @@ void CAdmission::Offer(QTcpSocket* socket, const std::string& peer) {
     seat.moderator = false;
     seat.flood = CFloodGuard(m_options.flood);
     ++seat.serial;
+    seat.offeredAtMs = m_clock.elapsed();
+    seat.offerNumber = ++m_offers;
     SendTo(s, msg::Join{s});
     seat.joinTimer->start(
         static_cast<int>(m_squat.AnswerTimeMs(peer, m_clock.elapsed(), m_options.joinTimeoutMs)));

@@ -86,6 +86,8 @@ private:
         std::string peer; // the dotted address alone
         int lookupId = -1;
         int serial = 0;
+        std::int64_t offeredAtMs = 0;
+        std::uint64_t offerNumber = 0; // which offer came first, within a millisecond too
         bool moderator = false;
         std::string pendingName;
         std::string pendingToken;
@@ -116,6 +118,8 @@ private:
     void HandBackGreen();
     void JoinTimeout(int seat);
     void RecountSeats();
+    // The seat of the oldest offer unanswered for too long, or -1.
+    int StaleOffer() const;
 
     CGame& m_game;
     INetWindow& m_window;
@@ -127,6 +131,7 @@ private:
     std::array<Seat, kSeats> m_seats;
     std::array<std::optional<Kept>, kSeats> m_kept;
     int m_nextSeat = 1;
+    std::uint64_t m_offers = 0;
     bool m_lockedForAll = false;
     bool m_lockedForAnonymous = false;
     QElapsedTimer m_clock;

@@ -77,6 +77,9 @@ private slots:
     void slowReaderIsDropped();
     void squatLimits_data();
     void squatLimits();
+    void squatRefusals_data();
+    void squatRefusals();
+    void staleOfferGivesWay();
     void squattersDoNotHoldTheSeats();
     void oneAddressIsOfferedOneSeatAtATime();
     void clientLeavesAServerThatReadsNothing();
@@ -351,6 +354,93 @@ void TestHostile::squatLimits() {
     QVERIFY(guard.Refused("10.0.0.2", askedAt) == net::CSquatGuard::Why::None);
 }
 
+void TestHostile::squatRefusals_data() {
+    QTest::addColumn<QStringList>("events"); // T: an offer ran out, F: kicked for flooding; then the time
+    QTest::addColumn<int>("askedAt");
+    QTest::addColumn<bool>("seated");  // a client of the address holds a seat
+    QTest::addColumn<int>("why");      // CSquatGuard::Why
+    QTest::addColumn<int>("answerMs"); // the answer time of an offer, usually 6000
+
+    using W = net::CSquatGuard::Why;
+    QTest::newRow("nothing known") << QStringList{} << 10 << false << int(W::None) << 6000;
+    QTest::newRow("an offer ran out: the next is answered quicker")
+        << QStringList{"T0"} << 10 << false << int(W::None) << 1500;
+    QTest::newRow("a minute later it is forgotten")
+        << QStringList{"T0"} << 60000 << false << int(W::None) << 6000;
+    QTest::newRow("squatting, nobody of the address seated")
+        << QStringList{"T0", "T1000"} << 2000 << false << int(W::Squatting) << 1500;
+    QTest::newRow("squatting beside a seated player of the address")
+        << QStringList{"T0", "T1000"} << 2000 << true << int(W::None) << 1500;
+    QTest::newRow("squatting again beside a seated player: refused for everybody")
+        << QStringList{"T0", "T1000", "T5000"} << 6000 << true << int(W::Squatting) << 1500;
+    QTest::newRow("a flood, nobody seated") << QStringList{"F0"} << 10 << false << int(W::Flooding) << 1500;
+    QTest::newRow("a flood beside a seated player")
+        << QStringList{"F0"} << 10 << true << int(W::None) << 1500;
+    QTest::newRow("a second flood: refused for everybody")
+        << QStringList{"F0", "F5000"} << 6000 << true << int(W::Flooding) << 1500;
+    QTest::newRow("the refusal ends a minute after the last")
+        << QStringList{"F0", "F5000"} << 65000 << true << int(W::None) << 6000;
+}
+
+void TestHostile::squatRefusals() {
+    QFETCH(QStringList, events);
+    QFETCH(int, askedAt);
+    QFETCH(bool, seated);
+    QFETCH(int, why);
+    QFETCH(int, answerMs);
+    net::CSquatGuard guard;
+    for (const QString& event : events) {
+        const int at = event.mid(1).toInt();
+        if (event[0] == 'T')
+            guard.TimedOut("10.0.0.1", at);
+        else
+            guard.Flooded("10.0.0.1", at);
+    }
+    QCOMPARE(int(guard.Refused("10.0.0.1", askedAt, seated)), why);
+    QCOMPARE(guard.AnswerTimeMs("10.0.0.1", askedAt, 6000), std::int64_t(answerMs));
+    QVERIFY(guard.Refused("10.0.0.2", askedAt) == net::CSquatGuard::Why::None);
+    QCOMPARE(guard.AnswerTimeMs("10.0.0.2", askedAt, 6000), std::int64_t(6000));
+}
+
+// Three offers from three addresses nobody answers: a fourth connection does not hear that the
+// server is full, the oldest offer gives way; and an address whose offer ran out has less time.
+void TestHostile::staleOfferGivesWay() {
+    CCopy host;
+    net::ServerOptions options;
+    options.joinTimeoutMs = 60000;
+    options.squat.repeatAnswerMs = 300;
+    QVERIFY(host.OpenServer(options));
+    std::vector<std::unique_ptr<CRawPeer>> squatters;
+    for (int n = 2; n <= 4; ++n) {
+        squatters.push_back(std::make_unique<CRawPeer>(host.server->GamePort(),
+                                                       QHostAddress(QStringLiteral("127.0.0.%1").arg(n))));
+        QTRY_COMPARE_WITH_TIMEOUT(squatters.back()->Records(), std::string("J"), kWait);
+    }
+    QCOMPARE(host.server->ClientCount(), 3);
+    // Not yet stale: the server is full.
+    CRawPeer early(host.server->GamePort(), QHostAddress("127.0.0.5"));
+    QTRY_COMPARE_WITH_TIMEOUT(early.Records(), std::string("Q"), kWait);
+    // Stale: the first squatter gets the version notice and goes; the honest one gets its seat.
+    std::unique_ptr<CRawPeer> honest;
+    QElapsedTimer trying;
+    trying.start();
+    do {
+        honest = std::make_unique<CRawPeer>(host.server->GamePort(), QHostAddress("127.0.0.6"));
+        QVERIFY(QTest::qWaitFor([&] { return !honest->records.empty(); }, kWait));
+    } while (honest->Records() == "Q" && trying.elapsed() < kWait);
+    QCOMPARE(honest->Records(), std::string("J"));
+    QTRY_COMPARE_WITH_TIMEOUT(squatters[0]->Records(), std::string("J M4"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(squatters[0]->socket.state(), QAbstractSocket::UnconnectedState, kWait);
+    honest->SendBlock(20, "", kDefaultPlayerName[honest->headers[0].word[0]]);
+    QTRY_VERIFY_WITH_TIMEOUT(!honest->records.empty() && honest->records.back() == "W", kWait);
+    // Its offer ran out once: the first squatter's address now has the repeat offender's time.
+    QElapsedTimer clock;
+    clock.start();
+    CRawPeer again(host.server->GamePort(), QHostAddress("127.0.0.2"));
+    QTRY_COMPARE_WITH_TIMEOUT(again.Records(), std::string("J M4"), kWait);
+    QVERIFY2(clock.elapsed() < options.joinTimeoutMs / 2, "answered in the repeat offender's time");
+}
+
 // Connections that never answer the seat offer and come back at once: they hold one seat at a
 // time, and after two time-outs their address is answered as a full server while others play.
 void TestHostile::squattersDoNotHoldTheSeats() {
@@ -365,7 +455,7 @@ void TestHostile::squattersDoNotHoldTheSeats() {
     for (const auto& squatter : squatters)
         QTRY_COMPARE_WITH_TIMEOUT(squatter->socket.state(), QAbstractSocket::UnconnectedState, kWait);
     // The first two ran out of time; the third was then refused as by a full server.
-    QCOMPARE(squatters[0]->Records(), std::string("J M4"));
+    QTRY_COMPARE_WITH_TIMEOUT(squatters[0]->Records(), std::string("J M4"), kWait);
     QCOMPARE(squatters[1]->Records(), std::string("J M4"));
     QCOMPARE(squatters[2]->Records(), std::string("Q"));
     CRawPeer again(host.server->GamePort());

@@ -108,7 +108,7 @@ void TestLostConnection::resetIsLostCloseIsNot_data() {
     QTest::newRow("the connection is reset") << QByteArray("reset") << true;
 }
 
-// A close is the host's choice and keeps the Part's line; a reset is not and has a line of its own.
+// A close is the host's choice and keeps its line; a reset is not and has a line of its own.
 void TestLostConnection::resetIsLostCloseIsNot() {
     QFETCH(QByteArray, end);
     QFETCH(bool, lost);
@@ -208,7 +208,7 @@ void TestLostConnection::returningPlayer_data() {
         << "127.0.0.2" << true << true << 300000 << int(kYellow) << int(kBlue) << true;
 }
 
-// Nothing new on the wire: the offer, the admission and a latecomer's state as the Parts have them,
+// Nothing new on the wire: the offer, the admission and a latecomer's state as ever,
 // then what the host's "Spielen erlauben" sends.
 void TestLostConnection::returningPlayer() {
     QFETCH(QString, name);
@@ -253,8 +253,8 @@ void TestLostConnection::returningPlayer() {
     QCOMPARE(int(welcome->word[0]), seated);
     // A latecomer's state, the welcome last of the admission; an offered seat hears of the old
     // connection's end, as any seat in use does.
-    const std::string admission = std::string(oldStands ? "J Z" : "J") +
-                                  (gameRuns ? " M10 S P D R P D R P D R P D R W" : " M10 W");
+    const std::string admission =
+        std::string(oldStands ? "J Z" : "J") + (gameRuns ? " M10 S P D R P D R P D R P D R W" : " M10 W");
     QVERIFY2(back.Records().rfind(admission, 0) == 0, back.Records().c_str());
     if (playsOn) {
         QTRY_VERIFY_WITH_TIMEOUT(Has(carl, "Anna spielt jetzt auch mit."), kWait);
