@@ -347,6 +347,9 @@ void CGame::ConnectionLost() {
     s.g_firstThrowPending = false;
     s.g_remoteTurnColour = -1;
     s.connectionLost = true;
+    // No face may look as if a colour were still to throw.
+    for (int c = 0; c < kColours; ++c)
+        m_effects.SetDieFace(c, IdleFace(c));
 }
 
 } // namespace tavo

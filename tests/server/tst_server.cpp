@@ -82,6 +82,8 @@ private slots:
     void refusedPacketsAreLoggedWithinALimit();
     void hostEnds_data();
     void hostEnds();
+    void clientEnds_data();
+    void clientEnds();
     void publicGameNeedsAPlayingClient_data();
     void publicGameNeedsAPlayingClient();
     void refusedRenameIsToldAndLogged();
@@ -317,6 +319,42 @@ void TestServer::hostEnds() {
         lost ? "Die Verbindung zum Server ist abgebrochen." : "Der Server hat das Spiel beendet.";
     QVERIFY2(guest.ChatText().ends_with(line), guest.ChatText().c_str());
     QCOMPARE(guest.game.State().connectionLost, lost);
+}
+
+void TestServer::clientEnds_data() {
+    QTest::addColumn<bool>("killed");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("leaves") << false << "left seat 1 Spieler2";
+    QTest::newRow("is killed") << true << "lost the connection of seat 1 Spieler2";
+}
+
+// The log tells a client that left from one whose connection was lost; either comes back to its
+// seat and plays on.
+void TestServer::clientEnds() {
+    QFETCH(bool, killed);
+    QFETCH(QString, logged);
+    QTemporaryDir dir;
+    CServerProcess server(dir);
+    server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0", "--speed", "60000"});
+    quint16 port = 0;
+    QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
+    auto peer = std::make_unique<CRawPeer>(port);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->Records(), std::string("J"), kWait);
+    peer->SendBlock(20, "", "Spieler2");
+    QTRY_VERIFY_WITH_TIMEOUT(!peer->records.empty() && peer->records.back() == "W", kWait);
+    server.Process().write("/start 3\n");
+    QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains("game started"), kWait);
+    if (killed)
+        ResetConnection(peer->socket);
+    else
+        peer->socket.disconnectFromHost();
+    QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains(logged), kWait);
+    CRawPeer back(port);
+    QTRY_COMPARE_WITH_TIMEOUT(back.Records(), std::string("J"), kWait);
+    QCOMPARE(int(back.headers[0].word[0]), int(kBlue));
+    back.SendBlock(20, "", "Spieler2");
+    QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains("seat 1 Spieler2 is back and plays on"), kWait);
+    QVERIFY(server.Log().contains("seat 1 plays"));
 }
 
 void TestServer::publicGameNeedsAPlayingClient_data() {
