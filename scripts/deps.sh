@@ -35,12 +35,12 @@ sets[test]="
   iproute2 dbus-daemon dbus-bin avahi-daemon avahi-utils   # a local network of namespaces, in its tests
 "
 sets[package]="
-  $webservice
-  pkg-config libsystemd-dev      # sd_notify in both services
-  dpkg-dev file                  # dpkg-shlibdeps and dpkg-buildflags for cpack
+  cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev libssl-dev   # debian/control
+  libavahi-client-dev libsystemd-dev pkgconf
+  debhelper dpkg-dev xz-utils    # dpkg-buildpackage and the tarballs
 "
 sets[check]="
-  lintian desktop-file-utils appstream mandoc systemd   # the package checks
+  lintian desktop-file-utils appstream mandoc systemd file   # the package checks
   curl openssl                   # the installed web service's answer
 "
 
