@@ -118,9 +118,8 @@ int main(int argc, char* argv[]) {
     }
     for (const bool shortRepeat : {false, true}) {
         const Share share = Measure(seconds, scale, shortRepeat);
-        std::printf("%-40s %3d of %3d tries admitted (%.0f %%)\n",
-                    shortRepeat ? "repeat offers answered within 1.5 s:"
-                                : "repeat offers answered within 6 s:",
+        std::printf("%-44s %3d of %3d tries admitted (%.0f %%)\n",
+                    shortRepeat ? "now (repeat offers 1.5 s, stale give way):" : "before (every offer 6 s):",
                     share.admitted, share.tries, share.tries ? 100.0 * share.admitted / share.tries : 0.0);
         std::fflush(stdout);
     }
