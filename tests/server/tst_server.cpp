@@ -308,6 +308,8 @@ void TestServer::hostEnds() {
     QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
     server.Process().write("/start 1\n");
     QTRY_VERIFY_WITH_TIMEOUT(guest.game.State().g_onlineGame, kWait);
+    QElapsedTimer clock;
+    clock.start();
     if (how == "kill")
         ::kill(static_cast<pid_t>(server.Process().processId()), SIGKILL);
     else if (how == "term")
@@ -315,6 +317,7 @@ void TestServer::hostEnds() {
     else
         server.Process().write("/close\n");
     QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Closed, kWait);
+    qInfo("the client saw the end after %lld ms", static_cast<long long>(clock.elapsed()));
     QCOMPARE(guest.client->Lost(), lost);
     const std::string line =
         lost ? "Die Verbindung zum Server ist abgebrochen." : "Der Server hat das Spiel beendet.";
