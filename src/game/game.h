@@ -129,6 +129,9 @@ public:
     void ServerClosed();
     // The client's connection closed or was left: a local game can go on, any colour throws first.
     void LeaveNetwork();
+    // The client's connection was lost: no role, the default names, and the board left as it stood,
+    // with no colour to throw, so that nobody plays on it as if online.
+    void ConnectionLost();
 
     // The server's seats. Returns whether the admitted seat's client plays its colour (it does unless
     // a game is running; then it only chats until the host allows it to play).

@@ -167,6 +167,7 @@ void CGame::ResetGame() {
     m_cells.Clear();
     m_undo.clear();
     s.g_firstThrowPending = true;
+    s.connectionLost = false;
     m_effects.RestartComputerTimer(s.g_computerSpeedMs);
     m_effects.RedrawBoard();
 }

@@ -125,6 +125,9 @@ QString StatusText(const GameState& state, const CCellStore& cells, const std::a
     }
     if (state.g_netRole == kClient && !state.g_onlineGame)
         return QStringLiteral("Verbunden – das Spiel beginnt, sobald der Server es startet.");
+    if (state.connectionLost)
+        return QStringLiteral("Die Verbindung zum Server ist abgebrochen. „Spiel > Neu“ beginnt ein "
+                              "Spiel auf diesem Computer.");
     if (InOpening(state))
         return QStringLiteral("Neues Spiel: Wer zuerst würfelt, beginnt (Leertaste: Rot).");
 
@@ -182,6 +185,8 @@ std::optional<int> FieldAt(Point p) {
 QString RefusalText(const GameState& state, const CCellStore& cells, int field) {
     if (AllFinished(state))
         return {};
+    if (state.connectionLost)
+        return QStringLiteral("Das Spiel ist unterbrochen.");
     int houseOwner = -1;
     int goalOwner = -1;
     for (int c = 0; c < kColours; ++c) {
@@ -234,6 +239,8 @@ QString ThrowRefusalText(const GameState& state, const CCellStore& cells, const 
         return {};
     if (AllFinished(state))
         return QStringLiteral("Das Spiel ist zu Ende; „Spiel > Neu“ beginnt ein neues.");
+    if (state.connectionLost)
+        return QStringLiteral("Das Spiel ist unterbrochen.");
     if (!state.g_turn[static_cast<std::size_t>(colour)]) {
         if (state.g_netRole == kClient && !state.g_onlineGame)
             return QStringLiteral("Das Spiel hat noch nicht begonnen.");

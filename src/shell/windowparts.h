@@ -90,6 +90,8 @@ public:
     // lookup, connection to the game port; every failure ends with its message.
     void ConnectToServer(const QString& address) { m_link->ConnectToServer(address); }
     void Disconnect() { m_link->Disconnect(); }
+    // After a lost connection: the same server again, under the same name.
+    void Reconnect() { m_link->Reconnect(); }
     void ConnectProgressTick();
     void OnConnectCommand() { m_link->OnConnectCommand(); }
     // The game port the attempts connect to; the game's own unless a test says else.
