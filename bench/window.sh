@@ -7,7 +7,7 @@
 #          real window under Xvfb, beside the build of PEER_COMMIT in the same run (built once in a
 #          worktree of its own at PEER_DIR); the ratio of this build to that one
 #   paint  how long the real program's window stays blank once mapped at QT_SCALE_FACTOR=2, beside
-#          the same at scale 1
+#          the same at scale 1, on a SCREEN (default 3840x2160) the program sizes its window to
 #   pictures  one seeded game move by move: the screen after every 25th change of the board against
 #          the window painted afresh; with REF_BUILD also against that build's pictures
 #   idle   wake-ups per second of the real program's main thread, 3 to 10 s after its start
@@ -33,6 +33,8 @@ work=$(mktemp -d)
 trap 'kill "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 first_cpu=${cpus%%,*}
 last_cpu=${cpus##*,}
+# The program's CPUs where it may use more than one: all but the X server's.
+program_cpus=${cpus%,*}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} XDG_RUNTIME_DIR=$work
 
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
@@ -60,11 +62,14 @@ relay() {
     "ratio to echo: median $(median "${burst_r[@]}"), p99 $(median "${burst_rp[@]}")"
 }
 
-# A display of its own, the server pinned apart from the program measured.
+# A display of its own at a screen size, the server pinned apart from the program measured.
 start_x() {
-  [ -n "${display:-}" ] && return
+  local size=${1:-1280x800}
+  [ "${display_size:-}" = "$size" ] && return
+  [ -n "${xvfb:-}" ] && { kill "$xvfb"; wait "$xvfb" 2>/dev/null || true; }
   display=:$((200 + RANDOM % 500))
-  taskset -c "$last_cpu" Xvfb "$display" -screen 0 ${SCREEN:-1280x800}x24 -nolisten tcp >/dev/null 2>&1 &
+  display_size=$size
+  taskset -c "$last_cpu" Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 1 100); do
     [ -e "/tmp/.X11-unix/X${display#:}" ] && break
@@ -107,7 +112,7 @@ games() {
     ratio+=($(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.3f", a / b}'))
     grow+=($(grep -o '([+-][0-9]* KiB)' "$work/games.$run" | tr -d '(+ KiB)'))
   done
-  echo "local games in a real window (Xvfb), $games per run, $runs runs, program on CPU $first_cpu," \
+  echo "local games in a real window (Xvfb 1280x800), $games per run, $runs runs, program on CPU $first_cpu," \
     "X server on CPU $last_cpu:"
   echo "  CPU per game, this build: median $(median "${cpu[@]}") ms (runs: ${cpu[*]})"
   echo "  CPU per game, $peer_commit:    median $(median "${base[@]}") ms (runs: ${base[*]})"
@@ -119,14 +124,14 @@ games() {
 blank() {
   mkdir -p "$work/paint.$1.$2"
   (cd "$work/paint.$1.$2" && HOME=$PWD XDG_CONFIG_HOME=$PWD XDG_RUNTIME_DIR=$PWD DISPLAY=$display \
-    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$1 taskset -c "$first_cpu" "$build/bench/tavo-first-paint" "$game") \
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$1 taskset -c "$program_cpus" "$build/bench/tavo-first-paint" "$game") \
     2>/dev/null | awk '/blank/ {print $(NF - 1)}'
 }
 
 paint() {
   local one=() two=() ratio=() a b
   [ -x "$build/bench/tavo-first-paint" ] || { echo "tavo-first-paint was not built (libxcb1-dev)" >&2; exit 1; }
-  start_x
+  start_x "${SCREEN:-3840x2160}"
   for ((run = 1; run <= runs; run++)); do
     a=$(blank 2 "$run")
     b=$(blank 1 "$run")
@@ -134,7 +139,8 @@ paint() {
     one+=("$b")
     ratio+=($(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}'))
   done
-  echo "first paint of the real program (Xvfb ${SCREEN:-1280x800}), $runs runs, program on CPU $first_cpu:"
+  echo "first paint of the real program (Xvfb ${SCREEN:-3840x2160}), $runs runs, program on CPUs $program_cpus," \
+    "X server on CPU $last_cpu:"
   echo "  blank after mapping at scale 2: median $(median "${two[@]}") ms (runs: ${two[*]})"
   echo "  blank after mapping at scale 1: median $(median "${one[@]}") ms (runs: ${one[*]})"
   echo "  ratio scale 2 / scale 1: median $(median "${ratio[@]}")"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-window-games: local games of four computer colours at 10 ms a move in the real main window,
-// CPU and memory per game. It builds against older trees of the window too, so that window.sh can
+// CPU and memory per game; game n throws a die seeded with n. It builds against older trees of the window too, so that window.sh can
 // set an older build beside this one in the same run; it needs only the window, its game and dice.
 //   tavo-window-games [N] [--shots DIR]
 // With --shots (this tree only) one game with a seeded die is played move by move instead, and the
@@ -153,6 +153,8 @@ int main(int argc, char** argv) {
         return Shots(app, window, s, shots);
 #endif
     const auto startGame = [&] {
+        // The same games in every run and every build: a die seeded by the game's number.
+        window.Game().SetDieSource(CRandomDie(static_cast<std::uint64_t>(played + 1)));
         window.Game().ResetGame();
         if (played == 0)
             rssBefore = RssKiB();
