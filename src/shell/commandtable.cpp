@@ -5,6 +5,8 @@
 
 #include "common/commandids.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace tavo {
@@ -18,6 +20,7 @@ constexpr unsigned kGreyTicked = C::kGrey | C::kCheckable | C::kTicked;
 const std::array kCommands{
     C{cmd::kGameNew, "Spiel", "Neu", "Alt+N", C::kNone},
     C{cmd::kUndoMove, "Spiel", "Zug zurücknehmen", "Ctrl+Z", C::kGrey},
+    C{cmd::kHint, "Spiel", QT_TRANSLATE_NOOP("tavo::Menu", "Tipp"), "Alt+T", C::kGrey},
     C{0, "Spiel", nullptr, nullptr, C::kNone},
     C{cmd::kSaveGame, "Spiel", "Spiel speichern...", "F2", C::kNone},
     C{cmd::kLoadGame, "Spiel", "Spiel laden...", "F3", C::kNone},
@@ -25,8 +28,10 @@ const std::array kCommands{
     C{cmd::kLeave, "Spiel", "Beenden", "Alt+X", C::kNone},
 
     C{cmd::kPlayerStats, "Einstellungen", "Spieler/Statistik...", "Alt+S", C::kNone},
+    C{cmd::kStrengthEasy, "Einstellungen/Computerstärke", QT_TRANSLATE_NOOP("tavo::Menu", "Einfach"), "", C::kCheckable},
     C{cmd::kStrengthStandard, "Einstellungen/Computerstärke", "Standard", "", C::kCheckable | C::kTicked},
     C{cmd::kStrengthStrong, "Einstellungen/Computerstärke", "Stark", "", C::kCheckable},
+    C{cmd::kStrengthMaster, "Einstellungen/Computerstärke", QT_TRANSLATE_NOOP("tavo::Menu", "Meister"), "", C::kCheckable},
     C{cmd::kBackground, "Einstellungen", "Hintergrundbild...", "Alt+H", C::kNone},
     C{0, "Einstellungen", nullptr, nullptr, C::kNone},
     C{cmd::kConsole, "Einstellungen", "Netzwerkkonsole", "Alt+K", C::kCheckable | C::kTicked},

@@ -42,8 +42,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcShell, "tavo.shell", QtWarningMsg)
 
@@ -65,6 +67,13 @@ QIcon ResourceIcon(int id) {
 constexpr std::array<QPoint, 4> kDieButtonAt{{{100, 282}, {100, 102}, {280, 102}, {280, 282}}};
 constexpr std::array<const char*, 4> kDieButtonCaption{"WR", "WB", "WY", "WG"};
 constexpr int kDieButtonSize = 38;
+
+// "Einstellungen > Computerstärke", the weakest level first.
+constexpr std::array<std::pair<int, Strength>, 4> kLevelCommands{
+    {{cmd::kStrengthEasy, Strength::kEasy},
+     {cmd::kStrengthStandard, Strength::kStandard},
+     {cmd::kStrengthStrong, Strength::kStrong},
+     {cmd::kStrengthMaster, Strength::kMaster}}};
 
 } // namespace
 
@@ -360,8 +369,9 @@ void CWindowParts::BindCommands() {
     bind(cmd::kGameNew, [this] { OnGameNew(); });
     bind(cmd::kLeave, [this] { OnLeave(); });
     bind(cmd::kPlayerStats, [this] { OnPlayerStats(); });
-    bind(cmd::kStrengthStandard, [this] { OnComputerStrength(static_cast<int>(Strength::kStandard)); });
-    bind(cmd::kStrengthStrong, [this] { OnComputerStrength(static_cast<int>(Strength::kStrong)); });
+    for (const auto& [id, level] : kLevelCommands)
+        bind(id, [this, level] { OnComputerStrength(static_cast<int>(level)); });
+    bind(cmd::kHint, [this] { OnHint(); });
     bind(cmd::kBackground, [this] { OnBackground(); });
     bind(cmd::kConsole, [this] { OnConsole(); });
     bind(cmd::kClearChat, [this] { OnClearChat(); });
@@ -497,6 +507,7 @@ void CWindowParts::UpdateGameCommands() {
     Action(cmd::kSaveGame)->setEnabled(alone);
     Action(cmd::kLoadGame)->setEnabled(alone);
     Action(cmd::kUndoMove)->setEnabled(m_game.CanUndo());
+    Action(cmd::kHint)->setEnabled(m_keys.HintAvailable(m_dieFace));
 }
 
 void CWindowParts::RefreshStatus() {
@@ -678,8 +689,14 @@ void CWindowParts::OnComputerStrength(int level) {
 void CWindowParts::SetStrength(int level) {
     for (int c = 0; c < kColours; ++c)
         m_game.SetComputerStrength(c, static_cast<Strength>(level));
-    Action(cmd::kStrengthStandard)->setChecked(level == static_cast<int>(Strength::kStandard));
-    Action(cmd::kStrengthStrong)->setChecked(level == static_cast<int>(Strength::kStrong));
+    for (const auto& [id, each] : kLevelCommands)
+        Action(id)->setChecked(level == static_cast<int>(each));
+}
+
+void CWindowParts::OnHint() {
+    QString note;
+    m_keys.Hint(m_dieFace, note);
+    ShowNote(note);
 }
 
 void CWindowParts::OnAgainstComputer() {

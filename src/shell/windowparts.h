@@ -170,8 +170,10 @@ public:
     void OnPlayerStats();
     // One person (red) against the computer on blue, yellow and green; remembered.
     void OnAgainstComputer();
-    // "Computerstärke": the level of every colour the computer plays on this copy, not saved.
+    // "Computerstärke": the level of every colour the computer plays on this copy; remembered.
     void OnComputerStrength(int level);
+    // "Tipp": the piece the best level would move is marked as chosen; the game stays as it is.
+    void OnHint();
     void OnBackground();
     void OnConsole();
     void OnClearChat();
