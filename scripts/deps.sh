@@ -17,6 +17,7 @@ sets[game]="
   qt6-svg-dev                    # the scalable application icon
   libavahi-client-dev pkg-config # servers on the local network
   qt6-translations-l10n          # German texts of standard buttons and keys
+  qt6-l10n-tools qt6-tools-dev   # lupdate and lrelease for the English translation
   fonts-dejavu-core              # the fonts that stand in for Verdana and Times New Roman
   libsystemd-dev                 # tavo-server and the web service tell systemd how they are doing
 "

@@ -84,7 +84,7 @@ private:
     void On(const msg::KickedBy& message);
     void On(const msg::Outdated& message);
     void On(const msg::ClientAddresses& message);
-    void SystemLine(std::string_view text);
+    void SystemLine(const QString& text);
     void ConnectionClosed();
     void RemoveRow(int colour);
     void ResetName(int colour);

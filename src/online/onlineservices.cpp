@@ -127,21 +127,21 @@ void COnlineServices::GuestbookCheckWorker() {
     Query query;
     for (int c = 0; c < 4; ++c)
         query.push_back({"name" + std::to_string(c), s.g_playerName[static_cast<std::size_t>(c)]});
-    m_fetcher.FetchService(BuildRequest(service::kGuestbookCheck, query),
-                           [this](bool ok, const QByteArray& answer) {
-                               if (!ok)
-                                   return;
-                               const auto flags = ReadGuestbookFlags(answer.toStdString());
-                               for (int i = 0; i < 4; ++i) {
-                                   if (!flags[static_cast<std::size_t>(i)])
-                                       continue;
-                                   if (i == kGreen)
-                                       m_chat.AppendLine("•Du hast eine neue Nachricht in deinem Gästebuch•",
-                                                         m_game.State().g_systemColour, true);
-                                   else if (m_tellSeat)
-                                       m_tellSeat(i);
-                               }
-                           });
+    m_fetcher.FetchService(
+        BuildRequest(service::kGuestbookCheck, query), [this](bool ok, const QByteArray& answer) {
+            if (!ok)
+                return;
+            const auto flags = ReadGuestbookFlags(answer.toStdString());
+            for (int i = 0; i < 4; ++i) {
+                if (!flags[static_cast<std::size_t>(i)])
+                    continue;
+                if (i == kGreen)
+                    m_chat.AppendLine(tr("•Du hast eine neue Nachricht in deinem Gästebuch•").toStdString(),
+                                      m_game.State().g_systemColour, true);
+                else if (m_tellSeat)
+                    m_tellSeat(i);
+            }
+        });
 }
 
 void COnlineServices::CheckSeat(int seat, net::CGameServer::SeatState expected,

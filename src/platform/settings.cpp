@@ -4,6 +4,7 @@
 #include "platform/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,7 +18,7 @@ const QStringList& KnownSettingKeys() {
         QLatin1String(kSoundDownloadPage), QLatin1String(kContactEmail),     QLatin1String(kCreditLine),
         QLatin1String(kServiceBase),       QLatin1String(kGuestbookPage),    QLatin1String(kDownloadPage),
         QLatin1String(kSupportEmail),      QLatin1String(kCaCertificate),    QLatin1String(kRequestTimeoutMs),
-        QLatin1String(kHostName),          QLatin1String(kConnectTimeoutMs),
+        QLatin1String(kHostName),          QLatin1String(kConnectTimeoutMs), QLatin1String(kLanguage),
     };
     return keys;
 }
@@ -29,7 +30,8 @@ QString CSettings::DefaultFile() {
 
 CSettings CSettings::Load(const QString& file) {
     CSettings settings;
-    QSettings ini(file.isEmpty() ? DefaultFile() : file, QSettings::IniFormat);
+    settings.m_file = file.isEmpty() ? DefaultFile() : file;
+    QSettings ini(settings.m_file, QSettings::IniFormat);
     for (const QString& key : ini.allKeys())
         settings.m_values[key] = ini.value(key).toString();
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -43,6 +45,28 @@ CSettings CSettings::Load(const QString& file) {
 QString CSettings::Value(const char* key) const {
     const auto found = m_values.find(QString::fromLatin1(key));
     return found == m_values.end() ? QString() : found->second.trimmed();
+}
+
+bool CSettings::Store(const char* key, const QString& value) {
+    const QString name = QString::fromLatin1(key);
+    if (m_file.isEmpty())
+        return false;
+    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    QSettings ini(m_file, QSettings::IniFormat);
+    if (value.isEmpty())
+        ini.remove(name);
+    else
+        ini.setValue(name, value);
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        return false;
+    m_values[name] = value;
+    return true;
+}
+
+bool CSettings::FromEnvironment(const char* key) const {
+    return QProcessEnvironment::systemEnvironment().contains(QStringLiteral("TAVO_") +
+                                                             QString::fromLatin1(key).toUpper());
 }
 
 QString ServiceNotSetText(const QString& feature) {
