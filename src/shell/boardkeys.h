@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 
+#include <QCoreApplication>
 #include <QRect>
 #include <QRegion>
 #include <QString>
@@ -18,6 +19,8 @@ class QPainter;
 namespace tavo {
 
 class CBoardKeys {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CBoardKeys)
+
 public:
     // `throwDie` presses a colour's die button, `click` clicks the board at a point, as the mouse does.
     CBoardKeys(CGame& game, std::function<void(int colour)> throwDie, std::function<void(Point)> click);

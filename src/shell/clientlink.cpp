@@ -53,14 +53,15 @@ void CClientLink::Disconnect() {
         m_attempt.Abandon();
         m_hooks.stopProgress();
         m_window.ClearConsole();
-        m_window.SetConsoleLine(0, "Verbindungsversuch abgebrochen.");
+        m_window.SetConsoleLine(0, tr("Verbindungsversuch abgebrochen.").toStdString());
         m_window.OnClientDisconnected();
         return;
     }
     m_client.reset(); // the server sees the connection close
     m_roster.Clear();
     m_window.ClearConsole();
-    m_window.AppendLine("Du hast das Spiel verlassen.", m_game.State().g_systemColour, true);
+    m_window.AppendLine(tr("Du hast das Spiel verlassen.").toStdString(), m_game.State().g_systemColour,
+                        true);
     m_game.LeaveNetwork();
     m_window.OnClientDisconnected();
 }
@@ -85,16 +86,16 @@ void CClientLink::OnConnectCommand() {
     dialog.m_infoPort = m_infoPort;
     dialog.SetLanBrowser(m_lanBrowser);
     if (m_settings.Value(setting::kServiceBase).isEmpty())
-        dialog.m_listUnavailable = ServiceNotSetText(QStringLiteral("Die Liste der öffentlichen Server")) +
-                                   QStringLiteral("\n\nMit einer Adresse, die Du kennst, kannst Du Dich "
-                                                  "trotzdem verbinden.");
+        dialog.m_listUnavailable = ServiceNotSetText(tr("Die Liste der öffentlichen Server")) +
+                                   tr("\n\nMit einer Adresse, die Du kennst, kannst Du Dich "
+                                      "trotzdem verbinden.");
     const int result = dialog.exec();
     if (result == CConnectDlg::kOpenPublicServer)
         return m_hooks.openPublicServer();
     if (result != QDialog::Accepted)
         return;
     m_window.ClearConsole();
-    m_window.SetConsoleLine(0, "Suche nach Server...bitte warten...");
+    m_window.SetConsoleLine(0, tr("Suche nach Server...bitte warten...").toStdString());
     m_window.SetConsoleLine(1, {});
     m_hooks.startProgress();
     m_hooks.repaintConsole();

@@ -5,14 +5,24 @@
 #include "common/version.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 namespace tavo {
+
+namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CommandLine)
+};
+
+} // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     QStringList arguments;
@@ -39,18 +49,17 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 QString UsageText() {
-    return QStringLiteral(
-               "Aufruf: tavo [OPTION]\n"
-               "TAVO, ein Wettrennen auf dem Brett für einen bis vier Spieler, auch im Netzwerk.\n"
-               "\n"
-               "  --data-dir          im eigenen Datenordner starten (%1),\n"
-               "                      der angelegt wird, wenn er fehlt\n"
-               "  --data-dir=ORDNER   in diesem Ordner starten\n"
-               "  --help              diese Hilfe zeigen\n"
-               "  --version           die Version zeigen\n"
-               "\n"
-               "Ohne Option ist das aktuelle Verzeichnis der Ordner für bg.bmp, tavo.dat und sounds.\n"
-               "Einstellungen stehen in ~/.config/tavo.conf.\n")
+    return Texts::tr("Aufruf: tavo [OPTION]\n"
+                     "TAVO, ein Wettrennen auf dem Brett für einen bis vier Spieler, auch im Netzwerk.\n"
+                     "\n"
+                     "  --data-dir          im eigenen Datenordner starten (%1),\n"
+                     "                      der angelegt wird, wenn er fehlt\n"
+                     "  --data-dir=ORDNER   in diesem Ordner starten\n"
+                     "  --help              diese Hilfe zeigen\n"
+                     "  --version           die Version zeigen\n"
+                     "\n"
+                     "Ohne Option ist das aktuelle Verzeichnis der Ordner für bg.bmp, tavo.dat und sounds.\n"
+                     "Einstellungen stehen in ~/.config/tavo.conf.\n")
         .arg(DefaultDataDir());
 }
 
@@ -66,7 +75,7 @@ QString DefaultDataDir() {
 bool EnterDataDir(const QString& dir, QString& error) {
     const QString path = dir.isEmpty() ? DefaultDataDir() : dir;
     if (!QDir().mkpath(path) || !QDir::setCurrent(path)) {
-        error = QStringLiteral("Der Datenordner %1 kann nicht angelegt oder geöffnet werden.").arg(path);
+        error = Texts::tr("Der Datenordner %1 kann nicht angelegt oder geöffnet werden.").arg(path);
         return false;
     }
     return true;
@@ -75,16 +84,14 @@ bool EnterDataDir(const QString& dir, QString& error) {
 namespace {
 
 bool g_guarding = false;
+QString g_noDisplay;
 QtMessageHandler g_previous = nullptr;
 std::vector<std::pair<QtMsgType, QString>> g_held;
 QMessageLogContext g_noContext;
 
 void Guard(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fputs(
-            qUtf8Printable(QStringLiteral("tavo: Keine grafische Anzeige erreichbar – TAVO braucht eine "
-                                          "X11- oder Wayland-Sitzung (DISPLAY oder WAYLAND_DISPLAY).\n")),
-            stderr);
+        std::fputs(qUtf8Printable(g_noDisplay), stderr);
         std::_Exit(1);
     }
     if (!g_guarding) {
@@ -97,7 +104,13 @@ void Guard(QtMsgType type, const QMessageLogContext& context, const QString& mes
 
 } // namespace
 
-void BeginDisplayGuard() {
+void BeginDisplayGuard(const QTranslator* translation) {
+    // No application yet, so no installed translation either: the one it will get.
+    const char* text = QT_TRANSLATE_NOOP(
+        "tavo::CommandLine", "tavo: Keine grafische Anzeige erreichbar – TAVO braucht eine X11- oder "
+                             "Wayland-Sitzung (DISPLAY oder WAYLAND_DISPLAY).\n");
+    const QString translated = translation ? translation->translate("tavo::CommandLine", text) : QString();
+    g_noDisplay = translated.isEmpty() ? QString::fromUtf8(text) : translated;
     g_guarding = true;
     g_previous = qInstallMessageHandler(Guard);
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QTranslator;
+
 #include <optional>
 
 namespace tavo {
@@ -27,9 +29,10 @@ QString DefaultDataDir();
 // possible.
 bool EnterDataDir(const QString& dir, QString& error);
 
-// Without a display the toolkit aborts with a page of messages; this says so in one line and exits
-// with status 1 instead. Guards the construction of the application object only.
-void BeginDisplayGuard();
+// Without a display the toolkit aborts with a page of messages; this says so in one line (in the
+// translation's language, when one is given) and exits with status 1 instead. Guards the construction
+// of the application object only.
+void BeginDisplayGuard(const QTranslator* translation = nullptr);
 void EndDisplayGuard();
 
 } // namespace tavo

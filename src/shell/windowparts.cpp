@@ -6,6 +6,7 @@
 
 #include "common/commandids.h"
 #include "game/imageids.h"
+#include "game/texts.h"
 #include "lobby/aboutdialog.h"
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
@@ -128,6 +130,7 @@ CWindowParts::CWindowParts(QMainWindow& window, IUserInterface& ui, CSettings se
     m_connect->SetGamePort(net::kGamePort);
     BuildControls();
     BuildMenu();
+    TickLanguage();
     m_chatCommands = std::make_unique<CChatCommands>(
         m_game, *m_admin, *m_online, *m_chat, *m_chatInput, m_ui, m_settings, &m_window,
         CChatCommands::Hooks{[this](const QString& address) { ConnectToServer(address); },
@@ -288,6 +291,8 @@ void CWindowParts::BindCommands() {
     bind(cmd::kStrengthStandard, [this] { OnComputerStrength(static_cast<int>(Strength::kStandard)); });
     bind(cmd::kStrengthStrong, [this] { OnComputerStrength(static_cast<int>(Strength::kStrong)); });
     bind(cmd::kBackground, [this] { OnBackground(); });
+    for (int id : {cmd::kLanguageDesktop, cmd::kLanguageGerman, cmd::kLanguageEnglish})
+        bind(id, [this, id] { OnLanguage(id); });
     bind(cmd::kConsole, [this] { OnConsole(); });
     bind(cmd::kClearChat, [this] { OnClearChat(); });
     bind(cmd::kSoundsOn, [this] { OnSoundsOn(); });
@@ -465,6 +470,34 @@ void CWindowParts::OnBackground() {
         m_area->update();
 }
 
+void CWindowParts::OnLanguage(int command) {
+    const QString code = command == cmd::kLanguageGerman    ? QStringLiteral("de")
+                         : command == cmd::kLanguageEnglish ? QStringLiteral("en")
+                                                            : QString();
+    if (!m_settings.Store(setting::kLanguage, code))
+        m_ui.Notify(&m_window, WindowErrorCaption(),
+                    tr("Die Sprache konnte nicht in %1 gespeichert werden; sie gilt bis zum Ende des Spiels.")
+                        .arg(QDir::toNativeSeparators(m_settings.File())),
+                    MsgIcon::Exclamation);
+    TickLanguage();
+    if (m_translations)
+        m_translations->Apply(ChooseLanguage(code, QLocale::system().uiLanguages()));
+}
+
+void CWindowParts::TickLanguage() {
+    const QString code = m_settings.Value(setting::kLanguage);
+    Action(cmd::kLanguageGerman)->setChecked(code == QLatin1String("de"));
+    Action(cmd::kLanguageEnglish)->setChecked(code == QLatin1String("en"));
+    Action(cmd::kLanguageDesktop)->setChecked(code != QLatin1String("de") && code != QLatin1String("en"));
+}
+
+void CWindowParts::Retranslate() {
+    RetranslateMenuBar(m_window);
+    // A note in the language before would stand beside a line in the new one.
+    m_status.SetNote({});
+    RefreshStatus();
+}
+
 void CWindowParts::ReloadBackground() {
     m_background.Reload(OuterSize());
     m_area->update();
@@ -512,6 +545,11 @@ void CWindowParts::SetDieFace(int colour, int icon) {
 void CWindowParts::AppendLine(std::string_view text, Rgb colour, bool newLine) {
     m_chat->AppendLine(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), ToQColor(colour),
                        newLine);
+}
+
+void CWindowParts::AppendText(std::string_view text, Rgb colour, bool newLine) {
+    m_chat->AppendLine(QCoreApplication::translate(kRulesTextContext, std::string(text).c_str()),
+                       ToQColor(colour), newLine);
 }
 
 // --- network play -------------------------------------------------------------------------------
@@ -566,7 +604,7 @@ void CWindowParts::OnUpdateCheck() {
 // --- commands -----------------------------------------------------------------------------------
 
 void CWindowParts::OnGameNew() {
-    m_ui.Ask(&m_window, kCaption, QStringLiteral("Aktuelles Spiel wirklich beenden?"), MsgIcon::Question,
+    m_ui.Ask(&m_window, WindowCaption(), tr("Aktuelles Spiel wirklich beenden?"), MsgIcon::Question,
              [this](MsgAnswer answer) {
                  if (answer == MsgAnswer::Yes)
                      m_game.OnGameNewConfirmed();
@@ -602,9 +640,9 @@ void CWindowParts::OnPlayerStats() {
         } else if (anyClientPlays || !s.g_publicGame) {
             m_game.SetHostBreak(true);
         } else {
-            m_ui.Notify(&m_window, QStringLiteral("TAVO [KI]"),
-                        QStringLiteral("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
-                                       "fahren zu lassen."),
+            m_ui.Notify(&m_window, tr("TAVO [KI]"),
+                        tr("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
+                           "fahren zu lassen."),
                         MsgIcon::Exclamation);
             m_game.SetComputer(kGreen, false);
         }
@@ -638,9 +676,9 @@ void CWindowParts::OnShoutCommand(int command) {
     if (!shout)
         return;
     if (!m_soundsOn)
-        m_ui.Notify(&m_window, QStringLiteral("TAVO [Sounds]"),
-                    QStringLiteral("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds "
-                                   "aktiviert anklicken)"),
+        m_ui.Notify(&m_window, tr("TAVO [Sounds]"),
+                    tr("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds "
+                       "aktiviert anklicken)"),
                     MsgIcon::Exclamation);
     SendShout(shout->number);
 }
@@ -673,7 +711,8 @@ void CWindowParts::PlayShout(int number, int colour) {
     if (!shout)
         return;
     if (colour >= 0 && colour < kColours)
-        m_chat->AppendLine(QString::fromUtf8(shout->chatText), ToQColor(s.g_systemColour), false);
+        m_chat->AppendLine(QCoreApplication::translate("tavo::Shouts", shout->chatText),
+                           ToQColor(s.g_systemColour), false);
     if (!m_soundsOn)
         return;
     const QString folder = ShoutFolder(m_startDir, m_soundFolders);
@@ -681,13 +720,14 @@ void CWindowParts::PlayShout(int number, int colour) {
     if (m_ui.PlaySound(QDir::toNativeSeparators(QDir(folder).filePath(file))) != SoundResult::FileMissing)
         return;
     const QString question =
-        QStringLiteral("Die Sounddatei(en) wurde(n) nicht im Ordner\n\n") + folder +
-        QStringLiteral("\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");
+        tr("Die Sounddatei(en) wurde(n) nicht im Ordner\n\n%1\n\ngefunden. Möchtest Du jetzt "
+           "die TAVO-Sounds (263kB) herunterladen?")
+            .arg(folder);
     // Asked at most once at a time: a shout from the network while the box is open finds it there.
     if (m_askingForSounds)
         return;
     m_askingForSounds = true;
-    m_ui.Ask(&m_window, QStringLiteral("TAVO [Sound Download]"), question, MsgIcon::Question,
+    m_ui.Ask(&m_window, tr("TAVO [Sound Download]"), question, MsgIcon::Question,
              [this](MsgAnswer answer) { OnSoundDownloadAnswer(answer); });
 }
 
@@ -700,11 +740,10 @@ void CWindowParts::OnSoundDownloadAnswer(MsgAnswer answer) {
     }
     const QString address = m_settings.Value(setting::kSoundDownloadPage);
     if (address.isEmpty())
-        m_ui.Notify(
-            &m_window, QStringLiteral("TAVO [Sound Download]"),
-            QStringLiteral("Für den Download der Sounds ist keine Adresse eingestellt (%1 in tavo.conf).")
-                .arg(QLatin1String(setting::kSoundDownloadPage)),
-            MsgIcon::Exclamation);
+        m_ui.Notify(&m_window, tr("TAVO [Sound Download]"),
+                    tr("Für den Download der Sounds ist keine Adresse eingestellt (%1 in tavo.conf).")
+                        .arg(QLatin1String(setting::kSoundDownloadPage)),
+                    MsgIcon::Exclamation);
     else
         m_ui.OpenUrl(QUrl(address));
 }
@@ -731,7 +770,7 @@ void CWindowParts::ShowRules() {
 void CWindowParts::Leave() {
     if (m_leaving)
         return;
-    m_ui.Ask(&m_window, kCaption, QStringLiteral("Spiel wirklich verlasssen?"), MsgIcon::Question,
+    m_ui.Ask(&m_window, WindowCaption(), tr("Spiel wirklich verlasssen?"), MsgIcon::Question,
              [this](MsgAnswer answer) {
                  if (answer == MsgAnswer::Yes)
                      LeaveConfirmed();
@@ -753,7 +792,7 @@ void CWindowParts::LeaveConfirmed() {
     if (!listed)
         return closeNow();
     ClearConsole();
-    SetConsoleLine(0, "Server wird geschlossen. Bitte warten...");
+    SetConsoleLine(0, tr("Server wird geschlossen. Bitte warten...").toStdString());
     // Nothing more to do here while the listing goes; the window closes when it has.
     m_window.centralWidget()->setEnabled(false);
     m_window.menuBar()->setEnabled(false);

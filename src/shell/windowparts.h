@@ -13,6 +13,7 @@
 #include "net/server.h"
 #include "online/fetch.h"
 #include "online/onlineservices.h"
+#include "platform/language.h"
 #include "platform/settings.h"
 #include "platform/userinterface.h"
 #include "shell/background.h"
@@ -31,6 +32,7 @@
 #include "shell/packetroute.h"
 #include "shell/serveradmin.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QObject>
 #include <QPixmap>
@@ -64,6 +66,8 @@ class IUserInterface;
 // Owns the game; shows what the rules cause, and hands the game's events on to the network layer once
 // one is attached. Each part's commands are bound where the part is made.
 class CWindowParts : public QObject, public IGameEffects, public net::INetWindow {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CWindowParts)
+
 public:
     static constexpr int kStartWidth = 850;
     static constexpr int kHeight = 470;
@@ -110,6 +114,11 @@ public:
         m_admin->SetAnnouncer(announcer);
         m_link->SetLanBrowser(browser);
     }
+    // "Einstellungen > Sprache" installs its language here; without, it only stores the choice.
+    void SetTranslations(CTranslations* translations) { m_translations = translations; }
+    // Every text of the window again, in the language now installed.
+    void Retranslate();
+
     // Ports and address the menu's server opens with; the game's own ports unless a test says else.
     void SetServerOptions(net::ServerOptions options) { m_admin->SetOptions(std::move(options)); }
 
@@ -154,6 +163,9 @@ public:
     // "Computerstärke": the level of every colour the computer plays on this copy, not saved.
     void OnComputerStrength(int level);
     void OnBackground();
+    // "Sprache": the desktop's language (command kLanguageDesktop), German or English, stored in the
+    // settings file and shown at once.
+    void OnLanguage(int command);
     void OnConsole();
     void OnClearChat();
     void OnSoundsOn();
@@ -173,6 +185,7 @@ public:
     void RedrawBoard() override;
     void SetDieFace(int colour, int icon) override;
     void AppendLine(std::string_view text, Rgb colour, bool newLine) override;
+    void AppendText(std::string_view text, Rgb colour, bool newLine) override;
     void OnGameEvent(const GameEvent& event) override { m_packets.OnGameEvent(event); }
     void RestartComputerTimer(unsigned intervalMs) override;
     void StopComputerTimer() override;
@@ -207,10 +220,6 @@ public:
     // The player list's rows, which the list widget draws.
     const net::CRoster& Roster() const { return m_roster; }
 
-    // Caption of message boxes: string 1, or string 2 for errors.
-    static inline const QString kCaption = kWindowCaption;
-    static inline const QString kErrorCaption = kWindowErrorCaption;
-
     // The window's own events.
     void CloseRequested(QCloseEvent* event);
     void Resized();
@@ -234,10 +243,12 @@ private:
     void OnSoundDownloadAnswer(MsgAnswer answer);
     void ScheduleStatus();
     void ShowNote(const QString& note);
+    void TickLanguage();
 
     QMainWindow& m_window;
     IUserInterface& m_ui;
     CSettings m_settings;
+    CTranslations* m_translations = nullptr;
     CNoticeBoxes m_boxes;
     QString m_startDir;
     QStringList m_soundFolders;
