@@ -604,6 +604,101 @@ Open the TAVO home page?</translation>
     </message>
 </context>
 <context>
+    <name>tavo::COnlineServiceDlg</name>
+    <message>
+        <source>Online-Dienst</source>
+        <translation>Online service</translation>
+    </message>
+    <message>
+        <source>Der Web-Dienst führt die Liste der öffentlichen Server, meldet Nicknamen an, zählt die Punkte, hält die Gästebücher und kennt die neueste Version. Private Server und Server im lokalen Netzwerk brauchen ihn nicht.</source>
+        <translation>The web service keeps the list of public servers, logs nicknames in, counts the points, holds the guestbooks and knows the newest version. Private servers and servers on the local network do not need it.</translation>
+    </message>
+    <message>
+        <source>&amp;Adresse des Web-Dienstes (https://..., endet mit /):</source>
+        <translation>&amp;Address of the web service (https://..., ending in /):</translation>
+    </message>
+    <message>
+        <source>&amp;Zertifikat seiner Zertifizierungsstelle (PEM), nur für einen selbst betriebenen Dienst:</source>
+        <translation>C&amp;ertificate of its authority (PEM), only for a service you run yourself:</translation>
+    </message>
+    <message>
+        <source>&amp;Durchsuchen...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>Ergebnis der Prüfung</source>
+        <translation>Result of the check</translation>
+    </message>
+    <message>
+        <source>&amp;Prüfen</source>
+        <translation>&amp;Check</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1 gibt hier schon etwas vor: Gespeichertes gilt bis zum Ende des Spiels, beim nächsten Start wieder die Umgebungsvariable.</source>
+        <translation>%1 already sets this: what you save holds until the game ends; at the next start the environment variable holds again.</translation>
+    </message>
+    <message>
+        <source>Zertifikate (*.pem *.crt);;Alle Dateien (*)</source>
+        <translation>Certificates (*.pem *.crt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Die Adresse muss mit https:// beginnen und einen Rechner nennen, etwa https://tavo.example.org:8443/.</source>
+        <translation>The address must begin with https:// and name a host, such as https://tavo.example.org:8443/.</translation>
+    </message>
+    <message>
+        <source>In %1 steht kein Zertifikat im PEM-Format.</source>
+        <translation>%1 holds no certificate in PEM format.</translation>
+    </message>
+    <message>
+        <source>Ohne Adresse bleiben die Online-Dienste aus: keine öffentlichen Server, keine Anmeldung mit Nickname, kein Update-Check.</source>
+        <translation>Without an address the online services stay off: no public servers, no login with a nickname, no update check.</translation>
+    </message>
+    <message>
+        <source>Frage %1 nach der neuesten Version...</source>
+        <translation>Asking %1 for the newest version...</translation>
+    </message>
+    <message>
+        <source>%1 antwortet nicht. Stimmen die Adresse und, für einen selbst betriebenen Dienst, das Zertifikat?</source>
+        <translation>%1 does not answer. Are the address and, for a service you run yourself, the certificate right?</translation>
+    </message>
+    <message>
+        <source>Unter %1 antwortet kein TAVO-Dienst: Er nennt keine Version.</source>
+        <translation>No TAVO service answers at %1: it names no version.</translation>
+    </message>
+    <message>
+        <source>Der Dienst antwortet. Die neueste Version ist %1.</source>
+        <translation>The service answers. The newest version is %1.</translation>
+    </message>
+    <message>
+        <source>Der Dienst antwortet. Diese Version ist die neueste.</source>
+        <translation>The service answers. This version is the newest.</translation>
+    </message>
+    <message>
+        <source>TAVO [Online-Dienst]</source>
+        <translation>TAVO [Online service]</translation>
+    </message>
+    <message>
+        <source>
+
+Trotzdem speichern?</source>
+        <translation>
+
+Save it all the same?</translation>
+    </message>
+    <message>
+        <source>Die Einstellung konnte nicht in %1 gespeichert werden; sie gilt bis zum Ende des Spiels.</source>
+        <translation>The setting could not be saved in %1; it holds until the game ends.</translation>
+    </message>
+</context>
+<context>
     <name>tavo::CRulesDlg</name>
     <message>
         <source>&lt;h2&gt;Spielregeln&lt;/h2&gt;
@@ -833,6 +928,17 @@ Please e-mail: %1</translation>
     <message>
         <source>Der Server wurde geschlossen.</source>
         <translation>The server has been closed.</translation>
+    </message>
+</context>
+<context>
+    <name>tavo::CSettings</name>
+    <message>
+        <source>%1 braucht die Adresse des Web-Dienstes, und die ist nicht eingestellt.
+
+Sie wird unter „Einstellungen &gt; Online-Dienst...“ eingestellt.</source>
+        <translation>%1 needs the address of the web service, and none is set.
+
+Set it under &quot;Settings &gt; Online service...&quot;.</translation>
     </message>
 </context>
 <context>
@@ -1399,6 +1505,10 @@ Please mind upper and lower case!</translation>
     <message>
         <source>Hil&amp;fe</source>
         <translation>He&amp;lp</translation>
+    </message>
+    <message>
+        <source>Online-Dienst...</source>
+        <translation>Online service...</translation>
     </message>
 </context>
 <context>

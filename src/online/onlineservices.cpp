@@ -27,8 +27,7 @@ std::string Script(std::string_view name) {
 COnlineServices::COnlineServices(CGame& game, net::IChatView& chat, IOnlineNotices& notices,
                                  CFetcher& fetcher, const CSettings& settings, QObject* parent)
     : QObject(parent), m_game(game), m_chat(chat), m_notices(notices), m_fetcher(fetcher),
-      m_guestbookPage(settings.Value(setting::kGuestbookPage)),
-      m_serviceSet(!settings.Value(setting::kServiceBase).isEmpty()) {
+      m_guestbookPage(settings.Value(setting::kGuestbookPage)) {
     m_tellSeat = [this](int seat) {
         if (m_server)
             m_server->SendGuestbookNotice(seat);
@@ -67,7 +66,7 @@ void COnlineServices::StartUpdateCheck() {
 
 void COnlineServices::VersionCheckWorker() {
     // Nothing to reach: say what is missing instead of blaming the connection.
-    if (!m_serviceSet)
+    if (!m_fetcher.HasServiceBase())
         return m_notices.OnUpdateCheckWithoutService();
     m_fetcher.FetchService(Script(service::kVersion), [this](bool ok, const QByteArray& answer) {
         m_notices.OnVersionAnswer(ReadVersion(ok ? answer.toStdString() : std::string()));

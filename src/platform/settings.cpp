@@ -3,6 +3,7 @@
 // Reading the settings from tavo.conf and the environment.
 #include "platform/settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
@@ -70,10 +71,11 @@ bool CSettings::FromEnvironment(const char* key) const {
 }
 
 QString ServiceNotSetText(const QString& feature) {
-    return QStringLiteral("%1 braucht die Adresse des Web-Dienstes, und die ist nicht eingestellt.\n\n"
-                          "Sie gehört als %2 in ~/.config/tavo.conf (oder in die Umgebungsvariable TAVO_%3).")
-        .arg(feature, QLatin1String(setting::kServiceBase),
-             QString::fromLatin1(setting::kServiceBase).toUpper());
+    return QCoreApplication::translate(
+               "tavo::CSettings",
+               "%1 braucht die Adresse des Web-Dienstes, und die ist nicht eingestellt.\n\n"
+               "Sie wird unter „Einstellungen > Online-Dienst...“ eingestellt.")
+        .arg(feature);
 }
 
 } // namespace tavo

@@ -64,8 +64,8 @@ private:
     QString m_file;
 };
 
-// For a feature whose web service address is not set: names the setting, in place of the message
-// that blames the internet connection.
+// For a feature whose web service address is not set: names the menu that sets it, in place of the
+// message that blames the internet connection.
 QString ServiceNotSetText(const QString& feature);
 
 } // namespace tavo

@@ -29,6 +29,7 @@ const std::array kCommands{
     C{cmd::kLanguageDesktop, "Einstellungen/Sprache", QT_TRANSLATE_NOOP("tavo::Menu", "Wie der Desktop"), "", C::kCheckable | C::kTicked},
     C{cmd::kLanguageGerman, "Einstellungen/Sprache", QT_TRANSLATE_NOOP("tavo::Menu", "Deutsch"), "", C::kCheckable},
     C{cmd::kLanguageEnglish, "Einstellungen/Sprache", QT_TRANSLATE_NOOP("tavo::Menu", "English"), "", C::kCheckable},
+    C{cmd::kOnlineService, "Einstellungen", QT_TRANSLATE_NOOP("tavo::Menu", "Online-Dienst..."), "", C::kNone},
     C{0, "Einstellungen", nullptr, nullptr, C::kNone},
     C{cmd::kConsole, "Einstellungen", QT_TRANSLATE_NOOP("tavo::Menu", "Netzwerkkonsole"), "Alt+K", C::kCheckable | C::kTicked},
 

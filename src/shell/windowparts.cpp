@@ -8,6 +8,7 @@
 #include "game/imageids.h"
 #include "game/texts.h"
 #include "lobby/aboutdialog.h"
+#include "lobby/servicedialog.h"
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
 #include "resources/resourceids.h"
@@ -293,6 +294,7 @@ void CWindowParts::BindCommands() {
     bind(cmd::kBackground, [this] { OnBackground(); });
     for (int id : {cmd::kLanguageDesktop, cmd::kLanguageGerman, cmd::kLanguageEnglish})
         bind(id, [this, id] { OnLanguage(id); });
+    bind(cmd::kOnlineService, [this] { OnOnlineService(); });
     bind(cmd::kConsole, [this] { OnConsole(); });
     bind(cmd::kClearChat, [this] { OnClearChat(); });
     bind(cmd::kSoundsOn, [this] { OnSoundsOn(); });
@@ -482,6 +484,12 @@ void CWindowParts::OnLanguage(int command) {
     TickLanguage();
     if (m_translations)
         m_translations->Apply(ChooseLanguage(code, QLocale::system().uiLanguages()));
+}
+
+void CWindowParts::OnOnlineService() {
+    COnlineServiceDlg dialog(m_ui, m_settings, &m_window);
+    if (dialog.exec() == QDialog::Accepted)
+        m_fetcher->Configure(m_settings);
 }
 
 void CWindowParts::TickLanguage() {

@@ -166,6 +166,9 @@ public:
     // "Sprache": the desktop's language (command kLanguageDesktop), German or English, stored in the
     // settings file and shown at once.
     void OnLanguage(int command);
+    // "Online-Dienst...": the web service's address and authority, checked and stored; the requests
+    // from then on go there.
+    void OnOnlineService();
     void OnConsole();
     void OnClearChat();
     void OnSoundsOn();

@@ -152,6 +152,7 @@ void TestMainWindow::menuAndKeys() {
         "Einstellungen/Sprache/Wie der Desktop (ticked)",
         "Einstellungen/Sprache/Deutsch",
         "Einstellungen/Sprache/English",
+        "Einstellungen/Online-Dienst...",
         "Einstellungen/-",
         "Einstellungen/Netzwerkkonsole\tAlt+K (ticked)",
         "Netzwerk/Server öffnen [privat]\tAlt+O",
