@@ -34,6 +34,8 @@ sets[test]="
   postgresql libqt6sql6-psql     # the web service on PostgreSQL, with a cluster its tests start
   chromium                       # the web service's forms in a real browser, in its tests
   iproute2 dbus-daemon dbus-bin avahi-daemon avahi-utils   # a local network of namespaces, in its tests
+  qt6-base-private-dev           # the accessibility tests switch Qt's accessibility on, as Qt's own do
+  at-spi2-core python3-pyatspi   # the status line read out through AT-SPI, in its test
 "
 sets[package]="
   $webservice

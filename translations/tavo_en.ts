@@ -2,6 +2,93 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="de_DE">
 <context>
+    <name>tavo::BoardAccess</name>
+    <message>
+        <source>Spielbrett</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>Leertaste würfelt; 1 bis 4, oder die Pfeiltasten und Eingabe, ziehen eine Figur; Tab führt zur Chat-Eingabe.</source>
+        <translation>Space throws; 1 to 4, or the arrow keys and Return, move a piece; Tab leads to the chat input.</translation>
+    </message>
+    <message>
+        <source>leer</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>%1, im Ziel</source>
+        <translation>%1, home</translation>
+    </message>
+    <message>
+        <source>%1, Figur %2</source>
+        <translation>%1, piece %2</translation>
+    </message>
+    <message>
+        <source>Haus von %1, Platz %2</source>
+        <translation>House of %1, place %2</translation>
+    </message>
+    <message>
+        <source>Ziel von %1, Feld %2</source>
+        <translation>Goal of %1, field %2</translation>
+    </message>
+    <message>
+        <source>Feld %1, Startfeld von %2</source>
+        <translation>Field %1, start field of %2</translation>
+    </message>
+    <message>
+        <source>Feld %1</source>
+        <translation>Field %1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>, zieht nach %1</source>
+        <translation>, moves to %1</translation>
+    </message>
+    <message>
+        <source>, schlägt %1</source>
+        <translation>, captures %1</translation>
+    </message>
+    <message>
+        <source>am Zug</source>
+        <translation>to move</translation>
+    </message>
+    <message>
+        <source>hat eine %1 gewürfelt</source>
+        <translation>threw a %1</translation>
+    </message>
+    <message>
+        <source>zuletzt eine %1</source>
+        <translation>last threw a %1</translation>
+    </message>
+    <message>
+        <source>wartet</source>
+        <translation>waiting</translation>
+    </message>
+    <message>
+        <source>Computer, %1</source>
+        <translation>computer, %1</translation>
+    </message>
+    <message>
+        <source>Rot würfeln</source>
+        <translation>Throw for red</translation>
+    </message>
+    <message>
+        <source>Blau würfeln</source>
+        <translation>Throw for blue</translation>
+    </message>
+    <message>
+        <source>Gelb würfeln</source>
+        <translation>Throw for yellow</translation>
+    </message>
+    <message>
+        <source>Grün würfeln</source>
+        <translation>Throw for green</translation>
+    </message>
+</context>
+<context>
     <name>tavo::CAboutDlg</name>
     <message>
         <source>Hilfe/Info</source>
@@ -302,6 +389,14 @@ Would you like to start a server yourself?</translation>
     <message>
         <source>Ein Kennwort muss mindestens 4 Zeichen lang sein.</source>
         <translation>A password must be at least 4 characters long.</translation>
+    </message>
+    <message>
+        <source>Serverliste</source>
+        <translation>Server list</translation>
+    </message>
+    <message>
+        <source>Lokales Netzwerk</source>
+        <translation>Local network</translation>
     </message>
 </context>
 <context>
@@ -780,28 +875,6 @@ house.&lt;/li&gt;
 nothing.&lt;/p&gt;</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Tastatur&lt;/h3&gt;
-&lt;ul&gt;
-&lt;li&gt;&lt;b&gt;Leertaste&lt;/b&gt; oder &lt;b&gt;Eingabe&lt;/b&gt;: würfeln (für die Farbe, die am Zug ist; zu Beginn für
-Rot).&lt;/li&gt;
-&lt;li&gt;&lt;b&gt;1&lt;/b&gt; bis &lt;b&gt;4&lt;/b&gt;: die Figur mit dieser Nummer ziehen – die Nummern stehen an den Figuren,
-sobald eine gewählt werden muss.&lt;/li&gt;
-&lt;li&gt;&lt;b&gt;Pfeiltasten&lt;/b&gt; wählen eine der Figuren, die ziehen dürfen, &lt;b&gt;Eingabe&lt;/b&gt; zieht sie.&lt;/li&gt;
-&lt;li&gt;&lt;b&gt;Tab&lt;/b&gt; wechselt zwischen Brett und Chat-Eingabe, &lt;b&gt;F10&lt;/b&gt; öffnet das Menü, &lt;b&gt;F1&lt;/b&gt;
-diese Seite. Die Tasten der Menübefehle stehen im Menü.&lt;/li&gt;
-&lt;/ul&gt;</source>
-        <translation>&lt;h3&gt;Keyboard&lt;/h3&gt;
-&lt;ul&gt;
-&lt;li&gt;&lt;b&gt;Space&lt;/b&gt; or &lt;b&gt;Return&lt;/b&gt;: throw (for the colour whose turn it is; at the start for
-red).&lt;/li&gt;
-&lt;li&gt;&lt;b&gt;1&lt;/b&gt; to &lt;b&gt;4&lt;/b&gt;: move the piece with this number – the numbers stand beside the pieces
-as soon as one must be chosen.&lt;/li&gt;
-&lt;li&gt;The &lt;b&gt;arrow keys&lt;/b&gt; choose one of the pieces that may move, &lt;b&gt;Return&lt;/b&gt; moves it.&lt;/li&gt;
-&lt;li&gt;&lt;b&gt;Tab&lt;/b&gt; goes between the board and the chat input, &lt;b&gt;F10&lt;/b&gt; opens the menu, &lt;b&gt;F1&lt;/b&gt;
-this page. The keys of the menu commands are shown in the menu.&lt;/li&gt;
-&lt;/ul&gt;</translation>
-    </message>
-    <message>
         <source>&lt;h3&gt;Der Computer&lt;/h3&gt;
 &lt;p&gt;Unter „Einstellungen &amp;gt; Spieler/Statistik...“ (oder mit einem Klick auf die Mitte des Bretts)
 lässt sich für jede Farbe wählen, ob der Computer sie spielt, und wie schnell er zieht: die Zeit
@@ -877,6 +950,34 @@ yellow)&lt;/td&gt;&lt;/tr&gt;
     <message>
         <source>Schließen</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Tastatur&lt;/h3&gt;
+&lt;ul&gt;
+&lt;li&gt;&lt;b&gt;Leertaste&lt;/b&gt; oder &lt;b&gt;Eingabe&lt;/b&gt;: würfeln (für die Farbe, die am Zug ist; zu Beginn für
+Rot).&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;1&lt;/b&gt; bis &lt;b&gt;4&lt;/b&gt;: die Figur mit dieser Nummer ziehen – die Nummern stehen an den Figuren,
+sobald eine gewählt werden muss.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Pfeiltasten&lt;/b&gt; wählen eine der Figuren, die ziehen dürfen, &lt;b&gt;Eingabe&lt;/b&gt; zieht sie.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Tab&lt;/b&gt; wechselt zwischen Brett und Chat-Eingabe, &lt;b&gt;F10&lt;/b&gt; öffnet das Menü, &lt;b&gt;F1&lt;/b&gt;
+diese Seite. Die Tasten der Menübefehle stehen im Menü.&lt;/li&gt;
+&lt;li&gt;Mit einem Bildschirmleser: Die Zeile unter dem Brett wird bei jeder Änderung vorgelesen, jedes
+Feld des Bretts sagt, was auf ihm steht, und wohin eine Figur zieht, und die Figur, die die
+Pfeiltasten wählen, bekommt den Fokus.&lt;/li&gt;
+&lt;/ul&gt;</source>
+        <translation>&lt;h3&gt;Keyboard&lt;/h3&gt;
+&lt;ul&gt;
+&lt;li&gt;&lt;b&gt;Space&lt;/b&gt; or &lt;b&gt;Return&lt;/b&gt;: throw (for the colour whose turn it is; at the start for
+red).&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;1&lt;/b&gt; to &lt;b&gt;4&lt;/b&gt;: move the piece with this number – the numbers stand beside the pieces
+as soon as one must be chosen.&lt;/li&gt;
+&lt;li&gt;The &lt;b&gt;arrow keys&lt;/b&gt; choose one of the pieces that may move, &lt;b&gt;Return&lt;/b&gt; moves it.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;Tab&lt;/b&gt; goes between the board and the chat input, &lt;b&gt;F10&lt;/b&gt; opens the menu, &lt;b&gt;F1&lt;/b&gt;
+this page. The keys of the menu commands are shown in the menu.&lt;/li&gt;
+&lt;li&gt;With a screen reader: the line under the board is read out whenever it changes, every field of
+the board says what stands on it and where a piece would go, and the piece the arrow keys choose
+gets the focus.&lt;/li&gt;
+&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
@@ -995,6 +1096,10 @@ Set it under &quot;Settings &gt; Online service...&quot;.</translation>
         <source>Die Computergeschwindigkeit muß zwischen 1 und 60000 ms / Zug liegen!</source>
         <translation>The computer speed must be between 1 and 60000 ms / move!</translation>
     </message>
+    <message>
+        <source>Computergeschwindigkeit in ms pro Zug</source>
+        <translation>Computer speed in ms per move</translation>
+    </message>
 </context>
 <context>
     <name>tavo::CWindowParts</name>
@@ -1051,6 +1156,22 @@ Would you like to download the TAVO sounds (263kB) now?</translation>
     <message>
         <source>Server wird geschlossen. Bitte warten...</source>
         <translation>Closing the server. Please wait...</translation>
+    </message>
+    <message>
+        <source>Netzwerkkonsole</source>
+        <translation>Network console</translation>
+    </message>
+    <message>
+        <source>Spielerliste</source>
+        <translation>Player list</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Chat-Eingabe</source>
+        <translation>Chat input</translation>
     </message>
 </context>
 <context>

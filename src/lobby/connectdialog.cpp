@@ -51,11 +51,15 @@ CConnectDlg::~CConnectDlg() {
 
 void CConnectDlg::BuildControls() {
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(tr("Server-Adresse (IP oder Domain):"), this), 0, 0, 1, 3);
+    auto* addressLabel = new QLabel(tr("Server-Adresse (IP oder Domain):"), this);
+    grid->addWidget(addressLabel, 0, 0, 1, 3);
     m_addressBox = new QComboBox(this);
+    // A screen reader names the fields by their labels.
+    addressLabel->setBuddy(m_addressBox);
     m_addressBox->setObjectName(QString::number(lobby::kAddressBox));
     m_addressBox->setEditable(true);
     m_addressBox->lineEdit()->setMaxLength(99);
+    m_addressBox->lineEdit()->setAccessibleName(addressLabel->text());
     grid->addWidget(m_addressBox, 1, 0, 1, 2);
     m_delete = new QPushButton(tr("Löschen"), this);
     m_delete->setObjectName(QString::number(lobby::kDeleteAddress));
@@ -67,7 +71,8 @@ void CConnectDlg::BuildControls() {
     });
     grid->addWidget(m_delete, 1, 2);
 
-    grid->addWidget(new QLabel(tr("Serverliste:"), this), 2, 0);
+    auto* listLabel = new QLabel(tr("Serverliste:"), this);
+    grid->addWidget(listLabel, 2, 0);
     m_progress = new QLabel(QStringLiteral("..."), this);
     m_progress->setObjectName(QString::number(lobby::kListProgress));
     grid->addWidget(m_progress, 2, 1);
@@ -78,6 +83,8 @@ void CConnectDlg::BuildControls() {
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QString::number(lobby::kServerList));
+    listLabel->setBuddy(m_list);
+    m_list->setAccessibleName(tr("Serverliste"));
     m_list->setRootIsDecorated(false);
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({tr("Name"), tr("Spieler")});
@@ -103,6 +110,8 @@ void CConnectDlg::BuildControls() {
     grid->addWidget(m_lanState, 4, 1, 1, 2);
     m_lan = new CLanList([this] { return ProbeLimitMs(); }, this);
     m_lan->setObjectName(QStringLiteral("lanList"));
+    lanLabel->setBuddy(m_lan);
+    m_lan->setAccessibleName(tr("Lokales Netzwerk"));
     m_lan->setMinimumSize(390, 80);
     connect(m_lan, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { m_addressBox->setEditText(CLanList::Address(item)); });
@@ -160,6 +169,8 @@ void CConnectDlg::BuildControls() {
     m_passwordEdit->setObjectName(QString::number(lobby::kPasswordField));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setMaxLength(20);
+    nickLabel->setBuddy(m_nickEdit);
+    passwordLabel->setBuddy(m_passwordEdit);
     grid->addWidget(nickLabel, 9, 0);
     grid->addWidget(m_nickEdit, 9, 1, 1, 2);
     grid->addWidget(passwordLabel, 10, 0);

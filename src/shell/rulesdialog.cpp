@@ -80,6 +80,9 @@ sobald eine gewählt werden muss.</li>
 <li><b>Pfeiltasten</b> wählen eine der Figuren, die ziehen dürfen, <b>Eingabe</b> zieht sie.</li>
 <li><b>Tab</b> wechselt zwischen Brett und Chat-Eingabe, <b>F10</b> öffnet das Menü, <b>F1</b>
 diese Seite. Die Tasten der Menübefehle stehen im Menü.</li>
+<li>Mit einem Bildschirmleser: Die Zeile unter dem Brett wird bei jeder Änderung vorgelesen, jedes
+Feld des Bretts sagt, was auf ihm steht, und wohin eine Figur zieht, und die Figur, die die
+Pfeiltasten wählen, bekommt den Fokus.</li>
 </ul>)") + QStringLiteral("\n") +
            tr(R"(<h3>Der Computer</h3>
 <p>Unter „Einstellungen &gt; Spieler/Statistik...“ (oder mit einem Klick auf die Mitte des Bretts)

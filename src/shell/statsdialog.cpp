@@ -63,6 +63,7 @@ CStatsDlg::CStatsDlg(CGame& game, IUserInterface& ui, QWidget* parent)
     m_speed = new QLineEdit(this);
     m_speed->setObjectName(QString::number(kSpeedField));
     m_speed->setGeometry(FromDialogUnits(133, 103, 26, 12));
+    m_speed->setAccessibleName(tr("Computergeschwindigkeit in ms pro Zug"));
     Label(this, tr("ms / Zug"), FromDialogUnits(166, 106, 33, 9));
 
     struct Box {

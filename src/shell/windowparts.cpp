@@ -12,6 +12,7 @@
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
 #include "resources/resourceids.h"
+#include "shell/boardaccess.h"
 #include "shell/chatcommands.h"
 #include "shell/chatview.h"
 #include "shell/clientarea.h"
@@ -24,7 +25,9 @@
 #include "shell/shouts.h"
 #include "shell/soundfolder.h"
 #include "shell/statsdialog.h"
+#include "shell/statusline.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -63,7 +66,6 @@ QIcon ResourceIcon(int id) {
 }
 
 constexpr std::array<QPoint, 4> kDieButtonAt{{{100, 282}, {100, 102}, {280, 102}, {280, 282}}};
-constexpr std::array<const char*, 4> kDieButtonCaption{"WR", "WB", "WY", "WG"};
 constexpr int kDieButtonSize = 38;
 
 } // namespace
@@ -209,22 +211,20 @@ QTimer* CWindowParts::Timer(int id) const {
 }
 
 void CWindowParts::BuildControls() {
+    InstallBoardAccessibility();
     m_area = new CClientArea(&m_window, *this);
     m_window.setCentralWidget(m_area);
     m_area->setFocusPolicy(Qt::StrongFocus);
     // The whole board at its own size, whatever the window.
     m_area->setMinimumSize(420, 405);
-    m_statusLine = new QLabel(m_area);
+    m_statusLine = new CStatusLine(m_area);
     m_statusLine->setObjectName(QStringLiteral("status"));
     m_statusLine->setWordWrap(true);
-    // Names from other copies are shown as they are, never read as markup.
-    m_statusLine->setTextFormat(Qt::PlainText);
     m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_statusLine->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (int c = 0; c < kColours; ++c) {
         auto* button = new QPushButton(m_area);
         button->setObjectName(QString::number(ctl::kDiceRed + c));
-        button->setAccessibleName(QString::fromLatin1(kDieButtonCaption[static_cast<std::size_t>(c)]));
         button->setGeometry(
             QRect(kDieButtonAt[static_cast<std::size_t>(c)], QSize(kDieButtonSize, kDieButtonSize)));
         button->setIconSize(QSize(32, 32));
@@ -251,6 +251,7 @@ void CWindowParts::BuildControls() {
     connect(m_chatInput, &QLineEdit::returnPressed, this, &CWindowParts::OnChatEnter);
     m_chatInput->installEventFilter(this);
     QWidget::setTabOrder(m_area, m_chatInput);
+    NameControls();
     connect(m_players, &CPlayerList::SelectionChangedByUser, this, [this] {
         const QList<QListWidgetItem*> selected = m_players->selectedItems();
         if (!m_game.State().g_publicGame || !selected.isEmpty())
@@ -300,6 +301,62 @@ void CWindowParts::BindCommands() {
     bind(cmd::kSoundsOn, [this] { OnSoundsOn(); });
     bind(cmd::kUpdateCheck, [this] { OnUpdateCheck(); });
     bind(cmd::kHelp, [this] { OnHelp(); });
+}
+
+void CWindowParts::NameControls() {
+    for (int c = 0; c < kColours; ++c) {
+        m_dieButton[static_cast<std::size_t>(c)]->setAccessibleName(DieButtonName(c));
+        m_dieButton[static_cast<std::size_t>(c)]->setAccessibleDescription(
+            DieFaceText(m_dieFace[static_cast<std::size_t>(c)]));
+    }
+    m_console->setAccessibleName(tr("Netzwerkkonsole"));
+    m_players->setAccessibleName(tr("Spielerliste"));
+    m_chat->setAccessibleName(tr("Chat"));
+    m_chatInput->setAccessibleName(tr("Chat-Eingabe"));
+}
+
+QLabel* CWindowParts::StatusLine() const {
+    return m_statusLine;
+}
+
+// Only while a screen reader listens: the texts of 72 fields cost more than the rest of a move.
+void CWindowParts::TellBoardChanges() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent described(m_area, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(m_area);
+    if (!board)
+        return;
+    const int first = board->childCount() - kAccessibleFields;
+    const int mover = ActingColour();
+    for (int n = 0; n < kAccessibleFields; ++n) {
+        QString text = FieldText(m_game.State(), m_game.Cells(), AccessibleField(n), mover);
+        if (text == m_fieldTexts[static_cast<std::size_t>(n)])
+            continue;
+        m_fieldTexts[static_cast<std::size_t>(n)] = std::move(text);
+        QAccessibleEvent renamed(m_area, QAccessible::NameChanged);
+        renamed.setChild(first + n);
+        QAccessible::updateAccessibility(&renamed);
+    }
+}
+
+// The field of the piece the arrow keys chose gets the focus, so that a screen reader reads it.
+void CWindowParts::TellSelectedPiece() {
+    const int mover = ActingColour();
+    const int piece = m_keys.Selected();
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(m_area);
+    if (mover < 0 || piece < 0 || !board)
+        return;
+    const int field = m_game.Cells().Piece(mover, piece);
+    for (int n = 0; n < kAccessibleFields; ++n) {
+        if (AccessibleField(n) != field)
+            continue;
+        QAccessibleEvent focus(m_area, QAccessible::Focus);
+        focus.setChild(board->childCount() - kAccessibleFields + n);
+        QAccessible::updateAccessibility(&focus);
+        return;
+    }
 }
 
 // --- layout -------------------------------------------------------------------------------------
@@ -423,8 +480,10 @@ void CWindowParts::RefreshStatus() {
     const QString text = StatusText(m_game.State(), m_game.Cells(), m_dieFace, m_status.FinishOrder());
     // Laying the line out again costs more than the rest of a computer's move.
     const QString line = m_status.Note().isEmpty() ? text : m_status.Note() + ' ' + text;
-    if (line != m_statusLine->text())
-        m_statusLine->setText(line);
+    if (line != m_statusLine->text()) {
+        m_statusLine->Say(line);
+        TellBoardChanges();
+    }
     // Only the marks that come and go: a whole board painted after every throw costs more than the game.
     QRegion marks;
     for (const QRect& rect : m_keys.MarkedRegion(m_dieFace))
@@ -458,8 +517,11 @@ void CWindowParts::ShowNote(const QString& note) {
 
 bool CWindowParts::BoardKey(int key) {
     QString note;
+    const int selected = m_keys.Selected();
     if (!m_keys.KeyPress(key, m_dieFace, note))
         return false;
+    if (m_keys.Selected() != selected)
+        TellSelectedPiece();
     if (note.isEmpty())
         RefreshStatus();
     else
@@ -501,6 +563,7 @@ void CWindowParts::TickLanguage() {
 
 void CWindowParts::Retranslate() {
     RetranslateMenuBar(m_window);
+    NameControls();
     // A note in the language before would stand beside a line in the new one.
     m_status.SetNote({});
     RefreshStatus();
@@ -545,6 +608,7 @@ void CWindowParts::StopComputerTimer() {
 void CWindowParts::SetDieFace(int colour, int icon) {
     m_dieFace[static_cast<std::size_t>(colour)] = icon;
     m_dieButton[static_cast<std::size_t>(colour)]->setIcon(m_faceIcons.Icon(icon));
+    m_dieButton[static_cast<std::size_t>(colour)]->setAccessibleDescription(DieFaceText(icon));
     // A face changes with every turn: the computer may have got one.
     m_computerTimer->Poke();
     ScheduleStatus();

@@ -17,6 +17,7 @@
 #include "platform/settings.h"
 #include "platform/userinterface.h"
 #include "shell/background.h"
+#include "shell/boardaccess.h"
 #include "shell/boardkeys.h"
 #include "shell/boardpainter.h"
 #include "shell/captions.h"
@@ -61,6 +62,7 @@ class IBrowser;
 class CChatView;
 class CPlayerList;
 class CClientArea;
+class CStatusLine;
 class IUserInterface;
 
 // Owns the game; shows what the rules cause, and hands the game's events on to the network layer once
@@ -140,7 +142,9 @@ public:
     // Installed sound folders, tried when the start directory has none.
     void SetSoundFolders(QStringList folders) { m_soundFolders = std::move(folders); }
     // The line under the board: whose turn, what to do, why a click did nothing, who won.
-    QLabel* StatusLine() const { return m_statusLine; }
+    QLabel* StatusLine() const;
+    // The colour the board's keys act for: a person's at this copy whose turn it is; -1 for none.
+    int ActingColour() const { return m_keys.ActingColour(m_dieFace); }
     CBoardKeys& BoardKeys() { return m_keys; }
     // A click on the board, in the board's own pixels; a click that moves nothing is explained.
     void ClickBoard(QPoint at);
@@ -247,6 +251,11 @@ private:
     void ScheduleStatus();
     void ShowNote(const QString& note);
     void TickLanguage();
+    // Names and descriptions for assistive technology, in the language now installed.
+    void NameControls();
+    // What changed on the board since the last status, told to a screen reader.
+    void TellBoardChanges();
+    void TellSelectedPiece();
 
     QMainWindow& m_window;
     IUserInterface& m_ui;
@@ -271,7 +280,8 @@ private:
     CBoardPainter m_painter;
     CStatusTracker m_status;
     CBoardKeys m_keys;
-    QLabel* m_statusLine = nullptr;
+    CStatusLine* m_statusLine = nullptr;
+    std::array<QString, kAccessibleFields> m_fieldTexts; // as a screen reader last heard of them
     bool m_statusScheduled = false;
     QRegion m_marks; // the piece marks as last drawn, in the area's pixels
     double m_boardScale = 1;

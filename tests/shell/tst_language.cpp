@@ -10,6 +10,7 @@
 #include "lobby/connectdialog.h"
 #include "lobby/nickdialog.h"
 #include "platform/language.h"
+#include "shell/boardaccess.h"
 #include "shell/chatview.h"
 #include "shell/gamedlg.h"
 #include "shell/rulesdialog.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +71,9 @@ QStringList ShownTexts(const QWidget& top) {
             texts << tree->headerItem()->text(column);
     for (const QAction* action : top.findChildren<QAction*>())
         texts << action->text();
+    // What a screen reader says of them.
+    for (const QWidget* widget : top.findChildren<QWidget*>())
+        texts << widget->accessibleName() << widget->accessibleDescription();
     return texts;
 }
 
@@ -193,6 +198,12 @@ void TestLanguage::englishLinesOfTheRulesAndTheNetwork() {
     QVERIFY(window.Parts().OpenServer(options));
     window.Server()->ToggleLockAnonymous();
     QVERIFY(window.ChatView()->toPlainText().endsWith("The game has been locked for anonymous players."));
+    // The board and its die buttons as a screen reader reads them.
+    QCOMPARE(FieldText(window.Game().State(), window.Game().Cells(), StartField(kRed), -1),
+             QString("Field 1, start field of Red: empty"));
+    QCOMPARE(FieldText(window.Game().State(), window.Game().Cells(), HouseSlot(kBlue, 1), -1),
+             QString("House of Blue, place 2: Blue, piece 2"));
+    QCOMPARE(window.DieButton(kGreen)->accessibleName(), QString("Throw for green"));
 }
 
 void TestLanguage::menuSwitchesAtOnceAndStoresTheChoice() {
