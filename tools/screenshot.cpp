@@ -1,10 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-screenshot: plays a seeded game with the computer on every colour for a while and saves
-// the window as a picture, for the README.
+// the window as a picture, for the README; in the language the game would start in (TAVO_LANGUAGE).
 #include "game/die.h"
 #include "game/gamesetup.h"
+#include "lobby/servicedialog.h"
+#include "platform/language.h"
 #include "platform/userinterface.h"
+#include "shell/gameapp.h"
 #include "shell/gamedlg.h"
 #include "shell/windowparts.h"
 
@@ -37,9 +40,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        qWarning("usage: tavo-screenshot OUTPUT.png [THROWS]  (0: the first start)");
+        qWarning("usage: tavo-screenshot OUTPUT.png [THROWS|service]  (0: the first start; service: "
+                 "the online service dialog)");
         return 2;
     }
+    tavo::CTranslations translations;
+    translations.Apply(tavo::StartLanguage());
     const int throws = args.size() > 2 ? args[2].toInt() : 160;
     QTemporaryDir startDir;
     CSilentUserInterface ui;
@@ -48,6 +54,15 @@ int main(int argc, char** argv) {
     auto& state = tavo::CGameSetup::State(window.Game());
     state.g_computer = {true, true, true, false};
     window.show();
+    if (args.size() > 2 && args[2] == QLatin1String("service")) {
+        tavo::CSettings settings;
+        settings.Set(tavo::setting::kServiceBase, QStringLiteral("https://tavo.example.org:8443/"));
+        settings.Set(tavo::setting::kCaCertificate, QStringLiteral("/home/anna/tavo-ca.pem"));
+        tavo::COnlineServiceDlg dialog(ui, settings, &window);
+        dialog.show();
+        QTimer::singleShot(600, [&] { app.exit(dialog.grab().save(args[1]) ? 0 : 1); });
+        return app.exec();
+    }
     // THROWS 0: the window as a first start shows it.
     if (throws == 0) {
         QTimer::singleShot(600, [&] { app.exit(window.grab().save(args[1]) ? 0 : 1); });
