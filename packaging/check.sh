@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The TAVO developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks the Debian packages as they are shipped: lintian, the desktop entry, the AppStream
-# metainfo, the systemd units and the manual pages, each read from the unpacked packages.
+# Checks the Debian packages as they are shipped: lintian (on the source package too), the desktop
+# entry, the AppStream metainfo, the systemd units and the manual pages, each read from the
+# unpacked packages.
 #
 #   bash packaging/check.sh DEBS        (DEBS: the folder scripts/package.sh wrote)
 set -euo pipefail
@@ -19,17 +20,23 @@ fail() {
 }
 ok() { echo "ok: $*"; }
 
-# --- lintian: no error, no warning but those kept with a reason ---------------------------------
+# --- lintian, pedantic: no tag at all but those kept with a reason ------------------------------
 kept=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$here/lintian-kept.txt" | awk '{ print $1 }')
-report=$(lintian --tag-display-limit 0 "${packages[@]}" "$debs"/*.ddeb 2>&1 | grep -v '^running with root privileges' || true)
+changes=("$debs"/*.changes)
+# The .changes file names the source package too, so its tags are checked with the binaries'.
+if [ ${#changes[@]} -gt 0 ]; then targets=("${changes[@]}"); else targets=("${packages[@]}"); fi
+report=$(lintian --display-info --pedantic --tag-display-limit 0 "${targets[@]}" 2>&1 | grep -v '^running with root privileges' || true)
 printf '%s\n' "$report" | sed '/^$/d'
-while read -r severity package tag _; do
-  case $severity in
-  E:) fail "lintian error $tag in ${package%:}" ;;
-  W:) grep -qx -- "$tag" <<<"$kept" || fail "lintian warning $tag in ${package%:} is not kept in lintian-kept.txt" ;;
-  esac
+while read -r line; do
+  [[ $line =~ ^([EWIPX]):\ ([^:]+):\ ([^ ]+) ]] || continue
+  severity=${BASH_REMATCH[1]} package=${BASH_REMATCH[2]} tag=${BASH_REMATCH[3]}
+  if [ "$severity" = E ]; then
+    fail "lintian error $tag in $package"
+  elif ! grep -qx -- "$tag" <<<"$kept"; then
+    fail "lintian tag $tag ($severity) in $package is not kept in lintian-kept.txt"
+  fi
 done <<<"$report"
-[ $failed -eq 0 ] && ok "lintian: ${#packages[@]} packages"
+[ $failed -eq 0 ] && ok "lintian --pedantic: ${targets[*]##*/}"
 
 # --- the files as installed ---------------------------------------------------------------------
 root=$(mktemp -d)
@@ -54,7 +61,8 @@ done
 
 # systemd-analyze looks into the unpacked tree for the programs and the targets the units name,
 # and asks man for the pages of their Documentation= lines. kill (ExecReload) is the system's.
-units=("$root"/usr/lib/systemd/system/*.service)
+units=("$root"/lib/systemd/system/*.service "$root"/usr/lib/systemd/system/*.service)
+[ ${#units[@]} -gt 0 ] || fail "no systemd unit in the packages"
 mkdir -p "$root/usr/lib/systemd/system" "$root/bin"
 cp -rn /lib/systemd/system/. "$root/usr/lib/systemd/system/"
 cp -n /bin/kill "$root/bin/"

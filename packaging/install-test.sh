@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The TAVO developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the packages on this machine, runs what they installed, and purges them again; then
-# nothing of them may be left. Needs root on a machine that is there to be thrown away (CI).
+# Installs the packages on this machine, checks that no service was switched on, runs what they
+# installed, and purges them again; then nothing of them may be left. Needs root on a machine that
+# is there to be thrown away (CI).
 #
 #   bash packaging/install-test.sh DEBS
 #
@@ -12,7 +13,8 @@ set -euo pipefail
 debs=$(realpath "${1:?usage: packaging/install-test.sh DEBS}")
 [ "$(id -u)" -eq 0 ] || { echo "the install test needs root" >&2; exit 1; }
 shopt -s nullglob
-files=("$debs"/*.deb)
+files=()
+for file in "$debs"/*.deb; do [[ $file == *-dbgsym_* ]] || files+=("$file"); done
 [ ${#files[@]} -gt 0 ] || { echo "no packages in $debs" >&2; exit 1; }
 names=()
 for file in "${files[@]}"; do names+=("$(dpkg-deb -f "$file" Package)"); done
@@ -49,6 +51,20 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends -o
   "${files[@]}" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "apt-get install"; exit 1; }
 ok "apt-get install ${names[*]}"
 
+# --- the services are there but off: the host switches them on -----------------------------------
+for name in tavo-server tavo-webservice; do
+  has "$name" || continue
+  state=$(systemctl is-enabled "$name.service" 2>&1 || true)
+  [ "$state" = disabled ] && ok "$name.service is installed and not enabled" ||
+    fail "$name.service is $state after installing"
+  links=$(find /etc/systemd/system -name "$name.service" 2>/dev/null)
+  [ -z "$links" ] || fail "$name.service is linked from $links"
+  if [ -d /run/systemd/system ]; then
+    active=$(systemctl is-active "$name.service" 2>&1 || true)
+    [ "$active" = inactive ] && ok "$name.service is not running" || fail "$name.service is $active after installing"
+  fi
+done
+
 # --- from PATH, as a user's login has it ----------------------------------------------------------
 user_path=$(sed -n 's/^ENV_PATH[[:space:]]*PATH=//p' /etc/login.defs)
 run() { env -i PATH="${user_path:-/usr/local/bin:/usr/bin:/bin:/usr/games}" HOME="$work" "$@"; }
@@ -60,8 +76,15 @@ check_runs() {
     fail "$* from PATH: $out"
   fi
 }
-check_runs tavo --version
-has tavo-server && check_runs tavo-server --version
+# The programs name the version the packages carry (the project's, without the Debian revision).
+upstream=$(dpkg-query -W -f='${Version}' tavo | sed 's/-[^-]*$//')
+check_version() {
+  local out
+  out=$(run "$@" 2>&1 | head -1) || true
+  [[ " $out " == *" $upstream "* ]] && ok "$* from PATH: $out" || fail "$* from PATH says \"$out\", not $upstream"
+}
+check_version tavo --version
+has tavo-server && check_version tavo-server --version
 has tavo-webservice && check_runs tavo-webservice --help
 
 # --- where the desktop, man and systemd look ------------------------------------------------------
@@ -102,11 +125,15 @@ for page in "${pages[@]}"; do
 done
 
 # --- the web service, as its unit starts it -------------------------------------------------------
+unit_file() { dpkg -L "${1%.service}" | grep -m1 "/systemd/system/$1\$"; }
 if has tavo-webservice; then
-  unit=/usr/lib/systemd/system/tavo-webservice.service
+  unit=$(unit_file tavo-webservice.service)
   read -r -a command_line <<<"$(sed -n 's/^ExecStart=//p' "$unit")"
   user=$(sed -n 's/^User=//p' "$unit")
-  getent passwd "$user" >/dev/null && ok "user $user" || fail "no user $user"
+  account=$(getent passwd "$user" || true)
+  [ -n "$account" ] && ok "user $user" || fail "no user $user"
+  [ "$(cut -d: -f6,7 <<<"$account")" = /var/lib/tavo-webservice:/usr/sbin/nologin ] ||
+    fail "user $user: home and shell are $(cut -d: -f6,7 <<<"$account")"
   [ "$(stat -c '%a %U' /var/lib/tavo-webservice 2>/dev/null)" = "700 $user" ] &&
     ok "/var/lib/tavo-webservice is the service's alone" || fail "/var/lib/tavo-webservice: $(stat -c '%a %U' /var/lib/tavo-webservice)"
   (
@@ -148,7 +175,7 @@ fi
 
 # --- the game server, as its unit starts it ------------------------------------------------------
 if has tavo-server; then
-  unit=/usr/lib/systemd/system/tavo-server.service
+  unit=$(unit_file tavo-server.service)
   read -r -a command_line <<<"$(sed -n 's/^ExecStart=//p' "$unit")"
   # systemd would give it a user of its own; nobody stands in for that one here. setpriv execs the
   # program itself, so that the signal reaches it.
@@ -183,7 +210,7 @@ for name in "${names[@]}"; do
   [ -z "$status" ] || [ "$status" = "unknown ok not-installed" ] || fail "$name is still known to dpkg: $status"
 done
 left=$(while read -r path; do [ ! -e "$path" ] && [ ! -L "$path" ] || echo "$path"; done <"$work/files")
-left+=$(find /etc/tavo /var/lib/tavo-webservice /usr/share/tavo /usr/share/doc/tavo /usr/share/doc/tavo-server \
+left+=$(find /etc/tavo /var/lib/tavo-webservice /var/log/tavo-webservice /usr/share/tavo /usr/share/doc/tavo /usr/share/doc/tavo-server \
   /usr/share/doc/tavo-webservice /etc/systemd/system /var/lib/systemd/deb-systemd-helper-enabled \
   /var/lib/systemd/deb-systemd-helper-masked -maxdepth 3 -name 'tavo*' 2>/dev/null || true)
 [ -z "$left" ] && ok "no file is left" || fail "left after purging: $left"

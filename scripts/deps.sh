@@ -38,12 +38,13 @@ sets[test]="
   at-spi2-core python3-pyatspi   # the status line read out through AT-SPI, in its test
 "
 sets[package]="
-  $webservice
-  pkg-config libsystemd-dev      # sd_notify in both services
-  dpkg-dev file                  # dpkg-shlibdeps and dpkg-buildflags for cpack
+  cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev libssl-dev   # debian/control
+  qt6-l10n-tools qt6-tools-dev
+  libavahi-client-dev libsystemd-dev pkgconf
+  debhelper dpkg-dev xz-utils    # dpkg-buildpackage and the tarballs
 "
 sets[check]="
-  lintian desktop-file-utils appstream mandoc systemd   # the package checks
+  lintian desktop-file-utils appstream mandoc systemd file   # the package checks
   curl openssl                   # the installed web service's answer
 "
 

@@ -8,8 +8,10 @@ seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 command -v clang++ >/dev/null || { echo "needs clang++ with libFuzzer (Debian packages clang, libclang-rt-dev)" >&2; exit 1; }
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+# ccache where it is installed; an empty launcher undoes one an earlier run left in the cache.
+launcher=$(command -v ccache || true)
+cmake --preset fuzz -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" >/dev/null
+cmake --build --preset fuzz ${TAVO_JOBS:+-j "$TAVO_JOBS"}
 
 status=0
 targets=$(find build/fuzz/fuzz -maxdepth 1 -type f -perm -u+x -name 'fuzz_*' | sort)

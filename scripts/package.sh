@@ -1,51 +1,63 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The TAVO developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian packages tavo, tavo-server and tavo-webservice from a clean build tree.
+# Builds the Debian packages tavo, tavo-server and tavo-webservice (each with its -dbgsym package)
+# and the source package, with dpkg-buildpackage from a clean copy of this tree.
 #
 #   bash scripts/package.sh [OUT]        (default OUT: build/debs)
 #
-# The games go to /usr/games as Debian keeps them. Hardened with Debian's build flags, stripped, the debug symbols in -dbgsym .ddeb files beside
-# the packages, the dependencies computed by dpkg-shlibdeps.
+# TAVO_JOBS: parallel jobs (default: all cores). TAVO_DEB_VERSION: another Debian version for the
+# packages, such as a lower one for the upgrade test. ccache is used where it is installed, unless
+# CCACHE_DISABLE=1.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
 out=$(realpath -m "${1:-build/debs}")
-build=$root/build/package
-jobs=${TAVO_JOBS:-4}
+jobs=${TAVO_JOBS:-$(nproc)}
 
-bash scripts/deps.sh game package
+bash "$root/scripts/deps.sh" package
+dpkg-checkbuilddeps "$root/debian/control"
 
-# The time of the last commit stamps the files, so the same tree gives the same packages.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
-  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
-  export SOURCE_DATE_EPOCH
+# A copy of what is tracked (and new files not yet ignored), without any build folder: the same
+# tree as a checkout of it or the release tarball. dpkg-buildpackage writes beside its tree, so the
+# copy lives in a folder of its own.
+upstream=$(sed -n '1s/^tavo (\([^)-]*\)-.*/\1/p' "$root/debian/changelog")
+work=$root/build/package
+tree=$work/tavo-$upstream
+rm -rf "$work"
+mkdir -p "$tree"
+if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  mapfile -d '' files < <(git -C "$root" ls-files -z --cached --others --exclude-standard)
+  for file in "${files[@]}"; do
+    [ -e "$root/$file" ] || [ -L "$root/$file" ] && printf '%s\0' "$file"
+  done | tar -C "$root" --null --no-recursion -T - -cf - | tar -C "$tree" -xf -
+else
+  tar -C "$root" --exclude=./build -cf - . | tar -C "$tree" -xf -
 fi
-eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
+if [ -n "${TAVO_DEB_VERSION:-}" ]; then
+  sed -i "1s/^tavo ([^)]*)/tavo ($TAVO_DEB_VERSION)/" "$tree/debian/changelog"
+fi
+
+# The upstream tarball beside it, as release.sh makes it, for the source package. Its files are
+# stamped with the time of the newest changelog entry, so the same tree gives the same tarball.
+epoch=$(dpkg-parsechangelog -l "$tree/debian/changelog" -S Timestamp)
+tar -C "$work" --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$epoch" --exclude="tavo-$upstream/debian" \
+  -cf - "tavo-$upstream" | xz -T1 -6 >"$work/tavo_$upstream.orig.tar.xz"
+
+# debhelper gives the build a HOME of its own: ccache is told where the user's cache is.
+if command -v ccache >/dev/null && [ "${CCACHE_DISABLE:-0}" != 1 ]; then
+  CCACHE_DIR=$(ccache --get-config cache_dir)
+  export CCACHE_DIR CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+fi
+(cd "$tree" && dpkg-buildpackage -us -uc -J"$jobs" >"$work/build.log" 2>&1) || {
+  tail -50 "$work/build.log" >&2
+  echo "dpkg-buildpackage failed: $work/build.log" >&2
+  exit 1
+}
 
 # Only the packages of an earlier run go: OUT may be a folder that holds other things too.
-rm -rf "$build"
 mkdir -p "$out"
-rm -f "$out"/tavo*.deb "$out"/tavo*.ddeb
-cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-  -DTAVO_TESTS=OFF -DTAVO_BENCHMARKS=OFF -DTAVO_WEBSERVICE=ON \
-  -DCPACK_OUTPUT_FILE_PREFIX="$out" >/dev/null
-cmake --build "$build" -j "$jobs"
-(cd "$build" && cpack -G DEB >/dev/null)
-
-# cpack's debug symbol packages list their files by the build tree's paths and carry no
-# documentation: the sums are made again, the folder of the package they belong to is linked.
-for ddeb in "$out"/*.ddeb; do
-  tree=$(mktemp -d)
-  dpkg-deb -R "$ddeb" "$tree"
-  package=$(dpkg-deb -f "$ddeb" Package)
-  mkdir -p "$tree/usr/share/doc"
-  ln -s "${package%-dbgsym}" "$tree/usr/share/doc/$package"
-  find "$tree/usr/lib/debug" -type f -exec chmod 0644 {} +
-  (cd "$tree" && find usr -type f -print0 | sort -z | xargs -0 md5sum >DEBIAN/md5sums)
-  dpkg-deb --root-owner-group -b "$tree" "$ddeb" >/dev/null
-  rm -rf "$tree"
-done
+rm -f "$out"/tavo_* "$out"/tavo-server_* "$out"/tavo-webservice_* "$out"/tavo-dbgsym_* \
+  "$out"/tavo-server-dbgsym_* "$out"/tavo-webservice-dbgsym_*
+find "$work" -maxdepth 1 -type f -name 'tavo*' ! -name '*.orig.tar.xz' -exec mv -t "$out" {} +
+mv "$work/tavo_$upstream.orig.tar.xz" "$out/"
 ls -1 "$out"

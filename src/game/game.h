@@ -8,8 +8,8 @@
 #include "game/die.h"
 #include "game/gameeffects.h"
 #include "game/gamestate.h"
+#include "game/levels.h"
 #include "game/moveevaluator.h"
-#include "game/strongplayer.h"
 
 #include <array>
 #include <string>
@@ -168,7 +168,7 @@ private:
     std::array<std::uint16_t, 4> Movability(int colour, int die) const;
     // ComputerMove once g_movable holds the colour's states for the die in its cell.
     bool ComputerMoveWithStates(int colour);
-    int StrongComputerPiece(int colour) const;
+    int LevelComputerPiece(int colour) const;
     bool AllFinished() const;
     // The colour a tick of the computer-move timer picks, or -1.
     int TickColour() const;

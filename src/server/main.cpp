@@ -55,6 +55,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavo-server"));
     QCoreApplication::setApplicationVersion(QLatin1String(tavo::kVersion));
+    tavo::server::LimitMessagesOnStandardError();
 
     const tavo::server::ParsedArguments parsed = tavo::server::ParseArguments(QCoreApplication::arguments());
     if (!parsed.config) {

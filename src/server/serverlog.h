@@ -29,4 +29,8 @@ inline constexpr int kControlFailed = 2;
 // The one line on standard error of a start that cannot go on.
 void BadStartLine(const QString& text);
 
+// Qt's messages, the network layer's notes among them, reach standard error at most a few a second, as
+// the log's refusals do: a peer that floods the server cannot flood it.
+void LimitMessagesOnStandardError();
+
 } // namespace tavo::server

@@ -75,6 +75,9 @@ database=$2
 database_password_file=password
 trusted_proxies=127.0.0.1
 log=$1.log
+; the rate of stored reports is measured, not the bound on what one name earns at one server
+max_captures_per_name_and_server=100000
+max_points_per_name_and_server=1000000
 INI
 }
 read -r port1 port2 port3 proxyport < <(free_ports 4)

@@ -4,8 +4,9 @@
 # Load figures of tavo-webservice on loopback, each beside nginx serving the same bytes when nginx is
 # installed: guestbook page, server lists of 10 to 100,000 servers, points reports, logins with and
 # without parallel attackers and beyond the limit of failed logins, the server list through haproxy
-# when installed, requests from one address while another holds 1,000 idle connections, and new TLS
-# connections per second (a connection per request, as the game makes them) on one core each.
+# when installed, requests from one address while another holds 1,000 idle connections, new TLS
+# connections per second (a connection per request, as the game makes them) on one core each, and
+# memory and honest requests while clients from 4 and 16 addresses pipeline requests and never read.
 # Usage: src/webservice/bench.sh [path/to/tavo-webservice]   (needs openssl, sqlite3, curl, python3, wrk)
 # BENCH_SECONDS (5), BENCH_CONNECTIONS (8), BENCH_THREADS (2), BENCH_SIZES ("10 1000 10000 100000").
 set -euo pipefail
@@ -59,8 +60,12 @@ key=key.pem
 database=bench.sqlite
 log=service.log
 ; the attackers below measure the hashing; the limits on guessing get a figure of their own
+max_failed_logins_per_name_and_address=100000
 max_failed_logins_per_name=100000
 max_failed_logins_per_address=100000
+; the points reports below measure stored reports, not the bound on what one name earns at one server
+max_captures_per_name_and_server=100000
+max_points_per_name_and_server=1000000
 INI
 
 echo benchpass | "$program" --config "$work/bench.ini" user add Bench > /dev/null
@@ -341,4 +346,120 @@ if [ -n "$nginx" ]; then
     chmod 644 "$work/static/version.php"
     idle_probe "$nsport" "  nginx, the same"
 fi
+
+# Clients that pipeline requests for the guestbook page (100 entries) and never read, 60 connections
+# from each of 4 and 16 addresses (127.0.0.10 and up), while 127.0.0.2 asks for the page on a fresh
+# connection every 0.1 s. Resident memory of the service with no connection, with the attackers'
+# connections open, after each has fetched one page as an honest client does, and at its peak under
+# the attack; the honest requests' times.
+pipeline_probe() { # port scheme addresses pid label path
+    python3 - "$@" << 'PY'
+import selectors, socket, ssl, sys, threading, time
+port, tls, addresses, pid, label, path = (int(sys.argv[1]), sys.argv[2] == "https", int(sys.argv[3]),
+                                          int(sys.argv[4]), sys.argv[5], sys.argv[6].encode())
+per_address, seconds = 60, 14
+
+def rss_mb():
+    with open("/proc/%d/status" % pid) as f:
+        return next(int(l.split()[1]) for l in f if l.startswith("VmRSS:")) / 1024
+
+ctx = ssl.create_default_context()
+ctx.check_hostname = False
+ctx.verify_mode = ssl.CERT_NONE
+def connect(source):
+    raw = socket.create_connection(("127.0.0.1", port), timeout=10, source_address=(source, 0))
+    return ctx.wrap_socket(raw) if tls else raw
+
+empty = rss_mb()
+attackers = []
+for a in range(addresses):
+    for _ in range(per_address):
+        try:
+            attackers.append(connect("127.0.0.%d" % (10 + a)))
+        except OSError:
+            pass
+time.sleep(0.5)
+connected = rss_mb()
+# What the same clients cost when each has fetched one page, as honest ones do.
+for s in attackers:
+    s.sendall(b"GET " + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+    got = b""
+    while b"</html>" not in got:
+        got += s.recv(65536)
+time.sleep(0.5)
+served = rss_mb()
+burst = (b"GET " + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") * 64
+stop = time.monotonic() + seconds
+peak, closed = [served], [0]
+selector = selectors.DefaultSelector()
+for s in attackers:
+    s.setblocking(False)
+    selector.register(s, selectors.EVENT_WRITE)
+
+def attack():
+    while time.monotonic() < stop and selector.get_map():
+        for key, _ in selector.select(timeout=0.2):
+            try:
+                key.fileobj.send(burst)
+            except (ssl.SSLWantWriteError, ssl.SSLWantReadError, BlockingIOError):
+                pass
+            except OSError:
+                selector.unregister(key.fileobj)
+                closed[0] += 1
+
+def sample():
+    while time.monotonic() < stop:
+        peak[0] = max(peak[0], rss_mb())
+        time.sleep(0.05)
+
+threads = [threading.Thread(target=attack), threading.Thread(target=sample)]
+for t in threads:
+    t.start()
+time.sleep(3)
+times, failed = [], 0
+while time.monotonic() < stop - 0.5 and len(times) + failed < 40:
+    start = time.monotonic()
+    try:
+        with connect("127.0.0.2") as s:
+            s.settimeout(5)
+            s.sendall(b"GET " + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n")
+            data = b""
+            while chunk := s.recv(65536):
+                data += chunk
+        if data.startswith(b"HTTP/1.1 200"):
+            times.append((time.monotonic() - start) * 1000)
+        else:
+            failed += 1
+    except OSError:
+        failed += 1
+    time.sleep(0.1)
+for t in threads:
+    t.join()
+times.sort()
+pick = lambda q: times[min(len(times) - 1, int(q * len(times)))] if times else float("nan")
+print("%-28s %4d connections: RSS %.0f MB empty, %.0f MB with them open, %.0f MB after a page each, peak %.0f"
+      " MB (+%.0f over empty); %d closed by the service; 127.0.0.2: median %.1f ms, p90 %.1f ms, max %.1f ms,"
+      " failed %d" % (label, len(attackers), empty, connected, served, peak[0], peak[0] - empty, closed[0],
+                      pick(0.5), pick(0.9), pick(1.0), failed))
+PY
+}
+stop_service
+list_servers 10
+for scheme in http https; do
+    for addresses in 4 16; do
+        start_service
+        sleep 0.5
+        p=$port
+        [ "$scheme" = http ] && p=$hport
+        pipeline_probe "$p" "$scheme" "$addresses" "$pid" "pipelining, $scheme, $addresses addr." \
+            /tavo_showgb.php?name=Bench
+        stop_service
+    done
+    if [ -n "$nginx" ]; then
+        worker=$(pgrep -P "$npid" | head -1)
+        p=$nsport
+        [ "$scheme" = http ] && p=$nport
+        pipeline_probe "$p" "$scheme" 16 "$worker" "  nginx, $scheme, 16 addr." /guestbook.html
+    fi
+done
 exit 0

@@ -38,11 +38,14 @@ constexpr IntKey kIntKeys[] = {
     {"max_connections", &Config::maxConnections, 1, 100000},
     {"listen_backlog", &Config::listenBacklog, 1, 65535},
     {"stop_timeout_ms", &Config::stopTimeoutMs, 0, 600000},
+    {"max_failed_logins_per_name_and_address", &Config::maxFailedLoginsPerNameAndAddress, 1, 100000},
     {"max_failed_logins_per_name", &Config::maxFailedLoginsPerName, 1, 100000},
     {"max_failed_logins_per_address", &Config::maxFailedLoginsPerAddress, 1, 100000},
     {"max_registrations_per_address", &Config::maxRegistrationsPerAddress, 1, 100000},
     {"max_entries_per_address", &Config::maxEntriesPerAddress, 1, 100000},
     {"max_entries_per_book", &Config::maxEntriesPerBook, 1, 100000},
+    {"max_captures_per_name_and_server", &Config::maxCapturesPerNameAndServer, 1, 100000},
+    {"max_points_per_name_and_server", &Config::maxPointsPerNameAndServer, 40, 1000000},
 };
 
 struct TextKey {

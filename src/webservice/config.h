@@ -45,12 +45,17 @@ struct Config {
     // Who may read /metrics.
     QString metricsAddresses = QStringLiteral("127.0.0.1,::1");
     QList<QHostAddress> metricsAddressList;
-    // Within ten minutes, an hour, or a day for a book.
-    int maxFailedLoginsPerName = 10;
+    // Within ten minutes, an hour, or a day for a book. Failed logins count per name at one address, per
+    // name from all addresses but those it logged in from lately, and per address for all names.
+    int maxFailedLoginsPerNameAndAddress = 10;
+    int maxFailedLoginsPerName = 100;
     int maxFailedLoginsPerAddress = 30;
     int maxRegistrationsPerAddress = 5;
     int maxEntriesPerAddress = 10;
     int maxEntriesPerBook = 100;
+    // What one name may earn at one listed server: captures in ten minutes, points in an hour.
+    int maxCapturesPerNameAndServer = 40;
+    int maxPointsPerNameAndServer = 400;
     QString logFile; // empty: standard error
 };
 

@@ -204,6 +204,17 @@ const QList<Migration>& Migrations() {
                  " PRIMARY KEY (ip, name))"),
              QStringLiteral("CREATE TABLE secrets (name TEXT PRIMARY KEY, value BYTEA NOT NULL)"),
          }},
+        // The addresses each name (in lower case) logged in from lately: guessing at a name from
+        // elsewhere does not lock its owner out of these.
+        {3,
+         {
+             QStringLiteral("CREATE TABLE logins (name TEXT NOT NULL, address TEXT NOT NULL,"
+                            " last INTEGER NOT NULL, PRIMARY KEY (name, address))"),
+         },
+         {
+             QStringLiteral("CREATE TABLE logins (name TEXT NOT NULL, address TEXT NOT NULL,"
+                            " last BIGINT NOT NULL, PRIMARY KEY (name, address))"),
+         }},
     };
     return steps;
 }

@@ -33,7 +33,8 @@ struct Table {
     const char* order;
 };
 
-// Every table with every column; the limit counters travel too, so a move does not reset them.
+// Every table with every column; the limit counters and the addresses names logged in from travel
+// too, so a move does not reset them.
 const QList<Table>& Tables() {
     static const QList<Table> tables = {
         {"users",
@@ -63,6 +64,7 @@ const QList<Table>& Tables() {
           {"started", Type::Integer},
           {"count", Type::Integer}},
          "kind, subject"},
+        {"logins", {{"name", Type::Text}, {"address", Type::Text}, {"last", Type::Integer}}, "name, address"},
     };
     return tables;
 }

@@ -74,17 +74,15 @@ void CScripts::AuthUser(const CHttpRequest& request, const ReplyPtr& reply) {
     const QString password = fields->value("pass");
     // Guessing stops here for a while, before any hashing: the game shows its failed-login box.
     const QString address = PeerAddress(request);
-    const QString folded = name.toLower(); // one nickname, however it is written
-    const bool allowed = m_stores.limits.Allows(CLimits::Kind::LoginsPerName, folded) &&
-                         m_stores.limits.Allows(CLimits::Kind::LoginsPerAddress, address);
-    const PasswordHash stored = allowed ? m_stores.accounts.StoredHash(name) : PasswordHash{};
+    const auto taken = TakeLoginAttempt(name, address);
+    const PasswordHash stored = taken ? m_stores.accounts.StoredHash(name) : PasswordHash{};
     // Without the stored hash a right password would look wrong: the player is told the truth.
     if (reply->StorageFailed()) {
         Login(QStringLiteral("unavailable"));
         m_unavailable.Add(QStringLiteral("login"), QStringLiteral("from ") + address);
         return reply->Error(Status::ServiceUnavailable);
     }
-    if (!allowed) {
+    if (!taken) {
         Login(QStringLiteral("limited"));
         return reply->Text(kDenied);
     }
@@ -92,15 +90,17 @@ void CScripts::AuthUser(const CHttpRequest& request, const ReplyPtr& reply) {
     const QString peer = PeerIPv4(request);
     QtConcurrent::run(&m_pool, [password, stored] {
         return PasswordMatches(password, stored);
-    }).then(this, [this, reply, name, peer, address, folded](bool matches) {
+    }).then(this, [this, reply, name, peer, address, attempt = *taken](bool matches) {
         --m_pendingLogins;
         reply->Resume();
         if (!matches) {
-            m_stores.limits.Count(CLimits::Kind::LoginsPerName, folded);
-            m_stores.limits.Count(CLimits::Kind::LoginsPerAddress, address);
-            Login(reply->StorageFailed() ? QStringLiteral("unavailable") : QStringLiteral("denied"));
+            Login(QStringLiteral("denied"));
             return reply->Text(kDenied);
         }
+        // Only failures count.
+        for (const auto& [kind, subject] : attempt)
+            m_stores.limits.GiveBack(kind, subject);
+        m_stores.limits.NoteLogin(name, address);
         const QString token = m_stores.accounts.IssueToken(name);
         // A listed server's host logs in under the name it plays with.
         if (!token.isEmpty())
@@ -113,6 +113,27 @@ void CScripts::AuthUser(const CHttpRequest& request, const ReplyPtr& reply) {
         Login(QStringLiteral("accepted"));
         reply->Text(Bytes(service::kLoginMarker) + token.toLatin1());
     });
+}
+
+std::optional<CScripts::LoginAttempt> CScripts::TakeLoginAttempt(const QString& name,
+                                                                 const QString& address) {
+    // Each attempt is counted before its hash, check and count in one step: however the requests
+    // interleave, no more guesses than the limits are ever hashed. Guesses at a name from elsewhere do
+    // not hold its owner at an address the owner logged in from lately.
+    const QString folded = name.toLower(); // one nickname, however it is written
+    LoginAttempt attempt = {{CLimits::Kind::LoginsPerAddress, address},
+                            {CLimits::Kind::LoginsPerNameAndAddress, CLimits::Pair(folded, address)}};
+    if (!m_stores.limits.LoggedInLatelyFrom(folded, address))
+        attempt.append({CLimits::Kind::LoginsPerName, folded});
+    for (qsizetype i = 0; i < attempt.size(); ++i) {
+        if (m_stores.limits.Take(attempt[i].first, attempt[i].second))
+            continue;
+        // Refused unhashed: it is no guess, and counts nowhere.
+        for (qsizetype j = 0; j < i; ++j)
+            m_stores.limits.GiveBack(attempt[j].first, attempt[j].second);
+        return std::nullopt;
+    }
+    return attempt;
 }
 
 void CScripts::AuthClient(const CHttpRequest& request, const ReplyPtr& reply) {
@@ -204,14 +225,19 @@ QString CScripts::PointsRefusal(const Fields& fields) {
     if (!m_stores.listings.IsListedAndChecked(ip, name))
         return m_stores.listings.IsListed(ip) ? QStringLiteral("name not checked by the server")
                                               : QStringLiteral("server not listed");
-    if (count == QLatin1String(kCapturePoints))
-        return m_stores.accounts.AddPoints(name, count.toInt()) ? QString()
-                                                                : QStringLiteral("not registered");
-    // The finish is taken only together with its points: a report the database failed may come again.
+    // What one name earns at one server is bounded by what real games give: captures in ten minutes
+    // and all points in an hour. Bounds, finish and points are taken together: a refused report
+    // changes nothing, and one the database failed may come again.
+    const bool capture = count == QLatin1String(kCapturePoints);
+    const QString pair = CLimits::Pair(name, ip);
     if (!m_stores.db.Transaction())
         return QStringLiteral("database failed");
     QString refusal;
-    if (!m_stores.listings.TakeFinish(ip, name))
+    if (!m_stores.limits.Take(CLimits::Kind::PointsPerNameAndServer, pair, count.toInt()))
+        refusal = QStringLiteral("points of the hour reached");
+    else if (capture && !m_stores.limits.Take(CLimits::Kind::CapturesPerNameAndServer, pair))
+        refusal = QStringLiteral("captures of ten minutes reached");
+    else if (!capture && !m_stores.listings.TakeFinish(ip, name))
         refusal = QStringLiteral("finish counted already");
     else if (!m_stores.accounts.AddPoints(name, count.toInt()))
         refusal = QStringLiteral("not registered");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "webservice/config.h"
+#include "webservice/limits.h"
 #include "webservice/log.h"
 #include "webservice/reply.h"
 
@@ -11,6 +12,8 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QThreadPool;
 
@@ -19,7 +22,6 @@ namespace tavo::webservice {
 class CAccounts;
 class CDatabase;
 class CGuestbook;
-class CLimits;
 class CListings;
 class CMetrics;
 class IReachabilityProbe;
@@ -51,6 +53,10 @@ public:
     int PendingLogins() const { return m_pendingLogins; }
 
 private:
+    // The limits a login attempt counted in, by kind and subject.
+    using LoginAttempt = QList<std::pair<CLimits::Kind, QString>>;
+    // Counts an attempt of `name` from `address` in each of its limits; nothing when one is reached.
+    std::optional<LoginAttempt> TakeLoginAttempt(const QString& name, const QString& address);
     void Insert(const CHttpRequest& request, const ReplyPtr& reply);
     void Delete(const CHttpRequest& request, const ReplyPtr& reply);
     void Show(const CHttpRequest& request, const ReplyPtr& reply);

@@ -9,13 +9,17 @@
 #include "webservice/tls.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <limits>
 #include <linux/sockios.h>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,8 +28,10 @@ namespace tavo::webservice {
 
 namespace {
 
-// Answers not yet taken by a slow reader; beyond this no further request of it is read.
-constexpr qint64 kMaxPendingOutput = 8 * 1024 * 1024;
+// What one read takes from the socket at most, and what the socket holds of it.
+constexpr qint64 kReadChunk = 8192;
+// What the kernel may hold of a connection's answers (it reserves twice this for its own use).
+constexpr qint64 kKernelSendBuffer = 64 * 1024;
 // Smaller bodies are copied behind the head, so that head and body leave in one write.
 constexpr qsizetype kCopiedBody = 64 * 1024;
 
@@ -82,6 +88,42 @@ bool IsToken(const QByteArray& text) {
     return true;
 }
 
+// Field content: visible characters, blanks and tabs. A CR, LF or NUL in a value could make two readers
+// see two different requests.
+bool IsFieldValue(const QByteArray& value) {
+    for (char c : value)
+        if ((static_cast<unsigned char>(c) < ' ' && c != '\t') || c == 0x7f)
+            return false;
+    return true;
+}
+
+// A host name or address with an optional port, nothing else.
+bool IsHostValue(const QByteArray& value) {
+    static constexpr std::string_view kAllowed = "-._~!$&'()*+,;=:[]%";
+    if (value.isEmpty())
+        return false;
+    for (char c : value)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && kAllowed.find(c) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+// The end of a head: its first empty line, each line ended by LF with or without a CR before it. Gives
+// where the last header line ends and sets `consumed` to the head's length with its empty line; -1
+// while the head has not ended.
+qsizetype HeadEnd(const QByteArray& buffer, qsizetype* consumed) {
+    for (qsizetype lf = buffer.indexOf('\n'); lf >= 0; lf = buffer.indexOf('\n', lf + 1)) {
+        qsizetype next = lf + 1;
+        if (next < buffer.size() && buffer[next] == '\r')
+            ++next;
+        if (next < buffer.size() && buffer[next] == '\n') {
+            *consumed = next + 1;
+            return lf;
+        }
+    }
+    return -1;
+}
+
 bool HasToken(const QByteArray& list, const QByteArray& token) {
     for (const QByteArray& item : list.split(','))
         if (item.trimmed().toLower() == token)
@@ -97,18 +139,13 @@ public:
     CHttpConnection(CHttpServer& server, QTcpSocket* socket, const QHostAddress& peer,
                     std::shared_ptr<CTlsContext> tls)
         : QObject(&server), m_server(server), m_socket(new CTransport(socket, tls, this)), m_peer(peer) {
-        // Nothing beyond one request is taken from the kernel while a request is being answered.
-        m_socket->setReadBufferSize(m_server.m_limits.maxHeadBytes + m_server.m_limits.maxBodyBytes + 4096);
+        // What the peer sends waits in the kernel until a request needs it.
+        m_socket->setReadBufferSize(kReadChunk);
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, &CHttpConnection::TimeUp);
         connect(m_socket, &CTransport::readyRead, this, &CHttpConnection::Process);
         // What the peer takes of the answer shows here.
-        connect(m_socket, &CTransport::bytesWritten, this, [this] {
-            m_drained = true;
-            Process();
-            if (m_server.m_draining)
-                Drain();
-        });
+        connect(m_socket, &CTransport::bytesWritten, this, &CHttpConnection::Drained);
         connect(m_socket, &CTransport::disconnected, this, [this] { Close(nullptr); });
         connect(m_socket, &CTransport::errorOccurred, this, [this] {
             if (m_socket->state() != QAbstractSocket::ConnectedState || m_state == State::Handshake)
@@ -130,7 +167,10 @@ public:
         }
     }
 
-    ~CHttpConnection() override { m_server.Release(m_peer); }
+    ~CHttpConnection() override {
+        m_server.m_tally->held -= m_held;
+        m_server.Release(m_peer);
+    }
 
     bool IsOpen(quint64 serial) const {
         return serial == m_serial && m_state == State::Answering &&
@@ -155,6 +195,7 @@ private:
 
     void Ready() {
         m_state = State::Head;
+        m_outputPaused = false;
         m_drained = false;
         m_lastUnsent = std::numeric_limits<qint64>::max();
         m_timer.start(m_server.m_limits.requestMs);
@@ -165,6 +206,7 @@ private:
         const bool together = body.size() <= kCopiedBody;
         out.reserve(256 + (together ? body.size() : 0));
         out += "HTTP/1.1 " + QByteArray::number(static_cast<int>(status)) + ' ' + Reason(status) + "\r\n";
+        out += "Date: " + m_server.Date() + "\r\n";
         for (const auto& [name, value] : headers)
             out += name + ": " + value + "\r\n";
         out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
@@ -177,6 +219,7 @@ private:
             m_socket->write(out);
             m_socket->write(body);
         }
+        CountHeld();
     }
 
     // A request that cannot be read: answered with `status` and the connection closed.
@@ -197,6 +240,29 @@ private:
 
     // Answer bytes not yet taken by the peer.
     qint64 Pending() const { return m_socket->bytesToWrite(); }
+
+    // Brings this connection's part of the bytes held in all up to date.
+    void CountHeld() {
+        const qint64 held = Pending();
+        m_server.m_tally->held += held - m_held;
+        m_held = held;
+    }
+
+    void Drained() {
+        CountHeld();
+        m_drained = true;
+        Process();
+        if (m_server.m_draining)
+            Drain();
+    }
+
+    // Whether the answers held leave room for another request. One with nothing held may always go on,
+    // so that an honest peer is served however much the others hold.
+    bool MayRead() const {
+        const HttpLimits& limits = m_server.m_limits;
+        return m_held == 0 ||
+               (m_held <= limits.heldPerConnection && m_server.m_tally->held <= limits.heldInAll);
+    }
 
 public:
     // A service that stops ends a connection between requests now, any other after its answer.
@@ -229,6 +295,9 @@ private:
             return Close("closing time");
         if (m_state == State::Handshake)
             m_server.HandshakeFailed(QStringLiteral("time limit"), m_peer);
+        // Its next request waits behind answers it did not take in time.
+        if (m_outputPaused)
+            return Close("time limit with its answers not taken");
         const qint64 unsent = Unsent();
         if (unsent > 0 && (m_drained || unsent < m_lastUnsent)) {
             m_drained = false;
@@ -280,37 +349,55 @@ private:
     bool Step() {
         if (m_state != State::Head && m_state != State::Body)
             return false;
-        if (Pending() > kMaxPendingOutput)
+        CountHeld();
+        if (!MayRead()) {
+            m_outputPaused = !m_buffer.isEmpty() || m_socket->bytesAvailable() > 0;
             return false;
+        }
+        m_outputPaused = false;
+        const State before = m_state;
+        if (before == State::Head ? ReadHead() : ReadBody())
+            return true;
+        // Only a request still incomplete takes more from the socket.
+        return m_state == before && Fill();
+    }
+
+    // Takes a little more of what the peer sent: the requests a peer pipelines wait in the kernel.
+    bool Fill() {
         const HttpLimits& limits = m_server.m_limits;
-        const qsizetype room = limits.maxHeadBytes + limits.maxBodyBytes + 1 - m_buffer.size();
-        if (room > 0 && m_socket->bytesAvailable() > 0)
-            m_buffer += m_socket->read(room);
-        if (m_state == State::Head)
-            return ReadHead();
-        return ReadBody();
+        const qint64 room =
+            std::min<qint64>({kReadChunk, limits.maxHeadBytes + limits.maxBodyBytes + 1 - m_buffer.size(),
+                              m_socket->bytesAvailable()});
+        if (room <= 0)
+            return false;
+        m_buffer += m_socket->read(room);
+        return true;
     }
 
     bool ReadHead() {
         const HttpLimits& limits = m_server.m_limits;
         // Empty lines before a request are allowed, and skipped.
-        while (m_buffer.startsWith("\r\n"))
-            m_buffer.remove(0, 2);
-        const qsizetype end = m_buffer.indexOf("\r\n\r\n");
-        if (end < 0 || end + 4 > limits.maxHeadBytes) {
+        while (m_buffer.startsWith("\r\n") || m_buffer.startsWith('\n'))
+            m_buffer.remove(0, m_buffer.startsWith('\n') ? 1 : 2);
+        qsizetype consumed = 0;
+        const qsizetype end = HeadEnd(m_buffer, &consumed);
+        if (end < 0 || consumed > limits.maxHeadBytes) {
             if (m_buffer.size() >= limits.maxHeadBytes) {
-                Refuse(m_buffer.indexOf("\r\n") < 0 ? Status::UriTooLong
-                                                    : Status::RequestHeaderFieldsTooLarge);
+                Refuse(m_buffer.indexOf('\n') < 0 ? Status::UriTooLong : Status::RequestHeaderFieldsTooLarge);
                 return false;
             }
             return false;
         }
-        const QList<QByteArray> lines = m_buffer.left(end).split('\n');
-        m_buffer.remove(0, end + 4);
+        QList<QByteArray> lines = m_buffer.left(end).split('\n');
+        m_buffer.remove(0, consumed);
+        for (QByteArray& line : lines)
+            if (line.endsWith('\r'))
+                line.chop(1);
         m_request = CHttpRequest();
         m_request.m_peer = m_peer;
         const QList<QByteArray> start = lines.front().trimmed().split(' ');
-        if (start.size() != 3 || !IsToken(start[0]) || !start[1].startsWith('/')) {
+        if (start.size() != 3 || !IsToken(start[0]) || !start[1].startsWith('/') ||
+            !IsFieldValue(lines.front())) {
             Refuse(Status::BadRequest);
             return false;
         }
@@ -327,12 +414,10 @@ private:
             return false;
         }
         for (qsizetype i = 1; i < lines.size(); ++i) {
-            QByteArray line = lines[i];
-            if (line.endsWith('\r'))
-                line.chop(1);
+            const QByteArray& line = lines[i];
             const qsizetype colon = line.indexOf(':');
             // Folded or nameless lines are refused: two readers might see two different requests.
-            if (colon <= 0 || !IsToken(line.left(colon))) {
+            if (colon <= 0 || !IsToken(line.left(colon)) || !IsFieldValue(line)) {
                 Refuse(Status::BadRequest);
                 return false;
             }
@@ -347,6 +432,12 @@ private:
             } else {
                 m_request.m_headers.insert(name, value);
             }
+        }
+        // Without a host (required since HTTP/1.1) or with a malformed one the request is not ours to guess.
+        const bool hasHost = m_request.m_headers.contains("host");
+        if ((start[2] == "HTTP/1.1" && !hasHost) || (hasHost && !IsHostValue(m_request.header("host")))) {
+            Refuse(Status::BadRequest);
+            return false;
         }
         const QByteArray connection = m_request.header("connection");
         m_keepAlive =
@@ -374,8 +465,10 @@ private:
         }
         m_state = State::Body;
         m_timer.start(limits.requestMs);
-        if (m_bodyLength > m_buffer.size() && HasToken(m_request.header("expect"), "100-continue"))
+        if (m_bodyLength > m_buffer.size() && HasToken(m_request.header("expect"), "100-continue")) {
             m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+            CountHeld();
+        }
         return true;
     }
 
@@ -384,6 +477,8 @@ private:
             return false;
         m_request.m_body = m_buffer.left(m_bodyLength);
         m_buffer.remove(0, m_bodyLength);
+        if (m_buffer.isEmpty())
+            m_buffer.clear(); // a connection between requests keeps no buffer
         m_state = State::Answering;
         m_timer.stop();
         ++m_serial;
@@ -403,9 +498,11 @@ private:
     bool m_keepAlive = true;
     bool m_processing = false;
     bool m_closed = false;
-    bool m_drained = false;   // some of the answer was taken since the time limit was started
-    bool m_lingering = false; // closed gently, waiting for the socket to finish
+    bool m_drained = false;      // some of the answer was taken since the time limit was started
+    bool m_lingering = false;    // closed gently, waiting for the socket to finish
+    bool m_outputPaused = false; // a request waits because of the answers held
     qint64 m_lastUnsent = 0;
+    qint64 m_held = 0; // this connection's part of the tally's held bytes
 };
 
 CHttpResponder::CHttpResponder(CHttpConnection* connection, quint64 serial)
@@ -421,11 +518,24 @@ void CHttpResponder::Write(Status status, const HttpHeaders& headers, const QByt
 }
 
 CHttpServer::CHttpServer(const HttpLimits& limits, Handler handler, std::shared_ptr<CTlsContext> tls,
-                         CMetrics* metrics, QObject* parent)
+                         CMetrics* metrics, std::shared_ptr<ConnectionTally> tally, QObject* parent)
     : QTcpServer(parent), m_limits(limits), m_handler(std::move(handler)), m_tls(std::move(tls)),
       m_metrics(metrics),
       m_failedHandshakes(std::make_unique<CLogTally>(QStringLiteral("TLS handshake failed"))),
-      m_dropped(std::make_unique<CLogTally>(QStringLiteral("dropped a connection at its"))) {}
+      m_dropped(std::make_unique<CLogTally>(QStringLiteral("dropped a connection at its"))),
+      m_tally(tally ? std::move(tally) : std::make_shared<ConnectionTally>()) {}
+
+const QByteArray& CHttpServer::Date() {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != m_dateSecond) {
+        m_dateSecond = now;
+        m_date =
+            QLocale::c()
+                .toString(QDateTime::fromSecsSinceEpoch(now, Qt::UTC), u"ddd, dd MMM yyyy hh:mm:ss 'GMT'")
+                .toLatin1();
+    }
+    return m_date;
+}
 
 // Waits for the header a trusted proxy sends first and takes no byte beyond it, so that what follows
 // (a TLS handshake) stays in the kernel for the connection's own socket.
@@ -435,14 +545,14 @@ public:
     CProxyReader(CHttpServer& server, qintptr descriptor, const QHostAddress& proxy)
         : QObject(&server), m_server(server), m_descriptor(descriptor), m_proxy(proxy),
           m_notifier(descriptor, QSocketNotifier::Read) {
-        ++m_server.m_awaitingHeaders;
+        ++m_server.m_tally->awaitingHeaders;
         connect(&m_notifier, &QSocketNotifier::activated, this, &CProxyReader::Read);
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { Drop("no PROXY header in time"); });
         m_timer.start(m_server.m_limits.handshakeMs);
     }
     ~CProxyReader() override {
-        --m_server.m_awaitingHeaders;
+        --m_server.m_tally->awaitingHeaders;
         if (m_descriptor >= 0)
             ::close(static_cast<int>(m_descriptor));
     }
@@ -537,7 +647,7 @@ void CHttpServer::incomingConnection(qintptr descriptor) {
     const QHostAddress peer = Normalised(QHostAddress(reinterpret_cast<const sockaddr*>(&address)));
     if (!m_limits.trustedProxies.contains(peer))
         return Accept(descriptor, peer);
-    if (m_total + m_awaitingHeaders >= m_limits.total) {
+    if (m_tally->total + m_tally->awaitingHeaders >= m_limits.total) {
         ::close(static_cast<int>(descriptor));
         return;
     }
@@ -549,46 +659,54 @@ void CHttpServer::Accept(qintptr descriptor, const QHostAddress& peer) {
         ::close(static_cast<int>(descriptor));
         return;
     }
+    // The kernel holds no more for a peer than this either: a peer that takes nothing fills no more of
+    // the machine's memory for TCP than its share, which the others' connections need.
+    const int sendBuffer = static_cast<int>(kKernelSendBuffer);
+    ::setsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     auto* socket = new QTcpSocket;
     if (!socket->setSocketDescriptor(descriptor)) {
         ::close(static_cast<int>(descriptor));
         delete socket;
         return;
     }
-    int& count = m_perAddress[peer];
-    if (count >= m_limits.perAddress || m_total >= m_limits.total) {
+    ConnectionTally& tally = *m_tally;
+    int& count = tally.perAddress[peer];
+    if (count >= m_limits.perAddress || tally.total >= m_limits.total) {
         if (count == 0)
-            m_perAddress.remove(peer);
+            tally.perAddress.remove(peer);
         if (m_metrics)
             m_metrics->Count(
                 "tavo_limit_refusals_total",
-                {{"limit", m_total >= m_limits.total ? QStringLiteral("connections")
-                                                     : QStringLiteral("connections per address")}});
+                {{"limit", tally.total >= m_limits.total ? QStringLiteral("connections")
+                                                         : QStringLiteral("connections per address")}});
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        if (now - m_refusalLogged.value(peer, 0) >= 60) {
-            m_refusalLogged.insert(peer, now);
+        if (now - tally.refusalLogged.value(peer, 0) >= 60) {
+            tally.refusalLogged.insert(peer, now);
             qCWarning(lcService).noquote()
                 << "refusing connections from" << peer.toString() << "beyond"
-                << (m_total >= m_limits.total ? m_limits.total : m_limits.perAddress);
+                << (tally.total >= m_limits.total ? m_limits.total : m_limits.perAddress);
         }
         socket->abort();
         delete socket;
         return;
     }
     ++count;
+    ++tally.total;
     ++m_total;
     new CHttpConnection(*this, socket, peer, m_tls);
 }
 
 void CHttpServer::Release(const QHostAddress& peer) {
+    ConnectionTally& tally = *m_tally;
+    --tally.total;
     --m_total;
     if (m_draining && m_total == 0)
         QMetaObject::invokeMethod(this, &CHttpServer::Drained, Qt::QueuedConnection);
-    auto count = m_perAddress.find(peer);
-    if (count != m_perAddress.end() && --*count <= 0)
-        m_perAddress.erase(count);
-    if (m_refusalLogged.size() > 4096)
-        m_refusalLogged.clear();
+    auto count = tally.perAddress.find(peer);
+    if (count != tally.perAddress.end() && --*count <= 0)
+        tally.perAddress.erase(count);
+    if (tally.refusalLogged.size() > 4096)
+        tally.refusalLogged.clear();
 }
 
 } // namespace tavo::webservice

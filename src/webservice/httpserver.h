@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A small HTTP/1.1 server that holds no more of a request than its limits allow: bounded heads and
-// bodies, time limits for the TLS handshake and each request, caps on connections per address and in all.
+// bodies, time limits for the TLS handshake and each request, caps on connections per address and in all,
+// and bounds on the answers held for peers that do not take them.
 #pragma once
 
 #include <QByteArray>
@@ -48,6 +49,10 @@ struct HttpLimits {
     int requestMs = 10000; // for a request's head, again for its body, and for the next request to begin
     int perAddress = 64;
     int total = 1024;
+    // Answer bytes held for one connection, and for all, beyond which a connection that still holds
+    // some reads no further request: a peer that pipelines and never reads costs no more.
+    qint64 heldPerConnection = 16 * 1024;
+    qint64 heldInAll = 8 * 1024 * 1024;
     // Connections from these begin with a PROXY protocol header naming the client; from nobody else.
     QList<QHostAddress> trustedProxies;
 };
@@ -89,16 +94,29 @@ private:
     quint64 m_serial = 0;
 };
 
+// What the listeners of one service count together: connections per address and in all, and the
+// answer bytes held for peers that have not taken them.
+struct ConnectionTally {
+    QHash<QHostAddress, int> perAddress;
+    int total = 0;
+    int awaitingHeaders = 0; // from trusted proxies, before their PROXY header
+    qint64 held = 0;
+    QHash<QHostAddress, qint64> refusalLogged; // once a minute per address, not per connection
+};
+
 class CHttpServer : public QTcpServer {
     Q_OBJECT
 public:
     using Handler = std::function<void(const CHttpRequest&, CHttpResponder)>;
 
-    // With `tls` every connection must complete its handshake first. `metrics` may be null.
+    // With `tls` every connection must complete its handshake first. `metrics` may be null. Servers
+    // given one `tally` share their caps; without one a server counts alone.
     CHttpServer(const HttpLimits& limits, Handler handler, std::shared_ptr<CTlsContext> tls,
-                CMetrics* metrics = nullptr, QObject* parent = nullptr);
+                CMetrics* metrics = nullptr, std::shared_ptr<ConnectionTally> tally = nullptr,
+                QObject* parent = nullptr);
     ~CHttpServer() override;
 
+    // This server's own connections.
     int ConnectionCount() const { return m_total; }
     // For connections accepted from now on; those open keep what they began with.
     void SetTls(std::shared_ptr<CTlsContext> tls) { m_tls = std::move(tls); }
@@ -126,6 +144,9 @@ private:
     void HandshakeFailed(const QString& reason, const QHostAddress& peer);
     void Dropped(const char* why, const QHostAddress& peer);
 
+    // The Date header's text, made once a second.
+    const QByteArray& Date();
+
     HttpLimits m_limits;
     Handler m_handler;
     std::shared_ptr<CTlsContext> m_tls;
@@ -133,10 +154,10 @@ private:
     std::unique_ptr<CLogTally> m_failedHandshakes;
     std::unique_ptr<CLogTally> m_dropped;
     bool m_draining = false;
-    QHash<QHostAddress, int> m_perAddress;
-    int m_total = 0;
-    int m_awaitingHeaders = 0;
-    QHash<QHostAddress, qint64> m_refusalLogged; // once a minute per address, not per connection
+    std::shared_ptr<ConnectionTally> m_tally;
+    int m_total = 0; // of this server
+    qint64 m_dateSecond = -1;
+    QByteArray m_date;
 };
 
 } // namespace tavo::webservice

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Counters that keep one address or one name from failing logins, registering or signing without end.
+// Counters that keep one address or one name from failing logins, registering, signing or earning points
+// without end, and the addresses each name logged in from lately.
 #pragma once
 
 #include <QHash>
@@ -23,7 +24,10 @@ public:
         LoginsPerAddress,
         RegistrationsPerAddress,
         EntriesPerAddress,
-        EntriesPerBook
+        EntriesPerBook,
+        LoginsPerNameAndAddress,
+        CapturesPerNameAndServer,
+        PointsPerNameAndServer,
     };
 
     // Each kind counts within a window of its own; the maxima come from the settings.
@@ -33,10 +37,23 @@ public:
     // Refusals are counted there too.
     void SetMetrics(CMetrics* metrics) { m_metrics = metrics; }
 
+    // The subject of a kind that counts per name and address: the name in lower case, "@", the address.
+    static QString Pair(const QString& name, const QString& address);
+
     // Whether one more is allowed now. A refusal is logged once a minute per kind and subject.
     bool Allows(Kind kind, const QString& subject);
     // Counts one; a window that has passed starts again.
     void Count(Kind kind, const QString& subject);
+    // Check and count in one statement, so that no interleaving of requests, nor of instances on one
+    // database, takes more than the limit: true when `amount` more fits and is counted, false (counting
+    // nothing) when it does not or the database fails. A refusal is logged as with Allows.
+    bool Take(Kind kind, const QString& subject, int amount = 1);
+    // Gives back what Take counted for something that turned out not to count (a login that succeeded).
+    void GiveBack(Kind kind, const QString& subject, int amount = 1);
+
+    // A name's successful login from an address, remembered for thirty days.
+    void NoteLogin(const QString& name, const QString& address);
+    bool LoggedInLatelyFrom(const QString& name, const QString& address);
 
     struct Entry {
         QString kind;
@@ -46,12 +63,15 @@ public:
     };
     // The counters whose windows have not passed.
     QList<Entry> List();
-    // Forgets every counter of `subject` (an address or a name); gives how many there were.
+    // Forgets every counter of `subject` (an address or a name), also those of it paired with another;
+    // gives how many there were.
     int Clear(const QString& subject);
 
 private:
     CDatabase& m_db;
-    int m_max[5];
+    void LogRefusal(Kind kind, const QString& subject);
+
+    int m_max[8];
     CMetrics* m_metrics = nullptr;
     QHash<QString, qint64> m_logged; // kind and subject: the last refusal logged
 };

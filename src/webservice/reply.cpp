@@ -14,6 +14,9 @@ namespace tavo::webservice {
 
 namespace {
 
+// The text begins with none of the characters the game reads as success.
+const QByteArray kErrorBody = "Error";
+
 std::optional<Fields> ParseEncoded(const QByteArray& raw, qsizetype maxBytes, const QStringList& keys,
                                    bool plusIsSpace) {
     if (raw.size() > maxBytes)
@@ -127,9 +130,14 @@ void CReply::Redirect(const QByteArray& location) {
 }
 
 void CReply::Error(Status status) {
-    // The text begins with none of the characters the game reads as success.
-    static const QByteArray body = "Error";
-    Text(body, status);
+    Text(kErrorBody, status);
+}
+
+void CReply::NotAllowed(const QByteArray& allow) {
+    if (Usable(Status::MethodNotAllowed))
+        m_responder.Write(Status::MethodNotAllowed,
+                          {{"Allow", allow}, {"Content-Type", "text/plain"}, {"Cache-Control", "no-store"}},
+                          kErrorBody);
 }
 
 } // namespace tavo::webservice

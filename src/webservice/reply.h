@@ -55,6 +55,8 @@ public:
     void Html(const QByteArray& body, Status status = Status::Ok);
     void Redirect(const QByteArray& location);
     void Error(Status status);
+    // 405 for a method the resource does not take, naming those it does (`allow`, such as "GET").
+    void NotAllowed(const QByteArray& allow);
     // Answers 503 with the kind of body the request expects.
     void Unavailable(bool html = false);
 

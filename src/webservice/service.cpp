@@ -83,7 +83,7 @@ void Dispatch(const QString& basePath, const QList<Route>& routes, const CHttpRe
     if (!route)
         return reply->Error(Status::NotFound);
     if (!isGet && !(isPost && route->acceptsPost))
-        return reply->Error(Status::MethodNotAllowed);
+        return reply->NotAllowed(route->acceptsPost ? "GET, POST" : "GET");
     route->handler(request, reply);
 }
 
@@ -157,7 +157,7 @@ CService::CService(Config config, std::unique_ptr<IReachabilityProbe> probe, QOb
     : QObject(parent), m_config(std::move(config)),
       m_accounts(m_db, m_config.pbkdf2Iterations, m_config.tokenHours),
       m_listings(m_db, m_config.listingHours), m_guestbook(m_db), m_limits(m_db, m_config),
-      m_probe(std::move(probe)) {
+      m_probe(std::move(probe)), m_tally(std::make_shared<ConnectionTally>()) {
     if (!m_probe)
         m_probe = std::make_unique<CTcpReachabilityProbe>(static_cast<quint16>(m_config.probePort),
                                                           m_config.probeTimeoutMs);
@@ -301,7 +301,7 @@ bool CService::StartHttps(QString* error) {
         [this, base = m_config.basePath, routes](const CHttpRequest& request, CHttpResponder responder) {
             Dispatch(base, routes, request, std::move(responder), {{}, &m_metrics, &m_db});
         },
-        m_tls, &m_metrics);
+        m_tls, &m_metrics, m_tally);
     m_https->setListenBacklogSize(m_config.listenBacklog);
     if (!m_https->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpsPort))) {
         *error =
@@ -326,7 +326,7 @@ bool CService::StartHttp(QString* error) {
         [this, base = m_config.basePath, routes](const CHttpRequest& request, CHttpResponder responder) {
             Dispatch(base, routes, request, std::move(responder), {{}, &m_metrics, &m_db});
         },
-        nullptr, &m_metrics);
+        nullptr, &m_metrics, m_tally);
     m_http->setListenBacklogSize(m_config.listenBacklog);
     if (!m_http->listen(QHostAddress(m_config.listenAddress), static_cast<quint16>(m_config.httpPort))) {
         *error =

@@ -25,6 +25,7 @@ namespace tavo::webservice {
 
 class CForms;
 class CHttpServer;
+struct ConnectionTally;
 class CScripts;
 class CTlsContext;
 
@@ -98,6 +99,8 @@ private:
     std::unique_ptr<CForms> m_forms;
     // Declared after the handlers, so that it is destroyed first: no probe answer reaches a gone handler.
     std::unique_ptr<IReachabilityProbe> m_probe;
+    // Both listeners count their connections and held answers together.
+    std::shared_ptr<ConnectionTally> m_tally;
     std::unique_ptr<CHttpServer> m_https;
     std::unique_ptr<CHttpServer> m_http;
     quint16 m_httpsPort = 0;

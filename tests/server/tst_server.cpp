@@ -5,6 +5,7 @@
 #include "../net/netpeers.h"
 #include "game/gamesetup.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -79,6 +80,7 @@ private slots:
     void commandsOnStandardInput_data();
     void commandsOnStandardInput();
     void refusedPacketsAreLoggedWithinALimit();
+    void standardErrorWithinALimit();
 };
 
 void TestServer::wholeGameThenSigterm() {
@@ -175,7 +177,7 @@ void TestServer::badStarts_data() {
     QTest::newRow("no such colour") << QStringList{"--start-colour", "4"} << ""
                                     << "tavo-server: --start-colour wants 0, 1, 2 or 3";
     QTest::newRow("no such strength") << QStringList{"--strength", "clever"} << ""
-                                      << "tavo-server: --strength wants standard or strong";
+                                      << "tavo-server: --strength wants easy, standard, strong or master";
     QTest::newRow("port out of range") << QStringList{"--game-port", "65536"} << ""
                                        << "tavo-server: --game-port wants a port number 0..65535";
     QTest::newRow("unknown option") << QStringList{"--colour", "1"} << ""
@@ -273,6 +275,39 @@ void TestServer::refusedPacketsAreLoggedWithinALimit() {
     const auto refused = log.count("refused packet seat 1 D: not its turn");
     QVERIFY2(refused >= 5 && refused < 50, qPrintable(log));
     QVERIFY(log.contains("joined seat 1 Spieler2 from 127.0.0.1"));
+}
+
+// A flooder is kicked and then turned away again and again, each time with a note on standard error:
+// a few of them a second reach it, and a line says that more were not shown.
+void TestServer::standardErrorWithinALimit() {
+    QTemporaryDir dir;
+    CServerProcess server(dir);
+    server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0"});
+    quint16 port = 0;
+    QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
+    QElapsedTimer clock;
+    clock.start();
+    CRawPeer flooder(port);
+    QTRY_COMPARE_WITH_TIMEOUT(flooder.Records(), std::string("J"), kWait);
+    flooder.SendBlock(20, "", "Spieler2");
+    QTRY_VERIFY_WITH_TIMEOUT(!flooder.records.empty() && flooder.records.back() == "W", kWait);
+    for (int n = 0; n < 300; ++n)
+        flooder.SendBlock(0, "Flut", "");
+    QTRY_COMPARE_WITH_TIMEOUT(flooder.socket.state(), QAbstractSocket::UnconnectedState, kWait);
+    constexpr int kReturns = 200;
+    std::vector<std::unique_ptr<CRawPeer>> returns;
+    for (int n = 0; n < kReturns; ++n)
+        returns.push_back(std::make_unique<CRawPeer>(port));
+    QString errors;
+    QTRY_VERIFY_WITH_TIMEOUT((errors += QString::fromUtf8(server.Process().readAllStandardError()))
+                                 .contains("more messages this second are not shown"),
+                             kWait);
+    ::kill(static_cast<pid_t>(server.Process().processId()), SIGTERM);
+    QTRY_COMPARE_WITH_TIMEOUT(server.Process().state(), QProcess::NotRunning, kWait);
+    const qint64 seconds = clock.elapsed() / 1000 + 1;
+    errors += QString::fromUtf8(server.Process().readAllStandardError());
+    const auto noted = errors.count("refused 127.0.0.1 for a while");
+    QVERIFY2(noted >= 1 && noted <= 5 * seconds, qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(TestServer)

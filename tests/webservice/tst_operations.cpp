@@ -582,7 +582,8 @@ void TestOperations::limitsClearTakesAnyCase() {
     QCOMPARE(
         RunLimitsCommand(m_config, {QStringLiteral("clear"), QStringLiteral("ALICE")}, outStream, errStream),
         0);
-    QVERIFY2(out.contains(QLatin1String("cleared 1 counters")), qPrintable(out));
+    // The name's own counter and the one of the name at that address.
+    QVERIFY2(out.contains(QLatin1String("cleared 2 counters")), qPrintable(out));
     QCOMPARE(RunLimitsCommand(m_config, {QStringLiteral("clear"), QStringLiteral("127.0.0.1")}, outStream,
                               errStream),
              0);

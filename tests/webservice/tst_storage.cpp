@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <atomic>
 #include <thread>
 
 using namespace tavo;
@@ -72,10 +73,13 @@ private slots:
     void dumpMovesEveryRow();
     void importRefusedChangesNothing_data();
     void importRefusedChangesNothing();
+    void loginAddressesMoveWithTheDump();
     void tokensKeptPerPlayer_data();
     void tokensKeptPerPlayer();
     void passwordFileMustBePrivate();
     void concurrentPointsAllCount();
+    void limitTakenByManyAtOnce_data();
+    void limitTakenByManyAtOnce();
     void connectionMadeAnewAfterRestart();
 
 private:
@@ -421,6 +425,29 @@ void TestStorage::importRefusedChangesNothing() {
     QCOMPARE(Count(db, "users"), targetHasRows ? 1 : 0);
 }
 
+// Where names logged in from lately moves with a community, so that a move locks no owner out.
+void TestStorage::loginAddressesMoveWithTheDump() {
+    NEW_TARGET(source, QStringLiteral("sqlite"));
+    NEW_TARGET(target, QStringLiteral("sqlite"));
+    QString error;
+    QByteArray dump;
+    Config config;
+    {
+        CDatabase db;
+        QVERIFY2(OpenTarget(db, source, &error), qPrintable(error));
+        CLimits(db, config).NoteLogin(QStringLiteral("Alice"), QStringLiteral("127.0.0.5"));
+        dump = Dump(db);
+    }
+    CDatabase db;
+    QVERIFY2(OpenTarget(db, target, &error), qPrintable(error));
+    QBuffer in(&dump);
+    in.open(QIODevice::ReadOnly);
+    QVERIFY2(ImportDump(db, in, &error), qPrintable(error));
+    CLimits limits(db, config);
+    QVERIFY(limits.LoggedInLatelyFrom(QStringLiteral("alice"), QStringLiteral("127.0.0.5")));
+    QVERIFY(!limits.LoggedInLatelyFrom(QStringLiteral("Alice"), QStringLiteral("127.0.0.6")));
+}
+
 void TestStorage::tokensKeptPerPlayer_data() {
     QTest::addColumn<QString>("backend");
     QTest::newRow("sqlite") << QStringLiteral("sqlite");
@@ -520,6 +547,58 @@ void TestStorage::concurrentPointsAllCount() {
     QVERIFY2(OpenTarget(db, target, &error), qPrintable(error));
     CAccounts accounts(db, kMinPbkdf2Iterations, 168);
     QCOMPARE(accounts.List().constFirst().points, qint64(kThreads * kReports * 2));
+}
+
+void TestStorage::limitTakenByManyAtOnce_data() {
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgresql") << QStringLiteral("postgresql");
+}
+
+// Connections that check and count one limit at the same time take exactly its maximum between them,
+// as instances on one database do; what is given back can be taken again.
+void TestStorage::limitTakenByManyAtOnce() {
+    QFETCH(QString, backend);
+    NEW_TARGET(target, backend);
+    QString error;
+    Config config;
+    config.maxFailedLoginsPerNameAndAddress = 10;
+    {
+        CDatabase db;
+        QVERIFY2(OpenTarget(db, target, &error), qPrintable(error));
+    }
+    constexpr int kThreads = 4;
+    constexpr int kAttempts = 50;
+    const QString subject = CLimits::Pair(QStringLiteral("Alice"), QStringLiteral("127.0.0.9"));
+    const QString passwordFile =
+        backend == QLatin1String("postgresql") ? m_cluster->PasswordFile() : QString();
+    std::atomic<int> taken{0};
+    std::atomic<int> unopened{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            CDatabase db;
+            QString threadError;
+            if (!db.Open(target, &threadError, passwordFile)) {
+                ++unopened;
+                return;
+            }
+            CLimits limits(db, config);
+            for (int i = 0; i < kAttempts; ++i)
+                if (limits.Take(CLimits::Kind::LoginsPerNameAndAddress, subject))
+                    ++taken;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    QCOMPARE(unopened.load(), 0);
+    QCOMPARE(taken.load(), config.maxFailedLoginsPerNameAndAddress);
+    CDatabase db;
+    QVERIFY2(OpenTarget(db, target, &error), qPrintable(error));
+    CLimits limits(db, config);
+    QVERIFY(!limits.Take(CLimits::Kind::LoginsPerNameAndAddress, subject));
+    limits.GiveBack(CLimits::Kind::LoginsPerNameAndAddress, subject);
+    QVERIFY(limits.Take(CLimits::Kind::LoginsPerNameAndAddress, subject));
+    QVERIFY(!limits.Take(CLimits::Kind::LoginsPerNameAndAddress, subject));
 }
 
 // A restart of the database server costs no request beyond those in flight at the moment.

@@ -13,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -139,12 +140,21 @@ private slots:
     void oversizedRequestsRefusedAtOnce();
     void requestFraming_data();
     void requestFraming();
+    void answersCarryDateAndAllow_data();
+    void answersCarryDateAndAllow();
+    void pipelinedAnswersWaitForTheReader_data();
+    void pipelinedAnswersWaitForTheReader();
     void idleConnectionsDropped_data();
     void idleConnectionsDropped();
     void connectionCaps();
     void limitsHold_data();
     void limitsHold();
     void limitsCommands();
+    void loginGuessesHashedWithinTheLimit();
+    void guessesDoNotLockTheOwnerOut_data();
+    void guessesDoNotLockTheOwnerOut();
+    void pointsBoundedPerNameAndServer_data();
+    void pointsBoundedPerNameAndServer();
     void addressFromTrustedProxiesOnly_data();
     void addressFromTrustedProxiesOnly();
     void behindHaproxy();
@@ -164,6 +174,9 @@ private:
     void ListLoopback(const QString& name = QStringLiteral("TestServer"));
     QStringList Snapshot();
     std::unique_ptr<QTcpSocket> Open(quint16 port, const QHostAddress& from = QHostAddress::LocalHost);
+    QList<Answer> Burst(const QStringList& paths, const QHostAddress& from, int connections,
+                        const QList<quint16>& ports = {});
+    int LimitCount(const QString& subject, const QString& kind);
     void Execute(const QString& sql, const QVariantList& values);
     qint64 PointsOf(const QString& name);
 
@@ -339,6 +352,75 @@ std::unique_ptr<QTcpSocket> TestWebService::Open(quint16 port, const QHostAddres
         socket->bind(from);
     socket->connectToHost(QHostAddress::LocalHost, port);
     return socket;
+}
+
+// The answers to `paths`, sent at once over HTTPS from `from` on `connections` connections, each
+// connection's share pipelined, the connections spread over `ports` (the service's own when empty); in
+// no particular order.
+QList<Answer> TestWebService::Burst(const QStringList& paths, const QHostAddress& from, int connections,
+                                    const QList<quint16>& ports) {
+    std::vector<std::unique_ptr<QSslSocket>> sockets;
+    std::vector<QByteArray> requests(static_cast<std::size_t>(connections));
+    std::vector<QByteArray> received(static_cast<std::size_t>(connections));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const bool last = i + connections >= paths.size();
+        requests[static_cast<std::size_t>(i % connections)] += "GET /" + paths[i].toLatin1() +
+                                                               " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                                                               (last ? "Connection: close\r\n\r\n" : "\r\n");
+    }
+    for (int i = 0; i < connections; ++i) {
+        auto socket = std::make_unique<QSslSocket>();
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates({m_pki.ca});
+        socket->setSslConfiguration(tls);
+        socket->bind(from);
+        QSslSocket* raw = socket.get();
+        QByteArray& into = received[static_cast<std::size_t>(i)];
+        connect(raw, &QSslSocket::readyRead, raw, [raw, &into] { into += raw->readAll(); });
+        socket->connectToHostEncrypted(QStringLiteral("127.0.0.1"),
+                                       ports.isEmpty() ? m_service->HttpsPort() : ports[i % ports.size()]);
+        sockets.push_back(std::move(socket));
+    }
+    for (const auto& socket : sockets)
+        if (!QTest::qWaitFor([&] { return socket->isEncrypted(); }, kWaitMs))
+            return {};
+    // All written in one go, so that the service reads them together.
+    for (int i = 0; i < connections; ++i)
+        sockets[static_cast<std::size_t>(i)]->write(requests[static_cast<std::size_t>(i)]);
+    for (const auto& socket : sockets)
+        if (!QTest::qWaitFor([&] { return socket->state() == QAbstractSocket::UnconnectedState; }, kWaitMs))
+            return {};
+    QList<Answer> answers;
+    for (QByteArray bytes : received) {
+        for (qsizetype end = bytes.indexOf("\r\n\r\n"); end >= 0; end = bytes.indexOf("\r\n\r\n")) {
+            Answer answer;
+            answer.status = bytes.mid(9, 3).toInt();
+            qsizetype length = 0;
+            for (const QByteArray& line : bytes.left(end).split('\n'))
+                if (line.toLower().startsWith("content-length:"))
+                    length = line.mid(15).trimmed().toLongLong();
+            answer.body = bytes.mid(end + 4, length);
+            bytes.remove(0, end + 4 + length);
+            answers.append(answer);
+        }
+    }
+    return answers;
+}
+
+// The count of a limit as `limits list` shows it; 0 when it has none.
+int TestWebService::LimitCount(const QString& subject, const QString& kind) {
+    QByteArray output;
+    QByteArray errors;
+    QTextStream out(&output);
+    QTextStream err(&errors);
+    if (RunLimitsCommand(m_config, {QStringLiteral("list")}, out, err) != 0)
+        return -1;
+    for (const QByteArray& line : output.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() >= 3 && fields[0] == subject.toLatin1() && fields[1] == kind.toLatin1())
+            return fields[2].toInt();
+    }
+    return 0;
 }
 
 // One statement through a connection of the test's own, beside the service's.
@@ -638,6 +720,8 @@ void TestWebService::listingOnlyForTheAsker() {
 
 void TestWebService::answerAfterTheAskerLeft() {
     std::function<void(bool)> pending;
+    // One connection per address: the next one is taken only once the service has seen the first go.
+    m_config.maxConnectionsPerAddress = 1;
     Start(std::make_unique<CHeldProbe>(pending));
     const QUrl url(
         QStringLiteral("https://127.0.0.1:%1/tavo_server.php?action=insert&ip=127.0.0.1&name=Gone&pass=%2")
@@ -647,7 +731,7 @@ void TestWebService::answerAfterTheAskerLeft() {
     QTRY_VERIFY_WITH_TIMEOUT(bool(pending), kWaitMs);
     reply->abort();
     reply->deleteLater();
-    QTest::qWait(200); // the service sees the connection close
+    QTRY_COMPARE_WITH_TIMEOUT(Get(QStringLiteral("tavo_server.php?action=show")).status, 200, kWaitMs);
     pending(true);
     QCOMPARE(Get(QStringLiteral("tavo_server.php?action=show")).body, QByteArray("Gone-127.0.0.1_"));
 }
@@ -1133,25 +1217,43 @@ void TestWebService::requestFraming_data() {
     QTest::newRow("HTTP/1.0 closes") << get + "HTTP/1.0\r\n\r\n" << QList<int>{200} << true;
     QTest::newRow("HTTP/1.0 asking to stay") << get + "HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"
                                              << QList<int>{200} << false;
-    QTest::newRow("empty lines before") << "\r\n\r\n" + get + "HTTP/1.1\r\nConnection: close\r\n\r\n"
-                                        << QList<int>{200} << true;
+    QTest::newRow("empty lines before")
+        << "\r\n\r\n" + get + "HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"
+        << QList<int>{200} << true;
     QTest::newRow("lines ended by LF alone") << get + "HTTP/1.1\nHost: a\nConnection: close\r\n\r\n"
                                              << QList<int>{200} << true;
     QTest::newRow("body in the same write, then the next request")
-        << "POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nContent-Length: 5\r\n\r\nab=cd" + get +
-               "HTTP/1.1\r\nConnection: close\r\n\r\n"
+        << "POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\n\r\nab=cd" + get +
+               "HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"
         << QList<int>{400, 200} << true;
-    QTest::newRow("other method") << QByteArray("HEAD /tavo_showgb.php?name=Alice HTTP/1.1\r\n\r\n")
+    QTest::newRow("other method") << QByteArray(
+                                         "HEAD /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\n\r\n")
                                   << QList<int>{405} << false;
     QTest::newRow("folded header") << get + "HTTP/1.1\r\nHost: a\r\n b\r\n\r\n" << QList<int>{400} << true;
     QTest::newRow("header without name") << get + "HTTP/1.1\r\n: a\r\n\r\n" << QList<int>{400} << true;
     QTest::newRow("length not a number")
-        << QByteArray("POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nContent-Length: 1x\r\n\r\n")
+        << QByteArray("POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nContent-Length: 1x\r\n\r\n")
         << QList<int>{400} << true;
     QTest::newRow("no version") << get + "\r\n\r\n" << QList<int>{400} << true;
     QTest::newRow("version 2") << get + "HTTP/2.0\r\n\r\n" << QList<int>{505} << true;
     QTest::newRow("absolute address")
-        << QByteArray("GET http://a/tavo_showgb.php?name=Alice HTTP/1.1\r\n\r\n") << QList<int>{400} << true;
+        << QByteArray("GET http://a/tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\n\r\n")
+        << QList<int>{400} << true;
+    QTest::newRow("head ended by LF alone") << get + "HTTP/1.1\nHost: a\nConnection: close\n\n"
+                                            << QList<int>{200} << true;
+    QTest::newRow("LF, then CR LF") << get + "HTTP/1.1\r\nHost: a\n\r\n" << QList<int>{200} << false;
+    QTest::newRow("HTTP/1.1 without host") << get + "HTTP/1.1\r\n\r\n" << QList<int>{400} << true;
+    QTest::newRow("empty host") << get + "HTTP/1.1\r\nHost:\r\n\r\n" << QList<int>{400} << true;
+    QTest::newRow("two hosts") << get + "HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n" << QList<int>{400} << true;
+    QTest::newRow("host with a blank") << get + "HTTP/1.1\r\nHost: a b\r\n\r\n" << QList<int>{400} << true;
+    QTest::newRow("host with a port") << get + "HTTP/1.1\r\nHost: 127.0.0.1:8080\r\n\r\n"
+                                      << QList<int>{200} << false;
+    QTest::newRow("bare CR in a value") << get + "HTTP/1.1\r\nHost: a\r\nX-Note: b\rHost: c\r\n\r\n"
+                                        << QList<int>{400} << true;
+    QTest::newRow("NUL in a value") << get + QByteArray("HTTP/1.1\r\nHost: a\r\nX-Note: b\0c\r\n\r\n", 34)
+                                    << QList<int>{400} << true;
+    QTest::newRow("tab in a value") << get + "HTTP/1.1\r\nHost: a\r\nX-Note: b\tc\r\n\r\n"
+                                    << QList<int>{200} << false;
 }
 
 void TestWebService::requestFraming() {
@@ -1177,9 +1279,113 @@ void TestWebService::requestFraming() {
         QTRY_COMPARE_WITH_TIMEOUT(socket->state(), QAbstractSocket::UnconnectedState, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(seen(), statuses, kWaitMs);
     if (!closed) {
-        QTest::qWait(100);
-        QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
+        // Still open: the next request on the same connection is answered too.
+        const qsizetype before = answer.size();
+        socket->write("GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(answer.mid(before).contains("HTTP/1.1 200 "), kWaitMs);
     }
+}
+
+void TestWebService::answersCarryDateAndAllow_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("allow"); // empty: no Allow header
+    QTest::newRow("answer") << "version.php" << false << QByteArray("GET") << 200 << QByteArray();
+    QTest::newRow("unknown script") << "nothing.php" << false << QByteArray("GET") << 404 << QByteArray();
+    QTest::newRow("refused query") << "authuser.php?name=Alice" << false << QByteArray("GET") << 400
+                                   << QByteArray();
+    QTest::newRow("script, other method")
+        << "version.php" << false << QByteArray("PUT") << 405 << QByteArray("GET");
+    QTest::newRow("page, other method")
+        << "tavo_showgb.php?name=Alice" << true << QByteArray("DELETE") << 405 << QByteArray("GET, POST");
+}
+
+void TestWebService::answersCarryDateAndAllow() {
+    QFETCH(QString, path);
+    QFETCH(bool, plain);
+    QFETCH(QByteArray, method);
+    QFETCH(int, status);
+    QFETCH(QByteArray, allow);
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const QString base = plain ? QStringLiteral("http://127.0.0.1:%1/").arg(m_service->HttpPort())
+                               : QStringLiteral("https://127.0.0.1:%1/").arg(m_service->HttpsPort());
+    const Answer answer =
+        Send(m_net->sendCustomRequest(MakeRequest(QUrl(base + path, QUrl::StrictMode), m_pki.ca), method));
+    QCOMPARE(answer.status, status);
+    QCOMPARE(answer.headers.value("allow"), allow);
+    const QByteArray date = answer.headers.value("date");
+    static const QRegularExpression fixdate(QStringLiteral(
+        "^(Mon|Tue|Wed|Thu|Fri|Sat|Sun), \\d\\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+        "\\d{4} \\d\\d:\\d\\d:\\d\\d GMT$"));
+    QVERIFY2(fixdate.match(QString::fromLatin1(date)).hasMatch(), date.constData());
+    QDateTime sent = QLocale::c().toDateTime(QString::fromLatin1(date.chopped(4)),
+                                             QStringLiteral("ddd, dd MMM yyyy hh:mm:ss"));
+    sent.setTimeSpec(Qt::UTC);
+    QVERIFY(sent.isValid());
+    QVERIFY(qAbs(sent.secsTo(QDateTime::currentDateTimeUtc())) < 600);
+}
+
+// Peers that pipeline requests and take no answer get only a few answered before the service stops
+// reading them, and are closed at the time limit; a peer that holds nothing is answered meanwhile.
+void TestWebService::pipelinedAnswersWaitForTheReader_data() {
+    QTest::addColumn<int>("peers");
+    QTest::addColumn<qint64>("perConnection");
+    QTest::addColumn<qint64>("inAll");
+    QTest::newRow("bound of one connection") << 1 << qint64(16 * 1024) << qint64(64 << 20);
+    QTest::newRow("bound of all connections") << 4 << qint64(64 << 20) << qint64(16 * 1024);
+}
+
+void TestWebService::pipelinedAnswersWaitForTheReader() {
+    QFETCH(int, peers);
+    QFETCH(qint64, perConnection);
+    QFETCH(qint64, inAll);
+    HttpLimits limits;
+    limits.requestMs = 3000;
+    limits.heldPerConnection = perConnection;
+    limits.heldInAll = inAll;
+    int answered = 0;
+    const QByteArray body(1024, 'x');
+    CHttpServer server(
+        limits,
+        [&](const CHttpRequest&, CHttpResponder responder) {
+            ++answered;
+            responder.Write(Status::Ok, {{"Content-Type", "text/plain"}}, body);
+        },
+        nullptr);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    constexpr int kRequests = 20000;
+    const QByteArray request = "GET /page HTTP/1.1\r\nHost: a\r\n\r\n";
+    std::vector<std::unique_ptr<QTcpSocket>> flooders;
+    for (int i = 0; i < peers; ++i) {
+        // A receive buffer of a few KiB, never read: the peer's kernel takes almost nothing either.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        const int small = 4096;
+        QCOMPARE(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(server.serverPort());
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->setReadBufferSize(1);
+        QVERIFY(socket->setSocketDescriptor(fd));
+        socket->write(request.repeated(kRequests));
+        flooders.push_back(std::move(socket));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(answered > 0, kWaitMs);
+    const auto honest = Open(server.serverPort());
+    QByteArray reply;
+    connect(honest.get(), &QTcpSocket::readyRead, [&] { reply += honest->readAll(); });
+    QTRY_COMPARE_WITH_TIMEOUT(honest->state(), QAbstractSocket::ConnectedState, kWaitMs);
+    honest->write("GET /page HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(reply.startsWith("HTTP/1.1 200 ") && reply.endsWith(body), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(server.ConnectionCount(), 0, kWaitMs);
+    // What the kernels take is a few hundred answers; a pile would be thousands per peer.
+    QVERIFY2(answered < peers * kRequests / 10, qPrintable(QString::number(answered)));
 }
 
 void TestWebService::idleConnectionsDropped_data() {
@@ -1190,7 +1396,8 @@ void TestWebService::idleConnectionsDropped_data() {
         << false << QByteArray("GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHo");
     QTest::newRow("plain, half a body")
         << false
-        << QByteArray("POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nContent-Length: 40\r\n\r\nauthor=");
+        << QByteArray(
+               "POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nContent-Length: 40\r\n\r\nauthor=");
     QTest::newRow("plain, kept open after an answer")
         << false << QByteArray("GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\n\r\n");
     QTest::newRow("TLS, no handshake") << true << QByteArray();
@@ -1251,15 +1458,19 @@ void TestWebService::connectionCaps() {
     const auto sixth = Open(port, QHostAddress(QStringLiteral("127.0.0.4")));
     QTRY_COMPARE_WITH_TIMEOUT(sixth->state(), QAbstractSocket::UnconnectedState, kWaitMs);
 
-    // A place given back is taken again, once the service has seen it go.
+    // A place given back is taken again, once the service has seen it go: a new connection is answered.
     held.front()->abort();
-    bool taken = false;
-    for (int attempt = 0; attempt < 100 && !taken; ++attempt) {
+    const auto served = [&] {
         const auto again = Open(port);
-        QTest::qWait(50);
-        taken = again->state() == QAbstractSocket::ConnectedState;
-    }
-    QVERIFY(taken);
+        QByteArray got;
+        connect(again.get(), &QTcpSocket::connected, again.get(), [&] { again->write(request); });
+        connect(again.get(), &QTcpSocket::readyRead, again.get(), [&] { got += again->readAll(); });
+        const auto settled = [&] {
+            return got.startsWith("HTTP/1.1 200 ") || again->state() == QAbstractSocket::UnconnectedState;
+        };
+        return QTest::qWaitFor(settled, kWaitMs) && got.startsWith("HTTP/1.1 200 ");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(served(), kWaitMs);
 }
 
 // Each limit set to two: two pass, the third is refused, and after the window it passes again.
@@ -1267,6 +1478,7 @@ void TestWebService::limitsHold_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("windowSeconds");
     QTest::newRow("failed logins per name") << "loginName" << 600;
+    QTest::newRow("failed logins per name and address") << "loginPair" << 600;
     QTest::newRow("failed logins per address") << "loginAddress" << 600;
     QTest::newRow("registrations per address") << "register" << 3600;
     QTest::newRow("entries per address") << "entryAddress" << 3600;
@@ -1278,6 +1490,7 @@ void TestWebService::limitsHold() {
     QFETCH(int, windowSeconds);
     const int plenty = 1000;
     m_config.maxFailedLoginsPerName = kind == QLatin1String("loginName") ? 2 : plenty;
+    m_config.maxFailedLoginsPerNameAndAddress = kind == QLatin1String("loginPair") ? 2 : plenty;
     m_config.maxFailedLoginsPerAddress = kind == QLatin1String("loginAddress") ? 2 : plenty;
     m_config.maxRegistrationsPerAddress = kind == QLatin1String("register") ? 2 : plenty;
     m_config.maxEntriesPerAddress = kind == QLatin1String("entryAddress") ? 2 : plenty;
@@ -1294,7 +1507,7 @@ void TestWebService::limitsHold() {
     // One more of what is counted, and whether it went through.
     const auto spend = [&]() -> bool {
         ++serial;
-        if (kind == QLatin1String("loginName"))
+        if (kind == QLatin1String("loginName") || kind == QLatin1String("loginPair"))
             return !Login(QStringLiteral("Alice"), QStringLiteral("wrong%1").arg(serial)).isEmpty();
         if (kind == QLatin1String("loginAddress"))
             return !Login(QStringLiteral("Nobody%1").arg(serial), QStringLiteral("wrong")).isEmpty();
@@ -1308,7 +1521,7 @@ void TestWebService::limitsHold() {
     };
     // The honest request that the limit holds back.
     const auto honest = [&]() -> bool {
-        if (kind == QLatin1String("loginName") || kind == QLatin1String("loginAddress"))
+        if (kind.startsWith(QLatin1String("login")))
             return !Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty();
         if (kind == QLatin1String("register"))
             return spend();
@@ -1318,7 +1531,7 @@ void TestWebService::limitsHold() {
     QCOMPARE(spend(), counted);
     QCOMPARE(spend(), counted);
     QVERIFY(!honest());
-    if (kind == QLatin1String("loginName"))
+    if (kind == QLatin1String("loginName") || kind == QLatin1String("loginPair"))
         QVERIFY(!Login(QStringLiteral("Bob"), QStringLiteral("secret2")).isEmpty()); // another name
     if (kind == QLatin1String("entryBook"))
         QVERIFY(sign("Bob")); // another book
@@ -1343,6 +1556,143 @@ void TestWebService::limitsCommands() {
     QVERIFY2(output.contains("alice\tfailed logins per name\t1\t"), output.constData());
     QCOMPARE(RunLimitsCommand(m_config, {QStringLiteral("clear"), QStringLiteral("127.0.0.1")}, out, err), 0);
     QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+}
+
+// Sixty wrong passwords and the right one sent together: each is counted before it is hashed, so that
+// no more than the limit are hashed however they interleave.
+void TestWebService::loginGuessesHashedWithinTheLimit() {
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    QStringList paths;
+    for (int i = 0; i < 60; ++i)
+        paths << QStringLiteral("authuser.php?name=Alice&pass=wrong%1").arg(i);
+    paths << QStringLiteral("authuser.php?name=Alice&pass=secret1");
+    const QList<Answer> answers = Burst(paths, QHostAddress(QHostAddress::LocalHost), 61);
+    QCOMPARE(answers.size(), 61);
+    const auto admitted = std::count_if(answers.cbegin(), answers.cend(), [](const Answer& answer) {
+        return answer.body.startsWith(QByteArray(service::kLoginMarker.data()));
+    });
+    QVERIFY(admitted <= 1);
+    // The stored counts are the guesses hashed: the limit, or one fewer when the right one took a place.
+    const int limit = m_config.maxFailedLoginsPerNameAndAddress;
+    for (const auto& [subject, kind] : {std::pair{"alice@127.0.0.1", "failed logins per name and address"},
+                                        std::pair{"alice", "failed logins per name"}}) {
+        const int count = LimitCount(QLatin1String(subject), QLatin1String(kind));
+        QVERIFY2(count <= limit && count >= limit - admitted, qPrintable(QString::number(count)));
+    }
+    QVERIFY(Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+}
+
+// Guesses at Alice's password from other addresses; then Alice logs in from `owner`.
+void TestWebService::guessesDoNotLockTheOwnerOut_data() {
+    QTest::addColumn<int>("attackers");  // addresses 127.0.0.2 and up
+    QTest::addColumn<int>("guesses");    // from each
+    QTest::addColumn<int>("nameWide");   // max_failed_logins_per_name
+    QTest::addColumn<QString>("owner");  // Alice's address
+    QTest::addColumn<QString>("before"); // Alice's earlier login from there: "none", "lately", "long ago"
+    QTest::addColumn<bool>("admitted");
+    QTest::newRow("10 guesses from one address") << 1 << 10 << 100 << "127.0.0.1"
+                                                 << "none" << true;
+    QTest::newRow("1000 guesses from one address") << 1 << 1000 << 100 << "127.0.0.1"
+                                                   << "none" << true;
+    QTest::newRow("guesses from the owner's address") << 1 << 10 << 100 << "127.0.0.2"
+                                                      << "lately" << false;
+    QTest::newRow("name-wide bound, owner at a new address") << 3 << 10 << 20 << "127.0.0.1"
+                                                             << "none" << false;
+    QTest::newRow("name-wide bound, owner where it logged in lately") << 3 << 10 << 20 << "127.0.0.1"
+                                                                      << "lately" << true;
+    QTest::newRow("name-wide bound, owner where it logged in long ago") << 3 << 10 << 20 << "127.0.0.1"
+                                                                        << "long ago" << false;
+}
+
+void TestWebService::guessesDoNotLockTheOwnerOut() {
+    QFETCH(int, attackers);
+    QFETCH(int, guesses);
+    QFETCH(int, nameWide);
+    QFETCH(QString, owner);
+    QFETCH(QString, before);
+    QFETCH(bool, admitted);
+    m_config.maxFailedLoginsPerName = nameWide;
+    m_config.maxFailedLoginsPerAddress = 100000; // the attackers try one name only
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    const QHostAddress ownerAddress(owner);
+    const QString right = QStringLiteral("authuser.php?name=Alice&pass=secret1");
+    const auto logsIn = [&] {
+        const QList<Answer> answers = Burst({right}, ownerAddress, 1);
+        return answers.size() == 1 && answers[0].body.startsWith(QByteArray(service::kLoginMarker.data()));
+    };
+    if (before != QLatin1String("none"))
+        QVERIFY(logsIn());
+    if (before == QLatin1String("long ago"))
+        Execute(QStringLiteral("UPDATE logins SET last = last - ?"), {31 * 86400});
+    for (int a = 0; a < attackers; ++a) {
+        QStringList paths;
+        for (int i = 0; i < guesses; ++i)
+            paths << QStringLiteral("authuser.php?name=Alice&pass=guess%1x%2").arg(a).arg(i);
+        const QList<Answer> answers = Burst(paths, QHostAddress(0x7f000002 + static_cast<quint32>(a)), 8);
+        QCOMPARE(answers.size(), guesses);
+        for (const Answer& answer : answers)
+            QVERIFY(answer.status == 200 &&
+                    !answer.body.startsWith(QByteArray(service::kLoginMarker.data())));
+    }
+    QCOMPARE(logsIn(), admitted);
+}
+
+// Capture and finish reports of one name at one listed server, within the bounds given.
+void TestWebService::pointsBoundedPerNameAndServer_data() {
+    QTest::addColumn<int>("captures"); // max_captures_per_name_and_server
+    QTest::addColumn<int>("hourly");   // max_points_per_name_and_server
+    QTest::addColumn<QList<int>>("reports");
+    QTest::addColumn<int>("accepted");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("finishLeft"); // a refused finish changed nothing
+    QList<int> many(45, 2);
+    QTest::newRow("captures beyond the bound") << 40 << 400 << many << 40 << 80 << true;
+    QList<int> tenAndFinish(10, 2);
+    tenAndFinish << 40 << 2;
+    QTest::newRow("capture beyond the hour's points") << 40 << 60 << tenAndFinish << 11 << 60 << false;
+    QList<int> elevenAndFinish(11, 2);
+    elevenAndFinish << 40;
+    QTest::newRow("finish beyond the hour's points") << 40 << 60 << elevenAndFinish << 11 << 22 << true;
+}
+
+void TestWebService::pointsBoundedPerNameAndServer() {
+    QFETCH(int, captures);
+    QFETCH(int, hourly);
+    QFETCH(QList<int>, reports);
+    QFETCH(int, accepted);
+    QFETCH(int, points);
+    QFETCH(bool, finishLeft);
+    m_config.maxCapturesPerNameAndServer = captures;
+    m_config.maxPointsPerNameAndServer = hourly;
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    ListLoopback();
+    QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+    QVERIFY(!Login(QStringLiteral("Bob"), QStringLiteral("secret2")).isEmpty());
+    const auto report = [&](const char* name, int count) {
+        return Get(QStringLiteral("tavo_points.php?name=%1&count=%2&ip=127.0.0.1&pass=%3")
+                       .arg(QLatin1String(name))
+                       .arg(count)
+                       .arg(CheckValue(0)))
+            .body;
+    };
+    int taken = 0;
+    for (int count : reports) {
+        const QByteArray answer = report("Alice", count);
+        QVERIFY(answer == "0" || answer == "1");
+        taken += answer == "0" ? 1 : 0;
+    }
+    QCOMPARE(taken, accepted);
+    QCOMPARE(PointsOf(QStringLiteral("Alice")), points);
+    // Another name at the same server counts apart; a passed window counts anew.
+    QCOMPARE(report("Bob", 2), QByteArray("0"));
+    Execute(QStringLiteral("UPDATE limits SET started = started - ?"), {3600});
+    QCOMPARE(report("Alice", 2), QByteArray("0"));
+    QCOMPARE(report("Alice", 40), QByteArray(finishLeft ? "0" : "1"));
+    QCOMPARE(PointsOf(QStringLiteral("Alice")), points + 2 + (finishLeft ? 40 : 0));
 }
 
 // A listing asks for the requester's own address: through a trusted proxy that is the client it names.
@@ -1438,7 +1788,16 @@ void TestWebService::behindHaproxy() {
         file.close();
         proxy.start(haproxy, {QStringLiteral("-db"), QStringLiteral("-f"), config});
         QVERIFY(proxy.waitForStarted());
-        QTest::qWait(300);
+        // Up once its port takes connections; if another program took the port, it ends, and the
+        // next attempt takes another.
+        const auto listening = [port] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            return socket.waitForConnected(200);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listening() || proxy.state() != QProcess::Running, kWaitMs);
+        if (proxy.state() != QProcess::Running)
+            proxy.waitForFinished();
     }
     QCOMPARE(proxy.state(), QProcess::Running);
 
@@ -1545,6 +1904,19 @@ void TestWebService::instancesOnOnePostgresDatabaseAnswerAlike() {
     ListLoopback();
     QTRY_COMPARE_WITH_TIMEOUT(getFrom(otherHttps, QStringLiteral("tavo_server.php?action=show")).body,
                               QByteArray("TestServer-127.0.0.1_"), 5000);
+    // Guesses at one name sent to both at once: no more than the limit are hashed between them.
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    QStringList guesses;
+    for (int i = 0; i < 40; ++i)
+        guesses << QStringLiteral("authuser.php?name=Bob&pass=wrong%1").arg(i);
+    const QList<Answer> refused =
+        Burst(guesses, QHostAddress(QHostAddress::LocalHost), 40, {m_service->HttpsPort(), otherHttps});
+    QCOMPARE(refused.size(), 40);
+    QCOMPARE(
+        LimitCount(QStringLiteral("bob@127.0.0.1"), QStringLiteral("failed logins per name and address")),
+        m_config.maxFailedLoginsPerNameAndAddress);
+    QCOMPARE(LimitCount(QStringLiteral("bob"), QStringLiteral("failed logins per name")),
+             m_config.maxFailedLoginsPerNameAndAddress);
     // The host logs in at one instance, its reports reach both.
     QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
     constexpr int kReports = 24;
