@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace tavo {
 
@@ -48,18 +51,78 @@ QString CSettings::Value(const char* key) const {
     return found == m_values.end() ? QString() : found->second.trimmed();
 }
 
+namespace {
+
+// A value as the INI reader takes it back: quoted where a comma would make it a list, a semicolon a
+// comment, or blanks at its ends would be lost.
+QString IniValue(const QString& value) {
+    static const QString special = QStringLiteral(",;#\"\\=");
+    const bool plain = std::none_of(value.begin(), value.end(),
+                                    [](QChar c) { return special.contains(c) || c.unicode() < 0x20; }) &&
+                       value == value.trimmed();
+    if (plain)
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('"'), QStringLiteral("\\\""))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+        .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// The key of a line "key = value", or nothing for a comment, a section or anything else.
+QString LineKey(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#')) ||
+        trimmed.startsWith(QLatin1Char('[')))
+        return {};
+    const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
+    return equals > 0 ? trimmed.left(equals).trimmed() : QString();
+}
+
+} // namespace
+
+// Edited line by line: the person's comments, order and other keys stay as they are. Keys outside a
+// section and those of [General] are the same keys to the reader.
 bool CSettings::Store(const char* key, const QString& value) {
     const QString name = QString::fromLatin1(key);
     if (m_file.isEmpty())
         return false;
+    QStringList lines;
+    QFile in(m_file);
+    if (in.open(QIODevice::ReadOnly | QIODevice::Text))
+        lines = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'));
+    in.close();
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    const QString entry = name + QLatin1Char('=') + IniValue(value);
+    QStringList out;
+    bool general = true; // before any section, or in [General]
+    bool written = value.isEmpty();
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            if (general && !written) {
+                out << entry;
+                written = true;
+            }
+            general = trimmed.compare(QLatin1String("[General]"), Qt::CaseInsensitive) == 0;
+        }
+        if (general && LineKey(line) == name) {
+            if (!written)
+                out << entry;
+            written = true;
+            continue;
+        }
+        out << line;
+    }
+    if (!written)
+        out << entry;
     QDir().mkpath(QFileInfo(m_file).absolutePath());
-    QSettings ini(m_file, QSettings::IniFormat);
-    if (value.isEmpty())
-        ini.remove(name);
-    else
-        ini.setValue(name, value);
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
+    QSaveFile file(m_file);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) ||
+        file.write((out.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 || !file.commit())
         return false;
     m_values[name] = value;
     return true;

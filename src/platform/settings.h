@@ -52,7 +52,8 @@ public:
     void Set(const char* key, const QString& value) { m_values[key] = value; }
     // Writes the key into the settings file it was loaded from (an empty value removes it) and takes
     // the value here as well, even where the environment gives the key (which counts again at the
-    // next start); false when the file cannot be written. The rest of the file stays.
+    // next start); false when the file cannot be written. The rest of the file stays as it is, its
+    // comments and order too.
     bool Store(const char* key, const QString& value);
     // The environment gives the key, so a value stored in the file counts only without it.
     bool FromEnvironment(const char* key) const;

@@ -44,6 +44,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void storeKeepsTheRestOfTheFile();
     void address_data();
     void address();
     void checkedAndStored();
@@ -121,6 +122,39 @@ TestOnlineService::Filled TestOnlineService::Dialog(const QString& address, cons
     QTest::keyClicks(authorityField, authority);
     auto* result = Control<QLabel>(*dialog, lobby::kServiceResult);
     return {std::move(dialog), result};
+}
+
+// The person's file stays as it was written, but for the one key.
+void TestOnlineService::storeKeepsTheRestOfTheFile() {
+    QFile file(m_file);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("; my settings\nhome_page = https://tavo.example/\nservice_base=https://old.example/\n\n"
+               "# below: another program's\n[other]\nservice_base=not ours\n");
+    file.close();
+    CSettings settings = CSettings::Load(m_file);
+    QVERIFY(settings.Store(setting::kServiceBase, "https://new.example/tavo/"));
+    const auto text = [this] {
+        QFile read(m_file);
+        return read.open(QIODevice::ReadOnly) ? QString::fromUtf8(read.readAll()) : QString();
+    };
+    QCOMPARE(
+        text(),
+        QString("; my settings\nhome_page = https://tavo.example/\nservice_base=https://new.example/tavo/\n\n"
+                "# below: another program's\n[other]\nservice_base=not ours\n"));
+    // A new key goes before the first section, where the reader finds it.
+    QVERIFY(settings.Store(setting::kCaCertificate, "/home/anna/ca, mine; new.pem"));
+    QVERIFY(text().contains("\nca_certificate=\"/home/anna/ca, mine; new.pem\"\n[other]\n"));
+    QCOMPARE(CSettings::Load(m_file).Value(setting::kCaCertificate), QString("/home/anna/ca, mine; new.pem"));
+    QCOMPARE(CSettings::Load(m_file).Value(setting::kServiceBase), QString("https://new.example/tavo/"));
+    QCOMPARE(CSettings::Load(m_file).Value(setting::kHomePage), QString("https://tavo.example/"));
+    // Empty: the key goes.
+    QVERIFY(settings.Store(setting::kServiceBase, ""));
+    QVERIFY(!text().contains("new.example"));
+    QVERIFY(text().contains("[other]\nservice_base=not ours\n"));
+    QVERIFY(CSettings::Load(m_file).Value(setting::kServiceBase).isEmpty());
+    // A file that cannot be written says so: its folder is a file.
+    CSettings nowhere = CSettings::Load(m_dir->filePath("tavo.conf/cannot"));
+    QVERIFY(!nowhere.Store(setting::kLanguage, "en"));
 }
 
 void TestOnlineService::address_data() {
