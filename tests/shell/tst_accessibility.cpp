@@ -289,9 +289,20 @@ void TestAccessibility::chosenPieceGetsTheFocus() {
     QCOMPARE(focused(), Field(*m_window, 19));
     QVERIFY(!Field(*m_window, 2)->state().focused);
 
-    // A screen reader's press on a field is the click on it.
+    // A screen reader's press on a field is the click on it; the fields that changed say so.
+    g_seen.clear();
     Field(*m_window, 2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(m_window->Game().Cells().Piece(kRed, 0), 7);
+    const int first = Board(*m_window)->childCount() - 72;
+    const auto renamed = [&](int n) {
+        return std::any_of(g_seen.begin(), g_seen.end(), [&](const Seen& s) {
+            return s.type == QAccessible::NameChanged && s.object == m_window->ClientArea() &&
+                   s.child == first + n;
+        });
+    };
+    QTRY_VERIFY(renamed(6));
+    QVERIFY(renamed(2));
+    QVERIFY(!renamed(30));
     QCOMPARE(m_window->Game().Cells().Piece(kBlue, 0), 0);
     QCOMPARE(Field(*m_window, 6)->text(QAccessible::Name), QString("Feld 7: Rot, Figur 1"));
 }
