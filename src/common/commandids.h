@@ -42,7 +42,11 @@ inline constexpr int kLanguageDesktop = 40111;
 inline constexpr int kLanguageGerman = 40112;
 inline constexpr int kLanguageEnglish = 40113;
 // The web service's address and authority.
-inline constexpr int kOnlineService = 40121;
+inline constexpr int kOnlineService = 40114;
+// Games of this copy alone: taking back a person's move, saving and loading.
+inline constexpr int kUndoMove = 40121;
+inline constexpr int kSaveGame = 40122;
+inline constexpr int kLoadGame = 40123;
 
 } // namespace tavo::cmd
 

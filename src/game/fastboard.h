@@ -150,7 +150,8 @@ template <typename Bits> ThrowKind ClassifyThrow(const FastBoard& b, int c, int 
     const bool pass = b.AllStuck(c) ? tries == 3 && d != 6 : movable == 0 && d < 6;
     if (pass)
         return ThrowKind::kPass;
-    if ((d == 6) & (b.inHouse[c] != 0) & !b.StartHoldsOwn(c))
+    // One branch for the three tests: the die makes each of them unforeseeable.
+    if (int(d == 6) & int(b.inHouse[c] != 0) & int(!b.StartHoldsOwn(c)))
         return ThrowKind::kLeave;
     return movable != 0 ? ThrowKind::kChoose : ThrowKind::kAgain;
 }

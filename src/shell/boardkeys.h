@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QRect>
 #include <QRegion>
@@ -17,6 +18,9 @@
 class QPainter;
 
 namespace tavo {
+
+// The frame of whichever place has the keys, the board or the chat line.
+inline const QColor kFocusColour{200, 60, 0};
 
 class CBoardKeys {
     Q_DECLARE_TR_FUNCTIONS(tavo::CBoardKeys)

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTranslator>
 
+#include <array>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -38,14 +40,64 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
     parser.addOptions({help, version, dataDir});
-    // Other options are the toolkit's, left to it: a failed parse still knows ours.
-    parser.parse(arguments);
+    // The options Qt's application classes and their X11 and Wayland platforms take for themselves.
+    static const std::array<const char*, 23> kToolkitWithValue{"platform",
+                                                               "platformpluginpath",
+                                                               "platformtheme",
+                                                               "plugin",
+                                                               "qwindowgeometry",
+                                                               "geometry",
+                                                               "qwindowtitle",
+                                                               "title",
+                                                               "qwindowicon",
+                                                               "icon",
+                                                               "display",
+                                                               "name",
+                                                               "visual",
+                                                               "style",
+                                                               "stylesheet",
+                                                               "session",
+                                                               "qmljsdebugger",
+                                                               "fn",
+                                                               "font",
+                                                               "bg",
+                                                               "fg",
+                                                               "btn",
+                                                               "im"};
+    static const std::array<const char*, 6> kToolkitFlags{"reverse", "widgetcount", "nograb",
+                                                          "dograb",  "sync",        "testability"};
+    for (const char* name : kToolkitWithValue) {
+        QCommandLineOption option(QLatin1String(name), QString(), QStringLiteral("VALUE"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : kToolkitFlags) {
+        QCommandLineOption option{QString::fromLatin1(name)};
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
     CommandLine line;
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        // Otherwise an option that takes a value came last, without one.
+        line.error =
+            unknown.isEmpty()
+                ? Texts::tr("Der Option „%1“ fehlt ihr Wert.").arg(arguments.back())
+                : Texts::tr("Unbekannte Option „%1“.")
+                      .arg((unknown.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
+                           unknown.front());
+    } else if (!parser.positionalArguments().isEmpty()) {
+        line.error = Texts::tr("Unerwartetes Argument „%1“.").arg(parser.positionalArguments().front());
+    }
     line.help = parser.isSet(help);
     line.version = parser.isSet(version);
     if (parser.isSet(dataDir))
         line.dataDir = parser.value(dataDir);
     return line;
+}
+
+QString RefusalText(const CommandLine& line) {
+    return Texts::tr("%1 „tavo --help“ zeigt die Optionen.").arg(line.error.value_or(QString()));
 }
 
 QString UsageText() {

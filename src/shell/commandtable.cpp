@@ -19,6 +19,10 @@ constexpr unsigned kGreyTicked = C::kGrey | C::kCheckable | C::kTicked;
 // clang-format off
 const std::array kCommands{
     C{cmd::kGameNew, "Spiel", QT_TRANSLATE_NOOP("tavo::Menu", "Neu"), "Alt+N", C::kNone},
+    C{cmd::kUndoMove, "Spiel", QT_TRANSLATE_NOOP("tavo::Menu", "Zug zurücknehmen"), "Ctrl+Z", C::kGrey},
+    C{0, "Spiel", nullptr, nullptr, C::kNone},
+    C{cmd::kSaveGame, "Spiel", QT_TRANSLATE_NOOP("tavo::Menu", "Spiel speichern..."), "F2", C::kNone},
+    C{cmd::kLoadGame, "Spiel", QT_TRANSLATE_NOOP("tavo::Menu", "Spiel laden..."), "F3", C::kNone},
     C{0, "Spiel", nullptr, nullptr, C::kNone},
     C{cmd::kLeave, "Spiel", QT_TRANSLATE_NOOP("tavo::Menu", "Beenden"), "Alt+X", C::kNone},
 

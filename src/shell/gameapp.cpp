@@ -41,7 +41,11 @@ int CGameApp::Run(CTranslations& translations) {
     window.Parts().SetLan(&announcer, &browser);
     window.Parts().SetTranslations(&translations);
     instance.SetWindow(&window);
-    window.show();
+    window.Parts().ChooseStartSize();
+    if (window.Parts().StartsMaximized())
+        window.showMaximized();
+    else
+        window.show();
     return exec();
 }
 

@@ -11,6 +11,14 @@ int main(int argc, char** argv) {
     const tavo::CommandLine line = tavo::ParseCommandLine(argc, argv);
     tavo::CTranslations translations;
     translations.Load(tavo::StartLanguage());
+    if (line.error) {
+        QCoreApplication core(argc, argv);
+        translations.Install();
+        // Read again with the translation in place, so that the refusal speaks its language.
+        const tavo::CommandLine refused = tavo::ParseCommandLine(argc, argv);
+        std::fprintf(stderr, "tavo: %s\n", qUtf8Printable(tavo::RefusalText(refused)));
+        return 2;
+    }
     // Both answer without a display.
     if (line.help || line.version) {
         QCoreApplication core(argc, argv);

@@ -20,6 +20,8 @@ private slots:
     void withoutADisplay();
     void parse_data();
     void parse();
+    void refused_data();
+    void refused();
     void dataDirIsCreatedAndEntered();
     void dataDirThatCannotBeMadeIsReported();
 };
@@ -63,6 +65,22 @@ void TestCommandLine::withoutADisplay_data() {
     QTest::newRow("the game in English without a display")
         << QStringList{} << 1 << "^$"
         << "^tavo: no graphical display reachable[^\n]*\n$" << QStringList{"TAVO_LANGUAGE=en"} << "";
+    // An option of nobody's used to open the game silently.
+    QTest::newRow("an unknown option")
+        << QStringList{"--fullscreen"} << 2 << "^$"
+        << "^tavo: Unbekannte Option „--fullscreen“\\. „tavo --help“ zeigt die "
+           "Optionen\\.\n$"
+        << QStringList{} << "";
+    QTest::newRow("an unknown option beside --help")
+        << QStringList{"--help", "-q"} << 2 << "^$"
+        << "^tavo: Unbekannte Option „-q“\\." << QStringList{} << "";
+    QTest::newRow("a word that is no option")
+        << QStringList{"spiel.tavo"} << 2 << "^$"
+        << "^tavo: Unerwartetes Argument „spiel\\.tavo“\\." << QStringList{} << "";
+    QTest::newRow("an unknown option in English")
+        << QStringList{"--fullscreen"} << 2 << "^$"
+        << "^tavo: Unknown option “--fullscreen”\\. “tavo --help” shows the options\\.\n$"
+        << QStringList{"TAVO_LANGUAGE=en"} << "";
 }
 
 void TestCommandLine::withoutADisplay() {
@@ -136,6 +154,32 @@ void TestCommandLine::parse() {
     QCOMPARE(line.dataDir.has_value(), dataDir != "-");
     if (line.dataDir)
         QCOMPARE(*line.dataDir, dataDir);
+}
+
+void TestCommandLine::refused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // empty: accepted
+    QTest::newRow("the toolkit's own, with their values")
+        << QStringList{"-platform", "offscreen", "-style=fusion", "--reverse", "-display", ":1"} << "";
+    QTest::newRow("ours with the toolkit's")
+        << QStringList{"--data-dir", "-qwindowgeometry", "800x600"} << "";
+    QTest::newRow("a long option unknown") << QStringList{"--spiel"} << "Unbekannte Option „--spiel“.";
+    QTest::newRow("a letter unknown") << QStringList{"-x"} << "Unbekannte Option „-x“.";
+    QTest::newRow("a word") << QStringList{"los"} << "Unerwartetes Argument „los“.";
+    QTest::newRow("a value missing") << QStringList{"-platform"} << "Der Option „-platform“ fehlt ihr Wert.";
+}
+
+void TestCommandLine::refused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    std::vector<QByteArray> bytes{"tavo"};
+    for (const QString& a : arguments)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<const char*> argv;
+    for (const QByteArray& b : bytes)
+        argv.push_back(b.constData());
+    const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    QCOMPARE(line.error.value_or(QString()), error);
 }
 
 void TestCommandLine::dataDirIsCreatedAndEntered() {
