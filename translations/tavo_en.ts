@@ -224,6 +224,22 @@ You can still connect to an address you know.</translation>
         <source>Suche nach Server...bitte warten...</source>
         <translation>Looking for the server...please wait...</translation>
     </message>
+    <message>
+        <source>TAVO [Onlinespiel]</source>
+        <translation>TAVO [Online game]</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Server ist abgebrochen.
+
+Willst Du dich mit demselben Namen wieder mit dem Server verbinden?</source>
+        <translation>The connection to the server was lost.
+
+Do you want to connect to the server again under the same name?</translation>
+    </message>
+    <message>
+        <source>Verbinde mit Server...bitte warten...</source>
+        <translation>Connecting to the server...please wait...</translation>
+    </message>
 </context>
 <context>
     <name>tavo::CConnectAttempt</name>
@@ -1102,6 +1118,53 @@ Set it under &quot;Settings &gt; Online service...&quot;.</translation>
     </message>
 </context>
 <context>
+    <name>tavo::CWelcomePanel</name>
+    <message>
+        <source>Willkommen bei TAVO</source>
+        <translation>Welcome to TAVO</translation>
+    </message>
+    <message>
+        <source>Gegen den Computer spielen</source>
+        <translation>Play against the computer</translation>
+    </message>
+    <message>
+        <source>Du spielst Rot, der Computer Blau, Gelb und Grün.</source>
+        <translation>You play red, the computer blue, yellow and green.</translation>
+    </message>
+    <message>
+        <source>Welche Farben der Computer spielt und wie schnell</source>
+        <translation>Which colours the computer plays, and how fast</translation>
+    </message>
+    <message>
+        <source>Vier Farben, ein Würfel: Wer zuerst alle vier Figuren aus dem Haus einmal um das Brett und ins Ziel bringt, gewinnt.</source>
+        <translation>Four colours, one die: whoever first brings all four pieces out of the house, once round the board and into the goal, wins.</translation>
+    </message>
+    <message>
+        <source>Ein Würfel oder die Leertaste beginnt: Wer zuerst würfelt, fängt an. Eine Sechs bringt eine Figur heraus.</source>
+        <translation>A die or the space bar begins: whoever throws first starts. A six brings a piece out.</translation>
+    </message>
+    <message>
+        <source>Tasten: Leertaste würfelt, 1 bis 4 ziehen die Figur mit dieser Nummer, Tab wechselt zwischen Brett und Chatzeile, F1 zeigt die Regeln.</source>
+        <translation>Keys: Space throws, 1 to 4 move the piece of that number, Tab goes between the board and the chat line, F1 shows the rules.</translation>
+    </message>
+    <message>
+        <source>Im Netzwerk: „Server öffnen“ (Alt+O) oder „Verbinden mit Server...“ (Alt+V); hier steht dann der Chat.</source>
+        <translation>On the network: &quot;Open server&quot; (Alt+O) or &quot;Connect to server...&quot; (Alt+V); the chat then stands here.</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Mensch</source>
+        <translation>Person</translation>
+    </message>
+    <message>
+        <source>Es spielen: %1</source>
+        <translation>Playing: %1</translation>
+    </message>
+</context>
+<context>
     <name>tavo::CWindowParts</name>
     <message>
         <source>Die Sprache konnte nicht in %1 gespeichert werden; sie gilt bis zum Ende des Spiels.</source>
@@ -1170,8 +1233,26 @@ Would you like to download the TAVO sounds (263kB) now?</translation>
         <translation>Chat</translation>
     </message>
     <message>
-        <source>Chat-Eingabe</source>
-        <translation>Chat input</translation>
+        <source>Netzwerkkonsole: kein Server offen, keine Verbindung.
+Server öffnen: Alt+O, Verbinden: Alt+V</source>
+        <translation>Network console: no server open, no connection.
+Open server: Alt+O, connect: Alt+V</translation>
+    </message>
+    <message>
+        <source>Spielerliste: wer im Netzwerk mitspielt</source>
+        <translation>Player list: who plays on the network</translation>
+    </message>
+    <message>
+        <source>Chatzeile</source>
+        <translation>Chat line</translation>
+    </message>
+    <message>
+        <source>Chatzeile: schreiben, mit der Eingabetaste senden</source>
+        <translation>Chat line: type, and send with Return</translation>
+    </message>
+    <message>
+        <source>Die Tasten schreiben in die Chatzeile; Tab führt zum Brett.</source>
+        <translation>The keys type into the chat line; Tab leads to the board.</translation>
     </message>
 </context>
 <context>
@@ -1222,6 +1303,22 @@ Settings are in ~/.config/tavo.conf.
 </source>
         <translation>tavo: no graphical display reachable – TAVO needs an X11 or Wayland session (DISPLAY or WAYLAND_DISPLAY).
 </translation>
+    </message>
+    <message>
+        <source>Der Option „%1“ fehlt ihr Wert.</source>
+        <translation>The option &quot;%1&quot; lacks its value.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Option „%1“.</source>
+        <translation>Unknown option &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Unerwartetes Argument „%1“.</source>
+        <translation>Unexpected argument &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>%1 „tavo --help“ zeigt die Optionen.</source>
+        <translation>%1 &quot;tavo --help&quot; shows the options.</translation>
     </message>
 </context>
 <context>
@@ -1361,6 +1458,14 @@ Settings are in ~/.config/tavo.conf.
     <message>
         <source>%1 hat eine %2 gewürfelt und kann nicht ziehen.</source>
         <translation>%1 threw a %2 and cannot move.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Server ist abgebrochen. „Spiel &gt; Neu“ beginnt ein Spiel auf diesem Computer.</source>
+        <translation>The connection to the server was lost. &quot;Game &gt; New&quot; begins a game on this computer.</translation>
+    </message>
+    <message>
+        <source>Das Spiel ist unterbrochen.</source>
+        <translation>The game is interrupted.</translation>
     </message>
 </context>
 <context>
@@ -1631,6 +1736,102 @@ Please mind upper and lower case!</translation>
         <source>Online-Dienst...</source>
         <translation>Online service...</translation>
     </message>
+    <message>
+        <source>Zug zurücknehmen</source>
+        <translation>Undo move</translation>
+    </message>
+    <message>
+        <source>Spiel speichern...</source>
+        <translation>Save game...</translation>
+    </message>
+    <message>
+        <source>Spiel laden...</source>
+        <translation>Load game...</translation>
+    </message>
+</context>
+<context>
+    <name>tavo::SavedGames</name>
+    <message>
+        <source>TAVO [Spiel laden]</source>
+        <translation>TAVO [Load game]</translation>
+    </message>
+    <message>
+        <source>TAVO [Spiel speichern]</source>
+        <translation>TAVO [Save game]</translation>
+    </message>
+    <message>
+        <source>TAVO-Spielstände (*.%1);;Alle Dateien (*)</source>
+        <translation>TAVO saved games (*.%1);;All files (*)</translation>
+    </message>
+    <message>
+        <source>„%1“ kann nicht gelesen werden.</source>
+        <translation>&quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist kein TAVO-Spielstand.</source>
+        <translation>&quot;%1&quot; is no TAVO saved game.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist ein Spielstand einer neueren TAVO-Version (Format %2); diese Version liest Spielstände im Format %3.</source>
+        <translation>&quot;%1&quot; is a game saved by a newer TAVO version (format %2); this version reads saved games of format %3.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist beschädigt: Zeile %2 hat nicht die Form Name=Wert.</source>
+        <translation>&quot;%1&quot; is damaged: line %2 is not of the form name=value.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist beschädigt: Zeile %2 enthält die unbekannte Angabe „%3“.</source>
+        <translation>&quot;%1&quot; is damaged: line %2 holds the unknown entry &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist beschädigt: Die Angabe „%3“ steht in Zeile %2 ein zweites Mal.</source>
+        <translation>&quot;%1&quot; is damaged: the entry &quot;%3&quot; stands a second time in line %2.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist beschädigt: Die Angabe „%2“ fehlt.</source>
+        <translation>&quot;%1&quot; is damaged: the entry &quot;%2&quot; is missing.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist beschädigt: Zeile %2 („%3“) enthält einen ungültigen Wert.</source>
+        <translation>&quot;%1&quot; is damaged: line %2 (&quot;%3&quot;) holds a value that is not valid.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist beschädigt: Die Angabe „%3“ in Zeile %2 passt nicht zum übrigen Spiel; so kann kein Spiel stehen.</source>
+        <translation>&quot;%1&quot; is damaged: the entry &quot;%3&quot; in line %2 does not fit the rest of the game; no game can stand like that.</translation>
+    </message>
+    <message>
+        <source>Das laufende Spiel bleibt, wie es ist.</source>
+        <translation>The game in progress stays as it is.</translation>
+    </message>
+    <message>
+        <source>Der Spielstand konnte nicht nach „%1“ geschrieben werden.</source>
+        <translation>The game could not be saved to &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>spiel.%1</source>
+        <comment>the file name offered</comment>
+        <translation>game.%1</translation>
+    </message>
+    <message>
+        <source>Spiel speichern</source>
+        <translation>Save game</translation>
+    </message>
+    <message>
+        <source>Spiel laden</source>
+        <translation>Load game</translation>
+    </message>
+    <message>
+        <source>Aktuelles Spiel wirklich beenden?</source>
+        <translation>Really end the current game?</translation>
+    </message>
+    <message>
+        <source>Das Spiel vom letzten Mal kann nicht fortgesetzt werden.</source>
+        <translation>The game from last time cannot be continued.</translation>
+    </message>
+    <message>
+        <source>Das Spiel vom letzten Mal ist noch nicht zu Ende. Möchtest Du es fortsetzen?</source>
+        <translation>The game from last time is not over yet. Would you like to continue it?</translation>
+    </message>
 </context>
 <context>
     <name>tavo::Shouts</name>
@@ -1875,6 +2076,10 @@ Please mind upper and lower case!</translation>
     <message>
         <source>Versuche es später nochmal.</source>
         <translation>Try again later.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Server ist abgebrochen.</source>
+        <translation>The connection to the server was lost.</translation>
     </message>
 </context>
 <context>

@@ -79,7 +79,7 @@ void TestCommandLine::withoutADisplay_data() {
         << "^tavo: Unerwartetes Argument „spiel\\.tavo“\\." << QStringList{} << "";
     QTest::newRow("an unknown option in English")
         << QStringList{"--fullscreen"} << 2 << "^$"
-        << "^tavo: Unknown option “--fullscreen”\\. “tavo --help” shows the options\\.\n$"
+        << "^tavo: Unknown option \"--fullscreen\"\\. \"tavo --help\" shows the options\\.\n$"
         << QStringList{"TAVO_LANGUAGE=en"} << "";
 }
 

@@ -13,17 +13,22 @@
 #include "shell/boardaccess.h"
 #include "shell/chatview.h"
 #include "shell/gamedlg.h"
+#include "shell/placeholderlist.h"
 #include "shell/rulesdialog.h"
+#include "shell/savedgames.h"
 #include "shell/statsdialog.h"
+#include "shell/welcomepanel.h"
 #include "shell/windowparts.h"
 
 #include <QAbstractButton>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -71,9 +76,13 @@ QStringList ShownTexts(const QWidget& top) {
             texts << tree->headerItem()->text(column);
     for (const QAction* action : top.findChildren<QAction*>())
         texts << action->text();
-    // What a screen reader says of them.
+    for (const QLineEdit* edit : top.findChildren<QLineEdit*>())
+        texts << edit->placeholderText();
+    for (const CPlaceholderList* list : top.findChildren<CPlaceholderList*>())
+        texts << list->Placeholder().split('\n');
+    // What a screen reader says of them, and what the mouse shows over them.
     for (const QWidget* widget : top.findChildren<QWidget*>())
-        texts << widget->accessibleName() << widget->accessibleDescription();
+        texts << widget->accessibleName() << widget->accessibleDescription() << widget->toolTip();
     return texts;
 }
 
@@ -101,6 +110,7 @@ private slots:
     void chosenLanguage();
     void englishWindowAndDialogsShowNoGerman();
     void englishLinesOfTheRulesAndTheNetwork();
+    void englishWelcomeSavedGamesAndALostConnection();
     void menuSwitchesAtOnceAndStoresTheChoice();
     void cleanup();
 
@@ -206,6 +216,60 @@ void TestLanguage::englishLinesOfTheRulesAndTheNetwork() {
     QCOMPARE(window.DieButton(kGreen)->accessibleName(), QString("Throw for green"));
 }
 
+// The first screen, the saved games and a lost connection speak English too.
+void TestLanguage::englishWelcomeSavedGamesAndALostConnection() {
+    QVERIFY(m_translations.Apply(Language::English));
+    QTemporaryDir dir;
+    {
+        CScriptedUserInterface ui;
+        CGameDlg before(ui, CSettings(), dir.path());
+        before.show();
+        CWelcomePanel* welcome = before.Parts().WelcomePanel();
+        QTRY_VERIFY(welcome->isVisible());
+        QCOMPARE(welcome->PlayersText(),
+                 QString("Playing: Red: Person, Blue: Person, Yellow: Person, Green: Person"));
+        QCOMPARE(welcome->AgainstComputerButton()->text(), QString("Play against the computer"));
+        QCOMPARE(welcome->PlayersButton()->text(), QString("Players/Statistics... (Alt+S)"));
+        QCOMPARE(before.Action(cmd::kUndoMove)->text(), QString("Undo move"));
+        QCOMPARE(before.Action(cmd::kSaveGame)->text(), QString("Save game..."));
+        QCOMPARE(before.Action(cmd::kLoadGame)->text(), QString("Load game..."));
+        QCOMPARE(
+            SaveProblemText({SaveFileError::MissingKey, 0, "turn", 0}, dir.filePath("a.tavo")),
+            QString("\"a.tavo\" is damaged: the entry \"turn\" is missing.\n\nThe game in progress stays as "
+                    "it is."));
+        before.Game().OnDiceRed();
+        before.Parts().SavedGames().KeepForNextStart();
+    }
+    CScriptedUserInterface ui;
+    ui.answers = {MsgAnswer::No};
+    CGameDlg window(ui, CSettings(), dir.path());
+    window.show();
+    QTRY_COMPARE(ui.boxes.size(), std::size_t(1));
+    QCOMPARE(ui.boxes[0].text,
+             QString("The game from last time is not over yet. Would you like to continue it?"));
+
+    // A server that never answers: the offer's deadline takes the connection for lost.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    window.Parts().ConnectTo(QHostAddress::LocalHost, silent.serverPort());
+    QVERIFY(window.Client());
+    window.Client()->SetDeadlines(200, 200);
+    QTRY_COMPARE_WITH_TIMEOUT(window.Client()->GetState(), net::CGameClient::State::Closed, 30000);
+    QVERIFY2(window.ChatView()->toPlainText().endsWith("The connection to the server was lost."),
+             qPrintable(window.ChatView()->toPlainText()));
+    QTRY_COMPARE(ui.boxes.size(), std::size_t(2));
+    QCOMPARE(ui.boxes[1].caption, QString("TAVO [Online game]"));
+    QCOMPARE(ui.boxes[1].text,
+             QString("The connection to the server was lost.\n\nDo you want to connect to the "
+                     "server again under the same name?"));
+    window.Parts().RefreshStatus();
+    QCOMPARE(
+        window.Parts().StatusLine()->text(),
+        QString("The connection to the server was lost. \"Game > New\" begins a game on this computer."));
+    window.Parts().DieButton(kRed)->click();
+    QVERIFY(window.Parts().StatusLine()->text().startsWith("The game is interrupted."));
+}
+
 void TestLanguage::menuSwitchesAtOnceAndStoresTheChoice() {
     qunsetenv("TAVO_LANGUAGE"); // the tests' own German
     QTemporaryDir dir;
@@ -228,6 +292,12 @@ void TestLanguage::menuSwitchesAtOnceAndStoresTheChoice() {
     QCOMPARE(window.Action(cmd::kGameNew)->text(), QString("New"));
     QTRY_COMPARE(window.Parts().StatusLine()->text(),
                  QString("New game: whoever throws first begins (Space: Red)."));
+    // The first screen and the places' hints too.
+    QCOMPARE(window.Parts().WelcomePanel()->AgainstComputerButton()->text(),
+             QString("Play against the computer"));
+    QTRY_COMPARE(window.Parts().WelcomePanel()->PlayersText(),
+                 QString("Playing: Red: Person, Blue: Person, Yellow: Person, Green: Person"));
+    QCOMPARE(window.ChatInput()->placeholderText(), QString("Chat line: type, and send with Return"));
     QVERIFY(window.Action(cmd::kLanguageEnglish)->isChecked());
     QVERIFY(!window.Action(cmd::kLanguageDesktop)->isChecked());
     QCOMPARE(QSettings(file, QSettings::IniFormat).value("language").toString(), QString("en"));
@@ -241,6 +311,10 @@ void TestLanguage::menuSwitchesAtOnceAndStoresTheChoice() {
     QCOMPARE(window.Action(cmd::kGameNew)->text(), QString("Neu"));
     QTRY_COMPARE(window.Parts().StatusLine()->text(),
                  QString("Neues Spiel: Wer zuerst würfelt, beginnt (Leertaste: Rot)."));
+    QTRY_COMPARE(window.Parts().WelcomePanel()->PlayersText(),
+                 QString("Es spielen: Rot: Mensch, Blau: Mensch, Gelb: Mensch, Grün: Mensch"));
+    QCOMPARE(window.ChatInput()->placeholderText(),
+             QString("Chatzeile: schreiben, mit der Eingabetaste senden"));
     QCOMPARE(QSettings(file, QSettings::IniFormat).value("language").toString(), QString("de"));
 
     // Back to the desktop's: the key leaves the file.
