@@ -18,6 +18,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -111,10 +112,13 @@ private slots:
     void boardFieldsSayWhatStandsOnThem();
     void statusLineIsAStatusBarThatTellsItsChanges();
     void chosenPieceGetsTheFocus();
+    void keysStayWithTheBoardWhileAFieldHasTheFocus();
     void wholeGameByWhatAScreenReaderHears();
 
 private:
     void Press(int key) { QTest::keyClick(m_window->ClientArea(), static_cast<Qt::Key>(key)); }
+    // Red to move by 4 with two pieces out: field 3 (capturing blue on 7) or field 20.
+    void TwoPiecesToChoose();
     QString Status() {
         return QAccessible::queryAccessibleInterface(m_window->Parts().StatusLine())->text(QAccessible::Name);
     }
@@ -259,8 +263,7 @@ void TestAccessibility::statusLineIsAStatusBarThatTellsItsChanges() {
     QCOMPARE(status->text(QAccessible::Name), now);
 }
 
-// A position in which red must pick one of two pieces; the arrow keys move the focus to them.
-void TestAccessibility::chosenPieceGetsTheFocus() {
+void TestAccessibility::TwoPiecesToChoose() {
     auto& cells = CGameSetup::Cells(m_window->Game());
     m_window->Game().SetDieSource([] { return 4; });
     Press(Qt::Key_Space); // red opens the game with a 4, all at home: two more tries
@@ -269,6 +272,11 @@ void TestAccessibility::chosenPieceGetsTheFocus() {
     cells.SetPiece(kBlue, 0, 7);
     Press(Qt::Key_Space);
     QTRY_VERIFY2(Status().contains("eine Figur ziehen (4)"), qPrintable(Status()));
+}
+
+// A position in which red must pick one of two pieces; the arrow keys move the focus to them.
+void TestAccessibility::chosenPieceGetsTheFocus() {
+    TwoPiecesToChoose();
     QCOMPARE(Field(*m_window, 2)->text(QAccessible::Name),
              QString("Feld 3: Rot, Figur 1, zieht nach Feld 7, schlägt Blau"));
     QCOMPARE(Field(*m_window, 19)->text(QAccessible::Name),
@@ -331,6 +339,26 @@ void TestAccessibility::wholeGameByWhatAScreenReaderHears() {
     }
     QVERIFY2(Status().startsWith("Spiel zu Ende"), qPrintable(Status()));
     QVERIFY(moves > 40);
+}
+
+// The focus a screen reader follows is a field's, but the keys stay with the board widget: the next
+// key, sent where the keys really go, moves the piece that was read out, and Tab still leads on.
+void TestAccessibility::keysStayWithTheBoardWhileAFieldHasTheFocus() {
+    QCOMPARE(QApplication::focusWidget(), m_window->ClientArea());
+    TwoPiecesToChoose();
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    QVERIFY(Field(*m_window, 19)->state().focused);
+    QCOMPARE(QApplication::focusWidget(), m_window->ClientArea());
+    QVERIFY(m_window->ClientArea()->hasFocus());
+    key(Qt::Key_Return);
+    QCOMPARE(m_window->Game().Cells().Piece(kRed, 2), 24);
+    QCOMPARE(m_window->Game().Cells().Piece(kRed, 0), 3);
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_window->ChatInput());
+    key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_window->ClientArea());
 }
 
 QTEST_MAIN(TestAccessibility)
