@@ -146,7 +146,7 @@ void TestHint::hintMarksTheMastersMove() {
     const GameSnapshot before = m_window->Game().Snapshot();
     const QImage unmarked = Board();
 
-    Press(Qt::Key_T, Qt::AltModifier);
+    Press(Qt::Key_F4);
     QCOMPARE(m_window->Parts().BoardKeys().Selected(), piece);
     QVERIFY2(Status().startsWith(QString("Tipp: Figur %1 ziehen").arg(piece + 1)), qPrintable(Status()));
     QVERIFY(m_window->Game().Snapshot() == before);
@@ -163,7 +163,7 @@ void TestHint::hintMarksTheMastersMove() {
             }
     QVERIFY(changed > 20);
     // Asked again, the same answer.
-    Press(Qt::Key_T, Qt::AltModifier);
+    Press(Qt::Key_F4);
     QCOMPARE(m_window->Parts().BoardKeys().Selected(), piece);
     QVERIFY(m_window->Game().Snapshot() == before);
 
@@ -213,7 +213,7 @@ void TestHint::noHintWhereNobodyHereMoves() {
     QApplication::processEvents();
     QVERIFY(!m_window->Action(cmd::kHint)->isEnabled());
     const GameSnapshot before = m_window->Game().Snapshot();
-    Press(Qt::Key_T, Qt::AltModifier);
+    Press(Qt::Key_F4);
     QCOMPARE(m_window->Parts().BoardKeys().Selected(), -1);
     QVERIFY(!Status().startsWith("Tipp"));
     m_window->OnCommand(cmd::kHint);
@@ -259,7 +259,7 @@ void TestHint::onTheServerOnlyForTheHostsOwnColour() {
     QTRY_VERIFY(m_window->Action(cmd::kHint)->isEnabled());
     CEventCounter port;
     m_window->Parts().SetPacketPort(&port);
-    Press(Qt::Key_T, Qt::AltModifier);
+    Press(Qt::Key_F4);
     QCOMPARE(m_window->Parts().BoardKeys().Selected(), 0);
     QCOMPARE(port.sent, 0);
     m_window->Parts().SetPacketPort(nullptr);
