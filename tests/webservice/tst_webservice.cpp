@@ -10,6 +10,7 @@
 #include "webservice/reachability.h"
 #include "webservice/reply.h"
 #include "webservice/service.h"
+#include "webservice/tls.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -144,6 +145,8 @@ private slots:
     void answersCarryDateAndAllow();
     void pipelinedAnswersWaitForTheReader_data();
     void pipelinedAnswersWaitForTheReader();
+    void longAnswersArriveWhole_data();
+    void longAnswersArriveWhole();
     void idleConnectionsDropped_data();
     void idleConnectionsDropped();
     void connectionCaps();
@@ -1384,6 +1387,85 @@ void TestWebService::pipelinedAnswersWaitForTheReader() {
     QTRY_COMPARE_WITH_TIMEOUT(server.ConnectionCount(), 0, kWaitMs);
     // What the kernels take is a few hundred answers; a pile would be thousands per peer.
     QVERIFY2(answered < peers * kRequests / 10, qPrintable(QString::number(answered)));
+}
+
+void TestWebService::longAnswersArriveWhole_data() {
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("plain") << false;
+    QTest::newRow("TLS") << true;
+}
+
+// Long answers pipelined to a peer that stops reading leave as it takes them, whole and in order, and
+// the connection closes behind the last; another connection is answered meanwhile.
+void TestWebService::longAnswersArriveWhole() {
+    QFETCH(bool, tls);
+    QString error;
+    const std::shared_ptr<CTlsContext> context =
+        tls ? CTlsContext::Load(m_pki.certificateFile, m_pki.keyFile, &error) : nullptr;
+    QVERIFY2(!tls || context, qPrintable(error));
+    QByteArray big(3 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>('a' + (i + i / 4093) % 26);
+    HttpLimits limits;
+    limits.requestMs = kWaitMs;
+    CHttpServer server(
+        limits,
+        [&](const CHttpRequest& request, CHttpResponder responder) {
+            responder.Write(Status::Ok, {{"Content-Type", "text/plain"}},
+                            request.url().path() == QLatin1String("/big") ? big : QByteArray("short"));
+        },
+        context);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const auto connect = [&](QSslSocket& socket, int receiveBuffer) {
+        // A small receive buffer: the peer's kernel holds little of what it does not read.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer), 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(server.serverPort());
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        QVERIFY(socket.setSocketDescriptor(fd));
+        if (!tls)
+            return;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates({m_pki.ca});
+        socket.setSslConfiguration(configuration);
+        socket.setPeerVerifyName(QStringLiteral("127.0.0.1"));
+        socket.startClientEncryption();
+        QTRY_VERIFY_WITH_TIMEOUT(socket.isEncrypted(), kWaitMs);
+    };
+    QSslSocket slow;
+    slow.setReadBufferSize(16 * 1024);
+    connect(slow, 8192);
+    constexpr int kAnswers = 3;
+    const QByteArray request = "GET /big HTTP/1.1\r\nHost: a\r\n\r\n";
+    slow.write(request.repeated(kAnswers - 1) + "GET /big HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(slow.bytesAvailable() >= 16 * 1024, kWaitMs);
+
+    QSslSocket other;
+    connect(other, 65536);
+    other.write("GET /short HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    QByteArray shortReply;
+    QTRY_VERIFY_WITH_TIMEOUT((shortReply += other.readAll()).endsWith("\r\n\r\nshort"), kWaitMs);
+
+    // Now the slow peer reads all.
+    slow.setReadBufferSize(0);
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += slow.readAll(), slow.state() == QAbstractSocket::UnconnectedState),
+                             kWaitMs);
+    received += slow.readAll();
+    for (int i = 0; i < kAnswers; ++i) {
+        const qsizetype end = received.indexOf("\r\n\r\n");
+        QVERIFY(received.startsWith("HTTP/1.1 200 OK\r\n") && end > 0);
+        QVERIFY(
+            received.left(end).contains("\r\nContent-Length: " + QByteArray::number(big.size()) + "\r\n"));
+        QVERIFY2(received.mid(end + 4, big.size()) == big, qPrintable(QString::number(i)));
+        received.remove(0, end + 4 + big.size());
+    }
+    QCOMPARE(received, QByteArray());
+    QTRY_COMPARE_WITH_TIMEOUT(server.ConnectionCount(), 0, kWaitMs);
 }
 
 void TestWebService::idleConnectionsDropped_data() {
