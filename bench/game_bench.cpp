@@ -4,8 +4,9 @@
 #include "game/autoplay.h"
 #include "game/fastdie.h"
 #include "game/fastgame.h"
+#include "game/fastrandom.h"
 #include "game/gamesetup.h"
-#include "game/strongplayer.h"
+#include "game/levels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,13 +16,14 @@
 
 namespace {
 
-// Complete four-computer games on the fast board, as tavo-sim plays them.
+// Complete four-computer games on the fast board with the simulations' generator, as tavo-sim
+// plays them.
 void BM_CompleteGame(benchmark::State& state) {
     std::uint64_t seed = 1;
     std::int64_t throws = 0;
     tavo::StandardChooser standard;
     for (auto _ : state) {
-        tavo::CFastDie die(seed);
+        tavo::CWyRand die(seed);
         tavo::CFastGame game(static_cast<int>(seed % 4));
         const auto& result = game.Play(die, standard);
         throws += result.throws;
@@ -133,6 +135,30 @@ void BM_StrongDecision(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StrongDecision)->Unit(benchmark::kMicrosecond);
+
+void BM_EasyDecision(benchmark::State& state) {
+    const auto samples = SampleDecisions();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const auto& s = samples[n++ % samples.size()];
+        benchmark::DoNotOptimize(tavo::EasyPick(s.board, s.colour, s.die, s.movable));
+    }
+    state.counters["decisions/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EasyDecision);
+
+void BM_MasterDecision(benchmark::State& state) {
+    const auto samples = SampleDecisions();
+    std::size_t n = 0;
+    for (auto _ : state) {
+        const auto& s = samples[n++ % samples.size()];
+        benchmark::DoNotOptimize(tavo::MasterPick(s.board, s.colour, s.die, s.movable));
+    }
+    state.counters["decisions/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MasterDecision)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

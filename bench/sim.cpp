@@ -3,8 +3,8 @@
 // tavo-sim: plays complete computer games without a window and reports speed, win shares and the
 // time the players take per decision.
 #include "game/fastcheck.h"
-#include "game/fastdie.h"
-#include "game/strongplayer.h"
+#include "game/fastrandom.h"
+#include "game/levels.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <numeric>
 #include <random>
 #include <string>
 #include <thread>
@@ -29,16 +30,20 @@ struct Options {
     bool rotate = false;
     unsigned threads = 1;
     int depth = tavo::StrongPlayerOptions{}.depth;
+    int masterDepth = tavo::MasterPlayerOptions{}.maxDepth;
+    long masterBudget = tavo::MasterPlayerOptions{}.deepBudget;
     bool checkIdentity = false;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: tavo-sim [--games N] [--seed S] [--players L,L,L,L] [--rotate] [--threads N]\n"
-                 "                [--depth N] [--check-identity]\n"
-                 "  L is standard or strong, one per colour from red to green (default all standard);\n"
-                 "  --rotate moves the levels on by one colour every four games, so each level sits at\n"
-                 "  every colour in turn; --depth is the number of throws the strong player looks at;\n"
+                 "                [--depth N] [--master-depth N] [--master-budget N] [--check-identity]\n"
+                 "  L is easy, standard, strong or master, one per colour from red to green (default all\n"
+                 "  standard); --rotate moves the levels on by one colour every four games, so each level\n"
+                 "  sits at every colour in turn; --depth is the number of throws the strong player looks\n"
+                 "  at, --master-depth the most the master player looks at where --master-budget boards\n"
+                 "  suffice for a whole search;\n"
                  "  --check-identity plays every game also on the cells and compares them throw by throw.\n");
 }
 
@@ -91,6 +96,10 @@ bool Parse(int argc, char** argv, Options& options) {
             options.threads = static_cast<unsigned>(value);
         } else if (std::strcmp(flag, "--depth") == 0 && number && value <= 8) {
             options.depth = static_cast<int>(value);
+        } else if (std::strcmp(flag, "--master-depth") == 0 && number && value <= 8) {
+            options.masterDepth = static_cast<int>(value);
+        } else if (std::strcmp(flag, "--master-budget") == 0 && number && value > 0 && value <= 100000000) {
+            options.masterBudget = static_cast<long>(value);
         } else if (std::strcmp(flag, "--players") == 0) {
             if (!ParsePlayers(text, options.players))
                 return false;
@@ -112,34 +121,38 @@ void Interval(long wins, long games, double& low, double& high) {
     high = centre + half;
 }
 
+constexpr int kLevels = 4;
+
+// Decision times of one level; a decision is a choice among two or more movable pieces, as a
+// single one moves without asking. Only every kSampleEvery-th decision of the cheap levels is
+// timed, as reading a clock costs more than one of their decisions; the look-ahead levels are timed
+// at every decision.
 struct LevelTime {
     long decisions = 0;
-    long choices = 0; // decisions with more than one movable piece
-    double seconds = 0;
-    double choiceSeconds = 0;
-    double longest = 0;
+    std::vector<double> samples; // seconds of the timed decisions
+
+    void Add(const LevelTime& o) {
+        decisions += o.decisions;
+        samples.insert(samples.end(), o.samples.begin(), o.samples.end());
+    }
 };
 
 struct Tally {
     std::array<long, 4> wins{};
-    std::array<long, 2> levelWins{};
-    std::array<long, 2> levelSeats{};
+    std::array<long, kLevels> levelWins{};
+    std::array<long, kLevels> levelSeats{};
     long throws = 0;
     long stalled = 0;
-    std::array<LevelTime, 2> time{};
+    std::array<LevelTime, kLevels> time{};
     std::string difference;
 
     void Add(const Tally& o) {
         for (int c = 0; c < 4; ++c)
             wins[c] += o.wins[c];
-        for (int l = 0; l < 2; ++l) {
+        for (int l = 0; l < kLevels; ++l) {
             levelWins[l] += o.levelWins[l];
             levelSeats[l] += o.levelSeats[l];
-            time[l].decisions += o.time[l].decisions;
-            time[l].choices += o.time[l].choices;
-            time[l].seconds += o.time[l].seconds;
-            time[l].choiceSeconds += o.time[l].choiceSeconds;
-            time[l].longest = std::max(time[l].longest, o.time[l].longest);
+            time[l].Add(o.time[l]);
         }
         throws += o.throws;
         stalled += o.stalled;
@@ -159,25 +172,27 @@ double WallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The level chooser with a clock around every decision: the wall clock for the standard player,
-// whose decisions are shorter than a reading of the thread's clock, the thread's processor time
-// for the strong one.
+bool LooksAhead(tavo::Strength level) {
+    return level == tavo::Strength::kStrong || level == tavo::Strength::kMaster;
+}
+
+constexpr long kSampleEvery = 64;
+
+// The level chooser with a clock around a sample of the decisions: the wall clock for the cheap
+// levels, whose decisions are shorter than a reading of the thread's clock, the thread's processor
+// time for the look-ahead ones.
 struct TimedChooser {
     tavo::LevelChooser levels;
-    std::array<LevelTime, 2>* time;
+    std::array<LevelTime, kLevels>* time;
     int operator()(const tavo::FastBoard& b, int c, int d, unsigned movable) const {
-        const bool strong = levels.level[c] == tavo::Strength::kStrong;
-        const double start = strong ? ThreadSeconds() : WallSeconds();
-        const int piece = levels(b, c, d, movable);
-        const double s = (strong ? ThreadSeconds() : WallSeconds()) - start;
         LevelTime& t = (*time)[static_cast<int>(levels.level[c])];
-        ++t.decisions;
-        t.seconds += s;
-        if (tavo::kBitCount[movable] > 1) {
-            ++t.choices;
-            t.choiceSeconds += s;
-        }
-        t.longest = std::max(t.longest, s);
+        const bool deep = LooksAhead(levels.level[c]);
+        if (!deep && t.decisions++ % kSampleEvery != 0)
+            return levels(b, c, d, movable);
+        t.decisions += deep;
+        const double start = deep ? ThreadSeconds() : WallSeconds();
+        const int piece = levels(b, c, d, movable);
+        t.samples.push_back((deep ? ThreadSeconds() : WallSeconds()) - start);
         return piece;
     }
 };
@@ -192,11 +207,13 @@ void PlayGames(const Options& options, const std::vector<std::uint64_t>& seeds, 
                 tally.difference = "game " + std::to_string(g) + ": " + difference;
         }
         TimedChooser chooser{{}, &tally.time};
-        chooser.levels.options.depth = options.depth;
+        chooser.levels.strong.depth = options.depth;
+        chooser.levels.master.maxDepth = options.masterDepth;
+        chooser.levels.master.deepBudget = options.masterBudget;
         const int shift = options.rotate ? static_cast<int>(g / 4 % 4) : 0;
         for (int c = 0; c < 4; ++c)
             chooser.levels.level[c] = options.players[(c - shift + 4) % 4];
-        tavo::CFastDie die(seeds[g]);
+        tavo::CWyRand die(seeds[g]);
         tavo::CFastGame game(opening);
         const auto& result = game.Play(die, chooser);
         if (!result.completed) {
@@ -242,8 +259,6 @@ int main(int argc, char** argv) {
     const long completed = options.games - tally.stalled;
 
     static const char* const kNames[] = {"Rot: ", "Blau:", "Gelb:", "Grün:"};
-    const char* const kLevels[] = {tavo::StrengthName(tavo::Strength::kStandard),
-                                   tavo::StrengthName(tavo::Strength::kStrong)};
     std::printf("seed %llu, %ld games, %ld completed, %u thread(s)\n",
                 static_cast<unsigned long long>(options.seed), options.games, completed, options.threads);
     std::printf("%.0f games per second (%.3f s)\n", static_cast<double>(options.games) / seconds, seconds);
@@ -255,7 +270,7 @@ int main(int argc, char** argv) {
     std::printf("%.1f throws per game\n", static_cast<double>(tally.throws) / static_cast<double>(completed));
     std::printf("players:");
     for (int c = 0; c < 4; ++c)
-        std::printf(" %s", kLevels[static_cast<int>(options.players[c])]);
+        std::printf(" %s", tavo::StrengthName(options.players[c]));
     std::printf("%s\n", options.rotate ? " (rotated)" : "");
     for (int c = 0; c < 4; ++c) {
         double low = 0, high = 0;
@@ -264,21 +279,30 @@ int main(int argc, char** argv) {
                     100.0 * static_cast<double>(tally.wins[c]) / static_cast<double>(completed), 100 * low,
                     100 * high);
     }
-    for (int l = 0; l < 2; ++l) {
+    for (const tavo::Strength level : tavo::kStrengths) {
+        const int l = static_cast<int>(level);
         if (tally.levelSeats[l] == 0)
             continue;
+        const char* name = tavo::StrengthName(level);
         const long seatGames = tally.levelSeats[l];
         double low = 0, high = 0;
         Interval(tally.levelWins[l], seatGames, low, high);
-        const LevelTime& t = tally.time[l];
-        std::printf("%-8s wins %6.2f %% of its seats (95 %% interval %.2f .. %.2f %%)\n", kLevels[l],
+        std::printf("%-8s wins %6.2f %% of its seats (95 %% interval %.2f .. %.2f %%)\n", name,
                     100.0 * static_cast<double>(tally.levelWins[l]) / static_cast<double>(seatGames),
                     100 * low, 100 * high);
+        LevelTime& t = tally.time[l];
+        if (t.samples.empty())
+            continue;
+        auto& v = t.samples;
+        const double mean = std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+        const auto at99 = v.begin() + static_cast<std::ptrdiff_t>(0.99 * static_cast<double>(v.size() - 1));
+        std::nth_element(v.begin(), at99, v.end());
+        const double p99 = *at99;
+        const double longest = *std::max_element(v.begin(), v.end());
         std::printf(
-            "%-8s %ld decisions, mean %.0f ns; %ld with a choice, mean %.0f ns; longest %.3f ms (%s)\n",
-            kLevels[l], t.decisions, t.decisions ? 1e9 * t.seconds / static_cast<double>(t.decisions) : 0.0,
-            t.choices, t.choices ? 1e9 * t.choiceSeconds / static_cast<double>(t.choices) : 0.0,
-            1e3 * t.longest, l == 0 ? "wall clock" : "processor time of its thread");
+            "%-8s %ld decisions, %zu of them timed (%s): mean %.1f us, p99 %.1f us, longest %.1f us\n", name,
+            t.decisions, v.size(), LooksAhead(level) ? "processor time of its thread" : "wall clock",
+            1e6 * mean, 1e6 * p99, 1e6 * longest);
     }
     return tally.stalled == 0 && tally.difference.empty() ? 0 : 1;
 }

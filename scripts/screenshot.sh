@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The TAVO developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Takes the README's screenshots: a game in progress and the first start, in a real window under Xvfb.
+# Takes the README's screenshots: a game in progress, the first start and a resumed game, in a real
+# window under Xvfb.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -19,10 +20,11 @@ shoot() {
     build/default/tools/tavo-screenshot "$@"
   echo "wrote $1"
 }
-# FILE [THROWS]: one picture; none: the game in progress and the first start of the README.
+# FILE [THROWS|resumed]: one picture; none: the README's game in progress, first start and resumed game.
 if [ $# -gt 0 ]; then
   shoot "$@"
 else
   shoot docs/screenshot.png
   shoot docs/first-start.png 0
+  shoot docs/resumed.png resumed
 fi

@@ -37,6 +37,10 @@ inline constexpr int kHelp = 40008;
 // The computer's level; numbers above those of the other commands.
 inline constexpr int kStrengthStandard = 40101;
 inline constexpr int kStrengthStrong = 40102;
+// Games of this copy alone: taking back a person's move, saving and loading.
+inline constexpr int kUndoMove = 40121;
+inline constexpr int kSaveGame = 40122;
+inline constexpr int kLoadGame = 40123;
 
 } // namespace tavo::cmd
 

@@ -36,9 +36,9 @@ CMoveEvaluator CGame::Evaluate(int c) const {
     return evaluator;
 }
 
-// The strong player's piece 1..4 on the fast form of the cells; the standard one's should the two
-// forms not agree on what may move (cells no rule could have made).
-int CGame::StrongComputerPiece(int c) const {
+// The piece 1..4 of the colour's level on the fast form of the cells; the standard one's should the
+// two forms not agree on what may move (cells no rule could have made).
+int CGame::LevelComputerPiece(int c) const {
     const FastBoard board = FastBoard::FromCells(m_cells);
     const int d = m_cells.Die(c);
     unsigned movable = 0;
@@ -46,7 +46,7 @@ int CGame::StrongComputerPiece(int c) const {
         movable |= static_cast<unsigned>(m_state.g_movable[i] == 1) << i;
     if (d < 1 || d > 6 || movable == 0 || board.Movable(c, d) != movable)
         return Evaluate(c).Decide();
-    return StrongPick(board, c, d, movable) + 1;
+    return LevelPick(m_strength[c], board, c, d, movable) + 1;
 }
 
 bool CGame::ComputerMove(int c) {
@@ -59,8 +59,8 @@ bool CGame::ComputerMoveWithStates(int c) {
     const auto& states = m_state.g_movable;
     const int piece = std::count(states.begin(), states.end(), 1) == 1
                           ? static_cast<int>(std::find(states.begin(), states.end(), 1) - states.begin()) + 1
-                      : m_strength[c] == Strength::kStrong ? StrongComputerPiece(c)
-                                                           : Evaluate(c).Decide();
+                      : m_strength[c] == Strength::kStandard ? Evaluate(c).Decide()
+                                                             : LevelComputerPiece(c);
     if (piece == 0)
         return false;
     Move(c, m_cells.Piece(c, piece - 1));

@@ -3,7 +3,19 @@
 // Conversion between the fast board and the cells, and the standard player's rules on the fast board.
 #include "game/fastboard.h"
 
+#include <algorithm>
+
 namespace tavo {
+
+namespace {
+
+// The value the standard player's record gives a progress: the field in the mover's frame, the
+// goal row as 410..440.
+constexpr int FrameValue(int r) {
+    return r <= 40 ? r : 10 * r;
+}
+
+} // namespace
 
 void FastBoard::ToCells(CCellStore& cells) const {
     for (int c = 0; c < 4; ++c) {
@@ -40,43 +52,41 @@ FastBoard FastBoard::FromCells(const CCellStore& cells) {
     return b;
 }
 
-namespace {
-
-// The value the standard player's record gives a progress: the field in the mover's frame, the
-// goal row as 410..440.
-constexpr int FrameValue(int r) {
-    return r <= 40 ? r : 10 * r;
-}
-
-} // namespace
-
 int StandardPick(const FastBoard& b, int c, int d, unsigned movable) {
     if (kBitCount[movable] == 1)
         return std::countr_zero(movable);
 
     // The three opponents in turn order after c, their pieces' progress shifted up by 8 so that
-    // a window below progress 1 reads empty bits; their reach is five while a six must open their house.
+    // a window below progress 1 reads empty bits; their reach is five while a six must open their
+    // house, and their start field counts as threatened then. Field p of c is progress p - 10(k+1)
+    // of opponent k, 40 more at and below its own last field: added without a branch, which the
+    // processor could not foresee.
     std::array<std::uint64_t, 3> shifted{};
-    std::array<int, 3> reach{}, home{};
+    std::array<int, 3> offset{};
+    std::array<unsigned, 3> window{};
+    std::uint64_t starts = 0;
     for (int k = 0; k < 3; ++k) {
         const int x = (c + k + 1) & 3;
+        const int home = b.inHouse[x] != 0;
         shifted[k] = b.mask[x] << 8;
-        home[k] = b.inHouse[x] != 0;
-        reach[k] = 6 - home[k];
+        offset[k] = 8 - (6 - home);
+        window[k] = (1u << (6 - home)) - 1;
+        starts |= std::uint64_t{static_cast<unsigned>(home)} << (10 * k + 11);
     }
     // Threat on the track field at progress p (1..40) of c, as Threat(c, field) counts it.
     const auto threatOf = [&](int k, int p) {
-        int rq = p - 10 * (k + 1);
-        rq += rq <= 0 ? 40 : 0;
-        return kBitCount[(shifted[k] >> (rq + 8 - reach[k])) & ((1u << reach[k]) - 1)] +
-               ((rq == 1) & home[k]);
+        const int rel = p - 10 * (k + 1);
+        const int at = rel + offset[k] + ((rel - 1) >> 31 & 40);
+        return kBitCount[(shifted[k] >> at) & window[k]];
     };
-    const auto threat = [&](int p) { return threatOf(0, p) + threatOf(1, p) + threatOf(2, p); };
+    const auto threat = [&](int p) {
+        return threatOf(0, p) + threatOf(1, p) + threatOf(2, p) + static_cast<int>(starts >> p & 1);
+    };
 
     // Each rule in turn names the best of its eligible pieces, so a piece ranks by the first rule
     // it is eligible for, then by that rule's key, then by the rule's tie order; the highest rank wins.
     constexpr std::int64_t kRule = std::int64_t{1} << 40;
-    std::int64_t bestRank = 0;
+    std::int64_t bestRank = -1;
     int pick = -1;
     for (unsigned m = movable; m != 0; m &= m - 1) {
         const int i = std::countr_zero(m);
@@ -109,10 +119,10 @@ int StandardPick(const FastBoard& b, int c, int d, unsigned movable) {
             const int score = (2 * gain + 1) * tv;
             rank = kRule + (std::int64_t{score} + (1 << 20)) * 4 + i;
         }
-        if (pick < 0 || rank > bestRank) {
-            pick = i;
-            bestRank = rank;
-        }
+        // Every rank is positive. Which piece wins cannot be foreseen, so it is taken without a branch.
+        const int better = -static_cast<int>(rank > bestRank);
+        pick ^= (pick ^ i) & better;
+        bestRank = std::max(rank, bestRank);
     }
     return pick;
 }

@@ -50,14 +50,17 @@ struct FastBoard {
     // From the sixteen piece cells; the die cells are not read.
     static FastBoard FromCells(const CCellStore& cells);
 
-    // Bit i set for each piece that may move by d: out of the house, a target within the goal row
-    // and no own piece on it.
-    unsigned Movable(int c, int d) const {
+    // Bit r set for each progress r from which a piece of c may move by d: a target within the
+    // goal row and no own piece on it. Bit 0 of the mask is never set, so pieces in the house never move.
+    std::uint64_t MovableFrom(int c, int d) const {
         const std::uint64_t own = mask[c];
-        // Progress values from which a move by d lands inside the goal row on a field without an own piece.
-        const std::uint64_t from = own & ~(own >> d) & ((std::uint64_t{1} << (45 - d)) - 1);
+        return own & ~(own >> d) & ((std::uint64_t{1} << (45 - d)) - 1);
+    }
+    // Bit i set for each piece that may move by d.
+    unsigned Movable(int c, int d) const { return PiecesAt(c, MovableFrom(c, d)); }
+    // Bit i set for each piece of c whose progress has its bit set in `from`.
+    unsigned PiecesAt(int c, std::uint64_t from) const {
         const auto& r = progress[c];
-        // Bit 0 of the mask is never set, so pieces in the house never move.
         return static_cast<unsigned>((from >> r[0] & 1) | (from >> r[1] & 1) << 1 | (from >> r[2] & 1) << 2 |
                                      (from >> r[3] & 1) << 3);
     }
@@ -65,14 +68,14 @@ struct FastBoard {
     // and the goal row holds nothing, the innermost field, or the innermost two or three.
     bool AllStuck(int c) const {
         const std::uint64_t own = mask[c];
-        return (own & 0x1FFFFFFFFFEull) == 0 && (0x5101u >> (own >> 41 & 0xF) & 1);
+        return ((own & 0x1FFFFFFFFFEull) == 0) & (0x5101u >> (own >> 41 & 0xF) & 1);
     }
     // The first piece in the house, or -1.
     int FirstInHouse(int c) const {
-        for (int i = 0; i < 4; ++i)
-            if (progress[c][i] == 0)
-                return i;
-        return -1;
+        const auto& r = progress[c];
+        const unsigned home = (r[0] == 0) | (r[1] == 0) << 1 | (r[2] == 0) << 2 | (r[3] == 0) << 3 | 1u << 4;
+        const int i = std::countr_zero(home);
+        return i == 4 ? -1 : i;
     }
     bool StartHoldsOwn(int c) const { return mask[c] >> 1 & 1; }
 
@@ -141,12 +144,14 @@ enum class ThrowKind : std::uint8_t {
     kChoose, // a piece must be chosen among the movable ones
 };
 
-// What a throw of d by colour c after `tries` throws (counting this one) allows.
-inline ThrowKind ClassifyThrow(const FastBoard& b, int c, int d, int tries, unsigned movable) {
+// What a throw of d by colour c after `tries` throws (counting this one) allows; `movable` is
+// Movable(c, d) or MovableFrom(c, d), only whether it is 0 counts.
+template <typename Bits> ThrowKind ClassifyThrow(const FastBoard& b, int c, int d, int tries, Bits movable) {
     const bool pass = b.AllStuck(c) ? tries == 3 && d != 6 : movable == 0 && d < 6;
     if (pass)
         return ThrowKind::kPass;
-    if (d == 6 && b.inHouse[c] != 0 && !b.StartHoldsOwn(c))
+    // One branch for the three tests: the die makes each of them unforeseeable.
+    if (int(d == 6) & int(b.inHouse[c] != 0) & int(!b.StartHoldsOwn(c)))
         return ThrowKind::kLeave;
     return movable != 0 ? ThrowKind::kChoose : ThrowKind::kAgain;
 }

@@ -4,7 +4,7 @@
 #include "game/fastcheck.h"
 
 #include "game/autoplay.h"
-#include "game/fastdie.h"
+#include "game/fastrandom.h"
 
 namespace tavo {
 
@@ -33,9 +33,10 @@ std::string FastGameDifference(const CFastGame& fast, const CGame& game) {
 
 std::string SeededGameDifference(std::uint64_t seed, int openingColour) {
     CNullGameEffects effects;
-    CGame game(effects, CRandomDie(seed));
+    // Both forms throw the simulations' generator from the same seed.
+    CGame game(effects, CWyRand(seed));
     CFastGame fast(openingColour);
-    CFastDie die(seed);
+    CWyRand die(seed);
     StandardChooser standard;
     std::string difference;
     int ticks = 0;

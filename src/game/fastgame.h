@@ -20,6 +20,10 @@ class CFastGame {
 public:
     // The opening press of `openingColour`'s die button makes it the current colour.
     explicit CFastGame(int openingColour = 0) : m_current(openingColour) {}
+    // A game going on from `board` with `tries` throws of `current`'s turn made; nobody has
+    // finished in it yet, whoever had on the board.
+    CFastGame(const FastBoard& board, int current, int tries)
+        : m_board(board), m_current(current), m_tries(tries) {}
 
     const FastBoard& Board() const { return m_board; }
     int Current() const { return m_current; }
@@ -36,15 +40,16 @@ public:
             cells.SetDie(k, k == m_current && !m_over ? m_dieCell : 0);
     }
 
-    // One throw of the current colour, as one tick of the computer-move timer makes it.
+    // One throw of the current colour, as one tick of the computer-move timer makes it. The chooser
+    // is asked only when two or more pieces may move.
     template <typename Die, typename Chooser> void Throw(Die& die, Chooser& choose) {
         const int c = m_current;
         ++m_tries;
         const int d = die();
         m_dieCell = d;
         ++m_result.throws;
-        const unsigned movable = m_board.Movable(c, d);
-        switch (ClassifyThrow(m_board, c, d, m_tries, movable)) {
+        const std::uint64_t from = m_board.MovableFrom(c, d);
+        switch (ClassifyThrow(m_board, c, d, m_tries, from)) {
         case ThrowKind::kAgain:
             return;
         case ThrowKind::kPass:
@@ -55,7 +60,11 @@ public:
             m_tries = 0;
             return;
         case ThrowKind::kChoose: {
-            const int i = choose(static_cast<const FastBoard&>(m_board), c, d, movable);
+            // A single piece that may move needs no choice: every player moves it.
+            const unsigned movable = m_board.PiecesAt(c, from);
+            const int i = (from & (from - 1)) == 0
+                              ? std::countr_zero(movable)
+                              : choose(static_cast<const FastBoard&>(m_board), c, d, movable);
             m_tries = 0;
             if (m_board.MoveTo(c, i, m_board.progress[c][i] + d)) {
                 m_result.finishOrder[m_finishers++] = c;
@@ -77,17 +86,24 @@ public:
         return m_result;
     }
 
+    // Plays until some colour finishes or `maxTicks` throws are made: the colour, or -1.
+    template <typename Die, typename Chooser> int PlayToFirstFinish(Die& die, Chooser& choose, int maxTicks) {
+        while (m_finishers == 0 && !m_over && m_result.throws < maxTicks)
+            Throw(die, choose);
+        return m_result.finishOrder[0];
+    }
+
 private:
     void Pass() {
         m_tries = 0;
         m_dieCell = 0;
-        int next = (m_current + 1) % 4;
-        for (int k = 0; k < 4 && m_board.IsFinished(next); ++k)
-            next = (next + 1) % 4;
-        if (m_board.IsFinished(next))
+        // The colours still playing, turned so that bit 0 is the one after the current colour.
+        const unsigned open = ~m_board.finished & 0xFu;
+        const unsigned ahead = ((open | open << 4) >> ((m_current + 1) & 3)) & 0xFu;
+        if (ahead == 0)
             m_over = true;
         else
-            m_current = next;
+            m_current = (m_current + 1 + std::countr_zero(ahead)) & 3;
     }
 
     FastBoard m_board;

@@ -250,6 +250,8 @@ void CGame::Welcomed(bool isPublic, bool noWinnerYet) {
     if (isPublic)
         m_state.g_publicGame = true;
     m_state.g_netRole = kClient;
+    m_undo.clear();
+    m_state.connectionLost = false;
     m_state.g_noWinnerYet = noWinnerYet;
 }
 
@@ -310,6 +312,10 @@ void CGame::ResetPlayerNames() {
 
 void CGame::SetNetRole(NetRole role) {
     m_state.g_netRole = role;
+    // What this copy played alone cannot be taken back once others play along.
+    if (role != kNotNetworked)
+        m_undo.clear();
+    m_state.connectionLost = false;
 }
 
 void CGame::SetPublicGame(bool isPublic) {
@@ -332,6 +338,22 @@ void CGame::LeaveNetwork() {
     ResetPlayerNames();
     s.g_turn.fill(true);
     s.g_firstThrowPending = true;
+    s.connectionLost = false;
+}
+
+void CGame::ConnectionLost() {
+    auto& s = m_state;
+    s.g_onlineGame = false;
+    s.g_netRole = kNotNetworked;
+    s.g_publicGame = false;
+    ResetPlayerNames();
+    s.g_turn.fill(false);
+    s.g_firstThrowPending = false;
+    s.g_remoteTurnColour = -1;
+    s.connectionLost = true;
+    // No face may look as if a colour were still to throw.
+    for (int c = 0; c < kColours; ++c)
+        m_effects.SetDieFace(c, IdleFace(c));
 }
 
 } // namespace tavo

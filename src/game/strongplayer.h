@@ -6,26 +6,7 @@
 
 #include "game/fastboard.h"
 
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <string_view>
-
 namespace tavo {
-
-enum class Strength : std::uint8_t { kStandard, kStrong };
-
-// "standard" or "strong", as options and tools name the levels.
-constexpr std::optional<Strength> ParseStrength(std::string_view name) {
-    if (name == "standard")
-        return Strength::kStandard;
-    if (name == "strong")
-        return Strength::kStrong;
-    return std::nullopt;
-}
-constexpr const char* StrengthName(Strength s) {
-    return s == Strength::kStrong ? "strong" : "standard";
-}
 
 struct StrongPlayerOptions {
     // Throws looked at after the move being chosen, whoever makes them.
@@ -48,15 +29,5 @@ int StrongPick(const FastBoard& board, int c, int d, unsigned movable,
 
 // The value of a board for colour c as the strong player sees it; higher is better.
 double StrongValue(const FastBoard& board, int c, const StrongPlayerOptions& options = {});
-
-// Chooses by the level set for each colour.
-struct LevelChooser {
-    std::array<Strength, 4> level{};
-    StrongPlayerOptions options{};
-    int operator()(const FastBoard& b, int c, int d, unsigned movable) const {
-        return level[c] == Strength::kStrong ? StrongPick(b, c, d, movable, options)
-                                             : StandardPick(b, c, d, movable);
-    }
-};
 
 } // namespace tavo

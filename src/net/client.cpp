@@ -25,11 +25,19 @@ std::size_t Index(int i) {
 CGameClient::CGameClient(CGame& game, INetWindow& window, CRoster& roster, QObject* parent)
     : QObject(parent), m_game(game), m_window(window), m_roster(roster) {
     m_clock.start();
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        if (m_state != State::Closed)
+            ConnectionClosed(true);
+    });
 }
 
+// Leaving the program or the game closes the connection in order.
 CGameClient::~CGameClient() {
+    m_peerEnd.Release();
     if (m_socket) {
         m_socket->disconnect(this);
+        CloseInOrder(m_socket);
         m_socket->abort();
         delete m_socket;
     }
@@ -46,12 +54,35 @@ void CGameClient::Attach(QTcpSocket* socket) {
     socket->setReadBufferSize(64 * 1024);
     m_reassembler.Reset();
     m_state = State::Connecting;
+    m_lost = false;
+    m_leaving = false;
+    m_seat = -1;
     connect(socket, &QTcpSocket::readyRead, this, &CGameClient::Read);
-    connect(socket, &QTcpSocket::disconnected, this, &CGameClient::ConnectionClosed);
+    connect(socket, &QTcpSocket::disconnected, this, &CGameClient::PeerClosed);
     connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         if (m_socket && m_socket->state() == QAbstractSocket::UnconnectedState)
-            ConnectionClosed();
+            PeerClosed();
     });
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        Opened();
+    else
+        connect(socket, &QTcpSocket::connected, this, &CGameClient::Opened);
+}
+
+void CGameClient::Opened() {
+    WatchPeer(m_socket);
+    m_peerEnd.Watch(m_socket);
+    ExpectAnswer(m_offerDeadlineMs);
+}
+
+void CGameClient::ExpectAnswer(int ms) {
+    if (!m_deadline.isActive())
+        m_deadline.start(ms);
+}
+
+void CGameClient::PeerClosed() {
+    if (m_state != State::Closed)
+        ConnectionClosed(!m_leaving && !m_peerEnd.ClosedInOrder());
 }
 
 void CGameClient::ConnectTo(const QHostAddress& address, quint16 port) {
@@ -61,8 +92,12 @@ void CGameClient::ConnectTo(const QHostAddress& address, quint16 port) {
 }
 
 void CGameClient::Disconnect() {
-    if (m_socket)
-        m_socket->disconnectFromHost();
+    if (!m_socket)
+        return;
+    // Left, not lost, however the connection ends now.
+    m_leaving = true;
+    CloseInOrder(m_socket);
+    m_socket->disconnectFromHost();
 }
 
 void CGameClient::Send(const ClientMessage& message) {
@@ -74,12 +109,16 @@ void CGameClient::Send(const ClientMessage& message) {
             this,
             [this, socket = QPointer<QTcpSocket>(m_socket)] {
                 if (socket && socket == m_socket)
-                    ConnectionClosed();
+                    ConnectionClosed(true);
             },
             Qt::QueuedConnection);
         return;
     }
     WritePacket(m_socket, Encode(message));
+    // What the server answers: a line comes back to its speaker, the end of a turn is passed on.
+    if (m_state == State::Connected &&
+        (std::holds_alternative<msg::Say>(message) || std::holds_alternative<msg::TurnOver>(message)))
+        ExpectAnswer(m_answerDeadlineMs);
 }
 
 void CGameClient::RequestRename(const std::string& name) {
@@ -108,6 +147,8 @@ void CGameClient::Read() {
     const std::span<const std::uint8_t> got = ReadSlice(socket, buffer);
     if (got.empty())
         return;
+    // The server has spoken: the connection lives.
+    m_deadline.stop();
     Feed(got);
     if (m_socket == socket && socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, &CGameClient::Read, Qt::QueuedConnection);
@@ -290,6 +331,7 @@ void CGameClient::On(const msg::Welcome& m) {
     m_window.SetConsoleLine(3, "Du kannst jetzt mit allen Spielern chatten.");
     m_game.Welcomed(m.isPublic, m.noWinnerYet);
     m_state = State::Connected;
+    m_seat = seat;
     m_window.OnClientConnected();
 }
 
@@ -337,23 +379,36 @@ void CGameClient::On(const msg::ClientAddresses& m) {
         m_window.AppendLine("Im Moment sind keine weiteren Clients angemeldet.", s.g_systemColour, true);
 }
 
-void CGameClient::ConnectionClosed() {
+void CGameClient::ConnectionClosed(bool lost) {
     if (m_state == State::Closed)
         return;
     m_state = State::Closed;
+    m_lost = lost;
+    m_deadline.stop();
+    m_peerEnd.Release();
     if (m_socket) {
         m_socket->disconnect(this);
+        CloseInOrder(m_socket);
         m_socket->abort();
         m_socket->deleteLater();
         m_socket = nullptr;
     }
+    m_lastSeat = m_seat;
+    m_lastName = IsSeat(m_seat) ? m_game.State().g_playerName[Index(m_seat)] : std::string();
     m_reassembler.Reset();
     m_window.ClearConsole();
     m_roster.Clear();
-    m_window.AppendLine("Der Server hat das Spiel beendet.", m_game.State().g_systemColour, true);
-    m_game.LeaveNetwork();
+    // A closed game is the host's choice; a lost one is not, and its board is not played on.
+    const Rgb system = m_game.State().g_systemColour;
+    if (lost) {
+        m_window.AppendLine("Die Verbindung zum Server ist abgebrochen.", system, true);
+        m_game.ConnectionLost();
+    } else {
+        m_window.AppendLine("Der Server hat das Spiel beendet.", system, true);
+        m_game.LeaveNetwork();
+    }
     m_window.OnClientDisconnected();
-    emit Closed();
+    emit Closed(lost);
 }
 
 } // namespace tavo::net

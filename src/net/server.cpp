@@ -34,7 +34,7 @@ public:
                    },
                    message);
     }
-    void OnSeatGone(int seat) override { m_server.m_admission->SeatClosed(seat); }
+    void OnSeatGone(int seat, bool lost) override { m_server.m_admission->SeatClosed(seat, lost); }
     std::array<std::uint8_t, kInfoAnswerSize> InfoAnswer() const override {
         const CAdmission& admission = *m_server.m_admission;
         return BuildInfoAnswer(m_server.m_game.State(), admission.Seats().used, admission.LockedForAll(),

@@ -39,7 +39,8 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     const QCommandLineOption startWhen("start-when", "Start a game once N clients (1..3) are seated.", "N");
     const QCommandLineOption startColour("start-colour", "Colour that begins (0..3, 0 red).", "C");
     const QCommandLineOption speed("speed", "Milliseconds per computer move (1000).", "MS");
-    const QCommandLineOption strength("strength", "The computer's strength: standard or strong.", "LEVEL");
+    const QCommandLineOption strength("strength",
+                                      "The computer's strength: easy, standard, strong or master.", "LEVEL");
     const QCommandLineOption control("control",
                                      "Send COMMAND (as typed on standard input) to the running "
                                      "server and print its answer.",
@@ -113,7 +114,7 @@ ParsedArguments ParseArguments(const QStringList& arguments) {
     if (parser.isSet(strength)) {
         const auto level = ParseStrength(parser.value(strength).toStdString());
         if (!level)
-            return Fail(QStringLiteral("--strength wants standard or strong"));
+            return Fail(QStringLiteral("--strength wants easy, standard, strong or master"));
         out.strength = *level;
     }
     out.announce = !parser.isSet(noAnnounce);

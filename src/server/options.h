@@ -3,7 +3,7 @@
 // The command line of tavo-server.
 #pragma once
 
-#include "game/strongplayer.h"
+#include "game/levels.h"
 
 #include <QHostAddress>
 #include <QString>

@@ -144,10 +144,10 @@ void CBoardKeys::Paint(QPainter& painter, const std::array<int, 4>& faces, bool 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (boardHasFocus) {
-        // The board takes the keys: a dotted frame says so, as around a focused button.
-        painter.setPen(QPen(QColor(60, 30, 0), 1, Qt::DotLine));
+        // The board takes the keys: the same strong frame as around the chat line when it has them.
+        painter.setPen(QPen(kFocusColour, 3));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(2.5, 2.5, 415, 402));
+        painter.drawRoundedRect(QRectF(1.5, 1.5, 417, 404), 6, 6);
     }
     const Marks marks = MarkedSquares(faces);
     if (marks.colour >= 0) {

@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 
+#include <QColor>
 #include <QRect>
 #include <QRegion>
 #include <QString>
@@ -16,6 +17,9 @@
 class QPainter;
 
 namespace tavo {
+
+// The frame of whichever place has the keys, the board or the chat line.
+inline const QColor kFocusColour{200, 60, 0};
 
 class CBoardKeys {
 public:

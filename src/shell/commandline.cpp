@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <array>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -28,9 +30,55 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
     parser.addOptions({help, version, dataDir});
-    // Other options are the toolkit's, left to it: a failed parse still knows ours.
-    parser.parse(arguments);
+    // The options Qt's application classes and their X11 and Wayland platforms take for themselves.
+    static const std::array<const char*, 23> kToolkitWithValue{"platform",
+                                                               "platformpluginpath",
+                                                               "platformtheme",
+                                                               "plugin",
+                                                               "qwindowgeometry",
+                                                               "geometry",
+                                                               "qwindowtitle",
+                                                               "title",
+                                                               "qwindowicon",
+                                                               "icon",
+                                                               "display",
+                                                               "name",
+                                                               "visual",
+                                                               "style",
+                                                               "stylesheet",
+                                                               "session",
+                                                               "qmljsdebugger",
+                                                               "fn",
+                                                               "font",
+                                                               "bg",
+                                                               "fg",
+                                                               "btn",
+                                                               "im"};
+    static const std::array<const char*, 6> kToolkitFlags{"reverse", "widgetcount", "nograb",
+                                                          "dograb",  "sync",        "testability"};
+    for (const char* name : kToolkitWithValue) {
+        QCommandLineOption option(QLatin1String(name), QString(), QStringLiteral("VALUE"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : kToolkitFlags) {
+        QCommandLineOption option{QString::fromLatin1(name)};
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
     CommandLine line;
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        // Otherwise an option that takes a value came last, without one.
+        line.error =
+            unknown.isEmpty()
+                ? QStringLiteral("Der Option „%1“ fehlt ihr Wert.").arg(arguments.back())
+                : QStringLiteral("Unbekannte Option „%1“.")
+                      .arg((unknown.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
+                           unknown.front());
+    } else if (!parser.positionalArguments().isEmpty()) {
+        line.error = QStringLiteral("Unerwartetes Argument „%1“.").arg(parser.positionalArguments().front());
+    }
     line.help = parser.isSet(help);
     line.version = parser.isSet(version);
     if (parser.isSet(dataDir))

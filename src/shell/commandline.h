@@ -14,9 +14,12 @@ struct CommandLine {
     bool version = false;
     // --data-dir alone: the game's own data folder; --data-dir=DIR: that folder.
     std::optional<QString> dataDir;
+    // Set for an option neither ours nor the toolkit's, or a word that is no option: what to say before
+    // leaving with status 2.
+    std::optional<QString> error;
 };
 
-// Other arguments, the toolkit's own among them, are left alone.
+// The toolkit's own options ("-platform offscreen", "-style fusion") are known and left to it.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 QString UsageText();
 QString VersionText();

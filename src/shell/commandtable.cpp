@@ -17,6 +17,10 @@ constexpr unsigned kGreyTicked = C::kGrey | C::kCheckable | C::kTicked;
 // clang-format off
 const std::array kCommands{
     C{cmd::kGameNew, "Spiel", "Neu", "Alt+N", C::kNone},
+    C{cmd::kUndoMove, "Spiel", "Zug zurücknehmen", "Ctrl+Z", C::kGrey},
+    C{0, "Spiel", nullptr, nullptr, C::kNone},
+    C{cmd::kSaveGame, "Spiel", "Spiel speichern...", "F2", C::kNone},
+    C{cmd::kLoadGame, "Spiel", "Spiel laden...", "F3", C::kNone},
     C{0, "Spiel", nullptr, nullptr, C::kNone},
     C{cmd::kLeave, "Spiel", "Beenden", "Alt+X", C::kNone},
 

@@ -47,7 +47,11 @@ int CGameApp::Run() {
     window.Parts().SetSoundFolders(InstalledSoundFolders());
     window.Parts().SetLan(&announcer, &browser);
     instance.SetWindow(&window);
-    window.show();
+    window.Parts().ChooseStartSize();
+    if (window.Parts().StartsMaximized())
+        window.showMaximized();
+    else
+        window.show();
     return exec();
 }
 

@@ -125,6 +125,9 @@ QString StatusText(const GameState& state, const CCellStore& cells, const std::a
     }
     if (state.g_netRole == kClient && !state.g_onlineGame)
         return QStringLiteral("Verbunden – das Spiel beginnt, sobald der Server es startet.");
+    if (state.connectionLost)
+        return QStringLiteral("Die Verbindung zum Server ist abgebrochen. „Spiel > Neu“ beginnt ein "
+                              "Spiel auf diesem Computer.");
     if (InOpening(state))
         return QStringLiteral("Neues Spiel: Wer zuerst würfelt, beginnt (Leertaste: Rot).");
 
@@ -182,6 +185,8 @@ std::optional<int> FieldAt(Point p) {
 QString RefusalText(const GameState& state, const CCellStore& cells, int field) {
     if (AllFinished(state))
         return {};
+    if (state.connectionLost)
+        return QStringLiteral("Das Spiel ist unterbrochen.");
     int houseOwner = -1;
     int goalOwner = -1;
     for (int c = 0; c < kColours; ++c) {
@@ -234,6 +239,8 @@ QString ThrowRefusalText(const GameState& state, const CCellStore& cells, const 
         return {};
     if (AllFinished(state))
         return QStringLiteral("Das Spiel ist zu Ende; „Spiel > Neu“ beginnt ein neues.");
+    if (state.connectionLost)
+        return QStringLiteral("Das Spiel ist unterbrochen.");
     if (!state.g_turn[static_cast<std::size_t>(colour)]) {
         if (state.g_netRole == kClient && !state.g_onlineGame)
             return QStringLiteral("Das Spiel hat noch nicht begonnen.");
@@ -266,9 +273,8 @@ void CStatusTracker::Observe(const GameState& state, const CCellStore& cells) {
     const Snapshot now = Take(state, cells);
     if (m_last && *m_last == now)
         return;
-    // A new game: nobody has finished any more.
-    if (std::none_of(now.finished.begin(), now.finished.end(), [](bool f) { return f; }))
-        m_finishOrder.clear();
+    // A new game, or moves taken back: who has not finished any more leaves the order.
+    std::erase_if(m_finishOrder, [&now](int c) { return !now.finished[static_cast<std::size_t>(c)]; });
     for (int c = 0; c < kColours; ++c)
         if (now.finished[static_cast<std::size_t>(c)] &&
             std::find(m_finishOrder.begin(), m_finishOrder.end(), c) == m_finishOrder.end())

@@ -8,6 +8,10 @@
 
 int main(int argc, char** argv) {
     const tavo::CommandLine line = tavo::ParseCommandLine(argc, argv);
+    if (line.error) {
+        std::fprintf(stderr, "tavo: %s „tavo --help“ zeigt die Optionen.\n", qUtf8Printable(*line.error));
+        return 2;
+    }
     // Both answer without a display.
     if (line.help || line.version) {
         std::fputs(qUtf8Printable(line.help ? tavo::UsageText() : tavo::VersionText()), stdout);

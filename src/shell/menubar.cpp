@@ -38,12 +38,15 @@ std::map<int, QAction*> BuildMenuBar(QMainWindow& window, const std::function<vo
         action->setEnabled(!(command.flags & Command::kGrey));
         action->setCheckable(command.flags & Command::kCheckable);
         action->setChecked(command.flags & Command::kTicked);
+        // A held key shouts once, not once per repeat.
+        action->setAutoRepeat(!shout);
         QObject::connect(action, &QAction::triggered, &window,
                          [onCommand, id = command.id] { onCommand(id); });
         if (command.flags & Command::kKeyHidden) {
             // Works while the menu entry is enabled, but the menu does not show it.
             auto* hidden = new QAction(&window);
             hidden->setShortcut(key);
+            hidden->setAutoRepeat(action->autoRepeat());
             hidden->setEnabled(action->isEnabled());
             window.addAction(hidden);
             QObject::connect(action, &QAction::changed, hidden,

@@ -22,6 +22,7 @@
 #include "shell/shouts.h"
 #include "shell/soundfolder.h"
 #include "shell/statsdialog.h"
+#include "shell/welcomepanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,12 +31,14 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -124,6 +127,13 @@ CWindowParts::CWindowParts(QMainWindow& window, IUserInterface& ui, CSettings se
                            [this] { m_timers[timer::kConnectProgress]->stop(); },
                            [this] { m_console->repaint(); }, [this] { m_admin->OpenPublic(); }});
     m_link->BindCommands(bind);
+    m_saved = std::make_unique<CSavedGames>(m_game, m_ui, &m_window, m_startDir,
+                                            CSavedGames::Hooks{[this] { return m_status.FinishOrder(); },
+                                                               [this](std::vector<int> order) {
+                                                                   m_status.TakeUp(std::move(order));
+                                                                   RefreshStatus();
+                                                               }});
+    m_saved->BindCommands(bind);
     BindCommands();
     m_connect->SetGamePort(net::kGamePort);
     BuildControls();
@@ -141,15 +151,33 @@ CWindowParts::CWindowParts(QMainWindow& window, IUserInterface& ui, CSettings se
     }
     m_computerTimer = new CComputerTimer([this] { return m_game.ComputerTickActs(); },
                                          [this] { OnTimer(timer::kComputer); }, this);
+    ApplyChoices(m_playerSettings.LoadChoices());
     m_computerTimer->Start(m_game.State().g_computerSpeedMs);
 
     for (int c = 0; c < kColours; ++c)
-        SetDieFace(c, ico::kPersonIdle);
+        SetDieFace(c, m_game.IdleFace(c));
 
     PlaceAtStart();
     RefreshStatus();
-    // The board takes the keys first; Tab leads on to the chat input.
+    // The board takes the keys first; Tab leads on to the chat input and back, and nothing else
+    // moves the focus (README, "Playing").
     m_area->setFocus();
+    connect(qApp, &QApplication::focusChanged, this, [this] { ScheduleStatus(); });
+}
+
+void CWindowParts::ApplyChoices(const CPlayerSettings::Choices& choices) {
+    for (int c = 0; c < kColours; ++c)
+        m_game.SetComputer(c, choices.computer[static_cast<std::size_t>(c)]);
+    m_game.SetComputerSpeed(choices.speedMs);
+    SetStrength(static_cast<int>(choices.strength));
+}
+
+void CWindowParts::RememberChoices() {
+    CPlayerSettings::Choices choices;
+    choices.computer = m_game.State().g_computer;
+    choices.speedMs = m_game.State().g_computerSpeedMs;
+    choices.strength = m_game.ComputerStrength(kRed);
+    m_playerSettings.SaveChoices(choices);
 }
 
 // Centred on the screen, then 100 pixels to the left, 850 x 470 with the frame.
@@ -157,13 +185,37 @@ void CWindowParts::PlaceAtStart() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         PlaceWithin(screen->availableGeometry());
     else
-        ResizeOuter(kStartWidth, kHeight);
+        ResizeOuter(m_startOuter.width(), m_startOuter.height());
     LayoutPanel(OuterSize());
 }
 
+void CWindowParts::ChooseStartSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, kStartWidth, kHeight);
+    m_startOuter = m_playerSettings.WindowSize().value_or(ScreenFitSize(free.size()));
+    PlaceWithin(free);
+}
+
+QSize CWindowParts::ScreenFitSize(QSize free) {
+    // The board grows by its own width and height for each step of scale; the panel keeps its width.
+    const double high = (0.9 * free.height() - (kHeight - kBoardHeight)) / kBoardHeight;
+    const double wide = (0.96 * free.width() - (kStartWidth - kBoardWidth)) / kBoardWidth;
+    const double s = std::clamp(std::min(high, wide), 1.0, 4.0);
+    return {static_cast<int>(std::lround(kStartWidth + kBoardWidth * (s - 1))),
+            static_cast<int>(std::lround(kHeight + kBoardHeight * (s - 1)))};
+}
+
 void CWindowParts::PlaceWithin(const QRect& free) {
-    ResizeOuter(kStartWidth, kHeight);
-    m_window.move(free.center() - QPoint(kStartWidth / 2, kHeight / 2) - QPoint(100, 0));
+    // Only a screen lower than the board and its status line cuts the line off: the window is never
+    // taller than its screen.
+    const int chrome =
+        m_window.frameGeometry().height() - m_window.height() + m_window.menuBar()->sizeHint().height();
+    m_area->setMinimumHeight(std::min(m_areaMinHeight, free.height() - chrome));
+    m_window.layout()->activate();
+    const int width = m_startOuter.width();
+    const int height = m_startOuter.height();
+    ResizeOuter(width, height);
+    m_window.move(free.center() - QPoint(width / 2, height / 2) - QPoint(100, 0));
     // On a small or magnified screen: no larger than the screen, and all of it on the screen.
     const QSize outer = OuterSize().boundedTo(free.size());
     if (outer != OuterSize())
@@ -181,8 +233,10 @@ void CWindowParts::Shown() {
         return;
     m_shown = true;
     // The frame is known only once the window is shown.
-    if (m_window.frameGeometry().size() != m_window.size())
+    if (m_window.frameGeometry().size() != m_window.size() && !m_window.isMaximized())
         PlaceAtStart();
+    // Once the window stands: a game left open at the last leaving is offered.
+    QTimer::singleShot(0, this, [this] { m_saved->OfferResume(); });
 }
 
 // The controls show the parts' models and timers: they go before the parts do.
@@ -207,9 +261,8 @@ QTimer* CWindowParts::Timer(int id) const {
 void CWindowParts::BuildControls() {
     m_area = new CClientArea(&m_window, *this);
     m_window.setCentralWidget(m_area);
-    m_area->setFocusPolicy(Qt::StrongFocus);
-    // The whole board at its own size, whatever the window.
-    m_area->setMinimumSize(420, 405);
+    m_area->setFocusPolicy(Qt::TabFocus);
+    m_area->setAccessibleName(QStringLiteral("Spielbrett"));
     m_statusLine = new QLabel(m_area);
     m_statusLine->setObjectName(QStringLiteral("status"));
     m_statusLine->setWordWrap(true);
@@ -217,6 +270,11 @@ void CWindowParts::BuildControls() {
     m_statusLine->setTextFormat(Qt::PlainText);
     m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_statusLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The whole board at its own size whatever the window, and under it two lines of the status.
+    QFont statusFont = m_window.font();
+    statusFont.setBold(true);
+    m_areaMinHeight = 407 + 2 * QFontMetrics(statusFont).lineSpacing() + 4;
+    m_area->setMinimumSize(420, m_areaMinHeight);
     for (int c = 0; c < kColours; ++c) {
         auto* button = new QPushButton(m_area);
         button->setObjectName(QString::number(ctl::kDiceRed + c));
@@ -232,21 +290,38 @@ void CWindowParts::BuildControls() {
         });
         m_dieButton[static_cast<std::size_t>(c)] = button;
     }
-    m_console = new QListWidget(m_area);
+    // Only the board and the chat line take the focus: Tab goes between the two and nowhere else.
+    m_console = new CPlaceholderList(m_area);
     m_console->setObjectName(QStringLiteral("1018"));
     m_console->setSelectionMode(QAbstractItemView::NoSelection);
     m_console->setFocusPolicy(Qt::NoFocus);
+    m_console->SetPlaceholder(
+        QStringLiteral("Netzwerkkonsole: kein Server offen, keine Verbindung.\nServer öffnen: Alt+O, "
+                       "Verbinden: Alt+V"));
     m_players = new CPlayerList(m_area);
     m_players->setObjectName(QStringLiteral("1019"));
     m_players->SetRoster(&m_roster);
+    m_players->setFocusPolicy(Qt::NoFocus);
+    m_players->SetPlaceholder(QStringLiteral("Spielerliste: wer im Netzwerk mitspielt"));
     m_chat = new CChatView(m_area);
     m_chat->setObjectName(QStringLiteral("1034"));
+    m_chat->setFocusPolicy(Qt::NoFocus);
     m_chatInput = new QLineEdit(m_area);
     m_chatInput->setObjectName(QString::number(ctl::kChatInput));
     m_chatInput->setMaxLength(200);
-    connect(m_chatInput, &QLineEdit::returnPressed, this, &CWindowParts::OnChatEnter);
+    m_chatInput->setPlaceholderText(QStringLiteral("Chatzeile: schreiben, mit der Eingabetaste senden"));
+    m_chatInput->setAccessibleName(QStringLiteral("Chatzeile"));
+    // Which of the two places has the keys is plain to see: a frame as strong as the board's.
+    m_chatInput->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; border: 1px solid rgb(150, 110, 60); padding: 0 3px; }"
+                       "QLineEdit:focus { border: 3px solid rgb(200, 60, 0); padding: 0 1px; }"));
+    // Return is taken there, and nothing of a key typed there reaches the board (eventFilter).
     m_chatInput->installEventFilter(this);
     QWidget::setTabOrder(m_area, m_chatInput);
+    m_welcome = new CWelcomePanel(m_area);
+    connect(m_welcome, &CWelcomePanel::AgainstComputer, this, &CWindowParts::OnAgainstComputer);
+    connect(m_welcome, &CWelcomePanel::ChoosePlayers, this, [this] { OnCommand(cmd::kPlayerStats); });
+    connect(m_chat->document(), &QTextDocument::contentsChanged, this, [this] { ScheduleStatus(); });
     connect(m_players, &CPlayerList::SelectionChangedByUser, this, [this] {
         const QList<QListWidgetItem*> selected = m_players->selectedItems();
         if (!m_game.State().g_publicGame || !selected.isEmpty())
@@ -319,6 +394,8 @@ void CWindowParts::LayoutPanel(QSize outer) {
             control->setGeometry(x, y, width, height);
     };
     place(m_chat, 426 + dx, 71, w - dx - 444, h - 162);
+    m_welcome->setGeometry(m_chat->geometry());
+    m_welcome->setVisible(m_chat->isVisibleTo(m_area) && WelcomeWanted());
     place(m_chatInput, 426 + dx, h - 82, w - dx - 444, 20);
     place(m_console, 426 + dx, 8, 2 * q - 32, 54);
     place(m_players, 2 * q + 401 + dx, 8, w - dx - 2 * q - 420, 54);
@@ -411,9 +488,29 @@ void CWindowParts::ScheduleStatus() {
     });
 }
 
+bool CWindowParts::WelcomeWanted() const {
+    return m_game.State().g_netRole == kNotNetworked && m_chat->document()->isEmpty();
+}
+
+void CWindowParts::UpdateGameCommands() {
+    const bool alone = m_game.State().g_netRole == kNotNetworked;
+    Action(cmd::kSaveGame)->setEnabled(alone);
+    Action(cmd::kLoadGame)->setEnabled(alone);
+    Action(cmd::kUndoMove)->setEnabled(m_game.CanUndo());
+}
+
 void CWindowParts::RefreshStatus() {
     m_status.Observe(m_game.State(), m_game.Cells());
-    const QString text = StatusText(m_game.State(), m_game.Cells(), m_dieFace, m_status.FinishOrder());
+    UpdateGameCommands();
+    const bool welcome = m_chat->isVisibleTo(m_area) && WelcomeWanted();
+    if (welcome)
+        m_welcome->ShowPlayers(m_game.State());
+    if (welcome != m_welcome->isVisibleTo(m_area))
+        m_welcome->setVisible(welcome);
+    QString text = StatusText(m_game.State(), m_game.Cells(), m_dieFace, m_status.FinishOrder());
+    // A player who is to act while typing learns where the keys went and how to get them back.
+    if (m_chatInput->hasFocus() && m_keys.ActingColour(m_dieFace) >= 0)
+        text = QStringLiteral("Die Tasten schreiben in die Chatzeile; Tab führt zum Brett. ") + text;
     // Laying the line out again costs more than the rest of a computer's move.
     const QString line = m_status.Note().isEmpty() ? text : m_status.Note() + ' ' + text;
     if (line != m_statusLine->text())
@@ -548,9 +645,9 @@ void CWindowParts::StartFlashing() {
     m_timers[timer::kFlash]->start(timer::kFlashMs);
 }
 
-void CWindowParts::FocusChatInput() {
-    m_chatInput->setFocus();
-}
+// The keys stay where the player put them: a turn's end in a network game moving them to the chat
+// line turned the next Space into a blank there, and a chat line's Space into a throw.
+void CWindowParts::FocusChatInput() {}
 
 void CWindowParts::StartCapturePoints(int colour) {
     m_online->CapturePointsWorker(colour);
@@ -574,10 +671,26 @@ void CWindowParts::OnGameNew() {
 }
 
 void CWindowParts::OnComputerStrength(int level) {
+    SetStrength(level);
+    RememberChoices();
+}
+
+void CWindowParts::SetStrength(int level) {
     for (int c = 0; c < kColours; ++c)
         m_game.SetComputerStrength(c, static_cast<Strength>(level));
     Action(cmd::kStrengthStandard)->setChecked(level == static_cast<int>(Strength::kStandard));
     Action(cmd::kStrengthStrong)->setChecked(level == static_cast<int>(Strength::kStrong));
+}
+
+void CWindowParts::OnAgainstComputer() {
+    if (m_game.State().g_netRole != kNotNetworked)
+        return;
+    for (int c = 0; c < kColours; ++c)
+        m_game.SetComputer(c, c != kRed);
+    for (int c = 0; c < kColours; ++c)
+        SetDieFace(c, m_game.CurrentFace(c));
+    RestartComputerTimer(m_game.State().g_computerSpeedMs);
+    RememberChoices();
 }
 
 void CWindowParts::OnPlayerStats() {
@@ -614,16 +727,41 @@ void CWindowParts::OnPlayerStats() {
     if (s.g_publicGame && s.g_onlineGame && m_game.EnforcePublicSpeed())
         m_boxes.ShowServerNotice(net::ServerNotice::PublicSpeedLowered, {});
     RestartComputerTimer(s.g_computerSpeedMs);
+    // What is chosen for a game at this computer; a network game's seats are the server's matter.
+    if (s.g_netRole == kNotNetworked)
+        RememberChoices();
 }
 
 // The chat input holds the focus during an online game, and a line edit claims keys such as
 // Ctrl+A and Ctrl+K for itself. The window's menu keys (the shouts above all) come first.
+// Return sends the chat line and does nothing else; the page keys scroll the chat view.
 bool CWindowParts::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_chatInput && event->type() == QEvent::ShortcutOverride) {
-        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    if (watched != m_chatInput)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Undo while typing is the line's own, not the game's.
+        if (key->matches(QKeySequence::Undo))
+            return QObject::eventFilter(watched, event);
+        const QKeySequence pressed(key->keyCombination());
         for (const QAction* action : m_window.findChildren<QAction*>())
             if (action->isEnabled() && action->shortcut() == pressed)
                 return true; // not accepted: the shortcut fires
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (!key->isAutoRepeat())
+                OnChatEnter();
+            return true;
+        }
+        if (plain && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)) {
+            m_chat->verticalScrollBar()->triggerAction(key->key() == Qt::Key_PageUp
+                                                           ? QAbstractSlider::SliderPageStepSub
+                                                           : QAbstractSlider::SliderPageStepAdd);
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -740,6 +878,10 @@ void CWindowParts::Leave() {
 
 void CWindowParts::LeaveConfirmed() {
     m_leaving = true;
+    m_saved->KeepForNextStart();
+    if (m_consoleVisible && !m_window.isMinimized())
+        m_playerSettings.SaveWindow(m_window.isMaximized() ? m_startOuter : OuterSize(),
+                                    m_window.isMaximized());
     m_packets.SetPort(nullptr);
     const bool listed = m_game.State().g_publicGame && m_game.State().g_netRole == kServer;
     m_admin->Drop();

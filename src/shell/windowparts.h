@@ -29,6 +29,9 @@
 #include "shell/nickchange.h"
 #include "shell/noticeboxes.h"
 #include "shell/packetroute.h"
+#include "shell/placeholderlist.h"
+#include "shell/playersettings.h"
+#include "shell/savedgames.h"
 #include "shell/serveradmin.h"
 
 #include <QMainWindow>
@@ -59,6 +62,7 @@ class IBrowser;
 class CChatView;
 class CPlayerList;
 class CClientArea;
+class CWelcomePanel;
 class IUserInterface;
 
 // Owns the game; shows what the rules cause, and hands the game's events on to the network layer once
@@ -86,6 +90,8 @@ public:
     // lookup, connection to the game port; every failure ends with its message.
     void ConnectToServer(const QString& address) { m_link->ConnectToServer(address); }
     void Disconnect() { m_link->Disconnect(); }
+    // After a lost connection: the same server again, under the same name.
+    void Reconnect() { m_link->Reconnect(); }
     void ConnectProgressTick();
     void OnConnectCommand() { m_link->OnConnectCommand(); }
     // The game port the attempts connect to; the game's own unless a test says else.
@@ -133,6 +139,10 @@ public:
     // The line under the board: whose turn, what to do, why a click did nothing, who won.
     QLabel* StatusLine() const { return m_statusLine; }
     CBoardKeys& BoardKeys() { return m_keys; }
+    CSavedGames& SavedGames() { return *m_saved; }
+    CPlayerSettings& PlayerSettings() { return m_playerSettings; }
+    // In the chat's place while there is no chat and no network role.
+    CWelcomePanel* WelcomePanel() const { return m_welcome; }
     // A click on the board, in the board's own pixels; a click that moves nothing is explained.
     void ClickBoard(QPoint at);
     void RefreshStatus();
@@ -146,11 +156,20 @@ public:
     void LayoutPanel(QSize outer);
     // Centred 100 pixels to the left, at the start size or smaller: all of it within `free`.
     void PlaceWithin(const QRect& free);
+    // The program's start: the size the player left the window at, or else one that fills a good part
+    // of the screen with a larger board. Without it the window keeps its 850 x 470.
+    void ChooseStartSize();
+    bool StartsMaximized() const { return m_playerSettings.WindowMaximized(); }
+    // The outer size that shows the board as large as `free` comfortably holds, never below 850 x 470.
+    static QSize ScreenFitSize(QSize free);
+    QSize StartSize() const { return m_startOuter; }
 
     // Commands.
     void OnGameNew();
     void OnLeave();
     void OnPlayerStats();
+    // One person (red) against the computer on blue, yellow and green; remembered.
+    void OnAgainstComputer();
     // "Computerstärke": the level of every colour the computer plays on this copy, not saved.
     void OnComputerStrength(int level);
     void OnBackground();
@@ -234,6 +253,13 @@ private:
     void OnSoundDownloadAnswer(MsgAnswer answer);
     void ScheduleStatus();
     void ShowNote(const QString& note);
+    // The remembered choices at the start, and the present ones remembered.
+    void ApplyChoices(const CPlayerSettings::Choices& choices);
+    void RememberChoices();
+    void SetStrength(int level);
+    bool WelcomeWanted() const;
+    // Save, load and undo follow the network role and what can be taken back.
+    void UpdateGameCommands();
 
     QMainWindow& m_window;
     IUserInterface& m_ui;
@@ -266,7 +292,7 @@ private:
     std::array<QPushButton*, 4> m_dieButton{};
     CFaceIcons m_faceIcons;
     std::array<int, 4> m_dieFace{};
-    QListWidget* m_console = nullptr;
+    CPlaceholderList* m_console = nullptr;
     CPlayerList* m_players = nullptr;
     CChatView* m_chat = nullptr;
     QLineEdit* m_chatInput = nullptr;
@@ -278,6 +304,11 @@ private:
     CComputerTimer* m_computerTimer = nullptr;
 
     CBackground m_background{m_startDir};
+    CPlayerSettings m_playerSettings{m_startDir};
+    std::unique_ptr<CSavedGames> m_saved;
+    CWelcomePanel* m_welcome = nullptr;
+    QSize m_startOuter{kStartWidth, kHeight};
+    int m_areaMinHeight = 0;
     bool m_soundsOn = true;
     bool m_consoleVisible = true;
     bool m_leaving = false;

@@ -5,11 +5,16 @@
 #include "game/gamesetup.h"
 #include "netpeers.h"
 
+#include "game/movecheck.h"
+
 #include <QSignalSpy>
 #include <QTcpServer>
 
+#include <functional>
+
 using namespace tavo;
 using namespace tavo::test;
+Q_DECLARE_METATYPE(tavo::Strength)
 
 namespace {
 
@@ -69,6 +74,8 @@ private slots:
     void leavingWhileHoldingTheTurn();
     void floodingPeerLeavesOthersServed();
     void wholeGameOverTheSockets();
+    void everyLevelMovesLegallyOverTheSockets_data();
+    void everyLevelMovesLegallyOverTheSockets();
     void publicListingTriesEachAddress_data();
     void publicListingTriesEachAddress();
     void lateReverseLookupChangesNothing();
@@ -438,15 +445,20 @@ void TestNetPlay::floodingPeerLeavesOthersServed() {
     QCOMPARE(host.server->State(0), net::CGameServer::SeatState::Admitted);
 }
 
-// Three clients play their colours by the computer, the host's green too; after every settled move
-// every copy holds the same cells.
-void TestNetPlay::wholeGameOverTheSockets() {
-    CCopy host;
-    QVERIFY(host.OpenServer());
-    std::array<CCopy, 3> guests;
+namespace {
+
+// After a tick of the mover, once every copy holds the same cells again: the mover and the cells
+// before its tick.
+using SettledTick = std::function<void(const CCopy& mover, const std::array<int, 16>& before)>;
+
+// Three clients play their colours by the computer, the host's green too, from the start of the
+// game to its end, one tick at a time, each tick once every copy holds the same cells. The number
+// of ticks that moved a piece, or -1 when the copies did not settle.
+int PlayOverTheSockets(CCopy& host, std::array<CCopy, 3>& guests, const SettledTick& settledTick = {}) {
     for (int n = 0; n < 3; ++n) {
         guests[n].game.SetDieSource(CRandomDie(100 + n));
-        QVERIFY(guests[n].JoinAndWait(host));
+        if (!guests[n].JoinAndWait(host))
+            return -1;
     }
     host.game.SetDieSource(CRandomDie(99));
     host.server->StartGameWith(kRed);
@@ -455,7 +467,8 @@ void TestNetPlay::wholeGameOverTheSockets() {
     // took blue, red, yellow.
     const std::array<int, 3> seatOf{1, 0, 2};
     for (int n = 0; n < 3; ++n) {
-        QTRY_VERIFY_WITH_TIMEOUT(guests[n].game.State().g_onlineGame, kWait);
+        if (!QTest::qWaitFor([&] { return guests[n].game.State().g_onlineGame; }, kWait))
+            return -1;
         CGameSetup::State(guests[n].game).g_computer[seatOf[n]] = true;
     }
 
@@ -471,6 +484,8 @@ void TestNetPlay::wholeGameOverTheSockets() {
         return holders == 1 || AllFinished(host);
     };
     int moves = 0;
+    const CCopy* last = nullptr;
+    std::array<int, 16> before{};
     for (int step = 0; step < 5000 && !AllFinished(host); ++step) {
         if (!QTest::qWaitFor(settled, kWait)) {
             auto dump = [](const char* who, const CCopy& c) {
@@ -486,16 +501,55 @@ void TestNetPlay::wholeGameOverTheSockets() {
             dump("host", host);
             for (const auto& g : guests)
                 dump("guest", g);
-            QFAIL("not settled");
+            return -1;
         }
+        if (last && settledTick)
+            settledTick(*last, before);
         CCopy* mover = &host;
         for (auto& g : guests)
             if (std::count(g.game.State().g_turn.begin(), g.game.State().g_turn.end(), true) > 0)
                 mover = &g;
-        const auto before = mover->Cells();
+        before = mover->Cells();
         mover->game.OnComputerTimer();
         moves += mover->Cells() != before;
+        last = mover;
     }
+    if (!QTest::qWaitFor(settled, kWait))
+        return -1;
+    if (last && settledTick)
+        settledTick(*last, before);
+    return moves;
+}
+
+// Whether colour c's pieces went from `before` to `after` by one move the rules allow with `die`;
+// a last piece home leaves the finished markers.
+bool LegalMove(int c, int die, const std::array<int, 16>& before, const std::array<int, 16>& after) {
+    OwnPieces own{}, now{};
+    for (int i = 0; i < 4; ++i) {
+        own[i] = before[4 * c + i];
+        now[i] = after[4 * c + i];
+    }
+    if (now[0] != FinishedMarker(c))
+        return ReportedMovePiece(own, c, die, true, now).has_value();
+    int home = 0;
+    bool last = false;
+    for (int i = 0; i < 4; ++i) {
+        const auto to = MoveTarget(own, c, own[i], die);
+        home += IsGoalField(c, own[i]);
+        last = last || (to && IsGoalField(c, *to) && !IsGoalField(c, own[i]));
+    }
+    return home == 3 && last;
+}
+
+} // namespace
+
+// After every settled move every copy holds the same cells.
+void TestNetPlay::wholeGameOverTheSockets() {
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    std::array<CCopy, 3> guests;
+    const int moves = PlayOverTheSockets(host, guests);
+    QVERIFY(moves >= 0);
     QVERIFY(AllFinished(host));
     QTRY_VERIFY_WITH_TIMEOUT(
         std::all_of(guests.begin(), guests.end(), [](const CCopy& g) { return AllFinished(g); }), kWait);
@@ -504,6 +558,54 @@ void TestNetPlay::wholeGameOverTheSockets() {
     QVERIFY(moves > 50);
     QVERIFY(host.ChatText().find(" hat das Spiel gewonnen! Herzlichen Glückwunsch!") != std::string::npos);
     QVERIFY(guests[0].ChatText().find("Alle Figuren wurden sicher ins Ziel gezogen!") != std::string::npos);
+}
+
+void TestNetPlay::everyLevelMovesLegallyOverTheSockets_data() {
+    QTest::addColumn<Strength>("level");
+    for (const Strength s : kStrengths)
+        QTest::newRow(StrengthName(s)) << s;
+}
+
+// The host's green at each level against three clients of the standard player: every one of its
+// moves, as the clients see it, is one the rules allow with the die it threw.
+void TestNetPlay::everyLevelMovesLegallyOverTheSockets() {
+    QFETCH(Strength, level);
+    CCopy host;
+    QVERIFY(host.OpenServer());
+    host.game.SetComputerStrength(kGreen, level);
+    std::array<CCopy, 3> guests;
+    int greenMoves = 0;
+    QString fault;
+    const int moves =
+        PlayOverTheSockets(host, guests, [&](const CCopy& mover, const std::array<int, 16>& before) {
+            // A finished colour's cells show its marker on the host and its goal row on the clients.
+            if (&mover != &host || before[12] == FinishedMarker(kGreen))
+                return;
+            const std::array<int, 16> seen = guests[1].Cells();
+            bool moved = false;
+            for (int i = 0; i < 4; ++i)
+                moved = moved || seen[12 + i] != before[12 + i];
+            if (!moved)
+                return;
+            ++greenMoves;
+            const int die = host.game.State().g_lastDie[kGreen];
+            if (fault.isEmpty() && !LegalMove(kGreen, die, before, seen))
+                fault = QString("green's move %1 with a %2: %3 %4 %5 %6 to %7 %8 %9 %10")
+                            .arg(greenMoves)
+                            .arg(die)
+                            .arg(before[12])
+                            .arg(before[13])
+                            .arg(before[14])
+                            .arg(before[15])
+                            .arg(seen[12])
+                            .arg(seen[13])
+                            .arg(seen[14])
+                            .arg(seen[15]);
+        });
+    QVERIFY(moves > 50);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QVERIFY(AllFinished(host));
+    QVERIFY(greenMoves >= 4);
 }
 
 void TestNetPlay::publicListingTriesEachAddress_data() {

@@ -272,7 +272,7 @@ void TestServerOperations::toldSystemd() {
     server.SetEnv("NOTIFY_SOCKET", notify.Path());
     server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0"});
     QTRY_VERIFY_WITH_TIMEOUT(notify.Received().contains("READY=1"), kWait);
-    QVERIFY(server.Log().contains("opened game port"));
+    QVERIFY2(server.WaitFor("opened game port"), qPrintable(server.Log())); // may come after the notice
     ::kill(static_cast<pid_t>(server.Process().processId()), SIGHUP);
     QTRY_VERIFY_WITH_TIMEOUT(notify.Received().contains("RELOADING=1"), kWait);
     QTRY_COMPARE_WITH_TIMEOUT(notify.Received().count("READY=1"), 2, kWait);

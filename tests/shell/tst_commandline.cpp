@@ -20,6 +20,8 @@ private slots:
     void withoutADisplay();
     void parse_data();
     void parse();
+    void refused_data();
+    void refused();
     void dataDirIsCreatedAndEntered();
     void dataDirThatCannotBeMadeIsReported();
 };
@@ -41,6 +43,15 @@ void TestCommandLine::withoutADisplay_data() {
                                      << "^tavo: Keine grafische Anzeige erreichbar[^\n]*\n$";
     QTest::newRow("the game in its data folder") << QStringList{"--data-dir"} << 1 << "^$"
                                                  << "^tavo: Keine grafische Anzeige erreichbar[^\n]*\n$";
+    // An option of nobody's used to open the game silently.
+    QTest::newRow("an unknown option")
+        << QStringList{"--fullscreen"} << 2 << "^$"
+        << "^tavo: Unbekannte Option „--fullscreen“\\. „tavo --help“ zeigt die "
+           "Optionen\\.\n$";
+    QTest::newRow("an unknown option beside --help") << QStringList{"--help", "-q"} << 2 << "^$"
+                                                     << "^tavo: Unbekannte Option „-q“\\.";
+    QTest::newRow("a word that is no option") << QStringList{"spiel.tavo"} << 2 << "^$"
+                                              << "^tavo: Unerwartetes Argument „spiel\\.tavo“\\.";
 }
 
 void TestCommandLine::withoutADisplay() {
@@ -102,6 +113,32 @@ void TestCommandLine::parse() {
     QCOMPARE(line.dataDir.has_value(), dataDir != "-");
     if (line.dataDir)
         QCOMPARE(*line.dataDir, dataDir);
+}
+
+void TestCommandLine::refused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error"); // empty: accepted
+    QTest::newRow("the toolkit's own, with their values")
+        << QStringList{"-platform", "offscreen", "-style=fusion", "--reverse", "-display", ":1"} << "";
+    QTest::newRow("ours with the toolkit's")
+        << QStringList{"--data-dir", "-qwindowgeometry", "800x600"} << "";
+    QTest::newRow("a long option unknown") << QStringList{"--spiel"} << "Unbekannte Option „--spiel“.";
+    QTest::newRow("a letter unknown") << QStringList{"-x"} << "Unbekannte Option „-x“.";
+    QTest::newRow("a word") << QStringList{"los"} << "Unerwartetes Argument „los“.";
+    QTest::newRow("a value missing") << QStringList{"-platform"} << "Der Option „-platform“ fehlt ihr Wert.";
+}
+
+void TestCommandLine::refused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    std::vector<QByteArray> bytes{"tavo"};
+    for (const QString& a : arguments)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<const char*> argv;
+    for (const QByteArray& b : bytes)
+        argv.push_back(b.constData());
+    const CommandLine line = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    QCOMPARE(line.error.value_or(QString()), error);
 }
 
 void TestCommandLine::dataDirIsCreatedAndEntered() {
