@@ -119,6 +119,7 @@ private slots:
     void points();
     void pointsOnlyForNamesTheServerChecked_data();
     void pointsOnlyForNamesTheServerChecked();
+    void finishReportedOncePerGame_data();
     void finishReportedOncePerGame();
     void guestbookCheckFlags();
     void guestbookCheckOnlyForListedServers();
@@ -188,6 +189,12 @@ private:
     std::unique_ptr<QTemporaryDir> m_dataDir;
     std::unique_ptr<QNetworkAccessManager> m_net;
     std::unique_ptr<CService> m_service;
+    // Started for the first case that needs it, shared by those after.
+    std::unique_ptr<test::CPostgresCluster> m_cluster;
+    QString m_clusterProblem;
+    // Points the next Start at a new database: "sqlite" (as init leaves it) or "postgresql", where the
+    // reports take another path; false when PostgreSQL cannot run here.
+    bool UseBackend(const QString& backend);
     std::unique_ptr<QTcpServer> m_infoPort; // stands in for a game server's info port
     Config m_config;
     bool m_postWithoutToken = false; // Post() fetches no form token for the form
@@ -216,6 +223,23 @@ void TestWebService::init() {
     QVERIFY(m_infoPort->listen(QHostAddress::LocalHost, 0));
     m_config.probePort = m_infoPort->serverPort();
     m_net = std::make_unique<QNetworkAccessManager>();
+}
+
+bool TestWebService::UseBackend(const QString& backend) {
+    if (backend != QLatin1String("postgresql"))
+        return true;
+    if (!m_cluster && m_clusterProblem.isEmpty()) {
+        m_cluster = std::make_unique<test::CPostgresCluster>();
+        m_clusterProblem = m_cluster->Start();
+    }
+    if (!m_clusterProblem.isEmpty())
+        return false;
+    QString error;
+    m_config.databaseFile = m_cluster->NewDatabase(&error);
+    m_config.databasePasswordFile = m_cluster->PasswordFile();
+    if (m_config.databaseFile.isEmpty())
+        m_clusterProblem = error;
+    return m_clusterProblem.isEmpty();
 }
 
 void TestWebService::cleanup() {
@@ -783,27 +807,36 @@ void TestWebService::storedListingsKeepTheirOrder() {
 }
 
 void TestWebService::points_data() {
+    QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("pass");
     QTest::addColumn<bool>("listed");
     QTest::addColumn<int>("added");
     const QString valid = CheckValue(0);
-    for (const char* count : {"2", "10", "20", "30", "40"})
-        QTest::newRow(qPrintable(QStringLiteral("count %1").arg(QLatin1String(count))))
-            << "Alice" << count << valid << true << QString::fromLatin1(count).toInt();
-    for (const char* count : {"0", "1", "41", "100", "-2"})
-        QTest::newRow(qPrintable(QStringLiteral("refused count %1").arg(QLatin1String(count))))
-            << "Alice" << count << valid << true << 0;
-    QTest::newRow("wrong check value") << "Alice"
-                                       << "40" << CheckValue(9) << true << 0;
-    QTest::newRow("server not listed") << "Alice"
-                                       << "40" << valid << false << 0;
-    QTest::newRow("name in other case") << "alice"
-                                        << "40" << valid << true << 0;
+    for (const QString& backend : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
+        const auto row = [&](const QString& label) -> QTestData& {
+            return QTest::newRow(qPrintable(backend + QStringLiteral(", ") + label)) << backend;
+        };
+        for (const char* count : {"2", "10", "20", "30", "40"})
+            row(QStringLiteral("count %1").arg(QLatin1String(count)))
+                << "Alice" << count << valid << true << QString::fromLatin1(count).toInt();
+        for (const char* count : {"0", "1", "41", "100", "-2"})
+            row(QStringLiteral("refused count %1").arg(QLatin1String(count)))
+                << "Alice" << count << valid << true << 0;
+        row(QStringLiteral("wrong check value")) << "Alice"
+                                                 << "40" << CheckValue(9) << true << 0;
+        row(QStringLiteral("server not listed")) << "Alice"
+                                                 << "40" << valid << false << 0;
+        row(QStringLiteral("name in other case")) << "alice"
+                                                  << "40" << valid << true << 0;
+    }
 }
 
 void TestWebService::points() {
+    QFETCH(QString, backend);
+    if (!UseBackend(backend))
+        QSKIP(qPrintable(m_clusterProblem));
     QFETCH(QString, name);
     QFETCH(QString, count);
     QFETCH(QString, pass);
@@ -823,19 +856,29 @@ void TestWebService::points() {
 
 // What happened at the listed server before it reports a finish of Alice.
 void TestWebService::pointsOnlyForNamesTheServerChecked_data() {
+    QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("added");
-    QTest::newRow("host logged in while listed") << "list login" << 40;
-    QTest::newRow("client checked while listed") << "login list check" << 40;
-    QTest::newRow("checked before the listing") << "login check list" << 0;
-    QTest::newRow("logged in before the listing") << "login list" << 0;
-    QTest::newRow("listed anew after the login") << "list login list" << 0;
-    QTest::newRow("check with a wrong token") << "login list badcheck" << 0;
-    QTest::newRow("delisted and listed again") << "login list check delete list" << 0;
-    QTest::newRow("another name checked") << "login list checkbob" << 0;
+    for (const QString& backend : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
+        const auto row = [&](const char* label) -> QTestData& {
+            return QTest::newRow(qPrintable(backend + QStringLiteral(", ") + QLatin1String(label)))
+                   << backend;
+        };
+        row("host logged in while listed") << "list login" << 40;
+        row("client checked while listed") << "login list check" << 40;
+        row("checked before the listing") << "login check list" << 0;
+        row("logged in before the listing") << "login list" << 0;
+        row("listed anew after the login") << "list login list" << 0;
+        row("check with a wrong token") << "login list badcheck" << 0;
+        row("delisted and listed again") << "login list check delete list" << 0;
+        row("another name checked") << "login list checkbob" << 0;
+    }
 }
 
 void TestWebService::pointsOnlyForNamesTheServerChecked() {
+    QFETCH(QString, backend);
+    if (!UseBackend(backend))
+        QSKIP(qPrintable(m_clusterProblem));
     QFETCH(QString, steps);
     QFETCH(int, added);
     Start();
@@ -871,7 +914,16 @@ void TestWebService::pointsOnlyForNamesTheServerChecked() {
 }
 
 // Captures count each time; a finish of a name once per server in ten minutes, also across listings.
+void TestWebService::finishReportedOncePerGame_data() {
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgresql") << QStringLiteral("postgresql");
+}
+
 void TestWebService::finishReportedOncePerGame() {
+    QFETCH(QString, backend);
+    if (!UseBackend(backend))
+        QSKIP(qPrintable(m_clusterProblem));
     Start();
     Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
     Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
