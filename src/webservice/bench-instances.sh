@@ -4,7 +4,7 @@
 # Server-list and points-report figures through haproxy (TCP, send-proxy-v2): one and two instances
 # on one PostgreSQL database, and one instance on SQLite. The PostgreSQL cluster is the script's own,
 # in a temporary folder on 127.0.0.1 (run as nobody when the script runs as root). Each instance runs on
-# a core of its own, PostgreSQL on four others, haproxy and the clients on the rest; the reports go to
+# a core of its own, PostgreSQL on four others, haproxy on two, the clients on the rest; the reports go to
 # BENCH_PLAYERS players checked by the listed 127.0.0.1, in turns. Each figure is the median of
 # BENCH_RUNS runs, printed beside its peer with the ratio and its goal.
 # Usage: src/webservice/bench-instances.sh [path/to/tavo-webservice]   (needs postgresql, haproxy,
@@ -22,8 +22,8 @@ servers=${BENCH_SERVERS:-1000}
 runs=${BENCH_RUNS:-3}
 players=${BENCH_PLAYERS:-1000}
 cores=$(nproc)
-[ "$cores" -ge 10 ] || { echo "bench: needs 10 cores to pin the instances, the database and the clients apart" >&2; exit 1; }
-core_one=1 core_two=2 pg_cores=3-6 proxy_core=7 client_cores=8-$((cores - 1))
+[ "$cores" -ge 11 ] || { echo "bench: needs 11 cores to pin the instances, the database and the clients apart" >&2; exit 1; }
+core_one=1 core_two=2 pg_cores=3-6 proxy_cores=7-8 client_cores=9-$((cores - 1))
 check=7119 # a check value that fits 127.0.0.1
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2> /dev/null | sort -V | tail -1)
@@ -148,7 +148,7 @@ proxy() { # backend ports...
         printf '    default_backend services\nbackend services\n    balance roundrobin\n'
         for p in "$@"; do printf '    server s%s 127.0.0.1:%s send-proxy-v2\n' "$p" "$p"; done
     } > "$work/haproxy.cfg"
-    taskset -c "$proxy_core" haproxy -db -f "$work/haproxy.cfg" > "$work/haproxy.log" 2>&1 &
+    taskset -c "$proxy_cores" haproxy -db -f "$work/haproxy.cfg" > "$work/haproxy.log" 2>&1 &
     hapid=$!
     pids+=($hapid)
     sleep 0.5
@@ -189,7 +189,7 @@ run_set() { # label
 verdict() { python3 -c "r = $1 / $2; print('%.2f (goal %s %s: %s)' % (r, '$3', $4, 'ok' if (r >= $4 if '$3' == '>=' else r <= $4) else 'MISSED'))"; }
 
 echo "program: $program; $connections connections, $threads wrk threads, ${duration} s per run, $runs runs;" \
-    "$players players; instances on CPUs $core_one and $core_two, PostgreSQL on $pg_cores, haproxy on $proxy_core," \
+    "$players players; instances on CPUs $core_one and $core_two, PostgreSQL on $pg_cores, haproxy on $proxy_cores," \
     "clients on $client_cores"
 load=$(loadavg)
 start lite "$port3" "$core_one"
