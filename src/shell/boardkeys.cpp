@@ -51,11 +51,11 @@ int CBoardKeys::ValidSelection(int colour) const {
 void CBoardKeys::ClickPiece(int colour, int piece, QString& note) {
     const int field = m_game.Cells().Piece(colour, piece);
     if (field == 0) {
-        note = QStringLiteral("Figur %1 steht noch im Haus.").arg(piece + 1);
+        note = tr("Figur %1 steht noch im Haus.").arg(piece + 1);
         return;
     }
     if (!g_fieldXY[field]) {
-        note = QStringLiteral("Figur %1 ist schon im Ziel.").arg(piece + 1);
+        note = tr("Figur %1 ist schon im Ziel.").arg(piece + 1);
         return;
     }
     m_selected = piece;
@@ -71,20 +71,20 @@ bool CBoardKeys::KeyPress(int key, const std::array<int, 4>& faces, QString& not
         return false;
     const int c = ActingColour(faces);
     if (c < 0) {
-        note = QStringLiteral("Gerade ist niemand an diesem Computer am Zug.");
+        note = tr("Gerade ist niemand an diesem Computer am Zug.");
         return true;
     }
     const bool pending = MovePending(m_game.State(), m_game.Cells(), c);
     if (key == Qt::Key_Space || (confirm && !pending)) {
         if (pending)
-            note = QStringLiteral("Zuerst eine Figur ziehen: mit 1 bis 4 oder den Pfeiltasten und Eingabe.");
+            note = tr("Zuerst eine Figur ziehen: mit 1 bis 4 oder den Pfeiltasten und Eingabe.");
         else
             m_throw(c);
         m_selected = -1;
         return true;
     }
     if (!pending) {
-        note = QStringLiteral("Zuerst würfeln: Leertaste oder Eingabe.");
+        note = tr("Zuerst würfeln: Leertaste oder Eingabe.");
         return true;
     }
     if (digit) {
@@ -107,7 +107,7 @@ bool CBoardKeys::KeyPress(int key, const std::array<int, 4>& faces, QString& not
     if (chosen < 0 && std::count(movable.begin(), movable.end(), true) == 1)
         chosen = static_cast<int>(std::find(movable.begin(), movable.end(), true) - movable.begin());
     if (chosen < 0) {
-        note = QStringLiteral("Mit den Pfeiltasten eine Figur wählen, dann Eingabe.");
+        note = tr("Mit den Pfeiltasten eine Figur wählen, dann Eingabe.");
         return true;
     }
     ClickPiece(c, chosen, note);

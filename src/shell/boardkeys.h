@@ -6,6 +6,7 @@
 #include "game/game.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QRect>
 #include <QRegion>
 #include <QString>
@@ -22,6 +23,8 @@ namespace tavo {
 inline const QColor kFocusColour{200, 60, 0};
 
 class CBoardKeys {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CBoardKeys)
+
 public:
     // `throwDie` presses a colour's die button, `click` clicks the board at a point, as the mouse does.
     CBoardKeys(CGame& game, std::function<void(int colour)> throwDie, std::function<void(Point)> click);

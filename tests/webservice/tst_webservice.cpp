@@ -285,6 +285,8 @@ static QNetworkRequest MakeRequest(const QUrl& url, const QSslCertificate& ca) {
     tls.setCaCertificates({ca});
     request.setSslConfiguration(tls);
     request.setHeader(QNetworkRequest::UserAgentHeader, Text(service::kClientId));
+    // As a German browser asks: Qt would name the English of the test's C locale.
+    request.setRawHeader("Accept-Language", "de-DE,de");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     return request;
 }
