@@ -145,6 +145,7 @@ CWindowParts::CWindowParts(QMainWindow& window, IUserInterface& ui, CSettings se
                                             CSavedGames::Hooks{[this] { return m_status.FinishOrder(); },
                                                                [this](std::vector<int> order) {
                                                                    m_status.TakeUp(std::move(order));
+                                                                   ShowStrength();
                                                                    RefreshStatus();
                                                                }});
     m_saved->BindCommands(bind);
@@ -796,8 +797,17 @@ void CWindowParts::OnComputerStrength(int level) {
 void CWindowParts::SetStrength(int level) {
     for (int c = 0; c < kColours; ++c)
         m_game.SetComputerStrength(c, static_cast<Strength>(level));
+    ShowStrength();
+}
+
+// A saved game may give the colours different levels: then no level is ticked.
+void CWindowParts::ShowStrength() {
+    const Strength level = m_game.ComputerStrength(0);
+    bool same = true;
+    for (int c = 1; c < kColours; ++c)
+        same = same && m_game.ComputerStrength(c) == level;
     for (const auto& [id, each] : kLevelCommands)
-        Action(id)->setChecked(level == static_cast<int>(each));
+        Action(id)->setChecked(same && level == each);
 }
 
 void CWindowParts::OnHint() {

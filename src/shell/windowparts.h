@@ -281,6 +281,7 @@ private:
     void ApplyChoices(const CPlayerSettings::Choices& choices);
     void RememberChoices();
     void SetStrength(int level);
+    void ShowStrength();
     bool WelcomeWanted() const;
     // Save, load and undo follow the network role and what can be taken back.
     void UpdateGameCommands();
