@@ -1,22 +1,23 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-screenshot: the README's pictures. A seeded game with the computer on every colour played
-// for a while; the first start; or a game left open and offered again at the next start.
+// for a while; the first start; a game left open and offered again at the next start; or the online
+// service dialog. In the language the game would start in (TAVO_LANGUAGE).
 #include "game/die.h"
 #include "game/gamesetup.h"
+#include "lobby/servicedialog.h"
+#include "platform/language.h"
 #include "platform/userinterface.h"
+#include "shell/gameapp.h"
 #include "shell/gamedlg.h"
 #include "shell/windowparts.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTranslator>
 
 #include <memory>
 
@@ -103,14 +104,13 @@ int ShootResumed(QApplication& app, const QString& output) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // The boxes' buttons in German, as the game shows them.
-    QTranslator translator;
-    if (translator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&translator);
+    // The game's texts and the boxes' buttons in the language the game would start in.
+    tavo::CTranslations translations;
+    translations.Apply(tavo::StartLanguage());
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        qWarning("usage: tavo-screenshot OUTPUT.png [THROWS|resumed]  (0: the first start)");
+        qWarning("usage: tavo-screenshot OUTPUT.png [THROWS|resumed|service]  (0: the first start; "
+                 "service: the online service dialog)");
         return 2;
     }
     if (args.size() > 2 && args[2] == QLatin1String("resumed"))
@@ -121,6 +121,17 @@ int main(int argc, char** argv) {
     tavo::CGameDlg window(ui, tavo::CSettings{}, startDir.path());
     window.Game().SetDieSource(tavo::CRandomDie(20261218));
     window.Parts().ChooseStartSize();
+    if (args.size() > 2 && args[2] == QLatin1String("service")) {
+        tavo::CGameSetup::State(window.Game()).g_computer = {true, true, true, false};
+        window.show();
+        tavo::CSettings settings;
+        settings.Set(tavo::setting::kServiceBase, QStringLiteral("https://tavo.example.org:8443/"));
+        settings.Set(tavo::setting::kCaCertificate, QStringLiteral("/home/anna/tavo-ca.pem"));
+        tavo::COnlineServiceDlg dialog(ui, settings, &window);
+        dialog.show();
+        QTimer::singleShot(600, [&] { app.exit(dialog.grab().save(args[1]) ? 0 : 1); });
+        return app.exec();
+    }
     // THROWS 0: the window as a first start shows it.
     if (throws == 0) {
         window.show();

@@ -8,6 +8,7 @@
 #include "net/roster.h"
 #include "net/seattransport.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -69,8 +70,9 @@ int CAdmission::ClientCount() const {
 void CAdmission::ToggleLockAnonymous() {
     const GameState& st = m_game.State();
     m_lockedForAnonymous = !m_lockedForAnonymous;
-    m_window.AppendLine(m_lockedForAnonymous ? "Das Spiel wurde für anonyme Spieler abgesperrt."
-                                             : "Das Spiel wurde für alle Spieler aufgesperrt.",
+    m_window.AppendLine((m_lockedForAnonymous ? tr("Das Spiel wurde für anonyme Spieler abgesperrt.")
+                                              : tr("Das Spiel wurde für alle Spieler aufgesperrt."))
+                            .toStdString(),
                         st.g_systemColour, true);
     m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
     Broadcast(msg::AnonymousLock{m_lockedForAnonymous});
@@ -79,8 +81,9 @@ void CAdmission::ToggleLockAnonymous() {
 void CAdmission::ToggleLockAll() {
     const GameState& st = m_game.State();
     m_lockedForAll = !m_lockedForAll;
-    m_window.AppendLine(m_lockedForAll ? "Der Server wurde für alle Spieler abgesperrt."
-                                       : "Der Server wurde für alle Spieler aufgesperrt.",
+    m_window.AppendLine((m_lockedForAll ? tr("Der Server wurde für alle Spieler abgesperrt.")
+                                        : tr("Der Server wurde für alle Spieler aufgesperrt."))
+                            .toStdString(),
                         st.g_systemColour, true);
     m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
     Broadcast(msg::ServerLock{m_lockedForAll});
@@ -89,12 +92,13 @@ void CAdmission::ToggleLockAll() {
 void CAdmission::ShowClientAddresses() {
     const GameState& st = m_game.State();
     if (ClientCount() > 0) {
-        m_window.AppendLine("Angemeldete Clients:", st.g_systemColour, true);
+        m_window.AppendLine(tr("Angemeldete Clients:").toStdString(), st.g_systemColour, true);
         for (int s = 0; s < kSeats; ++s)
             if (SeatUsed(s))
                 m_window.AppendLine(m_seats[Index(s)].address, st.g_textColour[Index(s)], true);
     } else {
-        m_window.AppendLine("Im Moment sind keine Clients angemeldet.", st.g_systemColour, true);
+        m_window.AppendLine(tr("Im Moment sind keine Clients angemeldet.").toStdString(), st.g_systemColour,
+                            true);
     }
     m_window.ClearChatInput();
 }

@@ -10,6 +10,7 @@
 #include "net/squatguard.h"
 #include "net/statemessages.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <array>
@@ -24,6 +25,8 @@ namespace tavo::net {
 class CSeatTransport;
 
 class CAdmission : public QObject {
+    Q_DECLARE_TR_FUNCTIONS(tavo::net::CAdmission)
+
 public:
     using SeatState = CGameServer::SeatState;
 

@@ -179,8 +179,8 @@ void CGameClient::Receive(const ServerMessage& message) {
     std::visit([this](const auto& m) { On(m); }, message);
 }
 
-void CGameClient::SystemLine(std::string_view text) {
-    m_window.AppendLine(text, m_game.State().g_systemColour, true);
+void CGameClient::SystemLine(const QString& text) {
+    m_window.AppendLine(text.toStdString(), m_game.State().g_systemColour, true);
 }
 
 void CGameClient::On(const msg::AllowPlay& m) {
@@ -189,13 +189,13 @@ void CGameClient::On(const msg::AllowPlay& m) {
 }
 
 void CGameClient::On(const msg::AnonymousLock& m) {
-    SystemLine(m.locked ? "Der Server wurde für anonyme Spieler abgesperrt."
-                        : "Der Server wurde für alle Spieler aufgesperrt.");
+    SystemLine(m.locked ? tr("Der Server wurde für anonyme Spieler abgesperrt.")
+                        : tr("Der Server wurde für alle Spieler aufgesperrt."));
 }
 
 void CGameClient::On(const msg::ServerLock& m) {
-    SystemLine(m.locked ? "Der Server wurde für alle Spieler abgesperrt."
-                        : "Der Server wurde für alle Spieler aufgesperrt.");
+    SystemLine(m.locked ? tr("Der Server wurde für alle Spieler abgesperrt.")
+                        : tr("Der Server wurde für alle Spieler aufgesperrt."));
 }
 
 void CGameClient::On(const msg::Dice& m) {
@@ -256,23 +256,24 @@ void CGameClient::On(const msg::PlayerLeft& m) {
 }
 
 void CGameClient::On(const msg::ServerLocked&) {
-    SystemLine("Dieser Server wurde abgesperrt.\r\nVersuche es später nochmal.");
+    SystemLine(tr("Dieser Server wurde abgesperrt.") + QStringLiteral("\r\n") +
+               tr("Versuche es später nochmal."));
 }
 
 void CGameClient::On(const msg::AnonymousRefused&) {
-    SystemLine("Dieser Server wurde für anonyme Spieler abgesperrt.");
+    SystemLine(tr("Dieser Server wurde für anonyme Spieler abgesperrt."));
 }
 
 void CGameClient::On(const msg::ServerFull&) {
-    SystemLine("Die max. Anzahl Spieler ist erreicht! Sorry.");
+    SystemLine(tr("Die max. Anzahl Spieler ist erreicht! Sorry."));
 }
 
 void CGameClient::On(const msg::GuestbookNotice&) {
-    SystemLine("•Du hast eine neue Nachricht in deinem Gästebuch•");
+    SystemLine(tr("•Du hast eine neue Nachricht in deinem Gästebuch•"));
 }
 
 void CGameClient::On(const msg::Outdated&) {
-    SystemLine("Deine Version ist mit dem Server nicht kompatibel und veraltet!");
+    SystemLine(tr("Deine Version ist mit dem Server nicht kompatibel und veraltet!"));
 }
 
 void CGameClient::On(const msg::TurnChange& m) {
@@ -294,7 +295,7 @@ void CGameClient::On(const msg::GameStart& m) {
     const bool announced = m.colour != kLatecomer && IsColour(m.colour);
     m_game.RemoteGameStart(announced ? m.colour : -1, m.isPublic);
     if (announced)
-        m_window.SetConsoleLine(2, "Online-Spiel wurde vom Server gestartet.");
+        m_window.SetConsoleLine(2, tr("Online-Spiel wurde vom Server gestartet.").toStdString());
     m_window.OnClientGameStarted();
     m_game.Effects().RedrawBoard();
 }
@@ -316,19 +317,21 @@ void CGameClient::On(const msg::Welcome& m) {
     const Rgb own = s.g_textColour[Index(seat)];
     m_roster.Add(seat);
     m_window.ClearChat();
-    m_window.AppendLine("           Verbunden mit TAVO-Server 'UNKNOWN'", s.g_systemColour, true);
+    m_window.AppendLine(tr("           Verbunden mit TAVO-Server 'UNKNOWN'").toStdString(), s.g_systemColour,
+                        true);
     m_window.AppendLine("", s.g_systemColour, true);
     const int pad = 33 - static_cast<int>(name.size());
-    m_window.AppendLine(" " + std::string(pad > 0 ? static_cast<std::size_t>(pad) : 0, ' ') + "Willkommen " +
-                            name + " !",
+    m_window.AppendLine(" " + std::string(pad > 0 ? static_cast<std::size_t>(pad) : 0, ' ') +
+                            tr("Willkommen %1 !").arg(QString::fromStdString(name)).toStdString(),
                         own, true);
     m_window.AppendLine("", s.g_systemColour, true);
     m_window.ClearConsole();
-    m_window.SetConsoleLine(0, "STATUS: VERBUNDEN -> NAME: NONAME");
+    m_window.SetConsoleLine(0, tr("STATUS: VERBUNDEN -> NAME: NONAME").toStdString());
     m_window.SetConsoleLine(1, " ");
-    m_window.SetConsoleLine(2, m.gameRunning ? "Ein Online-Spiel wurde bereits gestartet."
-                                             : "Es wurde noch kein Online-Spiel gestartet.");
-    m_window.SetConsoleLine(3, "Du kannst jetzt mit allen Spielern chatten.");
+    m_window.SetConsoleLine(2, (m.gameRunning ? tr("Ein Online-Spiel wurde bereits gestartet.")
+                                              : tr("Es wurde noch kein Online-Spiel gestartet."))
+                                   .toStdString());
+    m_window.SetConsoleLine(3, tr("Du kannst jetzt mit allen Spielern chatten.").toStdString());
     m_game.Welcomed(m.isPublic, m.noWinnerYet);
     m_state = State::Connected;
     m_seat = seat;
@@ -370,13 +373,14 @@ void CGameClient::On(const msg::PlayerEntered& m) {
 
 void CGameClient::On(const msg::ClientAddresses& m) {
     const GameState& s = m_game.State();
-    m_window.AppendLine("Angemeldete Clients:", s.g_systemColour, true);
+    m_window.AppendLine(tr("Angemeldete Clients:").toStdString(), s.g_systemColour, true);
     for (const auto& client : m.clients)
         m_window.AppendLine(WithoutControls(client.address),
                             IsColour(client.seat) ? s.g_textColour[Index(client.seat)] : s.g_systemColour,
                             true);
     if (m.clients.empty())
-        m_window.AppendLine("Im Moment sind keine weiteren Clients angemeldet.", s.g_systemColour, true);
+        m_window.AppendLine(tr("Im Moment sind keine weiteren Clients angemeldet.").toStdString(),
+                            s.g_systemColour, true);
 }
 
 void CGameClient::ConnectionClosed(bool lost) {
@@ -401,10 +405,10 @@ void CGameClient::ConnectionClosed(bool lost) {
     // A closed game is the host's choice; a lost one is not, and its board is not played on.
     const Rgb system = m_game.State().g_systemColour;
     if (lost) {
-        m_window.AppendLine("Die Verbindung zum Server ist abgebrochen.", system, true);
+        m_window.AppendLine(tr("Die Verbindung zum Server ist abgebrochen.").toStdString(), system, true);
         m_game.ConnectionLost();
     } else {
-        m_window.AppendLine("Der Server hat das Spiel beendet.", system, true);
+        m_window.AppendLine(tr("Der Server hat das Spiel beendet.").toStdString(), system, true);
         m_game.LeaveNetwork();
     }
     m_window.OnClientDisconnected();

@@ -103,7 +103,7 @@ private:
     void On(const msg::KickedBy& message);
     void On(const msg::Outdated& message);
     void On(const msg::ClientAddresses& message);
-    void SystemLine(std::string_view text);
+    void SystemLine(const QString& text);
     void Opened();
     // The server must speak within `ms`, unless a deadline runs already.
     void ExpectAnswer(int ms);

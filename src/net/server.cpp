@@ -94,7 +94,7 @@ bool CGameServer::IsOpen() const {
 
 void CGameServer::CloseServer() {
     m_window.ClearConsole();
-    m_window.SetConsoleLine(0, "Server wird geschlossen...bitte warten...");
+    m_window.SetConsoleLine(0, tr("Server wird geschlossen...bitte warten...").toStdString());
     Close();
     m_game.ServerClosed();
     m_window.OnServerClosed();

@@ -13,6 +13,7 @@ class CClientArea : public QWidget {
     Q_OBJECT
 public:
     CClientArea(QWidget* parent, CWindowParts& owner);
+    CWindowParts& Owner() const { return m_owner; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -69,9 +69,9 @@ void CClientLink::Closed(bool lost) {
     if (!lost || !m_reconnect)
         return;
     // The box opens after the lost connection's steps; its answer comes later.
-    m_ui.Ask(m_parent, QStringLiteral("TAVO [Onlinespiel]"),
-             QStringLiteral("Die Verbindung zum Server ist abgebrochen.\n\nWillst Du dich mit demselben "
-                            "Namen wieder mit dem Server verbinden?"),
+    m_ui.Ask(m_parent, tr("TAVO [Onlinespiel]"),
+             tr("Die Verbindung zum Server ist abgebrochen.\n\nWillst Du dich mit demselben "
+                "Namen wieder mit dem Server verbinden?"),
              MsgIcon::Question, [this](MsgAnswer answer) {
                  if (answer == MsgAnswer::Yes)
                      Reconnect();
@@ -89,7 +89,7 @@ void CClientLink::Reconnect() {
     const bool ownName = net::IsSeat(seat) && name != kDefaultPlayerName[static_cast<std::size_t>(seat)];
     m_rejoinName = ownName ? name : std::string();
     m_window.ClearConsole();
-    m_window.SetConsoleLine(0, "Verbinde mit Server...bitte warten...");
+    m_window.SetConsoleLine(0, tr("Verbinde mit Server...bitte warten...").toStdString());
     // A copy: the connection being made replaces the function.
     const std::function<void()> reconnect = m_reconnect;
     reconnect();
@@ -101,14 +101,15 @@ void CClientLink::Disconnect() {
         m_attempt.Abandon();
         m_hooks.stopProgress();
         m_window.ClearConsole();
-        m_window.SetConsoleLine(0, "Verbindungsversuch abgebrochen.");
+        m_window.SetConsoleLine(0, tr("Verbindungsversuch abgebrochen.").toStdString());
         m_window.OnClientDisconnected();
         return;
     }
     m_client.reset(); // the server sees the connection close
     m_roster.Clear();
     m_window.ClearConsole();
-    m_window.AppendLine("Du hast das Spiel verlassen.", m_game.State().g_systemColour, true);
+    m_window.AppendLine(tr("Du hast das Spiel verlassen.").toStdString(), m_game.State().g_systemColour,
+                        true);
     m_game.LeaveNetwork();
     m_window.OnClientDisconnected();
 }
@@ -133,16 +134,16 @@ void CClientLink::OnConnectCommand() {
     dialog.m_infoPort = m_infoPort;
     dialog.SetLanBrowser(m_lanBrowser);
     if (m_settings.Value(setting::kServiceBase).isEmpty())
-        dialog.m_listUnavailable = ServiceNotSetText(QStringLiteral("Die Liste der öffentlichen Server")) +
-                                   QStringLiteral("\n\nMit einer Adresse, die Du kennst, kannst Du Dich "
-                                                  "trotzdem verbinden.");
+        dialog.m_listUnavailable = ServiceNotSetText(tr("Die Liste der öffentlichen Server")) +
+                                   tr("\n\nMit einer Adresse, die Du kennst, kannst Du Dich "
+                                      "trotzdem verbinden.");
     const int result = dialog.exec();
     if (result == CConnectDlg::kOpenPublicServer)
         return m_hooks.openPublicServer();
     if (result != QDialog::Accepted)
         return;
     m_window.ClearConsole();
-    m_window.SetConsoleLine(0, "Suche nach Server...bitte warten...");
+    m_window.SetConsoleLine(0, tr("Suche nach Server...bitte warten...").toStdString());
     m_window.SetConsoleLine(1, {});
     m_hooks.startProgress();
     m_hooks.repaintConsole();

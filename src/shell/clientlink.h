@@ -8,6 +8,7 @@
 #include "net/wire.h"
 #include "shell/commandtable.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -36,6 +37,8 @@ class CFetcher;
 }
 
 class CClientLink {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CClientLink)
+
 public:
     // The window's part: the progress timer, the console's repaint, and the public server the
     // connect dialog may open instead.

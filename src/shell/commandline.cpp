@@ -5,8 +5,10 @@
 #include "common/version.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <array>
 
@@ -15,6 +17,14 @@
 #include <vector>
 
 namespace tavo {
+
+namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CommandLine)
+};
+
+} // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     QStringList arguments;
@@ -72,12 +82,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         // Otherwise an option that takes a value came last, without one.
         line.error =
             unknown.isEmpty()
-                ? QStringLiteral("Der Option „%1“ fehlt ihr Wert.").arg(arguments.back())
-                : QStringLiteral("Unbekannte Option „%1“.")
+                ? Texts::tr("Der Option „%1“ fehlt ihr Wert.").arg(arguments.back())
+                : Texts::tr("Unbekannte Option „%1“.")
                       .arg((unknown.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) +
                            unknown.front());
     } else if (!parser.positionalArguments().isEmpty()) {
-        line.error = QStringLiteral("Unerwartetes Argument „%1“.").arg(parser.positionalArguments().front());
+        line.error = Texts::tr("Unerwartetes Argument „%1“.").arg(parser.positionalArguments().front());
     }
     line.help = parser.isSet(help);
     line.version = parser.isSet(version);
@@ -86,19 +96,22 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     return line;
 }
 
+QString RefusalText(const CommandLine& line) {
+    return Texts::tr("%1 „tavo --help“ zeigt die Optionen.").arg(line.error.value_or(QString()));
+}
+
 QString UsageText() {
-    return QStringLiteral(
-               "Aufruf: tavo [OPTION]\n"
-               "TAVO, ein Wettrennen auf dem Brett für einen bis vier Spieler, auch im Netzwerk.\n"
-               "\n"
-               "  --data-dir          im eigenen Datenordner starten (%1),\n"
-               "                      der angelegt wird, wenn er fehlt\n"
-               "  --data-dir=ORDNER   in diesem Ordner starten\n"
-               "  --help              diese Hilfe zeigen\n"
-               "  --version           die Version zeigen\n"
-               "\n"
-               "Ohne Option ist das aktuelle Verzeichnis der Ordner für bg.bmp, tavo.dat und sounds.\n"
-               "Einstellungen stehen in ~/.config/tavo.conf.\n")
+    return Texts::tr("Aufruf: tavo [OPTION]\n"
+                     "TAVO, ein Wettrennen auf dem Brett für einen bis vier Spieler, auch im Netzwerk.\n"
+                     "\n"
+                     "  --data-dir          im eigenen Datenordner starten (%1),\n"
+                     "                      der angelegt wird, wenn er fehlt\n"
+                     "  --data-dir=ORDNER   in diesem Ordner starten\n"
+                     "  --help              diese Hilfe zeigen\n"
+                     "  --version           die Version zeigen\n"
+                     "\n"
+                     "Ohne Option ist das aktuelle Verzeichnis der Ordner für bg.bmp, tavo.dat und sounds.\n"
+                     "Einstellungen stehen in ~/.config/tavo.conf.\n")
         .arg(DefaultDataDir());
 }
 
@@ -114,7 +127,7 @@ QString DefaultDataDir() {
 bool EnterDataDir(const QString& dir, QString& error) {
     const QString path = dir.isEmpty() ? DefaultDataDir() : dir;
     if (!QDir().mkpath(path) || !QDir::setCurrent(path)) {
-        error = QStringLiteral("Der Datenordner %1 kann nicht angelegt oder geöffnet werden.").arg(path);
+        error = Texts::tr("Der Datenordner %1 kann nicht angelegt oder geöffnet werden.").arg(path);
         return false;
     }
     return true;
@@ -123,16 +136,14 @@ bool EnterDataDir(const QString& dir, QString& error) {
 namespace {
 
 bool g_guarding = false;
+QString g_noDisplay;
 QtMessageHandler g_previous = nullptr;
 std::vector<std::pair<QtMsgType, QString>> g_held;
 QMessageLogContext g_noContext;
 
 void Guard(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-        std::fputs(
-            qUtf8Printable(QStringLiteral("tavo: Keine grafische Anzeige erreichbar – TAVO braucht eine "
-                                          "X11- oder Wayland-Sitzung (DISPLAY oder WAYLAND_DISPLAY).\n")),
-            stderr);
+        std::fputs(qUtf8Printable(g_noDisplay), stderr);
         std::_Exit(1);
     }
     if (!g_guarding) {
@@ -145,7 +156,13 @@ void Guard(QtMsgType type, const QMessageLogContext& context, const QString& mes
 
 } // namespace
 
-void BeginDisplayGuard() {
+void BeginDisplayGuard(const QTranslator* translation) {
+    // No application yet, so no installed translation either: the one it will get.
+    const char* text = QT_TRANSLATE_NOOP(
+        "tavo::CommandLine", "tavo: Keine grafische Anzeige erreichbar – TAVO braucht eine X11- oder "
+                             "Wayland-Sitzung (DISPLAY oder WAYLAND_DISPLAY).\n");
+    const QString translated = translation ? translation->translate("tavo::CommandLine", text) : QString();
+    g_noDisplay = translated.isEmpty() ? QString::fromUtf8(text) : translated;
     g_guarding = true;
     g_previous = qInstallMessageHandler(Guard);
 }

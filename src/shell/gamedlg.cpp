@@ -64,6 +64,12 @@ void CGameDlg::resizeEvent(QResizeEvent* event) {
     m_parts->Resized();
 }
 
+void CGameDlg::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_parts)
+        m_parts->Retranslate();
+}
+
 void CGameDlg::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     m_parts->Shown();

@@ -8,6 +8,7 @@
 #include "platform/userinterface.h"
 #include "shell/captions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,12 +20,20 @@ namespace tavo {
 
 namespace {
 
-const QString kLoadCaption = QStringLiteral("TAVO [Spiel laden]");
-const QString kSaveCaption = QStringLiteral("TAVO [Spiel speichern]");
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(tavo::SavedGames)
+};
+
+QString LoadCaption() {
+    return Texts::tr("TAVO [Spiel laden]");
+}
+
+QString SaveCaption() {
+    return Texts::tr("TAVO [Spiel speichern]");
+}
 
 QString Filter() {
-    return QStringLiteral("TAVO-Spielstände (*.%1);;Alle Dateien (*)")
-        .arg(QLatin1String(CSavedGames::kSuffix));
+    return Texts::tr("TAVO-Spielstände (*.%1);;Alle Dateien (*)").arg(QLatin1String(CSavedGames::kSuffix));
 }
 
 bool AllFinished(const GameState& s) {
@@ -39,54 +48,53 @@ QString SaveProblemText(const SaveFileProblem& problem, const QString& file) {
     QString what;
     switch (problem.error) {
     case SaveFileError::Unreadable:
-        what = QStringLiteral("„%1“ kann nicht gelesen werden.").arg(name);
+        what = Texts::tr("„%1“ kann nicht gelesen werden.").arg(name);
         break;
     case SaveFileError::NotASaveFile:
-        what = QStringLiteral("„%1“ ist kein TAVO-Spielstand.").arg(name);
+        what = Texts::tr("„%1“ ist kein TAVO-Spielstand.").arg(name);
         break;
     case SaveFileError::NewerFormat:
-        what = QStringLiteral("„%1“ ist ein Spielstand einer neueren TAVO-Version (Format %2); diese Version "
-                              "liest Spielstände im Format %3.")
+        what = Texts::tr("„%1“ ist ein Spielstand einer neueren TAVO-Version (Format %2); diese Version "
+                         "liest Spielstände im Format %3.")
                    .arg(name)
                    .arg(problem.format)
                    .arg(kSaveFormat);
         break;
     case SaveFileError::Syntax:
-        what = QStringLiteral("„%1“ ist beschädigt: Zeile %2 hat nicht die Form Name=Wert.")
+        what = Texts::tr("„%1“ ist beschädigt: Zeile %2 hat nicht die Form Name=Wert.")
                    .arg(name)
                    .arg(problem.line);
         break;
     case SaveFileError::UnknownKey:
-        what = QStringLiteral("„%1“ ist beschädigt: Zeile %2 enthält die unbekannte Angabe „%3“.")
+        what = Texts::tr("„%1“ ist beschädigt: Zeile %2 enthält die unbekannte Angabe „%3“.")
                    .arg(name)
                    .arg(problem.line)
                    .arg(key);
         break;
     case SaveFileError::DuplicateKey:
-        what = QStringLiteral("„%1“ ist beschädigt: Die Angabe „%3“ steht in Zeile %2 ein zweites Mal.")
+        what = Texts::tr("„%1“ ist beschädigt: Die Angabe „%3“ steht in Zeile %2 ein zweites Mal.")
                    .arg(name)
                    .arg(problem.line)
                    .arg(key);
         break;
     case SaveFileError::MissingKey:
-        what = QStringLiteral("„%1“ ist beschädigt: Die Angabe „%2“ fehlt.").arg(name, key);
+        what = Texts::tr("„%1“ ist beschädigt: Die Angabe „%2“ fehlt.").arg(name, key);
         break;
     case SaveFileError::BadValue:
-        what = QStringLiteral("„%1“ ist beschädigt: Zeile %2 („%3“) enthält einen ungültigen Wert.")
+        what = Texts::tr("„%1“ ist beschädigt: Zeile %2 („%3“) enthält einen ungültigen Wert.")
                    .arg(name)
                    .arg(problem.line)
                    .arg(key);
         break;
     case SaveFileError::Impossible:
-        what =
-            QStringLiteral("„%1“ ist beschädigt: Die Angabe „%3“ in Zeile %2 passt nicht zum übrigen Spiel; "
-                           "so kann kein Spiel stehen.")
-                .arg(name)
-                .arg(problem.line)
-                .arg(key);
+        what = Texts::tr("„%1“ ist beschädigt: Die Angabe „%3“ in Zeile %2 passt nicht zum übrigen Spiel; "
+                         "so kann kein Spiel stehen.")
+                   .arg(name)
+                   .arg(problem.line)
+                   .arg(key);
         break;
     }
-    return what + QStringLiteral("\n\nDas laufende Spiel bleibt, wie es ist.");
+    return what + QStringLiteral("\n\n") + Texts::tr("Das laufende Spiel bleibt, wie es ist.");
 }
 
 CSavedGames::CSavedGames(CGame& game, IUserInterface& ui, QWidget* parent, QString startDir, Hooks hooks)
@@ -116,7 +124,7 @@ bool CSavedGames::WriteTo(const QString& path, QString& error) const {
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
         !file.commit()) {
-        error = QStringLiteral("Der Spielstand konnte nicht nach „%1“ geschrieben werden.")
+        error = Texts::tr("Der Spielstand konnte nicht nach „%1“ geschrieben werden.")
                     .arg(QDir::toNativeSeparators(path));
         return false;
     }
@@ -137,8 +145,10 @@ std::variant<SaveGame, SaveFileProblem> CSavedGames::ReadFrom(const QString& pat
 void CSavedGames::Save() {
     if (m_game.State().g_netRole != kNotNetworked)
         return;
-    const QString start = QDir(m_startDir).filePath(QStringLiteral("spiel.%1").arg(QLatin1String(kSuffix)));
-    m_ui.ChooseFile(m_parent, FileDialogMode::Save, QStringLiteral("Spiel speichern"), Filter(), start,
+    // The name offered is only a proposal, so it may speak the window's language.
+    const QString start =
+        QDir(m_startDir).filePath(Texts::tr("spiel.%1", "the file name offered").arg(QLatin1String(kSuffix)));
+    m_ui.ChooseFile(m_parent, FileDialogMode::Save, Texts::tr("Spiel speichern"), Filter(), start,
                     [this](const QString& chosen) {
                         if (chosen.isEmpty())
                             return;
@@ -147,32 +157,32 @@ void CSavedGames::Save() {
                             path += QLatin1Char('.') + QLatin1String(kSuffix);
                         QString error;
                         if (!WriteTo(path, error))
-                            m_ui.Notify(m_parent, kSaveCaption, error, MsgIcon::Stop);
+                            m_ui.Notify(m_parent, SaveCaption(), error, MsgIcon::Stop);
                     });
 }
 
 void CSavedGames::Load() {
     if (m_game.State().g_netRole != kNotNetworked)
         return;
-    m_ui.ChooseFile(
-        m_parent, FileDialogMode::Open, QStringLiteral("Spiel laden"), Filter(), m_startDir,
-        [this](const QString& chosen) {
-            if (chosen.isEmpty())
-                return;
-            const auto read = ReadFrom(chosen);
-            if (const auto* problem = std::get_if<SaveFileProblem>(&read)) {
-                m_ui.Notify(m_parent, kLoadCaption, SaveProblemText(*problem, chosen), MsgIcon::Exclamation);
-                return;
-            }
-            const SaveGame save = std::get<SaveGame>(read);
-            if (!InProgress())
-                return TakeUp(save);
-            m_ui.Ask(m_parent, kWindowCaption, QStringLiteral("Aktuelles Spiel wirklich beenden?"),
-                     MsgIcon::Question, [this, save](MsgAnswer answer) {
-                         if (answer == MsgAnswer::Yes)
-                             TakeUp(save);
-                     });
-        });
+    m_ui.ChooseFile(m_parent, FileDialogMode::Open, Texts::tr("Spiel laden"), Filter(), m_startDir,
+                    [this](const QString& chosen) {
+                        if (chosen.isEmpty())
+                            return;
+                        const auto read = ReadFrom(chosen);
+                        if (const auto* problem = std::get_if<SaveFileProblem>(&read)) {
+                            m_ui.Notify(m_parent, LoadCaption(), SaveProblemText(*problem, chosen),
+                                        MsgIcon::Exclamation);
+                            return;
+                        }
+                        const SaveGame save = std::get<SaveGame>(read);
+                        if (!InProgress())
+                            return TakeUp(save);
+                        m_ui.Ask(m_parent, WindowCaption(), Texts::tr("Aktuelles Spiel wirklich beenden?"),
+                                 MsgIcon::Question, [this, save](MsgAnswer answer) {
+                                     if (answer == MsgAnswer::Yes)
+                                         TakeUp(save);
+                                 });
+                    });
 }
 
 void CSavedGames::TakeUp(const SaveGame& save) {
@@ -199,16 +209,16 @@ void CSavedGames::OfferResume() {
         return;
     const auto read = ReadFrom(AutosavePath());
     if (const auto* problem = std::get_if<SaveFileProblem>(&read)) {
-        m_ui.Notify(m_parent, kLoadCaption,
-                    QStringLiteral("Das Spiel vom letzten Mal kann nicht fortgesetzt werden.\n\n") +
-                        SaveProblemText(*problem, AutosavePath()),
+        m_ui.Notify(m_parent, LoadCaption(),
+                    Texts::tr("Das Spiel vom letzten Mal kann nicht fortgesetzt werden.") +
+                        QStringLiteral("\n\n") + SaveProblemText(*problem, AutosavePath()),
                     MsgIcon::Exclamation);
         QFile::remove(AutosavePath());
         return;
     }
     const SaveGame save = std::get<SaveGame>(read);
-    m_ui.Ask(m_parent, kWindowCaption,
-             QStringLiteral("Das Spiel vom letzten Mal ist noch nicht zu Ende. Möchtest Du es fortsetzen?"),
+    m_ui.Ask(m_parent, WindowCaption(),
+             Texts::tr("Das Spiel vom letzten Mal ist noch nicht zu Ende. Möchtest Du es fortsetzen?"),
              MsgIcon::Question, [this, save](MsgAnswer answer) {
                  // Taken up, it stays until the next leaving writes the game anew: a crash loses nothing.
                  if (answer == MsgAnswer::Yes)

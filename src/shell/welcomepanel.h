@@ -8,6 +8,8 @@
 
 #include <QFrame>
 
+#include <array>
+
 class QLabel;
 class QPushButton;
 
@@ -30,7 +32,14 @@ signals:
     // "Spieler/Statistik...".
     void ChoosePlayers();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void Retranslate();
+
+    QLabel* m_title = nullptr;
+    std::array<QLabel*, 4> m_paragraphs{};
     QLabel* m_playersLine = nullptr;
     QPushButton* m_againstComputer = nullptr;
     QPushButton* m_players = nullptr;

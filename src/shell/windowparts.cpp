@@ -6,10 +6,13 @@
 
 #include "common/commandids.h"
 #include "game/imageids.h"
+#include "game/texts.h"
 #include "lobby/aboutdialog.h"
+#include "lobby/servicedialog.h"
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
 #include "resources/resourceids.h"
+#include "shell/boardaccess.h"
 #include "shell/chatcommands.h"
 #include "shell/chatview.h"
 #include "shell/clientarea.h"
@@ -22,8 +25,10 @@
 #include "shell/shouts.h"
 #include "shell/soundfolder.h"
 #include "shell/statsdialog.h"
+#include "shell/statusline.h"
 #include "shell/welcomepanel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -34,6 +39,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenuBar>
 #include <QBackingStore>
 #include <QImage>
@@ -44,9 +50,10 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <utility>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcShell, "tavo.shell", QtWarningMsg)
 
@@ -66,8 +73,14 @@ QIcon ResourceIcon(int id) {
 }
 
 constexpr std::array<QPoint, 4> kDieButtonAt{{{100, 282}, {100, 102}, {280, 102}, {280, 282}}};
-constexpr std::array<const char*, 4> kDieButtonCaption{"WR", "WB", "WY", "WG"};
 constexpr int kDieButtonSize = 38;
+
+// "Einstellungen > Computerstärke", the weakest level first.
+constexpr std::array<std::pair<int, Strength>, 4> kLevelCommands{
+    {{cmd::kStrengthEasy, Strength::kEasy},
+     {cmd::kStrengthStandard, Strength::kStandard},
+     {cmd::kStrengthStrong, Strength::kStrong},
+     {cmd::kStrengthMaster, Strength::kMaster}}};
 
 } // namespace
 
@@ -134,6 +147,7 @@ CWindowParts::CWindowParts(QMainWindow& window, IUserInterface& ui, CSettings se
                                             CSavedGames::Hooks{[this] { return m_status.FinishOrder(); },
                                                                [this](std::vector<int> order) {
                                                                    m_status.TakeUp(std::move(order));
+                                                                   ShowStrength();
                                                                    RefreshStatus();
                                                                }});
     m_saved->BindCommands(bind);
@@ -141,6 +155,7 @@ CWindowParts::CWindowParts(QMainWindow& window, IUserInterface& ui, CSettings se
     m_connect->SetGamePort(net::kGamePort);
     BuildControls();
     BuildMenu();
+    TickLanguage();
     m_chatCommands = std::make_unique<CChatCommands>(
         m_game, *m_admin, *m_online, *m_chat, *m_chatInput, m_ui, m_settings, &m_window,
         CChatCommands::Hooks{[this](const QString& address) { ConnectToServer(address); },
@@ -280,15 +295,13 @@ QTimer* CWindowParts::Timer(int id) const {
 }
 
 void CWindowParts::BuildControls() {
+    InstallBoardAccessibility();
     m_area = new CClientArea(&m_window, *this);
     m_window.setCentralWidget(m_area);
     m_area->setFocusPolicy(Qt::TabFocus);
-    m_area->setAccessibleName(QStringLiteral("Spielbrett"));
-    m_statusLine = new QLabel(m_area);
+    m_statusLine = new CStatusLine(m_area);
     m_statusLine->setObjectName(QStringLiteral("status"));
     m_statusLine->setWordWrap(true);
-    // Names from other copies are shown as they are, never read as markup.
-    m_statusLine->setTextFormat(Qt::PlainText);
     m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_statusLine->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The whole board at its own size whatever the window, and under it two lines of the status.
@@ -299,7 +312,6 @@ void CWindowParts::BuildControls() {
     for (int c = 0; c < kColours; ++c) {
         auto* button = new QPushButton(m_area);
         button->setObjectName(QString::number(ctl::kDiceRed + c));
-        button->setAccessibleName(QString::fromLatin1(kDieButtonCaption[static_cast<std::size_t>(c)]));
         button->setGeometry(
             QRect(kDieButtonAt[static_cast<std::size_t>(c)], QSize(kDieButtonSize, kDieButtonSize)));
         button->setIconSize(QSize(32, 32));
@@ -316,22 +328,16 @@ void CWindowParts::BuildControls() {
     m_console->setObjectName(QStringLiteral("1018"));
     m_console->setSelectionMode(QAbstractItemView::NoSelection);
     m_console->setFocusPolicy(Qt::NoFocus);
-    m_console->SetPlaceholder(
-        QStringLiteral("Netzwerkkonsole: kein Server offen, keine Verbindung.\nServer öffnen: Alt+O, "
-                       "Verbinden: Alt+V"));
     m_players = new CPlayerList(m_area);
     m_players->setObjectName(QStringLiteral("1019"));
     m_players->SetRoster(&m_roster);
     m_players->setFocusPolicy(Qt::NoFocus);
-    m_players->SetPlaceholder(QStringLiteral("Spielerliste: wer im Netzwerk mitspielt"));
     m_chat = new CChatView(m_area);
     m_chat->setObjectName(QStringLiteral("1034"));
     m_chat->setFocusPolicy(Qt::NoFocus);
     m_chatInput = new QLineEdit(m_area);
     m_chatInput->setObjectName(QString::number(ctl::kChatInput));
     m_chatInput->setMaxLength(200);
-    m_chatInput->setPlaceholderText(QStringLiteral("Chatzeile: schreiben, mit der Eingabetaste senden"));
-    m_chatInput->setAccessibleName(QStringLiteral("Chatzeile"));
     // Which of the two places has the keys is plain to see: a frame as strong as the board's.
     m_chatInput->setStyleSheet(
         QStringLiteral("QLineEdit { background: white; border: 1px solid rgb(150, 110, 60); padding: 0 3px; }"
@@ -343,6 +349,7 @@ void CWindowParts::BuildControls() {
     connect(m_welcome, &CWelcomePanel::AgainstComputer, this, &CWindowParts::OnAgainstComputer);
     connect(m_welcome, &CWelcomePanel::ChoosePlayers, this, [this] { OnCommand(cmd::kPlayerStats); });
     connect(m_chat->document(), &QTextDocument::contentsChanged, this, [this] { ScheduleStatus(); });
+    NameControls();
     connect(m_players, &CPlayerList::SelectionChangedByUser, this, [this] {
         const QList<QListWidgetItem*> selected = m_players->selectedItems();
         if (!m_game.State().g_publicGame || !selected.isEmpty())
@@ -381,14 +388,78 @@ void CWindowParts::BindCommands() {
     bind(cmd::kGameNew, [this] { OnGameNew(); });
     bind(cmd::kLeave, [this] { OnLeave(); });
     bind(cmd::kPlayerStats, [this] { OnPlayerStats(); });
-    bind(cmd::kStrengthStandard, [this] { OnComputerStrength(static_cast<int>(Strength::kStandard)); });
-    bind(cmd::kStrengthStrong, [this] { OnComputerStrength(static_cast<int>(Strength::kStrong)); });
+    for (const auto& [id, level] : kLevelCommands)
+        bind(id, [this, level] { OnComputerStrength(static_cast<int>(level)); });
+    bind(cmd::kHint, [this] { OnHint(); });
     bind(cmd::kBackground, [this] { OnBackground(); });
+    for (int id : {cmd::kLanguageDesktop, cmd::kLanguageGerman, cmd::kLanguageEnglish})
+        bind(id, [this, id] { OnLanguage(id); });
+    bind(cmd::kOnlineService, [this] { OnOnlineService(); });
     bind(cmd::kConsole, [this] { OnConsole(); });
     bind(cmd::kClearChat, [this] { OnClearChat(); });
     bind(cmd::kSoundsOn, [this] { OnSoundsOn(); });
     bind(cmd::kUpdateCheck, [this] { OnUpdateCheck(); });
     bind(cmd::kHelp, [this] { OnHelp(); });
+}
+
+void CWindowParts::NameControls() {
+    for (int c = 0; c < kColours; ++c) {
+        m_dieButton[static_cast<std::size_t>(c)]->setAccessibleName(DieButtonName(c));
+        m_dieButton[static_cast<std::size_t>(c)]->setAccessibleDescription(
+            DieFaceText(m_dieFace[static_cast<std::size_t>(c)]));
+    }
+    m_console->setAccessibleName(tr("Netzwerkkonsole"));
+    m_console->SetPlaceholder(
+        tr("Netzwerkkonsole: kein Server offen, keine Verbindung.\nServer öffnen: Alt+O, Verbinden: Alt+V"));
+    m_players->setAccessibleName(tr("Spielerliste"));
+    m_players->SetPlaceholder(tr("Spielerliste: wer im Netzwerk mitspielt"));
+    m_chat->setAccessibleName(tr("Chat"));
+    m_chatInput->setAccessibleName(tr("Chatzeile"));
+    m_chatInput->setPlaceholderText(tr("Chatzeile: schreiben, mit der Eingabetaste senden"));
+}
+
+QLabel* CWindowParts::StatusLine() const {
+    return m_statusLine;
+}
+
+// Only while a screen reader listens: the texts of 72 fields cost more than the rest of a move.
+void CWindowParts::TellBoardChanges() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent described(m_area, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(m_area);
+    if (!board)
+        return;
+    const int first = board->childCount() - kAccessibleFields;
+    const int mover = ActingColour();
+    for (int n = 0; n < kAccessibleFields; ++n) {
+        QString text = FieldText(m_game.State(), m_game.Cells(), AccessibleField(n), mover);
+        if (text == m_fieldTexts[static_cast<std::size_t>(n)])
+            continue;
+        m_fieldTexts[static_cast<std::size_t>(n)] = std::move(text);
+        QAccessibleEvent renamed(m_area, QAccessible::NameChanged);
+        renamed.setChild(first + n);
+        QAccessible::updateAccessibility(&renamed);
+    }
+}
+
+// The field of the piece the arrow keys chose gets the focus, so that a screen reader reads it.
+void CWindowParts::TellSelectedPiece() {
+    const int mover = ActingColour();
+    const int piece = m_keys.Selected();
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(m_area);
+    if (mover < 0 || piece < 0 || !board)
+        return;
+    const int field = m_game.Cells().Piece(mover, piece);
+    for (int n = 0; n < kAccessibleFields; ++n) {
+        if (AccessibleField(n) != field)
+            continue;
+        QAccessibleEvent focus(m_area, QAccessible::Focus);
+        focus.setChild(board->childCount() - kAccessibleFields + n);
+        QAccessible::updateAccessibility(&focus);
+        return;
+    }
 }
 
 // --- layout -------------------------------------------------------------------------------------
@@ -518,6 +589,7 @@ void CWindowParts::UpdateGameCommands() {
     Action(cmd::kSaveGame)->setEnabled(alone);
     Action(cmd::kLoadGame)->setEnabled(alone);
     Action(cmd::kUndoMove)->setEnabled(m_game.CanUndo());
+    Action(cmd::kHint)->setEnabled(m_keys.HintAvailable(m_dieFace));
 }
 
 void CWindowParts::RefreshStatus() {
@@ -531,11 +603,13 @@ void CWindowParts::RefreshStatus() {
     QString text = StatusText(m_game.State(), m_game.Cells(), m_dieFace, m_status.FinishOrder());
     // A player who is to act while typing learns where the keys went and how to get them back.
     if (m_chatInput->hasFocus() && m_keys.ActingColour(m_dieFace) >= 0)
-        text = QStringLiteral("Die Tasten schreiben in die Chatzeile; Tab führt zum Brett. ") + text;
+        text = tr("Die Tasten schreiben in die Chatzeile; Tab führt zum Brett.") + QLatin1Char(' ') + text;
     // Laying the line out again costs more than the rest of a computer's move.
     const QString line = m_status.Note().isEmpty() ? text : m_status.Note() + ' ' + text;
-    if (line != m_statusLine->text())
-        m_statusLine->setText(line);
+    if (line != m_statusLine->text()) {
+        m_statusLine->Say(line);
+        TellBoardChanges();
+    }
     // Only the marks that come and go: a whole board painted after every throw costs more than the game.
     QRegion marks;
     for (const QRect& rect : m_keys.MarkedRegion(m_dieFace))
@@ -569,8 +643,11 @@ void CWindowParts::ShowNote(const QString& note) {
 
 bool CWindowParts::BoardKey(int key) {
     QString note;
+    const int selected = m_keys.Selected();
     if (!m_keys.KeyPress(key, m_dieFace, note))
         return false;
+    if (m_keys.Selected() != selected)
+        TellSelectedPiece();
     if (note.isEmpty())
         RefreshStatus();
     else
@@ -581,6 +658,41 @@ bool CWindowParts::BoardKey(int key) {
 void CWindowParts::OnBackground() {
     if (m_background.Choose(m_ui, &m_window, OuterSize()))
         m_area->update();
+}
+
+void CWindowParts::OnLanguage(int command) {
+    const QString code = command == cmd::kLanguageGerman    ? QStringLiteral("de")
+                         : command == cmd::kLanguageEnglish ? QStringLiteral("en")
+                                                            : QString();
+    if (!m_settings.Store(setting::kLanguage, code))
+        m_ui.Notify(&m_window, WindowErrorCaption(),
+                    tr("Die Sprache konnte nicht in %1 gespeichert werden; sie gilt bis zum Ende des Spiels.")
+                        .arg(QDir::toNativeSeparators(m_settings.File())),
+                    MsgIcon::Exclamation);
+    TickLanguage();
+    if (m_translations)
+        m_translations->Apply(ChooseLanguage(code, QLocale::system().uiLanguages()));
+}
+
+void CWindowParts::OnOnlineService() {
+    COnlineServiceDlg dialog(m_ui, m_settings, &m_window);
+    if (dialog.exec() == QDialog::Accepted)
+        m_fetcher->Configure(m_settings);
+}
+
+void CWindowParts::TickLanguage() {
+    const QString code = m_settings.Value(setting::kLanguage);
+    Action(cmd::kLanguageGerman)->setChecked(code == QLatin1String("de"));
+    Action(cmd::kLanguageEnglish)->setChecked(code == QLatin1String("en"));
+    Action(cmd::kLanguageDesktop)->setChecked(code != QLatin1String("de") && code != QLatin1String("en"));
+}
+
+void CWindowParts::Retranslate() {
+    RetranslateMenuBar(m_window);
+    NameControls();
+    // A note in the language before would stand beside a line in the new one.
+    m_status.SetNote({});
+    RefreshStatus();
 }
 
 void CWindowParts::ReloadBackground() {
@@ -621,8 +733,10 @@ void CWindowParts::StopComputerTimer() {
 
 void CWindowParts::SetDieFace(int colour, int icon) {
     // The same face again repaints nothing: a button given an icon repaints and lays out anew.
-    if (std::exchange(m_dieFace[static_cast<std::size_t>(colour)], icon) != icon)
+    if (std::exchange(m_dieFace[static_cast<std::size_t>(colour)], icon) != icon) {
         m_dieButton[static_cast<std::size_t>(colour)]->setIcon(m_faceIcons.Icon(icon));
+        m_dieButton[static_cast<std::size_t>(colour)]->setAccessibleDescription(DieFaceText(icon));
+    }
     // A face changes with every turn: the computer may have got one.
     m_computerTimer->Poke();
     ScheduleStatus();
@@ -631,6 +745,11 @@ void CWindowParts::SetDieFace(int colour, int icon) {
 void CWindowParts::AppendLine(std::string_view text, Rgb colour, bool newLine) {
     m_chat->AppendLine(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), ToQColor(colour),
                        newLine);
+}
+
+void CWindowParts::AppendText(std::string_view text, Rgb colour, bool newLine) {
+    m_chat->AppendLine(QCoreApplication::translate(kRulesTextContext, std::string(text).c_str()),
+                       ToQColor(colour), newLine);
 }
 
 // --- network play -------------------------------------------------------------------------------
@@ -685,7 +804,7 @@ void CWindowParts::OnUpdateCheck() {
 // --- commands -----------------------------------------------------------------------------------
 
 void CWindowParts::OnGameNew() {
-    m_ui.Ask(&m_window, kCaption, QStringLiteral("Aktuelles Spiel wirklich beenden?"), MsgIcon::Question,
+    m_ui.Ask(&m_window, WindowCaption(), tr("Aktuelles Spiel wirklich beenden?"), MsgIcon::Question,
              [this](MsgAnswer answer) {
                  if (answer == MsgAnswer::Yes)
                      m_game.OnGameNewConfirmed();
@@ -700,8 +819,24 @@ void CWindowParts::OnComputerStrength(int level) {
 void CWindowParts::SetStrength(int level) {
     for (int c = 0; c < kColours; ++c)
         m_game.SetComputerStrength(c, static_cast<Strength>(level));
-    Action(cmd::kStrengthStandard)->setChecked(level == static_cast<int>(Strength::kStandard));
-    Action(cmd::kStrengthStrong)->setChecked(level == static_cast<int>(Strength::kStrong));
+    ShowStrength();
+}
+
+// A saved game may give the colours different levels: then no level is ticked.
+void CWindowParts::ShowStrength() {
+    const Strength level = m_game.ComputerStrength(0);
+    bool same = true;
+    for (int c = 1; c < kColours; ++c)
+        same = same && m_game.ComputerStrength(c) == level;
+    for (const auto& [id, each] : kLevelCommands)
+        Action(id)->setChecked(same && level == each);
+}
+
+void CWindowParts::OnHint() {
+    QString note;
+    if (m_keys.Hint(m_dieFace, note))
+        TellSelectedPiece();
+    ShowNote(note);
 }
 
 void CWindowParts::OnAgainstComputer() {
@@ -737,9 +872,9 @@ void CWindowParts::OnPlayerStats() {
         } else if (anyClientPlays || !s.g_publicGame) {
             m_game.SetHostBreak(true);
         } else {
-            m_ui.Notify(&m_window, QStringLiteral("TAVO [KI]"),
-                        QStringLiteral("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
-                                       "fahren zu lassen."),
+            m_ui.Notify(&m_window, tr("TAVO [KI]"),
+                        tr("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
+                           "fahren zu lassen."),
                         MsgIcon::Exclamation);
             m_game.SetComputer(kGreen, false);
         }
@@ -798,9 +933,9 @@ void CWindowParts::OnShoutCommand(int command) {
     if (!shout)
         return;
     if (!m_soundsOn)
-        m_ui.Notify(&m_window, QStringLiteral("TAVO [Sounds]"),
-                    QStringLiteral("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds "
-                                   "aktiviert anklicken)"),
+        m_ui.Notify(&m_window, tr("TAVO [Sounds]"),
+                    tr("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds "
+                       "aktiviert anklicken)"),
                     MsgIcon::Exclamation);
     SendShout(shout->number);
 }
@@ -833,7 +968,8 @@ void CWindowParts::PlayShout(int number, int colour) {
     if (!shout)
         return;
     if (colour >= 0 && colour < kColours)
-        m_chat->AppendLine(QString::fromUtf8(shout->chatText), ToQColor(s.g_systemColour), false);
+        m_chat->AppendLine(QCoreApplication::translate("tavo::Shouts", shout->chatText),
+                           ToQColor(s.g_systemColour), false);
     if (!m_soundsOn)
         return;
     const QString folder = ShoutFolder(m_startDir, m_soundFolders);
@@ -841,13 +977,14 @@ void CWindowParts::PlayShout(int number, int colour) {
     if (m_ui.PlaySound(QDir::toNativeSeparators(QDir(folder).filePath(file))) != SoundResult::FileMissing)
         return;
     const QString question =
-        QStringLiteral("Die Sounddatei(en) wurde(n) nicht im Ordner\n\n") + folder +
-        QStringLiteral("\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");
+        tr("Die Sounddatei(en) wurde(n) nicht im Ordner\n\n%1\n\ngefunden. Möchtest Du jetzt "
+           "die TAVO-Sounds (263kB) herunterladen?")
+            .arg(folder);
     // Asked at most once at a time: a shout from the network while the box is open finds it there.
     if (m_askingForSounds)
         return;
     m_askingForSounds = true;
-    m_ui.Ask(&m_window, QStringLiteral("TAVO [Sound Download]"), question, MsgIcon::Question,
+    m_ui.Ask(&m_window, tr("TAVO [Sound Download]"), question, MsgIcon::Question,
              [this](MsgAnswer answer) { OnSoundDownloadAnswer(answer); });
 }
 
@@ -860,11 +997,10 @@ void CWindowParts::OnSoundDownloadAnswer(MsgAnswer answer) {
     }
     const QString address = m_settings.Value(setting::kSoundDownloadPage);
     if (address.isEmpty())
-        m_ui.Notify(
-            &m_window, QStringLiteral("TAVO [Sound Download]"),
-            QStringLiteral("Für den Download der Sounds ist keine Adresse eingestellt (%1 in tavo.conf).")
-                .arg(QLatin1String(setting::kSoundDownloadPage)),
-            MsgIcon::Exclamation);
+        m_ui.Notify(&m_window, tr("TAVO [Sound Download]"),
+                    tr("Für den Download der Sounds ist keine Adresse eingestellt (%1 in tavo.conf).")
+                        .arg(QLatin1String(setting::kSoundDownloadPage)),
+                    MsgIcon::Exclamation);
     else
         m_ui.OpenUrl(QUrl(address));
 }
@@ -891,7 +1027,7 @@ void CWindowParts::ShowRules() {
 void CWindowParts::Leave() {
     if (m_leaving)
         return;
-    m_ui.Ask(&m_window, kCaption, QStringLiteral("Spiel wirklich verlasssen?"), MsgIcon::Question,
+    m_ui.Ask(&m_window, WindowCaption(), tr("Spiel wirklich verlasssen?"), MsgIcon::Question,
              [this](MsgAnswer answer) {
                  if (answer == MsgAnswer::Yes)
                      LeaveConfirmed();
@@ -917,7 +1053,7 @@ void CWindowParts::LeaveConfirmed() {
     if (!listed)
         return closeNow();
     ClearConsole();
-    SetConsoleLine(0, "Server wird geschlossen. Bitte warten...");
+    SetConsoleLine(0, tr("Server wird geschlossen. Bitte warten...").toStdString());
     // Nothing more to do here while the listing goes; the window closes when it has.
     m_window.centralWidget()->setEnabled(false);
     m_window.menuBar()->setEnabled(false);
