@@ -6,7 +6,35 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <cstddef>
+#include <utility>
+
+#include <pthread.h>
+
 namespace tavo {
+
+namespace {
+
+// Whether an object lives on this thread's stack. repaint() sends its request from the stack, to be
+// painted at once; the requests update() posts come from the heap.
+bool OnThisStack(const void* object) {
+    static thread_local const auto bounds = [] {
+        std::pair<const char*, const char*> range{nullptr, nullptr};
+        pthread_attr_t attributes;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+            return range;
+        void* base = nullptr;
+        std::size_t size = 0;
+        if (pthread_attr_getstack(&attributes, &base, &size) == 0)
+            range = {static_cast<const char*>(base), static_cast<const char*>(base) + size};
+        pthread_attr_destroy(&attributes);
+        return range;
+    }();
+    const auto* at = static_cast<const char*>(object);
+    return at >= bounds.first && at < bounds.second;
+}
+
+} // namespace
 
 CPaintPacer::CPaintPacer(QWidget* window) : QObject(window), m_window(window) {
     m_next.setSingleShot(true);
@@ -18,7 +46,7 @@ CPaintPacer::CPaintPacer(QWidget* window) : QObject(window), m_window(window) {
 }
 
 bool CPaintPacer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_window || event->type() != QEvent::UpdateRequest)
+    if (watched != m_window || event->type() != QEvent::UpdateRequest || OnThisStack(event))
         return false;
     const qint64 since = m_lastPaint.isValid() ? m_lastPaint.elapsed() : kFrameMs;
     if (since < kFrameMs) {

@@ -15,6 +15,7 @@ namespace tavo {
 class CPaintPacer : public QObject {
     Q_OBJECT
 public:
+    // About 30 frames a second: more than a board game's moves need to be followed by eye.
     static constexpr int kFrameMs = 33;
 
     explicit CPaintPacer(QWidget* window);

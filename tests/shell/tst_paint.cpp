@@ -8,6 +8,7 @@
 #include "shell/gamedlg.h"
 #include "shell/windowparts.h"
 
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@ private slots:
     void screenAddsUpToAFreshPaint_data();
     void screenAddsUpToAFreshPaint();
     void anUpdateRightAfterAPaintIsNotLost();
+    void aRepaintRightAfterAPaintIsImmediate();
 };
 
 namespace {
@@ -108,6 +110,39 @@ void TestPaint::anUpdateRightAfterAPaintIsNotLost() {
     window.DieButton(kBlue)->setText(QStringLiteral("x"));
     QTRY_COMPARE_WITH_TIMEOUT(OnScreen(window), Fresh(window), 20000);
     QVERIFY(OnScreen(window) != before);
+}
+
+namespace {
+class CPaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+} // namespace
+
+// repaint() still paints at once, as code about to wait asks of it, however soon after a frame.
+void TestPaint::aRepaintRightAfterAPaintIsImmediate() {
+    QTemporaryDir dir;
+    test::CScriptedUserInterface ui;
+    CGameDlg window(ui, CSettings{}, dir.path());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE_WITH_TIMEOUT(OnScreen(window), Fresh(window), 20000);
+    CPaintCount count;
+    window.ClientArea()->installEventFilter(&count);
+    window.ClientArea()->update();
+    // Straight after the paint, well within its frame.
+    QDeadlineTimer deadline(20000);
+    while (count.paints == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QVERIFY(count.paints > 0);
+    const int before = count.paints;
+    window.ClientArea()->repaint();
+    QCOMPARE(count.paints, before + 1);
 }
 
 QTEST_MAIN(TestPaint)
