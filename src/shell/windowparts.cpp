@@ -30,10 +30,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -41,8 +43,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
-#include <QBackingStore>
-#include <QImage>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
