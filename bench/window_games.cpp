@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tavo-window-games: local games of four computer colours at 10 ms a move in the real main window,
-// CPU and memory per game; game n throws a die seeded with n. It builds against older trees of the window too, so that window.sh can
-// set an older build beside this one in the same run; it needs only the window, its game and dice.
+// CPU and memory per game; game n throws a die seeded with n. It builds against older trees of the window
+// too, so that window.sh can set an older build beside this one in the same run; it needs only the window,
+// its game and dice.
 //   tavo-window-games [N] [--shots DIR]
 // With --shots (this tree only) one game with a seeded die is played move by move instead, and the
 // window as the screen holds it is saved as DIR/NNN.png after every 25th change of the board, to
