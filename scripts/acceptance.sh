@@ -117,9 +117,10 @@ EOF
   Xvfb ":7$n" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb$n.log" 2>&1 &
   pids+=($!)
   for _ in $(seq 50); do DISPLAY=":7$n" xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-  # No system bus: the copies announce nothing on this machine's network.
+  # No system bus: the copies announce nothing on this machine's network. German, whatever the
+  # machine's locale: the players' keys are the German menus'.
   (cd "$start" && HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$runtime DISPLAY=":7$n" \
-    DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus QT_QPA_PLATFORM=xcb exec "$tavo") >"$work/tavo$n.log" 2>&1 &
+    DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/no-system-bus QT_QPA_PLATFORM=xcb TAVO_LANGUAGE=de exec "$tavo") >"$work/tavo$n.log" 2>&1 &
   pids+=($!)
 }
 

@@ -17,6 +17,7 @@ sets[game]="
   qt6-svg-dev                    # the scalable application icon
   libavahi-client-dev pkg-config # servers on the local network
   qt6-translations-l10n          # German texts of standard buttons and keys
+  qt6-l10n-tools qt6-tools-dev   # lupdate and lrelease for the English translation
   fonts-dejavu-core              # the fonts that stand in for Verdana and Times New Roman
   libsystemd-dev                 # tavo-server and the web service tell systemd how they are doing
 "
@@ -24,6 +25,8 @@ webservice="libqt6sql6-sqlite openssl libssl-dev   # the reference web service"
 sets[test]="
   $webservice
   xvfb xauth                     # screenshot and start-up measurement in a real window
+  libxcb1-dev                    # the first-paint bench reads the screen
+  imagemagick                    # the window bench compares pictures
   libbenchmark-dev               # benchmarks
   clang libclang-rt-dev          # libFuzzer targets
   clang-format                   # the formatting check
@@ -33,9 +36,12 @@ sets[test]="
   postgresql libqt6sql6-psql     # the web service on PostgreSQL, with a cluster its tests start
   chromium                       # the web service's forms in a real browser, in its tests
   iproute2 dbus-daemon dbus-bin avahi-daemon avahi-utils   # a local network of namespaces, in its tests
+  qt6-base-private-dev           # the accessibility tests switch Qt's accessibility on, as Qt's own do
+  at-spi2-core python3-pyatspi   # the status line read out through AT-SPI, in its test
 "
 sets[package]="
   cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev libssl-dev   # debian/control
+  qt6-l10n-tools qt6-tools-dev
   libavahi-client-dev libsystemd-dev pkgconf
   debhelper dpkg-dev xz-utils    # dpkg-buildpackage and the tarballs
 "

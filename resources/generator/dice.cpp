@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <array>
 #include <vector>
 
 namespace tavo::res {
@@ -97,16 +98,62 @@ void DrawMonitor(QPainter& p, QRectF box, Tone tone) {
                    QColor(60, 220, 90));
 }
 
-// Concentric grooves, as of a target painted in grey.
-void DrawRings(QPainter& p, const QColor& tone) {
-    const QPointF centre(16, 16);
-    p.setBrush(Qt::NoBrush);
-    for (const qreal r : {13.5, 8.8}) {
-        p.setPen(QPen(Mix(tone, Qt::white, 0.55), 2.6));
-        p.drawEllipse(centre + QPointF(0.5, 0.6), r, r);
-        p.setPen(QPen(tone, 2.2));
-        p.drawEllipse(centre, r, r);
+// A die seen from above a corner: the top shows one pip, the left two, the right three, as on a
+// real die. Greyed before a colour's first throw; lit, with its one pip red, when the colour may throw.
+void DrawCube(QPainter& p, Tone tone) {
+    const bool lit = tone == Tone::Lit;
+    const QPointF top(16, 1.8), upperLeft(3.6, 8.6), upperRight(28.4, 8.6), middle(16, 15.4),
+        lowerLeft(3.6, 23.2), lowerRight(28.4, 23.2), bottom(16, 30.2);
+    struct Face {
+        QPointF origin, across, down; // the unit square's corners (0,0), (1,0), (0,1)
+        QColor from, to;
+        int pips;
+    };
+    const std::array<Face, 3> faces{{
+        {upperLeft, top, middle, lit ? QColor(255, 255, 255) : QColor(236, 236, 238),
+         lit ? QColor(238, 238, 244) : QColor(220, 220, 222), 1},
+        {upperLeft, middle, lowerLeft, lit ? QColor(234, 234, 240) : QColor(214, 214, 216),
+         lit ? QColor(204, 204, 214) : QColor(196, 196, 198), 2},
+        {middle, upperRight, bottom, lit ? QColor(214, 214, 222) : QColor(200, 200, 202),
+         lit ? QColor(178, 178, 190) : QColor(178, 178, 180), 3},
+    }};
+    if (lit) {
+        QRadialGradient glow(QPointF(16, 16), 16);
+        glow.setColorAt(0.6, QColor(255, 60, 40, 110));
+        glow.setColorAt(1, QColor(255, 60, 40, 0));
+        FillCircle(p, QPointF(16, 16), 16, glow);
     }
+    QPainterPath outline;
+    outline.moveTo(top);
+    for (const QPointF& corner : {upperRight, lowerRight, bottom, lowerLeft, upperLeft})
+        outline.lineTo(corner);
+    outline.closeSubpath();
+    p.fillPath(outline.translated(0.6, 0.9), QColor(0, 0, 0, lit ? 70 : 40));
+    for (const Face& face : faces) {
+        const QTransform onto(face.across.x() - face.origin.x(), face.across.y() - face.origin.y(),
+                              face.down.x() - face.origin.x(), face.down.y() - face.origin.y(),
+                              face.origin.x(), face.origin.y());
+        QPainterPath square;
+        square.addRect(QRectF(0, 0, 1, 1));
+        const QPainterPath shape = onto.map(square);
+        p.fillPath(shape, Diagonal(shape.boundingRect(), face.from, face.to));
+        for (const QPointF& place : PipPlaces(face.pips)) {
+            QPainterPath pip;
+            const qreal radius = face.pips == 1 ? 0.17 : 0.12;
+            pip.addEllipse(place, radius, radius);
+            const bool red = lit && face.pips == 1;
+            p.fillPath(onto.map(pip), red   ? QColor(214, 28, 24)
+                                      : lit ? QColor(24, 24, 28)
+                                            : QColor(140, 140, 146));
+        }
+    }
+    p.setPen(QPen(lit ? QColor(72, 72, 80) : QColor(150, 150, 156), 1.0, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(outline);
+    p.drawLine(upperLeft, middle);
+    p.drawLine(middle, upperRight);
+    p.drawLine(middle, bottom);
     p.setPen(Qt::NoPen);
 }
 
@@ -132,27 +179,11 @@ void DrawDie(QPainter& p, QRectF box, int d, Tone tone) {
 }
 
 void DrawPersonIdle(QPainter& p) {
-    DrawRings(p, QColor(112, 112, 120));
-    FillCircle(p, QPointF(16, 16), 3.2, QColor(112, 112, 120));
+    DrawCube(p, Tone::Greyed);
 }
 
 void DrawPersonTurn(QPainter& p) {
-    DrawRings(p, QColor(150, 150, 158));
-    const QPointF centre(16, 16);
-    QRadialGradient glow(centre, 12);
-    glow.setColorAt(0.55, QColor(255, 60, 40, 120));
-    glow.setColorAt(1, QColor(255, 60, 40, 0));
-    FillCircle(p, centre, 12, glow);
-    FillCircle(p, centre, 8, QColor(120, 8, 8));
-    QRadialGradient dot(centre, 7.3, centre - QPointF(2.6, 2.8));
-    dot.setColorAt(0, QColor(255, 150, 130));
-    dot.setColorAt(0.45, QColor(228, 34, 28));
-    dot.setColorAt(1, QColor(150, 12, 10));
-    FillCircle(p, centre, 7.3, dot);
-    QRadialGradient gloss(centre - QPointF(2.4, 3), 3.4);
-    gloss.setColorAt(0, QColor(255, 255, 255, 190));
-    gloss.setColorAt(1, QColor(255, 255, 255, 0));
-    FillCircle(p, centre - QPointF(2.4, 3), 3.4, gloss);
+    DrawCube(p, Tone::Lit);
 }
 
 void DrawComputer(QPainter& p, Tone tone) {

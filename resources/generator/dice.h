@@ -9,8 +9,8 @@ namespace tavo::res {
 
 enum class Tone { Lit, Greyed };
 
-void DrawPersonIdle(QPainter& p);                    // grey rings
-void DrawPersonTurn(QPainter& p);                    // red dot
+void DrawPersonIdle(QPainter& p);                    // a die in grey
+void DrawPersonTurn(QPainter& p);                    // a die lit, its one pip a red dot
 void DrawComputer(QPainter& p, Tone tone);           // 134 lit, 138 greyed
 void DrawPersonDie(QPainter& p, int d, Tone tone);   // 260.. lit, 240.. greyed
 void DrawComputerDie(QPainter& p, int d, Tone tone); // 270.. lit, 250.. greyed

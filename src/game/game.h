@@ -10,9 +10,11 @@
 #include "game/gamestate.h"
 #include "game/levels.h"
 #include "game/moveevaluator.h"
+#include "game/snapshot.h"
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace tavo {
 
@@ -127,6 +129,9 @@ public:
     void ServerClosed();
     // The client's connection closed or was left: a local game can go on, any colour throws first.
     void LeaveNetwork();
+    // The client's connection was lost: no role, the default names, and the board left as it stood,
+    // with no colour to throw, so that nobody plays on it as if online.
+    void ConnectionLost();
 
     // The server's seats. Returns whether the admitted seat's client plays its colour (it does unless
     // a game is running; then it only chats until the host allows it to play).
@@ -154,6 +159,18 @@ public:
     // Admitted: the game's kind and whether anyone has won yet.
     void Welcomed(bool isPublic, bool noWinnerYet);
 
+    // A game of this copy alone, put aside (to save it, or for the autosave) and taken up again.
+    GameSnapshot Snapshot() const;
+    // False, changing nothing, in a network role or for a snapshot no game can reach. Faces, board
+    // and computer timer follow; the moves before it can no longer be taken back.
+    bool Restore(const GameSnapshot& snapshot);
+    // A person's moves in a game of this copy alone are taken back one after another, each to the
+    // moment before it (its die thrown, the same faces to come), with the computer's throws and moves
+    // since. Who plays what stays as chosen. Never in a network role; a new game forgets them.
+    bool CanUndo() const;
+    bool UndoPersonMove();
+    static constexpr std::size_t kUndoDepth = 200;
+
     // The idle face of a colour's die button.
     int IdleFace(int colour) const;
     // The face that shows a colour's state now, after its player or computer flag may have changed.
@@ -173,12 +190,17 @@ private:
     // The colour a tick of the computer-move timer picks, or -1.
     int TickColour() const;
     void ShowLastDieFace(int colour);
+    // Before a person's move in a game of this copy alone: the point an undo returns to.
+    void RecordUndoPoint(int colour);
+    // `players`: also who plays what and how fast.
+    void Apply(const GameSnapshot& snapshot, bool players);
 
     IGameEffects& m_effects;
     DieSource m_die;
     CCellStore m_cells;
     GameState m_state;
     std::array<Strength, 4> m_strength{};
+    std::vector<GameSnapshot> m_undo;
 };
 
 } // namespace tavo

@@ -20,8 +20,14 @@ public:
     virtual void DrawField(int field, int image, int mask) = 0;
     virtual void RedrawBoard() = 0;
     virtual void SetDieFace(int colour, int icon) = 0;
-    // A run of chat text (UTF-8), optionally starting a new line.
+    // A run of chat text (UTF-8), optionally starting a new line: names and what other copies say,
+    // shown as they are.
     virtual void AppendLine(std::string_view text, Rgb colour, bool newLine) = 0;
+    // A run of the rules' own words, German as TAVO_TR_NOOP marks them (game/texts.h); a window shows
+    // them in its language, everybody else as they are.
+    virtual void AppendText(std::string_view text, Rgb colour, bool newLine) {
+        AppendLine(text, colour, newLine);
+    }
     // Stop timer 2 and start it again with the interval.
     virtual void RestartComputerTimer(unsigned intervalMs) = 0;
     virtual void StopComputerTimer() = 0;

@@ -49,6 +49,9 @@ struct GameState {
     bool g_onlineGame = false;
     bool g_publicGame = false;
     std::array<bool, kSeats> g_remotePlays{};
+    // A client's connection was lost, not closed: its board stays as it stood, and nobody plays
+    // on it until a new game or connection.
+    bool connectionLost = false;
 
     bool IsOnlineClient() const { return g_netRole == kClient && g_onlineGame; }
     bool IsServer() const { return g_netRole == kServer; }

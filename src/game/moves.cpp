@@ -21,6 +21,7 @@ bool CGame::Move(int c, int from) {
     const auto to = MoveTarget(own, c, from, d);
     if (!to)
         return false;
+    RecordUndoPoint(c);
     const auto piece = std::find(own.begin(), own.end(), from);
     m_cells.SetPiece(c, static_cast<int>(piece - own.begin()), *to);
     ExecuteMove(from, *to, c, true);

@@ -4,6 +4,7 @@
 // and the moves of other copies.
 #include "game/game.h"
 #include "game/imageids.h"
+#include "game/texts.h"
 
 namespace tavo {
 
@@ -16,7 +17,7 @@ int CGame::NextUnfinished(int c) const {
 
 void CGame::Announce(int c, std::string_view rest) {
     m_effects.AppendLine(m_state.g_playerName[c], m_state.g_textColour[c], true);
-    m_effects.AppendLine(rest, m_state.g_systemColour, false);
+    m_effects.AppendText(rest, m_state.g_systemColour, false);
 }
 
 void CGame::RecordFinish(int c) {
@@ -24,59 +25,63 @@ void CGame::RecordFinish(int c) {
     s.g_finished[c] = true;
     if (s.g_noWinnerYet) {
         s.g_noWinnerYet = false;
-        Announce(c, " hat das Spiel gewonnen! Herzlichen Glückwunsch!");
+        Announce(c, TAVO_TR_NOOP("tavo::CGame", " hat das Spiel gewonnen! Herzlichen Glückwunsch!"));
     } else {
         s.g_finishPoints -= 10;
-        Announce(c, " hat alle Figuren nach Hause gebracht!");
+        Announce(c, TAVO_TR_NOOP("tavo::CGame", " hat alle Figuren nach Hause gebracht!"));
     }
 }
 
 void CGame::AnnounceStart(int c) {
     const auto& s = m_state;
-    m_effects.AppendLine("Spiel wurde gestartet. ", s.g_systemColour, true);
+    m_effects.AppendText(TAVO_TR_NOOP("tavo::CGame", "Spiel wurde gestartet. "), s.g_systemColour, true);
     m_effects.AppendLine(s.g_playerName[c], s.g_textColour[c], false);
-    m_effects.AppendLine(" beginnt.", s.g_systemColour, false);
+    m_effects.AppendText(TAVO_TR_NOOP("tavo::CGame", " beginnt."), s.g_systemColour, false);
 }
 
 void CGame::AnnounceAllHome() {
-    m_effects.AppendLine("Alle Figuren wurden sicher ins Ziel gezogen!", m_state.g_systemColour, true);
+    m_effects.AppendText(TAVO_TR_NOOP("tavo::CGame", "Alle Figuren wurden sicher ins Ziel gezogen!"),
+                         m_state.g_systemColour, true);
 }
 
 void CGame::AnnounceAllowPlay(int c, bool plays) {
-    Announce(c, plays ? " spielt jetzt auch mit." : " kann jetzt nur noch chatten.");
+    Announce(c, plays ? TAVO_TR_NOOP("tavo::CGame", " spielt jetzt auch mit.")
+                      : TAVO_TR_NOOP("tavo::CGame", " kann jetzt nur noch chatten."));
 }
 
 void CGame::AnnounceHostBreak(bool playsAgain) {
-    Announce(kGreen, playsAgain ? " spielt jetzt wieder mit." : " macht eine kurze Pause.");
+    Announce(kGreen, playsAgain ? TAVO_TR_NOOP("tavo::CGame", " spielt jetzt wieder mit.")
+                                : TAVO_TR_NOOP("tavo::CGame", " macht eine kurze Pause."));
 }
 
 void CGame::AnnounceEntered(int c, std::string_view name) {
     m_effects.AppendLine(name, m_state.g_textColour[c], true);
-    m_effects.AppendLine(" hat das Spiel betreten.", m_state.g_systemColour, false);
+    m_effects.AppendText(TAVO_TR_NOOP("tavo::CGame", " hat das Spiel betreten."), m_state.g_systemColour,
+                         false);
 }
 
 void CGame::AnnounceLeft(int c) {
-    Announce(c, " hat das Spiel verlassen.");
+    Announce(c, TAVO_TR_NOOP("tavo::CGame", " hat das Spiel verlassen."));
 }
 
 void CGame::AnnounceKicked(int c) {
-    Announce(c, " wurde vom Server gekickt.");
+    Announce(c, TAVO_TR_NOOP("tavo::CGame", " wurde vom Server gekickt."));
 }
 
 void CGame::AnnounceKickedBy(int c, int kicker) {
     const auto& s = m_state;
-    Announce(c, " wurde von ");
+    Announce(c, TAVO_TR_NOOP("tavo::CGame", " wurde von "));
     m_effects.AppendLine(s.g_playerName[kicker], s.g_textColour[kicker], false);
-    m_effects.AppendLine(" gekickt.", s.g_systemColour, false);
+    m_effects.AppendText(TAVO_TR_NOOP("tavo::CGame", " gekickt."), s.g_systemColour, false);
 }
 
 void CGame::AnnounceRename(int c, std::string_view old, std::string_view name, bool member) {
     const auto& s = m_state;
     m_effects.AppendLine(old, s.g_textColour[c], true);
-    m_effects.AppendLine(" heißt jetzt ", s.g_systemColour, false);
+    m_effects.AppendText(TAVO_TR_NOOP("tavo::CGame", " heißt jetzt "), s.g_systemColour, false);
     m_effects.AppendLine(name, s.g_textColour[c], false);
     if (member)
-        m_effects.AppendLine(" [Member]", s.g_systemColour, false);
+        m_effects.AppendText(TAVO_TR_NOOP("tavo::CGame", " [Member]"), s.g_systemColour, false);
 }
 
 void CGame::StartOnlineGame(int c) {
@@ -250,6 +255,8 @@ void CGame::Welcomed(bool isPublic, bool noWinnerYet) {
     if (isPublic)
         m_state.g_publicGame = true;
     m_state.g_netRole = kClient;
+    m_undo.clear();
+    m_state.connectionLost = false;
     m_state.g_noWinnerYet = noWinnerYet;
 }
 
@@ -310,6 +317,10 @@ void CGame::ResetPlayerNames() {
 
 void CGame::SetNetRole(NetRole role) {
     m_state.g_netRole = role;
+    // What this copy played alone cannot be taken back once others play along.
+    if (role != kNotNetworked)
+        m_undo.clear();
+    m_state.connectionLost = false;
 }
 
 void CGame::SetPublicGame(bool isPublic) {
@@ -332,6 +343,22 @@ void CGame::LeaveNetwork() {
     ResetPlayerNames();
     s.g_turn.fill(true);
     s.g_firstThrowPending = true;
+    s.connectionLost = false;
+}
+
+void CGame::ConnectionLost() {
+    auto& s = m_state;
+    s.g_onlineGame = false;
+    s.g_netRole = kNotNetworked;
+    s.g_publicGame = false;
+    ResetPlayerNames();
+    s.g_turn.fill(false);
+    s.g_firstThrowPending = false;
+    s.g_remoteTurnColour = -1;
+    s.connectionLost = true;
+    // No face may look as if a colour were still to throw.
+    for (int c = 0; c < kColours; ++c)
+        m_effects.SetDieFace(c, IdleFace(c));
 }
 
 } // namespace tavo

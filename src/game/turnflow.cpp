@@ -165,7 +165,9 @@ void CGame::ResetGame() {
     for (auto& faces : s.g_diceStats)
         faces.fill(0);
     m_cells.Clear();
+    m_undo.clear();
     s.g_firstThrowPending = true;
+    s.connectionLost = false;
     m_effects.RestartComputerTimer(s.g_computerSpeedMs);
     m_effects.RedrawBoard();
 }

@@ -49,7 +49,7 @@ CAboutDlg::CAboutDlg(IUserInterface& ui, const CSettings& settings, QWidget* par
     if (!contact.isEmpty())
         m_contact = LinkTarget(QStringLiteral("mailto:") + contact);
 
-    setWindowTitle(QStringLiteral("Hilfe/Info"));
+    setWindowTitle(tr("Hilfe/Info"));
     ApplyDialogColours(this);
     setFont(NamedFont(QStringLiteral("MS Sans Serif"), 11));
 
@@ -77,7 +77,7 @@ CAboutDlg::CAboutDlg(IUserInterface& ui, const CSettings& settings, QWidget* par
     SetTextColour(credit, Qt::black);
     connect(credit, &CLinkLabel::clicked, this, &CAboutDlg::OnContact);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QString::number(lobby::kOk));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CAboutDlg::accept);
@@ -86,12 +86,11 @@ CAboutDlg::CAboutDlg(IUserInterface& ui, const CSettings& settings, QWidget* par
     centre->setSpacing(6);
     centre->addWidget(title);
     centre->addSpacing(4);
-    centre->addWidget(CentredText(
-        QStringLiteral("Bei Fragen, Anregungen oder Problemen besuche bitte die Homepage des Spiels"), this));
+    centre->addWidget(
+        CentredText(tr("Bei Fragen, Anregungen oder Problemen besuche bitte die Homepage des Spiels"), this));
     centre->addWidget(homePage);
     centre->addWidget(CentredText(
-        QStringLiteral("Dort findest Du auch eine ausführliche Dokumentation zum Netzwerkspiel u.v.m."),
-        this));
+        tr("Dort findest Du auch eine ausführliche Dokumentation zum Netzwerkspiel u.v.m."), this));
     centre->addSpacing(6);
     centre->addWidget(credit);
     centre->addStretch(1);

@@ -33,17 +33,10 @@
 
 namespace tavo {
 
-namespace {
-
-const QString kRefreshText = QStringLiteral("Aktualisieren");
-const QString kCancelText = QStringLiteral("Abbrechen");
-
-} // namespace
-
 CConnectDlg::CConnectDlg(IUserInterface& ui, const CSettings& settings, ListFetch fetchList, QWidget* parent)
     : QDialog(parent), m_ui(ui), m_registrationPage(settings.Value(setting::kRegistrationPage)),
       m_fetchList(std::move(fetchList)) {
-    setWindowTitle(QStringLiteral("Verbinden mit Server"));
+    setWindowTitle(tr("Verbinden mit Server"));
     ApplyDialogColours(this);
     setFont(NamedFont(QStringLiteral("MS Sans Serif"), 11));
     BuildControls();
@@ -58,13 +51,17 @@ CConnectDlg::~CConnectDlg() {
 
 void CConnectDlg::BuildControls() {
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Server-Adresse (IP oder Domain):"), this), 0, 0, 1, 3);
+    auto* addressLabel = new QLabel(tr("Server-Adresse (IP oder Domain):"), this);
+    grid->addWidget(addressLabel, 0, 0, 1, 3);
     m_addressBox = new QComboBox(this);
+    // A screen reader names the fields by their labels.
+    addressLabel->setBuddy(m_addressBox);
     m_addressBox->setObjectName(QString::number(lobby::kAddressBox));
     m_addressBox->setEditable(true);
     m_addressBox->lineEdit()->setMaxLength(99);
+    m_addressBox->lineEdit()->setAccessibleName(addressLabel->text());
     grid->addWidget(m_addressBox, 1, 0, 1, 2);
-    m_delete = new QPushButton(QStringLiteral("Löschen"), this);
+    m_delete = new QPushButton(tr("Löschen"), this);
     m_delete->setObjectName(QString::number(lobby::kDeleteAddress));
     m_delete->setEnabled(false);
     connect(m_delete, &QPushButton::clicked, this, [this] {
@@ -74,20 +71,23 @@ void CConnectDlg::BuildControls() {
     });
     grid->addWidget(m_delete, 1, 2);
 
-    grid->addWidget(new QLabel(QStringLiteral("Serverliste:"), this), 2, 0);
+    auto* listLabel = new QLabel(tr("Serverliste:"), this);
+    grid->addWidget(listLabel, 2, 0);
     m_progress = new QLabel(QStringLiteral("..."), this);
     m_progress->setObjectName(QString::number(lobby::kListProgress));
     grid->addWidget(m_progress, 2, 1);
-    m_refresh = new QPushButton(kRefreshText, this);
+    m_refresh = new QPushButton(tr("Aktualisieren"), this);
     m_refresh->setObjectName(QString::number(lobby::kRefresh));
     connect(m_refresh, &QPushButton::clicked, this, &CConnectDlg::OnRefresh);
     grid->addWidget(m_refresh, 2, 2);
 
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QString::number(lobby::kServerList));
+    listLabel->setBuddy(m_list);
+    m_list->setAccessibleName(tr("Serverliste"));
     m_list->setRootIsDecorated(false);
     m_list->setColumnCount(2);
-    m_list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Spieler")});
+    m_list->setHeaderLabels({tr("Name"), tr("Spieler")});
     m_list->header()->resizeSection(0, 120);
     m_list->header()->resizeSection(1, 250);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -103,20 +103,22 @@ void CConnectDlg::BuildControls() {
     m_addresses->setObjectName(QString::number(lobby::kListAddresses));
     m_addresses->hide();
 
-    auto* lanLabel = new QLabel(QStringLiteral("Lokales Netzwerk:"), this);
+    auto* lanLabel = new QLabel(tr("Lokales Netzwerk:"), this);
     grid->addWidget(lanLabel, 4, 0);
     m_lanState = new QLabel(this);
     m_lanState->setObjectName(QStringLiteral("lanState"));
     grid->addWidget(m_lanState, 4, 1, 1, 2);
     m_lan = new CLanList([this] { return ProbeLimitMs(); }, this);
     m_lan->setObjectName(QStringLiteral("lanList"));
+    lanLabel->setBuddy(m_lan);
+    m_lan->setAccessibleName(tr("Lokales Netzwerk"));
     m_lan->setMinimumSize(390, 80);
     connect(m_lan, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { m_addressBox->setEditText(CLanList::Address(item)); });
     connect(m_lan, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
     connect(m_lan, &CLanList::availableChanged, this, [this](bool available) {
-        m_lanState->setText(
-            available ? QString() : QStringLiteral("Ohne den Avahi-Dienst keine Suche im lokalen Netzwerk."));
+        m_lanState->setText(available ? QString()
+                                      : tr("Ohne den Avahi-Dienst keine Suche im lokalen Netzwerk."));
     });
     grid->addWidget(m_lan, 5, 0, 1, 3);
     grid->setRowStretch(3, 2); // the public list keeps the larger part
@@ -127,11 +129,12 @@ void CConnectDlg::BuildControls() {
 
     auto* limits = new QHBoxLayout;
     m_limits = new QButtonGroup(this);
-    const std::array<std::pair<int, const char*>, 3> kLimits{{{lobby::kPingUnder1000, "Ping < 1000ms"},
-                                                              {lobby::kPingUnder2000, "Ping < 2000ms"},
-                                                              {lobby::kPingUnder6000, "Ping < 6000ms"}}};
+    const std::array<std::pair<int, const char*>, 3> kLimits{
+        {{lobby::kPingUnder1000, QT_TR_NOOP("Ping < 1000ms")},
+         {lobby::kPingUnder2000, QT_TR_NOOP("Ping < 2000ms")},
+         {lobby::kPingUnder6000, QT_TR_NOOP("Ping < 6000ms")}}};
     for (const auto& [id, text] : kLimits) {
-        auto* button = new QRadioButton(QString::fromLatin1(text), this);
+        auto* button = new QRadioButton(tr(text), this);
         button->setObjectName(QString::number(id));
         m_limits->addButton(button, id);
         limits->addWidget(button);
@@ -141,42 +144,42 @@ void CConnectDlg::BuildControls() {
 
     auto* legend = new QHBoxLayout;
     const std::array<std::pair<int, const char*>, 3> kLegend{
-        {{res::kBitmapLegendOpen, "offen"},
-         {res::kBitmapLegendLocked, "abgesperrt oder voll"},
-         {res::kBitmapLegendRegistered, "nur für registrierte Spieler"}}};
+        {{res::kBitmapLegendOpen, QT_TR_NOOP("offen")},
+         {res::kBitmapLegendLocked, QT_TR_NOOP("abgesperrt oder voll")},
+         {res::kBitmapLegendRegistered, QT_TR_NOOP("nur für registrierte Spieler")}}};
     for (const auto& [bitmap, text] : kLegend) {
         auto* picture = new QLabel(this);
         picture->setPixmap(ResourcePixmap(bitmap, this));
         legend->addWidget(picture);
-        legend->addWidget(new QLabel(QString::fromUtf8(text), this));
+        legend->addWidget(new QLabel(tr(text), this));
     }
     legend->addStretch();
     grid->addLayout(legend, 7, 0, 1, 3);
 
-    m_anonymousBox = new QCheckBox(QStringLiteral("anonym anmelden"), this);
+    m_anonymousBox = new QCheckBox(tr("anonym anmelden"), this);
     m_anonymousBox->setObjectName(QString::number(lobby::kAnonymousBox));
     connect(m_anonymousBox, &QCheckBox::clicked, this, [this](bool on) { SetLoginEnabled(!on); });
     grid->addWidget(m_anonymousBox, 8, 0, 1, 3);
-    auto* nickLabel = new QLabel(QStringLiteral("Nickname:"), this);
+    auto* nickLabel = new QLabel(tr("Nickname:"), this);
     m_nickEdit = new QLineEdit(this);
     m_nickEdit->setObjectName(QString::number(lobby::kNickField));
     m_nickEdit->setMaxLength(19);
-    auto* passwordLabel = new QLabel(QStringLiteral("Kennwort:"), this);
+    auto* passwordLabel = new QLabel(tr("Kennwort:"), this);
     m_passwordEdit = new QLineEdit(this);
     m_passwordEdit->setObjectName(QString::number(lobby::kPasswordField));
     m_passwordEdit->setEchoMode(QLineEdit::Password);
     m_passwordEdit->setMaxLength(20);
+    nickLabel->setBuddy(m_nickEdit);
+    passwordLabel->setBuddy(m_passwordEdit);
     grid->addWidget(nickLabel, 9, 0);
     grid->addWidget(m_nickEdit, 9, 1, 1, 2);
     grid->addWidget(passwordLabel, 10, 0);
     grid->addWidget(m_passwordEdit, 10, 1, 1, 2);
     auto* note = new QLabel(
-        QStringLiteral(
-            "Die nicht anonyme Anmeldung ist nur möglich, wenn Du mit dem Internet verbunden bist."),
-        this);
+        tr("Die nicht anonyme Anmeldung ist nur möglich, wenn Du mit dem Internet verbunden bist."), this);
     note->setWordWrap(true);
     grid->addWidget(note, 11, 0, 1, 3);
-    auto* link = new CLinkLabel(QStringLiteral("Zur Registrierung"), this);
+    auto* link = new CLinkLabel(tr("Zur Registrierung"), this);
     link->setObjectName(QString::number(lobby::kConnectRegistrationLink));
     link->setAlignment(Qt::AlignHCenter);
     link->setFont(NamedFont(QStringLiteral("Verdana"), 13, false, true));
@@ -193,11 +196,11 @@ void CConnectDlg::BuildControls() {
     m_loginControls = {m_nickEdit, m_passwordEdit, note, link, nickLabel, passwordLabel};
 
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("Verbinden"), this);
+    auto* ok = new QPushButton(tr("Verbinden"), this);
     ok->setObjectName(QString::number(lobby::kOk));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CConnectDlg::accept);
-    auto* close = new QPushButton(QStringLiteral("Schließen"), this);
+    auto* close = new QPushButton(tr("Schließen"), this);
     close->setObjectName(QString::number(lobby::kCancel));
     connect(close, &QPushButton::clicked, this, &CConnectDlg::reject);
     buttons->addStretch();
@@ -265,7 +268,7 @@ void CConnectDlg::OnRefresh() {
     }
     m_list->clear();
     m_lan->ProbeAll();
-    m_refresh->setText(kCancelText);
+    m_refresh->setText(tr("Abbrechen"));
     m_dotCount = 1;
     m_timer->start();
     m_running = true;
@@ -285,11 +288,11 @@ void CConnectDlg::FetchList(int attempt) {
             return;
         m_addresses->clear();
         if (!ok) {
-            m_ui.Notify(this, QStringLiteral("TAVO [Serverliste]"),
+            m_ui.Notify(this, tr("TAVO [Serverliste]"),
                         !m_listUnavailable.isEmpty()
                             ? m_listUnavailable
-                            : QStringLiteral("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe "
-                                             "nach, ob Du mit dem Internet verbunden bist."),
+                            : tr("Die Serverliste konnte nicht abgerufen werden.\n\nBitte prüfe "
+                                 "nach, ob Du mit dem Internet verbunden bist."),
                         MsgIcon::Exclamation);
             return EndRefresh(false);
         }
@@ -334,15 +337,15 @@ void CConnectDlg::OnProbeAnswer(int, const QByteArray& block) {
 
 void CConnectDlg::EndRefresh(bool askToOpen) {
     m_running = false;
-    m_refresh->setText(kRefreshText);
+    m_refresh->setText(tr("Aktualisieren"));
     m_progress->clear();
     m_timer->stop();
     // A server on the local network is one to join as well: no offer to open one then.
     if (!askToOpen || m_rowsAdded > 0 || m_lan->topLevelItemCount() > 0)
         return;
-    m_ui.Ask(this, QStringLiteral("TAVO [Serverliste]"),
-             QStringLiteral("Es wurden keine aktiven, öffentlichen Server gefunden.\n\nMöchtest Du jetzt "
-                            "selber einen Server starten?"),
+    m_ui.Ask(this, tr("TAVO [Serverliste]"),
+             tr("Es wurden keine aktiven, öffentlichen Server gefunden.\n\nMöchtest Du jetzt "
+                "selber einen Server starten?"),
              MsgIcon::Question, [this](MsgAnswer answer) {
                  if (answer == MsgAnswer::Yes)
                      QTimer::singleShot(200, this, [this] { done(kOpenPublicServer); });
@@ -365,14 +368,14 @@ void CConnectDlg::accept() {
     m_anonymous = m_anonymousBox->isChecked();
     if (!m_anonymous) {
         const auto refuse = [this](const QString& text) {
-            m_ui.Notify(this, QStringLiteral("TAVO [Authentifizierung]"), text, MsgIcon::Exclamation);
+            m_ui.Notify(this, tr("TAVO [Authentifizierung]"), text, MsgIcon::Exclamation);
         };
         if (!net::HasOnlyNicknameCharacters(m_nick.toStdString()))
-            return refuse(QStringLiteral("Ein Nickname darf keine Sonderzeichen enthalten."));
+            return refuse(tr("Ein Nickname darf keine Sonderzeichen enthalten."));
         if (m_nick.size() < 2 || m_nick.size() > 20)
-            return refuse(QStringLiteral("Ein Nickname muß zwischen 2 und 20 Zeichen lang sein."));
+            return refuse(tr("Ein Nickname muß zwischen 2 und 20 Zeichen lang sein."));
         if (m_password.size() < 4)
-            return refuse(QStringLiteral("Ein Kennwort muss mindestens 4 Zeichen lang sein."));
+            return refuse(tr("Ein Kennwort muss mindestens 4 Zeichen lang sein."));
     }
     ++m_attempt; // a refresh still running ends with the dialog
     QDialog::accept();

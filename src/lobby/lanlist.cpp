@@ -18,7 +18,7 @@ CLanList::CLanList(std::function<int()> limitMs, QWidget* parent)
     : QTreeWidget(parent), m_limitMs(std::move(limitMs)) {
     setRootIsDecorated(false);
     setColumnCount(2);
-    setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Spieler")});
+    setHeaderLabels({tr("Name"), tr("Spieler")});
     header()->resizeSection(0, 120);
     header()->resizeSection(1, 250);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -5,13 +5,51 @@
 
 #include "resources/resourceids.h"
 
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPixmap>
 
 namespace tavo {
 
+namespace {
+
+// A screen reader sees a link it can follow, as a click does.
+class CLinkAccessible : public QAccessibleWidget {
+public:
+    explicit CLinkAccessible(CLinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? static_cast<const QLabel*>(widget())->text()
+                                      : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.linked = true;
+        // A link whose setting is missing shows nothing, and is nothing to follow.
+        s.invisible = s.invisible || static_cast<const QLabel*>(widget())->text().isEmpty();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            emit static_cast<CLinkLabel*>(widget())->clicked();
+    }
+};
+
+QAccessibleInterface* LinkFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("tavo::CLinkLabel") && object && object->isWidgetType())
+        return new CLinkAccessible(static_cast<CLinkLabel*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 CLinkLabel::CLinkLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(LinkFactory);
+        return true;
+    }();
+    (void)installed;
     setTextFormat(Qt::PlainText);
     setText(text);
 }

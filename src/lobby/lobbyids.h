@@ -35,4 +35,11 @@ inline constexpr int kHomePageLink = 1027;
 inline constexpr int kAboutTitle = 1028;
 inline constexpr int kCreditLine = 1029;
 
+// Online service dialog ("Einstellungen > Online-Dienst...").
+inline constexpr int kServiceAddress = 1101;
+inline constexpr int kServiceAuthority = 1102;
+inline constexpr int kServiceBrowse = 1103;
+inline constexpr int kServiceCheck = 1104;
+inline constexpr int kServiceResult = 1105;
+
 } // namespace tavo::lobby

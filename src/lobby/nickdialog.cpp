@@ -34,6 +34,11 @@ bool IsPlainLetterOrDigit(QChar c) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
 
+// The labels and the title the callers choose the mode with: German, shown in the window's language.
+[[maybe_unused]] constexpr const char* kCallerTexts[] = {
+    QT_TRANSLATE_NOOP("tavo::CNickDlg", "Nickname:"), QT_TRANSLATE_NOOP("tavo::CNickDlg", "Server-Name:"),
+    QT_TRANSLATE_NOOP("tavo::CNickDlg", "Kennwort:"), QT_TRANSLATE_NOOP("tavo::CNickDlg", "Nickänderung")};
+
 template <class Widget> Widget* Named(Widget* widget, int id) {
     widget->setObjectName(QString::number(id));
     return widget;
@@ -58,22 +63,20 @@ CNickDlg::CNickDlg(IUserInterface& ui, const CSettings& settings, QWidget* paren
     m_nickLabel->setBuddy(m_nickEdit);
     m_passwordLabel->setBuddy(m_passwordEdit);
 
-    auto* ok = Named(new QPushButton(QStringLiteral("OK"), this), lobby::kOk);
+    auto* ok = Named(new QPushButton(tr("OK"), this), lobby::kOk);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CNickDlg::accept);
-    auto* cancel = Named(new QPushButton(QStringLiteral("Abbrechen"), this), lobby::kCancel);
+    auto* cancel = Named(new QPushButton(tr("Abbrechen"), this), lobby::kCancel);
     connect(cancel, &QPushButton::clicked, this, &CNickDlg::reject);
 
-    m_note =
-        new QLabel(QStringLiteral("Zu deinem registrierten Nicknamen bekommst Du auch eine eigene kleine "
-                                  "Homepage und kannst dann Punkte für dein persönliches TAVO-Konto "
-                                  "erspielen."),
-                   this);
+    m_note = new QLabel(tr("Zu deinem registrierten Nicknamen bekommst Du auch eine eigene kleine "
+                           "Homepage und kannst dann Punkte für dein persönliches TAVO-Konto "
+                           "erspielen."),
+                        this);
     m_note->setWordWrap(true);
     m_note->setContentsMargins(0, 6, 0, 0);
 
-    m_registration =
-        Named(new CLinkLabel(QStringLiteral("Zur Registrierung"), this), lobby::kRegistrationLink);
+    m_registration = Named(new CLinkLabel(tr("Zur Registrierung"), this), lobby::kRegistrationLink);
     m_registration->setAlignment(Qt::AlignCenter);
     m_registration->setFont(NamedFont(QStringLiteral("Verdana"), 14, false, true));
     QPalette linkPalette = m_registration->palette();
@@ -115,12 +118,12 @@ void CNickDlg::setVisible(bool visible) {
 
 void CNickDlg::OnInitDialog() {
     const Mode mode = CurrentMode();
-    m_nickLabel->setText(m_label1);
+    m_nickLabel->setText(Shown(m_label1));
     m_nickEdit->setMaxLength(mode == Mode::ServerName ? kMaxServerNameLength : kMaxNickLength);
     m_nickEdit->setText(m_nick);
-    m_passwordLabel->setText(m_label2);
+    m_passwordLabel->setText(Shown(m_label2));
     m_passwordEdit->setText(m_password);
-    setWindowTitle(m_title);
+    setWindowTitle(Shown(m_title));
 
     // The short form has no room for the password row, the note and the link.
     const bool tall = mode == Mode::NickWithPassword;
@@ -131,6 +134,10 @@ void CNickDlg::OnInitDialog() {
     m_nickEdit->selectAll();
     m_nickEdit->setFocus();
     FitOuterSize();
+}
+
+QString CNickDlg::Shown(const QString& text) {
+    return tr(text.toUtf8().constData());
 }
 
 void CNickDlg::resizeEvent(QResizeEvent* event) {
@@ -153,14 +160,13 @@ void CNickDlg::FitOuterSize() {
 
 bool CNickDlg::ServerNameValid(const QString& name) {
     if (name.size() < 4 || name.size() > 25) {
-        m_ui.Notify(this, name, QStringLiteral("Ein Servername muss zwischen 4 und 25 Zeichen lang sein."),
+        m_ui.Notify(this, name, tr("Ein Servername muss zwischen 4 und 25 Zeichen lang sein."),
                     MsgIcon::Exclamation);
         return false;
     }
     if (!std::all_of(name.cbegin(), name.cend(), IsPlainLetterOrDigit)) {
-        m_ui.Notify(this, QStringLiteral("TAVO [Unzulässiger Servername]"),
-                    QStringLiteral("Ein Servename darf keine Sonderzeichen enthalten."),
-                    MsgIcon::Exclamation);
+        m_ui.Notify(this, tr("TAVO [Unzulässiger Servername]"),
+                    tr("Ein Servename darf keine Sonderzeichen enthalten."), MsgIcon::Exclamation);
         return false;
     }
     return true;
@@ -169,8 +175,8 @@ bool CNickDlg::ServerNameValid(const QString& name) {
 bool CNickDlg::PasswordValid(const QString& password) {
     if (password.size() >= 4 && password.size() <= kMaxPasswordLength)
         return true;
-    m_ui.Notify(this, QStringLiteral("TAVO [Authentifizierung]"),
-                QStringLiteral("Der Nickname konnte nicht authentifiziert werden."), MsgIcon::Exclamation);
+    m_ui.Notify(this, tr("TAVO [Authentifizierung]"), tr("Der Nickname konnte nicht authentifiziert werden."),
+                MsgIcon::Exclamation);
     return false;
 }
 

@@ -49,6 +49,8 @@ private:
     enum class Mode { NickWithPassword, NickOnly, ServerName };
 
     Mode CurrentMode() const;
+    // A caller's German label or title in the window's language; any other text as it is.
+    static QString Shown(const QString& text);
     void OnInitDialog();
     void FitOuterSize();
     bool ServerNameValid(const QString& name);

@@ -8,10 +8,12 @@
 #include "net/roster.h"
 #include "net/seattransport.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavo::net {
 
@@ -47,6 +49,7 @@ void CAdmission::Reset() {
         seat.pendingToken.clear();
         m_game.SeatStopsPlaying(s);
     }
+    m_kept.fill(std::nullopt);
     m_nextSeat = 1;
     m_lockedForAll = false;
     m_lockedForAnonymous = false;
@@ -67,8 +70,9 @@ int CAdmission::ClientCount() const {
 void CAdmission::ToggleLockAnonymous() {
     const GameState& st = m_game.State();
     m_lockedForAnonymous = !m_lockedForAnonymous;
-    m_window.AppendLine(m_lockedForAnonymous ? "Das Spiel wurde für anonyme Spieler abgesperrt."
-                                             : "Das Spiel wurde für alle Spieler aufgesperrt.",
+    m_window.AppendLine((m_lockedForAnonymous ? tr("Das Spiel wurde für anonyme Spieler abgesperrt.")
+                                              : tr("Das Spiel wurde für alle Spieler aufgesperrt."))
+                            .toStdString(),
                         st.g_systemColour, true);
     m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
     Broadcast(msg::AnonymousLock{m_lockedForAnonymous});
@@ -77,8 +81,9 @@ void CAdmission::ToggleLockAnonymous() {
 void CAdmission::ToggleLockAll() {
     const GameState& st = m_game.State();
     m_lockedForAll = !m_lockedForAll;
-    m_window.AppendLine(m_lockedForAll ? "Der Server wurde für alle Spieler abgesperrt."
-                                       : "Der Server wurde für alle Spieler aufgesperrt.",
+    m_window.AppendLine((m_lockedForAll ? tr("Der Server wurde für alle Spieler abgesperrt.")
+                                        : tr("Der Server wurde für alle Spieler aufgesperrt."))
+                            .toStdString(),
                         st.g_systemColour, true);
     m_window.OnLocksChanged(m_lockedForAll, m_lockedForAnonymous);
     Broadcast(msg::ServerLock{m_lockedForAll});
@@ -87,12 +92,13 @@ void CAdmission::ToggleLockAll() {
 void CAdmission::ShowClientAddresses() {
     const GameState& st = m_game.State();
     if (ClientCount() > 0) {
-        m_window.AppendLine("Angemeldete Clients:", st.g_systemColour, true);
+        m_window.AppendLine(tr("Angemeldete Clients:").toStdString(), st.g_systemColour, true);
         for (int s = 0; s < kSeats; ++s)
             if (SeatUsed(s))
                 m_window.AppendLine(m_seats[Index(s)].address, st.g_textColour[Index(s)], true);
     } else {
-        m_window.AppendLine("Im Moment sind keine Clients angemeldet.", st.g_systemColour, true);
+        m_window.AppendLine(tr("Im Moment sind keine Clients angemeldet.").toStdString(), st.g_systemColour,
+                            true);
     }
     m_window.ClearChatInput();
 }
@@ -135,31 +141,46 @@ void CAdmission::SendPieces(int dest, int colour, int leaveOut) {
         dest == kAllSeats ? Broadcast(*pieces, leaveOut) : SendTo(dest, *pieces);
 }
 
-bool CAdmission::Admit(int s, CFloodGuard::Kind kind) {
-    switch (m_seats[Index(s)].flood.Admit(kind, m_clock.elapsed())) {
-    case FloodVerdict::Accept:
-        return true;
-    case FloodVerdict::Drop:
-        return false;
-    case FloodVerdict::Kick:
+FloodVerdict CAdmission::Judge(int s, CFloodGuard::Kind kind) {
+    const FloodVerdict verdict = m_seats[Index(s)].flood.Admit(kind, m_clock.elapsed());
+    if (verdict == FloodVerdict::Kick) {
         // Kept out for a while, or it would be back at once and flood everybody's chat with
         // its entries and kicks.
         qCInfo(lcAdmission) << "seat" << s << "kicked for flooding";
-        m_squat.Refuse(m_seats[Index(s)].peer, m_clock.elapsed());
+        m_squat.Flooded(m_seats[Index(s)].peer, m_clock.elapsed());
         RemoveClient(s, true, -1);
-        return false;
     }
-    return false;
+    return verdict;
+}
+
+// An honest client answers its offer within a round trip; on a full server an offer unanswered
+// for longer than a repeat offender's time gives way to a newcomer, as if it had run out.
+int CAdmission::StaleOffer() const {
+    const std::int64_t limit =
+        std::min<std::int64_t>(m_options.joinTimeoutMs, m_options.squat.repeatAnswerMs);
+    int oldest = -1;
+    for (int s = 0; s < kSeats; ++s) {
+        const Seat& seat = m_seats[Index(s)];
+        if (seat.state == SeatState::Offered && m_clock.elapsed() - seat.offeredAtMs > limit &&
+            (oldest < 0 || seat.offerNumber < m_seats[Index(oldest)].offerNumber))
+            oldest = s;
+    }
+    return oldest;
 }
 
 void CAdmission::OnConnection(QTcpSocket* socket, const std::string& peer) {
-    if (ClientCount() >= kSeats)
+    const bool full = ClientCount() >= kSeats;
+    if (full && StaleOffer() < 0)
         return m_transport.Refuse(socket, msg::ServerFull{});
     if (m_lockedForAll)
         return m_transport.Refuse(socket, msg::ServerLocked{});
-    // Answered as a full server: it left too many offers unanswered, or flooded.
-    if (m_squat.Refused(peer, m_clock.elapsed())) {
+    // It left too many offers unanswered, or flooded: a flooder is told to try later, a squatter
+    // (most likely a program that does not understand the offer) that the server is full.
+    if (const auto why = m_squat.Refused(peer, m_clock.elapsed(), SeatedFrom(peer));
+        why != CSquatGuard::Why::None) {
         qCInfo(lcAdmission) << "refused" << peer.c_str() << "for a while";
+        if (why == CSquatGuard::Why::Flooding)
+            return m_transport.Refuse(socket, msg::ServerLocked{});
         return m_transport.Refuse(socket, msg::ServerFull{});
     }
     // One unanswered offer per address: the next connection of the address waits for the answer,
@@ -168,6 +189,10 @@ void CAdmission::OnConnection(QTcpSocket* socket, const std::string& peer) {
         if (!m_transport.Hold(socket, peer, 2 * m_options.joinTimeoutMs))
             m_transport.Refuse(socket, msg::ServerFull{});
         return;
+    }
+    if (full) {
+        qCInfo(lcAdmission) << "a newcomer takes the seat of an offer left unanswered";
+        JoinTimeout(StaleOffer());
     }
     Offer(socket, peer);
 }
@@ -178,8 +203,34 @@ bool CAdmission::OfferPendingFor(const std::string& peer) const {
     });
 }
 
+bool CAdmission::SeatedFrom(const std::string& peer) const {
+    return std::any_of(m_seats.begin(), m_seats.end(), [&peer](const Seat& seat) {
+        return seat.state == SeatState::Admitted && seat.peer == peer;
+    });
+}
+
+void CAdmission::ForgetKept() {
+    for (auto& kept : m_kept)
+        if (kept && m_clock.elapsed() - kept->leftAtMs >= m_options.keepSeatMs)
+            kept.reset();
+}
+
+int CAdmission::SeatFor(const std::string& peer) {
+    ForgetKept();
+    for (int s = 0; s < kSeats; ++s)
+        if (m_kept[Index(s)] && m_kept[Index(s)]->peer == peer && !SeatUsed(s))
+            return s;
+    // In the usual order (blue first on an empty server, then the lowest free seat), past the seats
+    // whose players are expected back; when all free seats are, the first gives way.
+    const std::array<int, kSeats> order = ClientCount() == 0 ? std::array{1, 0, 2} : std::array{0, 1, 2};
+    for (int s : order)
+        if (!SeatUsed(s) && !m_kept[Index(s)])
+            return s;
+    return m_nextSeat;
+}
+
 void CAdmission::Offer(QTcpSocket* socket, const std::string& peer) {
-    const int s = m_nextSeat;
+    const int s = SeatFor(peer);
     Seat& seat = m_seats[Index(s)];
     m_transport.Attach(s, socket);
     seat.address = peer;
@@ -197,8 +248,11 @@ void CAdmission::Offer(QTcpSocket* socket, const std::string& peer) {
     seat.moderator = false;
     seat.flood = CFloodGuard(m_options.flood);
     ++seat.serial;
+    seat.offeredAtMs = m_clock.elapsed();
+    seat.offerNumber = ++m_offers;
     SendTo(s, msg::Join{s});
-    seat.joinTimer->start();
+    seat.joinTimer->start(
+        static_cast<int>(m_squat.AnswerTimeMs(peer, m_clock.elapsed(), m_options.joinTimeoutMs)));
     RecountSeats();
     if (ClientCount() == 1 && m_window.IsMinimized())
         m_window.StartFlashing();
@@ -229,7 +283,8 @@ void CAdmission::OnJoinAnswer(int s, const msg::JoinAnswer& answer) {
         RemoveClient(s, false, -1);
         return;
     }
-    if (m_roster.AnyBeginsWith(name)) {
+    // The player's own old seat does not count: it is back, and that connection is dead.
+    if (m_roster.AnyBeginsWith(name, SameNameSeat(seat.peer, name, s))) {
         RemoveClient(s, false, -1);
         return;
     }
@@ -254,10 +309,52 @@ void CAdmission::OnJoinAnswer(int s, const msg::JoinAnswer& answer) {
     CompleteAdmission(s, name);
 }
 
+int CAdmission::SameNameSeat(const std::string& peer, const std::string& name, int seat) const {
+    for (int s = 0; s < kSeats; ++s)
+        if (s != seat && Admitted(s) && m_seats[Index(s)].peer == peer &&
+            m_game.State().g_playerName[Index(s)] == name)
+            return s;
+    return -1;
+}
+
+void CAdmission::MoveOffer(int from, int to) {
+    Seat& old = m_seats[Index(from)];
+    Seat& seat = m_seats[Index(to)];
+    m_transport.Move(from, to);
+    seat.state = old.state;
+    seat.address = old.address;
+    seat.peer = old.peer;
+    seat.lookupId = old.lookupId;
+    seat.moderator = false;
+    seat.pendingName = old.pendingName;
+    seat.pendingToken = old.pendingToken;
+    seat.flood = old.flood;
+    ++seat.serial;
+    old.joinTimer->stop();
+    old.state = SeatState::Free;
+    old.lookupId = -1;
+    old.pendingName.clear();
+    old.pendingToken.clear();
+    RecountSeats();
+}
+
 void CAdmission::CompleteAdmission(int s, const std::string& name) {
-    Seat& seat = m_seats[Index(s)];
-    if (seat.state != SeatState::Offered && seat.state != SeatState::Authenticating)
+    if (State(s) != SeatState::Offered && State(s) != SeatState::Authenticating)
         return;
+    // The same player from the same address while its old connection still seems to stand: that
+    // one is dead (nobody plays twice), and the new one takes its place.
+    if (const int old = SameNameSeat(m_seats[Index(s)].peer, name, s); old >= 0) {
+        qCInfo(lcAdmission) << "seat" << old << "is back on a new connection: the old one is taken for lost";
+        SeatClosed(old, true);
+        if (!SeatUsed(old)) {
+            MoveOffer(s, old);
+            s = old;
+        }
+    }
+    Seat& seat = m_seats[Index(s)];
+    ForgetKept();
+    const std::optional<Kept> kept = std::exchange(m_kept[Index(s)], std::nullopt);
+    const bool returning = kept && kept->peer == seat.peer && kept->name == name;
     seat.state = SeatState::Admitted;
     const GameState& st = m_game.State();
     m_game.AnnounceEntered(s, name);
@@ -275,6 +372,14 @@ void CAdmission::CompleteAdmission(int s, const std::string& name) {
         }
     }
     SendTo(s, WelcomeFor(st, s));
+    // Back in the game it played: it plays on, as if the host allowed it at once.
+    if (returning && kept->played && st.g_onlineGame && !st.g_remotePlays[Index(s)]) {
+        qCInfo(lcAdmission) << "seat" << s << "is back and plays on";
+        if (m_game.SeatAllowedToPlay(s, true)) {
+            m_window.OnAllowPlayChanged(s, true);
+            m_window.OnSeatReturned(s);
+        }
+    }
 }
 
 // Rows that begin with the name, in any case, and the default names, as a join is tested.
@@ -295,12 +400,26 @@ void CAdmission::OnRenameRequest(int s, const msg::RenameRequest& request) {
         RemoveClient(s, true, -1);
         return;
     }
-    if (!Admit(s, CFloodGuard::Kind::Rename))
+    switch (Judge(s, CFloodGuard::Kind::Rename)) {
+    case FloodVerdict::Kick:
         return;
-    // Refused as the client's own test refuses it: the name stays, nobody is told.
+    case FloodVerdict::Drop: {
+        const std::int64_t seconds =
+            std::max<std::int64_t>(1, (m_options.flood.renameIntervalMs + 999) / 1000);
+        qCInfo(lcAdmission) << "seat" << s << "asked for a new name too soon after the last";
+        m_window.OnPacketRefused(s, Letter(ClientMessage(request)), "a rename again too soon");
+        return TellSeat(s, seconds == 1 ? "Du kannst deinen Namen nur einmal in der Sekunde ändern."
+                                        : "Du kannst deinen Namen nur alle " + std::to_string(seconds) +
+                                              " Sekunden ändern.");
+    }
+    case FloodVerdict::Accept:
+        break;
+    }
+    // Refused as the client's own test refuses it, and in its words: the name stays.
     if (NameTaken(name)) {
         qCInfo(lcAdmission) << "seat" << s << "asked for a name already taken";
-        return;
+        m_window.OnPacketRefused(s, Letter(ClientMessage(request)), "a rename to a name already taken");
+        return TellSeat(s, "Eine Änderung in schon bestehende Namen ist nicht möglich.");
     }
     if (m_game.State().g_publicGame) {
         Seat& seat = m_seats[Index(s)];
@@ -311,6 +430,11 @@ void CAdmission::OnRenameRequest(int s, const msg::RenameRequest& request) {
         return;
     }
     AcceptRename(s, name);
+}
+
+// A line of the server program to one seat, as the version notice is.
+void CAdmission::TellSeat(int s, const std::string& text) {
+    SendTo(s, msg::ChatLine{kServerLine, "Server", text});
 }
 
 void CAdmission::AcceptRename(int s, const std::string& name) {
@@ -341,9 +465,12 @@ void CAdmission::FreeSeat(int s) {
     m_transport.ServeWaitingSoon();
 }
 
-void CAdmission::SeatClosed(int s) {
+void CAdmission::SeatClosed(int s, bool lost) {
     const bool wasAdmitted = m_seats[Index(s)].state == SeatState::Admitted;
-    m_window.OnSeatLeft(s, wasAdmitted ? SeatExit::Left : SeatExit::Refused);
+    m_window.OnSeatLeft(s, !wasAdmitted ? SeatExit::Refused : lost ? SeatExit::Lost : SeatExit::Left);
+    if (wasAdmitted)
+        m_kept[Index(s)] = Kept{m_seats[Index(s)].peer, m_game.State().g_playerName[Index(s)],
+                                m_game.State().g_remotePlays[Index(s)], m_clock.elapsed()};
     FreeSeat(s);
     RecountSeats();
     HandBackGreen();

@@ -10,9 +10,11 @@
 #include "net/squatguard.h"
 #include "net/statemessages.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <array>
+#include <optional>
 #include <string>
 
 class QTcpSocket;
@@ -23,6 +25,8 @@ namespace tavo::net {
 class CSeatTransport;
 
 class CAdmission : public QObject {
+    Q_DECLARE_TR_FUNCTIONS(tavo::net::CAdmission)
+
 public:
     using SeatState = CGameServer::SeatState;
 
@@ -39,14 +43,15 @@ public:
     void OnRenameRequest(int seat, const msg::RenameRequest& request);
     void CompleteAdmission(int seat, const std::string& name);
     void AcceptRename(int seat, const std::string& name);
-    // The seat's client went by itself.
-    void SeatClosed(int seat);
+    // The seat's client went by itself, or its connection was lost.
+    void SeatClosed(int seat, bool lost = false);
     void RemoveClient(int seat, bool announce, int kicker);
     // Every seat free, the locks open.
     void Reset();
 
     // Whether the seat may send one more of its kind now; kicks a seat that keeps flooding.
-    bool Admit(int seat, CFloodGuard::Kind kind);
+    bool Admit(int seat, CFloodGuard::Kind kind) { return Judge(seat, kind) == FloodVerdict::Accept; }
+    FloodVerdict Judge(int seat, CFloodGuard::Kind kind);
 
     void ToggleLockAll();
     void ToggleLockAnonymous();
@@ -84,19 +89,40 @@ private:
         std::string peer; // the dotted address alone
         int lookupId = -1;
         int serial = 0;
+        std::int64_t offeredAtMs = 0;
+        std::uint64_t offerNumber = 0; // which offer came first, within a millisecond too
         bool moderator = false;
         std::string pendingName;
         std::string pendingToken;
         QTimer* joinTimer = nullptr;
         CFloodGuard flood;
     };
+    // A player whose connection ended, expected back at its seat for a while.
+    struct Kept {
+        std::string peer;
+        std::string name;
+        bool played = false; // it played its colour in the running game
+        std::int64_t leftAtMs = 0;
+    };
     static std::size_t Index(int seat) { return static_cast<std::size_t>(seat); }
     void Offer(QTcpSocket* socket, const std::string& peer);
+    // The seat a newcomer from `peer` is offered: its own if it is expected back, else the next
+    // free seat nobody is expected back to.
+    int SeatFor(const std::string& peer);
+    void ForgetKept();
+    // The admitted seat besides `seat` that holds `name` and was taken from `peer`, or -1.
+    int SameNameSeat(const std::string& peer, const std::string& name, int seat) const;
+    bool SeatedFrom(const std::string& peer) const;
+    // The offered connection of `from` goes on as `to`'s.
+    void MoveOffer(int from, int to);
+    void TellSeat(int seat, const std::string& text);
     bool NameTaken(const std::string& name) const;
     void FreeSeat(int seat);
     void HandBackGreen();
     void JoinTimeout(int seat);
     void RecountSeats();
+    // The seat of the oldest offer unanswered for too long, or -1.
+    int StaleOffer() const;
 
     CGame& m_game;
     INetWindow& m_window;
@@ -106,7 +132,9 @@ private:
     CSeatTransport& m_transport;
     INickChecks* m_checks = nullptr;
     std::array<Seat, kSeats> m_seats;
+    std::array<std::optional<Kept>, kSeats> m_kept;
     int m_nextSeat = 1;
+    std::uint64_t m_offers = 0;
     bool m_lockedForAll = false;
     bool m_lockedForAnonymous = false;
     QElapsedTimer m_clock;

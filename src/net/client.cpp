@@ -25,11 +25,19 @@ std::size_t Index(int i) {
 CGameClient::CGameClient(CGame& game, INetWindow& window, CRoster& roster, QObject* parent)
     : QObject(parent), m_game(game), m_window(window), m_roster(roster) {
     m_clock.start();
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] {
+        if (m_state != State::Closed)
+            ConnectionClosed(true);
+    });
 }
 
+// Leaving the program or the game closes the connection in order.
 CGameClient::~CGameClient() {
+    m_peerEnd.Release();
     if (m_socket) {
         m_socket->disconnect(this);
+        CloseInOrder(m_socket);
         m_socket->abort();
         delete m_socket;
     }
@@ -46,12 +54,35 @@ void CGameClient::Attach(QTcpSocket* socket) {
     socket->setReadBufferSize(64 * 1024);
     m_reassembler.Reset();
     m_state = State::Connecting;
+    m_lost = false;
+    m_leaving = false;
+    m_seat = -1;
     connect(socket, &QTcpSocket::readyRead, this, &CGameClient::Read);
-    connect(socket, &QTcpSocket::disconnected, this, &CGameClient::ConnectionClosed);
+    connect(socket, &QTcpSocket::disconnected, this, &CGameClient::PeerClosed);
     connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         if (m_socket && m_socket->state() == QAbstractSocket::UnconnectedState)
-            ConnectionClosed();
+            PeerClosed();
     });
+    if (socket->state() == QAbstractSocket::ConnectedState)
+        Opened();
+    else
+        connect(socket, &QTcpSocket::connected, this, &CGameClient::Opened);
+}
+
+void CGameClient::Opened() {
+    WatchPeer(m_socket);
+    m_peerEnd.Watch(m_socket);
+    ExpectAnswer(m_offerDeadlineMs);
+}
+
+void CGameClient::ExpectAnswer(int ms) {
+    if (!m_deadline.isActive())
+        m_deadline.start(ms);
+}
+
+void CGameClient::PeerClosed() {
+    if (m_state != State::Closed)
+        ConnectionClosed(!m_leaving && !m_peerEnd.ClosedInOrder());
 }
 
 void CGameClient::ConnectTo(const QHostAddress& address, quint16 port) {
@@ -61,8 +92,12 @@ void CGameClient::ConnectTo(const QHostAddress& address, quint16 port) {
 }
 
 void CGameClient::Disconnect() {
-    if (m_socket)
-        m_socket->disconnectFromHost();
+    if (!m_socket)
+        return;
+    // Left, not lost, however the connection ends now.
+    m_leaving = true;
+    CloseInOrder(m_socket);
+    m_socket->disconnectFromHost();
 }
 
 void CGameClient::Send(const ClientMessage& message) {
@@ -74,12 +109,16 @@ void CGameClient::Send(const ClientMessage& message) {
             this,
             [this, socket = QPointer<QTcpSocket>(m_socket)] {
                 if (socket && socket == m_socket)
-                    ConnectionClosed();
+                    ConnectionClosed(true);
             },
             Qt::QueuedConnection);
         return;
     }
     WritePacket(m_socket, Encode(message));
+    // What the server answers: a line comes back to its speaker, the end of a turn is passed on.
+    if (m_state == State::Connected &&
+        (std::holds_alternative<msg::Say>(message) || std::holds_alternative<msg::TurnOver>(message)))
+        ExpectAnswer(m_answerDeadlineMs);
 }
 
 void CGameClient::RequestRename(const std::string& name) {
@@ -108,6 +147,8 @@ void CGameClient::Read() {
     const std::span<const std::uint8_t> got = ReadSlice(socket, buffer);
     if (got.empty())
         return;
+    // The server has spoken: the connection lives.
+    m_deadline.stop();
     Feed(got);
     if (m_socket == socket && socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, &CGameClient::Read, Qt::QueuedConnection);
@@ -138,8 +179,8 @@ void CGameClient::Receive(const ServerMessage& message) {
     std::visit([this](const auto& m) { On(m); }, message);
 }
 
-void CGameClient::SystemLine(std::string_view text) {
-    m_window.AppendLine(text, m_game.State().g_systemColour, true);
+void CGameClient::SystemLine(const QString& text) {
+    m_window.AppendLine(text.toStdString(), m_game.State().g_systemColour, true);
 }
 
 void CGameClient::On(const msg::AllowPlay& m) {
@@ -148,13 +189,13 @@ void CGameClient::On(const msg::AllowPlay& m) {
 }
 
 void CGameClient::On(const msg::AnonymousLock& m) {
-    SystemLine(m.locked ? "Der Server wurde für anonyme Spieler abgesperrt."
-                        : "Der Server wurde für alle Spieler aufgesperrt.");
+    SystemLine(m.locked ? tr("Der Server wurde für anonyme Spieler abgesperrt.")
+                        : tr("Der Server wurde für alle Spieler aufgesperrt."));
 }
 
 void CGameClient::On(const msg::ServerLock& m) {
-    SystemLine(m.locked ? "Der Server wurde für alle Spieler abgesperrt."
-                        : "Der Server wurde für alle Spieler aufgesperrt.");
+    SystemLine(m.locked ? tr("Der Server wurde für alle Spieler abgesperrt.")
+                        : tr("Der Server wurde für alle Spieler aufgesperrt."));
 }
 
 void CGameClient::On(const msg::Dice& m) {
@@ -215,23 +256,24 @@ void CGameClient::On(const msg::PlayerLeft& m) {
 }
 
 void CGameClient::On(const msg::ServerLocked&) {
-    SystemLine("Dieser Server wurde abgesperrt.\r\nVersuche es später nochmal.");
+    SystemLine(tr("Dieser Server wurde abgesperrt.") + QStringLiteral("\r\n") +
+               tr("Versuche es später nochmal."));
 }
 
 void CGameClient::On(const msg::AnonymousRefused&) {
-    SystemLine("Dieser Server wurde für anonyme Spieler abgesperrt.");
+    SystemLine(tr("Dieser Server wurde für anonyme Spieler abgesperrt."));
 }
 
 void CGameClient::On(const msg::ServerFull&) {
-    SystemLine("Die max. Anzahl Spieler ist erreicht! Sorry.");
+    SystemLine(tr("Die max. Anzahl Spieler ist erreicht! Sorry."));
 }
 
 void CGameClient::On(const msg::GuestbookNotice&) {
-    SystemLine("•Du hast eine neue Nachricht in deinem Gästebuch•");
+    SystemLine(tr("•Du hast eine neue Nachricht in deinem Gästebuch•"));
 }
 
 void CGameClient::On(const msg::Outdated&) {
-    SystemLine("Deine Version ist mit dem Server nicht kompatibel und veraltet!");
+    SystemLine(tr("Deine Version ist mit dem Server nicht kompatibel und veraltet!"));
 }
 
 void CGameClient::On(const msg::TurnChange& m) {
@@ -253,7 +295,7 @@ void CGameClient::On(const msg::GameStart& m) {
     const bool announced = m.colour != kLatecomer && IsColour(m.colour);
     m_game.RemoteGameStart(announced ? m.colour : -1, m.isPublic);
     if (announced)
-        m_window.SetConsoleLine(2, "Online-Spiel wurde vom Server gestartet.");
+        m_window.SetConsoleLine(2, tr("Online-Spiel wurde vom Server gestartet.").toStdString());
     m_window.OnClientGameStarted();
     m_game.Effects().RedrawBoard();
 }
@@ -275,21 +317,24 @@ void CGameClient::On(const msg::Welcome& m) {
     const Rgb own = s.g_textColour[Index(seat)];
     m_roster.Add(seat);
     m_window.ClearChat();
-    m_window.AppendLine("           Verbunden mit TAVO-Server 'UNKNOWN'", s.g_systemColour, true);
+    m_window.AppendLine(tr("           Verbunden mit TAVO-Server 'UNKNOWN'").toStdString(), s.g_systemColour,
+                        true);
     m_window.AppendLine("", s.g_systemColour, true);
     const int pad = 33 - static_cast<int>(name.size());
-    m_window.AppendLine(" " + std::string(pad > 0 ? static_cast<std::size_t>(pad) : 0, ' ') + "Willkommen " +
-                            name + " !",
+    m_window.AppendLine(" " + std::string(pad > 0 ? static_cast<std::size_t>(pad) : 0, ' ') +
+                            tr("Willkommen %1 !").arg(QString::fromStdString(name)).toStdString(),
                         own, true);
     m_window.AppendLine("", s.g_systemColour, true);
     m_window.ClearConsole();
-    m_window.SetConsoleLine(0, "STATUS: VERBUNDEN -> NAME: NONAME");
+    m_window.SetConsoleLine(0, tr("STATUS: VERBUNDEN -> NAME: NONAME").toStdString());
     m_window.SetConsoleLine(1, " ");
-    m_window.SetConsoleLine(2, m.gameRunning ? "Ein Online-Spiel wurde bereits gestartet."
-                                             : "Es wurde noch kein Online-Spiel gestartet.");
-    m_window.SetConsoleLine(3, "Du kannst jetzt mit allen Spielern chatten.");
+    m_window.SetConsoleLine(2, (m.gameRunning ? tr("Ein Online-Spiel wurde bereits gestartet.")
+                                              : tr("Es wurde noch kein Online-Spiel gestartet."))
+                                   .toStdString());
+    m_window.SetConsoleLine(3, tr("Du kannst jetzt mit allen Spielern chatten.").toStdString());
     m_game.Welcomed(m.isPublic, m.noWinnerYet);
     m_state = State::Connected;
+    m_seat = seat;
     m_window.OnClientConnected();
 }
 
@@ -328,32 +373,46 @@ void CGameClient::On(const msg::PlayerEntered& m) {
 
 void CGameClient::On(const msg::ClientAddresses& m) {
     const GameState& s = m_game.State();
-    m_window.AppendLine("Angemeldete Clients:", s.g_systemColour, true);
+    m_window.AppendLine(tr("Angemeldete Clients:").toStdString(), s.g_systemColour, true);
     for (const auto& client : m.clients)
         m_window.AppendLine(WithoutControls(client.address),
                             IsColour(client.seat) ? s.g_textColour[Index(client.seat)] : s.g_systemColour,
                             true);
     if (m.clients.empty())
-        m_window.AppendLine("Im Moment sind keine weiteren Clients angemeldet.", s.g_systemColour, true);
+        m_window.AppendLine(tr("Im Moment sind keine weiteren Clients angemeldet.").toStdString(),
+                            s.g_systemColour, true);
 }
 
-void CGameClient::ConnectionClosed() {
+void CGameClient::ConnectionClosed(bool lost) {
     if (m_state == State::Closed)
         return;
     m_state = State::Closed;
+    m_lost = lost;
+    m_deadline.stop();
+    m_peerEnd.Release();
     if (m_socket) {
         m_socket->disconnect(this);
+        CloseInOrder(m_socket);
         m_socket->abort();
         m_socket->deleteLater();
         m_socket = nullptr;
     }
+    m_lastSeat = m_seat;
+    m_lastName = IsSeat(m_seat) ? m_game.State().g_playerName[Index(m_seat)] : std::string();
     m_reassembler.Reset();
     m_window.ClearConsole();
     m_roster.Clear();
-    m_window.AppendLine("Der Server hat das Spiel beendet.", m_game.State().g_systemColour, true);
-    m_game.LeaveNetwork();
+    // A closed game is the host's choice; a lost one is not, and its board is not played on.
+    const Rgb system = m_game.State().g_systemColour;
+    if (lost) {
+        m_window.AppendLine(tr("Die Verbindung zum Server ist abgebrochen.").toStdString(), system, true);
+        m_game.ConnectionLost();
+    } else {
+        m_window.AppendLine(tr("Der Server hat das Spiel beendet.").toStdString(), system, true);
+        m_game.LeaveNetwork();
+    }
     m_window.OnClientDisconnected();
-    emit Closed();
+    emit Closed(lost);
 }
 
 } // namespace tavo::net

@@ -7,12 +7,14 @@
 #include "net/floodguard.h"
 #include "net/messages.h"
 #include "net/packets.h"
+#include "net/socketio.h"
 #include "net/wire.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class QTcpSocket;
 
@@ -41,6 +43,22 @@ public:
     // Leaves the server as the user does: the connection is closed and the closed steps follow.
     void Disconnect();
     State GetState() const { return m_state; }
+    // The last connection ended without the server closing it: reset, timed out, or silent where
+    // the server must have answered.
+    bool Lost() const { return m_lost; }
+    // The seat and name this client had when its connection ended, for joining again as itself.
+    int LastSeat() const { return m_lastSeat; }
+    const std::string& LastName() const { return m_lastName; }
+
+    // How long the server may stay silent after the client said something it answers (a chat line,
+    // which comes back, and the end of a turn, which is passed on), and after the connection opened
+    // (the seat offer, which may wait while another offer to the same address is open).
+    static constexpr int kAnswerDeadlineMs = 10000;
+    static constexpr int kOfferDeadlineMs = 20000;
+    void SetDeadlines(int answerMs, int offerMs) {
+        m_answerDeadlineMs = answerMs;
+        m_offerDeadlineMs = offerMs;
+    }
 
     void Send(const ClientMessage& message);
     // What the rules caused on this copy, as the server must learn it.
@@ -51,7 +69,8 @@ public:
     void Feed(std::span<const std::uint8_t> bytes);
 
 signals:
-    void Closed();
+    // The connection ended; `lost` as Lost() says.
+    void Closed(bool lost);
 
 private:
     void Read();
@@ -84,8 +103,13 @@ private:
     void On(const msg::KickedBy& message);
     void On(const msg::Outdated& message);
     void On(const msg::ClientAddresses& message);
-    void SystemLine(std::string_view text);
-    void ConnectionClosed();
+    void SystemLine(const QString& text);
+    void Opened();
+    // The server must speak within `ms`, unless a deadline runs already.
+    void ExpectAnswer(int ms);
+    // The peer's close: in order, or the connection was lost.
+    void PeerClosed();
+    void ConnectionClosed(bool lost);
     void RemoveRow(int colour);
     void ResetName(int colour);
 
@@ -95,6 +119,15 @@ private:
     QPointer<QTcpSocket> m_socket;
     CReassembler m_reassembler;
     State m_state = State::Closed;
+    CPeerEnd m_peerEnd;
+    QTimer m_deadline;
+    int m_answerDeadlineMs = kAnswerDeadlineMs;
+    int m_offerDeadlineMs = kOfferDeadlineMs;
+    bool m_lost = false;
+    bool m_leaving = false;
+    int m_seat = -1;
+    int m_lastSeat = -1;
+    std::string m_lastName;
     // Four seats shouting at their limit; a server that sends more is not played.
     CRateLimit m_shouts{4, 500};
     QElapsedTimer m_clock;

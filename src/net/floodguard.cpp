@@ -31,12 +31,16 @@ bool CRateLimit::Take(std::int64_t nowMs) {
 
 CFloodGuard::CFloodGuard(const FloodLimits& limits)
     : m_chat(limits.chatBurst, limits.chatIntervalMs), m_shout(1, limits.shoutIntervalMs),
-      m_rename(1, limits.renameIntervalMs), m_patience(limits.patience, limits.forgiveIntervalMs) {}
+      m_shoutFlood(limits.shoutFloodBurst, limits.shoutFloodIntervalMs), m_rename(1, limits.renameIntervalMs),
+      m_patience(limits.patience, limits.forgiveIntervalMs) {}
 
 FloodVerdict CFloodGuard::Admit(Kind kind, std::int64_t nowMs) {
+    const bool keyboardPace = kind == Kind::Shout && m_shoutFlood.Take(nowMs);
     CRateLimit& limit = kind == Kind::Chat ? m_chat : kind == Kind::Shout ? m_shout : m_rename;
     if (limit.Take(nowMs))
         return FloodVerdict::Accept;
+    if (keyboardPace)
+        return FloodVerdict::Drop;
     return m_patience.Take(nowMs) ? FloodVerdict::Drop : FloodVerdict::Kick;
 }
 

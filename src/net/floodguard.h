@@ -27,6 +27,10 @@ struct FloodLimits {
     std::int64_t chatIntervalMs = 100; // 10 lines a second
     std::int64_t shoutIntervalMs = 2000;
     std::int64_t renameIntervalMs = 5000;
+    // A held shout key repeats its shout, so shouts past their limit are dropped without counting
+    // toward a kick; only beyond what any keyboard repeats (50 a second) do they count.
+    int shoutFloodBurst = 100;
+    std::int64_t shoutFloodIntervalMs = 20;
     // Refused packets a seat may send before it is kicked; one more is forgiven every interval.
     int patience = 30;
     std::int64_t forgiveIntervalMs = 1000;
@@ -45,6 +49,7 @@ public:
 private:
     CRateLimit m_chat;
     CRateLimit m_shout;
+    CRateLimit m_shoutFlood;
     CRateLimit m_rename;
     CRateLimit m_patience;
 };

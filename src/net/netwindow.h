@@ -63,14 +63,17 @@ public:
 // What the server has to tell its host beyond the chat; a window shows each as its message box.
 enum class ServerNotice {
     PublicSpeedLowered, // the computer's pace was raised to the public minimum
-    AllComputerRefused, // the last playing client of a public game may not be handed to the computer
-    AcceptFailed,       // a connection could not be taken
-    BehindRouter,       // the listing found the server unreachable from outside: private now
-    NotListed,          // no listing could be made: private now
+    // A public game may not be left to the computer alone: the last playing client may not be
+    // handed to it, nor a computer host's game started without a playing client.
+    AllComputerRefused,
+    AcceptFailed, // a connection could not be taken
+    BehindRouter, // the listing found the server unreachable from outside: private now
+    NotListed,    // no listing could be made: private now
 };
 
-// How a seat's client went: by itself, kicked, or turned away while joining.
-enum class SeatExit { Left, Kicked, Refused };
+// How a seat's client went: by itself, its connection lost (reset, timed out, or taken over by
+// the same player coming back), kicked, or turned away while joining.
+enum class SeatExit { Left, Lost, Kicked, Refused };
 
 class INetNotices {
 public:
@@ -78,6 +81,8 @@ public:
     virtual void OnServerNotice(ServerNotice /*notice*/) {}
     // A seat's packet that the checks turned away.
     virtual void OnPacketRefused(int /*seat*/, char /*letter*/, std::string_view /*reason*/) {}
+    // A player came back to the seat it had and plays on.
+    virtual void OnSeatReturned(int /*seat*/) {}
     // Before the seat is freed, while its name still stands.
     virtual void OnSeatLeft(int /*seat*/, SeatExit /*how*/) {}
 };

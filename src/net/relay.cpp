@@ -12,6 +12,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace tavo::net {
 
 namespace {
@@ -30,6 +32,12 @@ CRelay::CRelay(CGame& game, INetWindow& window, const ServerOptions& options, CA
 void CRelay::StartGameWith(int c) {
     if (!IsColour(c))
         return;
+    // Nobody sits at a computer host: with no client to play, a public game would be the computer's
+    // alone.
+    const GameState& st = m_game.State();
+    if (m_options.computerHost && st.g_publicGame &&
+        std::none_of(st.g_remotePlays.begin(), st.g_remotePlays.end(), [](bool plays) { return plays; }))
+        return m_window.OnServerNotice(ServerNotice::AllComputerRefused);
     const bool slowed = m_game.State().g_publicGame && m_game.EnforcePublicSpeed();
     m_game.StartOnlineGame(c); // a computer host takes green over below, as a host would
     m_window.OnServerGameStarted();

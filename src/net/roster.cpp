@@ -71,10 +71,10 @@ int CRoster::Find(std::string_view name) const {
     return -1;
 }
 
-bool CRoster::AnyBeginsWith(std::string_view prefix) const {
+bool CRoster::AnyBeginsWith(std::string_view prefix, int besides) const {
     const QString wanted = Text(prefix);
     for (const Entry& entry : m_rows)
-        if (Text(Name(entry)).startsWith(wanted, Qt::CaseInsensitive))
+        if (entry.seat != besides && Text(Name(entry)).startsWith(wanted, Qt::CaseInsensitive))
             return true;
     return false;
 }

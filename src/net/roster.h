@@ -48,8 +48,9 @@ public:
     bool RemoveSeat(int seat);
     // The first row holding exactly `name`, or -1.
     int Find(std::string_view name) const;
-    // Whether a name begins with `prefix`, compared without regard to case.
-    bool AnyBeginsWith(std::string_view prefix) const;
+    // Whether a name begins with `prefix`, compared without regard to case; the rows of `besides`
+    // are not looked at.
+    bool AnyBeginsWith(std::string_view prefix, int besides = -1) const;
     // Whether a name equals `name`, compared without regard to case.
     bool Holds(std::string_view name) const;
     void SetModerator(int seat, bool moderator);

@@ -66,8 +66,10 @@ OpenResult CSeatTransport::Listen() {
 }
 
 void CSeatTransport::Forget(Seat& seat) {
+    seat.peerEnd.Release();
     if (seat.socket) {
         seat.socket->disconnect(this);
+        CloseInOrder(seat.socket);
         seat.socket->abort();
         seat.socket->deleteLater();
     }
@@ -122,19 +124,53 @@ void CSeatTransport::Attach(int s, QTcpSocket* socket) {
     Seat& seat = m_seats[Index(s)];
     // The seat's connection outlives the listening socket's own children.
     socket->setParent(this);
-    seat.socket = socket;
     seat.reassembler.Reset();
     seat.dropping = false;
     socket->setReadBufferSize(kReadBuffer);
+    WatchPeer(socket);
+    seat.peerEnd.Watch(socket);
+    Bind(s, socket);
+}
+
+void CSeatTransport::Bind(int s, QTcpSocket* socket) {
+    m_seats[Index(s)].socket = socket;
     connect(socket, &QTcpSocket::readyRead, this, [this, s] { Read(s); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, s, socket] {
-        if (m_seats[Index(s)].socket == socket)
-            m_traffic.OnSeatGone(s);
+    connect(socket, &QTcpSocket::disconnected, this, [this, s, socket] { Gone(s, socket); });
+    // A time-out or a reset may end the connection without its disconnected signal.
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, s, socket](QAbstractSocket::SocketError) {
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            Gone(s, socket);
     });
+}
+
+void CSeatTransport::Gone(int s, QTcpSocket* socket) {
+    Seat& seat = m_seats[Index(s)];
+    if (seat.socket != socket)
+        return;
+    const bool lost = !seat.peerEnd.ClosedInOrder();
+    seat.peerEnd.Release();
+    m_traffic.OnSeatGone(s, lost);
+}
+
+void CSeatTransport::Move(int from, int to) {
+    Seat& old = m_seats[Index(from)];
+    Seat& seat = m_seats[Index(to)];
+    QTcpSocket* socket = old.socket;
+    if (!socket || seat.socket)
+        return;
+    socket->disconnect(this);
+    old.socket = nullptr;
+    // Moved right after its join answer, before it is welcomed: nothing else came that counts.
+    seat.reassembler.Reset();
+    seat.dropping = false;
+    seat.peerEnd.Watch(socket);
+    old.peerEnd.Release();
+    Bind(to, socket);
 }
 
 void CSeatTransport::Release(int s) {
     Seat& seat = m_seats[Index(s)];
+    seat.peerEnd.Release();
     if (seat.socket) {
         QTcpSocket* socket = seat.socket;
         seat.socket = nullptr;
@@ -163,6 +199,7 @@ void CSeatTransport::Refuse(QTcpSocket* socket, const ServerMessage& refusal) {
 
 // Shuts the connection down once what was written has gone out, then lets the socket go.
 void CSeatTransport::CloseWhenSent(QTcpSocket* socket) {
+    CloseInOrder(socket);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromHost();
     if (socket->state() == QAbstractSocket::UnconnectedState)
@@ -248,10 +285,11 @@ void CSeatTransport::DropSlowReader(int s) {
             if (!socket || dropped.socket != socket)
                 return;
             dropped.socket = nullptr;
+            dropped.peerEnd.Release();
             socket->disconnect(this);
             socket->abort();
             socket->deleteLater();
-            m_traffic.OnSeatGone(s);
+            m_traffic.OnSeatGone(s, true);
         },
         Qt::QueuedConnection);
 }

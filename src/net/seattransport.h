@@ -7,6 +7,7 @@
 
 #include "net/messages.h"
 #include "net/server.h"
+#include "net/socketio.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,8 +33,9 @@ public:
     // Whether a connection of `peer` must wait: one of its connections has an offer unanswered.
     virtual bool OfferPendingFor(const std::string& peer) const = 0;
     virtual void OnMessage(int seat, const ClientMessage& message) = 0;
-    // The seat's client closed its connection, or was dropped for reading nothing of its output.
-    virtual void OnSeatGone(int seat) = 0;
+    // The seat's client closed its connection (`lost` false), or the connection was lost: reset,
+    // timed out, or dropped for reading nothing of its output.
+    virtual void OnSeatGone(int seat, bool lost) = 0;
     virtual std::array<std::uint8_t, kInfoAnswerSize> InfoAnswer() const = 0;
 };
 
@@ -55,6 +57,8 @@ public:
     void Attach(int seat, QTcpSocket* socket);
     // The seat's connection closes once what was written to it has gone out.
     void Release(int seat);
+    // The offered connection of seat `from` goes on as seat `to`'s, which must be free.
+    void Move(int from, int to);
     bool Connected(int seat) const { return m_seats[Index(seat)].socket != nullptr; }
 
     // Writes the refusal and closes the connection.
@@ -74,6 +78,7 @@ private:
     struct Seat {
         QPointer<QTcpSocket> socket;
         CReassembler reassembler;
+        CPeerEnd peerEnd;
         bool dropping = false; // a slow reader about to be dropped
     };
     struct Waiting {
@@ -84,6 +89,8 @@ private:
     void Accept();
     void AnswerInfoRequest();
     void Read(int seat);
+    void Bind(int seat, QTcpSocket* socket);
+    void Gone(int seat, QTcpSocket* socket);
     void DropSlowReader(int seat);
     void CloseWhenSent(QTcpSocket* socket);
     void ServeWaiting();

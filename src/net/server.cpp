@@ -34,7 +34,7 @@ public:
                    },
                    message);
     }
-    void OnSeatGone(int seat) override { m_server.m_admission->SeatClosed(seat); }
+    void OnSeatGone(int seat, bool lost) override { m_server.m_admission->SeatClosed(seat, lost); }
     std::array<std::uint8_t, kInfoAnswerSize> InfoAnswer() const override {
         const CAdmission& admission = *m_server.m_admission;
         return BuildInfoAnswer(m_server.m_game.State(), admission.Seats().used, admission.LockedForAll(),
@@ -94,7 +94,7 @@ bool CGameServer::IsOpen() const {
 
 void CGameServer::CloseServer() {
     m_window.ClearConsole();
-    m_window.SetConsoleLine(0, "Server wird geschlossen...bitte warten...");
+    m_window.SetConsoleLine(0, tr("Server wird geschlossen...bitte warten...").toStdString());
     Close();
     m_game.ServerClosed();
     m_window.OnServerClosed();

@@ -69,6 +69,9 @@ struct ServerOptions {
     qint64 maxQueuedBytes = kMaxQueuedBytes;
     // Addresses whose offers keep running out unanswered, or that flooded, are refused for a while.
     SquatLimits squat;
+    // A player whose connection ended is offered its colour again when it comes back from the same
+    // address under the same name within this time, and plays on in the game it left.
+    int keepSeatMs = 5 * 60 * 1000;
 };
 
 class CAdmission;

@@ -5,7 +5,10 @@
 
 #include <QTcpSocket>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace tavo::net {
 
@@ -35,6 +38,65 @@ void WritePacket(QTcpSocket* socket, const WirePacket& packet) {
     // What the kernel did not take waits in the socket's buffer, behind nothing else.
     if (sent < size)
         socket->write(data + sent, size - sent);
+}
+
+namespace {
+
+void SetOption(int fd, int level, int name, int value) {
+    ::setsockopt(fd, level, name, &value, sizeof value);
+}
+
+void SetLinger(QTcpSocket* socket, bool reset) {
+    const qintptr fd = socket ? socket->socketDescriptor() : -1;
+    if (fd < 0)
+        return;
+    const linger how{reset ? 1 : 0, 0};
+    ::setsockopt(static_cast<int>(fd), SOL_SOCKET, SO_LINGER, &how, sizeof how);
+}
+
+} // namespace
+
+void WatchPeer(QTcpSocket* socket) {
+    const qintptr descriptor = socket ? socket->socketDescriptor() : -1;
+    if (descriptor < 0)
+        return;
+    const int fd = static_cast<int>(descriptor);
+    SetOption(fd, SOL_SOCKET, SO_KEEPALIVE, 1);
+    SetOption(fd, IPPROTO_TCP, TCP_KEEPIDLE, kKeepAliveIdleS);
+    SetOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, kKeepAliveIntervalS);
+    SetOption(fd, IPPROTO_TCP, TCP_KEEPCNT, kKeepAliveProbes);
+    SetOption(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, kUnackedLimitMs);
+    // The kernel closes a killed program's sockets as close() does; with a linger time of 0 that
+    // sends a reset.
+    SetLinger(socket, true);
+}
+
+void CloseInOrder(QTcpSocket* socket) {
+    SetLinger(socket, false);
+}
+
+void CPeerEnd::Watch(QTcpSocket* socket) {
+    Release();
+    const qintptr fd = socket ? socket->socketDescriptor() : -1;
+    if (fd >= 0)
+        m_fd = ::dup(static_cast<int>(fd));
+}
+
+bool CPeerEnd::ClosedInOrder() const {
+    if (m_fd < 0)
+        return false;
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (::getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+        return false;
+    // Its FIN arrived and this side has not closed: CLOSE_WAIT. A reset or a time-out: CLOSE.
+    return info.tcpi_state == TCP_CLOSE_WAIT;
+}
+
+void CPeerEnd::Release() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 std::span<const std::uint8_t> ReadSlice(QTcpSocket* socket, ReadBuffer& buffer) {

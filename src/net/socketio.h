@@ -27,4 +27,40 @@ std::span<const std::uint8_t> ReadSlice(QTcpSocket* socket, ReadBuffer& buffer);
 // connection reports its close later, from the event loop, which cleans up.
 void WritePacket(QTcpSocket* socket, const WirePacket& packet);
 
+// A peer that is gone without a word (its machine off, its network down) is noticed this long after
+// it last answered: keep-alive probes after kKeepAliveIdleS seconds of quiet, one every
+// kKeepAliveIntervalS, kKeepAliveProbes unanswered; data unacknowledged for kUnackedLimitMs.
+inline constexpr int kKeepAliveIdleS = 4;
+inline constexpr int kKeepAliveIntervalS = 2;
+inline constexpr int kKeepAliveProbes = 4;
+inline constexpr int kUnackedLimitMs = 12000;
+
+// For a connected socket: the short keep-alive timers, the limit on unacknowledged data, and a reset
+// instead of an orderly close should this program end without closing it (killed or crashed), so
+// that the peer can tell a lost connection from a closed one.
+void WatchPeer(QTcpSocket* socket);
+// Before the program closes the connection itself: it ends in order, with what was written.
+void CloseInOrder(QTcpSocket* socket);
+
+// How the peer ended a connection, read once Qt has let go of its descriptor: a second one to the
+// same connection is kept while it lasts. Linux keeps the state of a connection whose peer closed
+// in order (its FIN arrived) apart from one that was reset or timed out.
+class CPeerEnd {
+public:
+    CPeerEnd() = default;
+    CPeerEnd(const CPeerEnd&) = delete;
+    CPeerEnd& operator=(const CPeerEnd&) = delete;
+    ~CPeerEnd() { Release(); }
+
+    // A connected socket's connection; the one watched before is let go.
+    void Watch(QTcpSocket* socket);
+    // Whether the peer closed in order; false for a reset, a time-out, or when nothing is known.
+    bool ClosedInOrder() const;
+    // Lets the connection go; until then it stays open in the kernel even after Qt closed it.
+    void Release();
+
+private:
+    int m_fd = -1;
+};
+
 } // namespace tavo::net

@@ -3,6 +3,8 @@
 // Unanswered seat offers counted per address.
 #include "net/squatguard.h"
 
+#include <algorithm>
+
 namespace tavo::net {
 
 namespace {
@@ -12,26 +14,48 @@ constexpr std::size_t kMostRecords = 1024;
 
 } // namespace
 
-bool CSquatGuard::Refused(const std::string& address, std::int64_t nowMs) {
+CSquatGuard::Why CSquatGuard::Refused(const std::string& address, std::int64_t nowMs, bool seated) {
     const auto found = m_records.find(address);
-    return found != m_records.end() && nowMs < found->second.refusedUntil;
+    if (found == m_records.end() || nowMs >= found->second.refusedUntil)
+        return Why::None;
+    const Record& record = found->second;
+    return record.forEverybody || !seated ? record.why : Why::None;
+}
+
+// A refusal begins, or, when one holds already, holds for everybody of the address.
+void CSquatGuard::Strike(Record& record, Why why, std::int64_t nowMs) {
+    record.forEverybody = nowMs < record.refusedUntil;
+    record.refusedUntil = nowMs + m_limits.refuseMs;
+    record.why = why;
+    record.timeouts.clear();
 }
 
 void CSquatGuard::TimedOut(const std::string& address, std::int64_t nowMs) {
     Forget(nowMs);
     Record& record = m_records[address];
+    if (nowMs < record.refusedUntil)
+        return Strike(record, record.why, nowMs);
     record.timeouts.push_back(nowMs);
     while (!record.timeouts.empty() && record.timeouts.front() <= nowMs - m_limits.windowMs)
         record.timeouts.pop_front();
-    if (static_cast<int>(record.timeouts.size()) >= m_limits.timeouts) {
-        record.refusedUntil = nowMs + m_limits.refuseMs;
-        record.timeouts.clear();
-    }
+    if (static_cast<int>(record.timeouts.size()) >= m_limits.timeouts)
+        Strike(record, Why::Squatting, nowMs);
 }
 
-void CSquatGuard::Refuse(const std::string& address, std::int64_t nowMs) {
+void CSquatGuard::Flooded(const std::string& address, std::int64_t nowMs) {
     Forget(nowMs);
-    m_records[address].refusedUntil = nowMs + m_limits.refuseMs;
+    Strike(m_records[address], Why::Flooding, nowMs);
+}
+
+std::int64_t CSquatGuard::AnswerTimeMs(const std::string& address, std::int64_t nowMs,
+                                       std::int64_t usualMs) const {
+    const auto found = m_records.find(address);
+    if (found == m_records.end())
+        return usualMs;
+    const Record& record = found->second;
+    const bool repeat = nowMs < record.refusedUntil ||
+                        (!record.timeouts.empty() && record.timeouts.back() > nowMs - m_limits.windowMs);
+    return repeat ? std::min(usualMs, m_limits.repeatAnswerMs) : usualMs;
 }
 
 void CSquatGuard::Forget(std::int64_t nowMs) {

@@ -12,14 +12,19 @@
 
 namespace tavo::online {
 
-CFetcher::CFetcher(const CSettings& settings, QObject* parent)
-    : QObject(parent), m_base(settings.Value(setting::kServiceBase)),
-      m_tls(QSslConfiguration::defaultConfiguration()) {
+CFetcher::CFetcher(const CSettings& settings, QObject* parent) : QObject(parent) {
+    Configure(settings);
+    m_manager.setCache(nullptr);
+    m_manager.setAutoDeleteReplies(true);
+}
+
+void CFetcher::Configure(const CSettings& settings) {
+    m_base = settings.Value(setting::kServiceBase);
     bool numeric = false;
     const int timeout = settings.Value(setting::kRequestTimeoutMs).toInt(&numeric);
-    if (numeric && timeout > 0)
-        m_timeoutMs = timeout;
+    m_timeoutMs = numeric && timeout > 0 ? timeout : 20000;
     // A self-hosted service's authority is trusted besides the system's ones; checks stay on.
+    m_tls = QSslConfiguration::defaultConfiguration();
     const QString authority = settings.Value(setting::kCaCertificate);
     if (!authority.isEmpty()) {
         QList<QSslCertificate> cas = m_tls.caCertificates();
@@ -27,8 +32,8 @@ CFetcher::CFetcher(const CSettings& settings, QObject* parent)
         m_tls.setCaCertificates(cas);
     }
     m_tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    m_manager.setCache(nullptr);
-    m_manager.setAutoDeleteReplies(true);
+    // A connection made under the old authority must not be reused for the new one.
+    m_manager.clearConnectionCache();
 }
 
 CFetcher::Ticket CFetcher::FetchService(const std::string& request, Answer answer) {

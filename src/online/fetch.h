@@ -30,6 +30,8 @@ public:
     using Ticket = quint64;
 
     explicit CFetcher(const CSettings& settings, QObject* parent = nullptr);
+    // The service base, its authority and the time limit again, for the requests from now on.
+    void Configure(const CSettings& settings);
 
     // A request under the service base address: `request` as BuildRequest() makes it. An answer
     // from the network comes from the event loop, never from inside the reply's own signal.

@@ -27,8 +27,7 @@ std::string Script(std::string_view name) {
 COnlineServices::COnlineServices(CGame& game, net::IChatView& chat, IOnlineNotices& notices,
                                  CFetcher& fetcher, const CSettings& settings, QObject* parent)
     : QObject(parent), m_game(game), m_chat(chat), m_notices(notices), m_fetcher(fetcher),
-      m_guestbookPage(settings.Value(setting::kGuestbookPage)),
-      m_serviceSet(!settings.Value(setting::kServiceBase).isEmpty()) {
+      m_guestbookPage(settings.Value(setting::kGuestbookPage)) {
     m_tellSeat = [this](int seat) {
         if (m_server)
             m_server->SendGuestbookNotice(seat);
@@ -67,7 +66,7 @@ void COnlineServices::StartUpdateCheck() {
 
 void COnlineServices::VersionCheckWorker() {
     // Nothing to reach: say what is missing instead of blaming the connection.
-    if (!m_serviceSet)
+    if (!m_fetcher.HasServiceBase())
         return m_notices.OnUpdateCheckWithoutService();
     m_fetcher.FetchService(Script(service::kVersion), [this](bool ok, const QByteArray& answer) {
         m_notices.OnVersionAnswer(ReadVersion(ok ? answer.toStdString() : std::string()));
@@ -127,21 +126,21 @@ void COnlineServices::GuestbookCheckWorker() {
     Query query;
     for (int c = 0; c < 4; ++c)
         query.push_back({"name" + std::to_string(c), s.g_playerName[static_cast<std::size_t>(c)]});
-    m_fetcher.FetchService(BuildRequest(service::kGuestbookCheck, query),
-                           [this](bool ok, const QByteArray& answer) {
-                               if (!ok)
-                                   return;
-                               const auto flags = ReadGuestbookFlags(answer.toStdString());
-                               for (int i = 0; i < 4; ++i) {
-                                   if (!flags[static_cast<std::size_t>(i)])
-                                       continue;
-                                   if (i == kGreen)
-                                       m_chat.AppendLine("•Du hast eine neue Nachricht in deinem Gästebuch•",
-                                                         m_game.State().g_systemColour, true);
-                                   else if (m_tellSeat)
-                                       m_tellSeat(i);
-                               }
-                           });
+    m_fetcher.FetchService(
+        BuildRequest(service::kGuestbookCheck, query), [this](bool ok, const QByteArray& answer) {
+            if (!ok)
+                return;
+            const auto flags = ReadGuestbookFlags(answer.toStdString());
+            for (int i = 0; i < 4; ++i) {
+                if (!flags[static_cast<std::size_t>(i)])
+                    continue;
+                if (i == kGreen)
+                    m_chat.AppendLine(tr("•Du hast eine neue Nachricht in deinem Gästebuch•").toStdString(),
+                                      m_game.State().g_systemColour, true);
+                else if (m_tellSeat)
+                    m_tellSeat(i);
+            }
+        });
 }
 
 void COnlineServices::CheckSeat(int seat, net::CGameServer::SeatState expected,

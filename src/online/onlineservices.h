@@ -108,7 +108,6 @@ private:
     std::array<CFetcher::Ticket, 3> m_seatCheck{};
     bool m_unreachableShown = false;
     QString m_guestbookPage;
-    bool m_serviceSet = false;
     int m_pointsAttempts = 1;
     int m_pointsDelayMs = 0;
 };

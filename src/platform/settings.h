@@ -33,6 +33,8 @@ inline constexpr const char* kConnectTimeoutMs = "connect_timeout_ms"; // 10000 
 // and how often it renews its listing, 600000 when not set.
 inline constexpr const char* kListingRetryMs = "listing_retry_ms";
 inline constexpr const char* kListingRenewMs = "listing_renew_ms";
+// The window's language: "de", "en", or not set for the desktop's ("Einstellungen > Sprache").
+inline constexpr const char* kLanguage = "language";
 } // namespace setting
 
 // Every key above, for telling a misspelt one.
@@ -48,13 +50,23 @@ public:
 
     QString Value(const char* key) const;
     void Set(const char* key, const QString& value) { m_values[key] = value; }
+    // Writes the key into the settings file it was loaded from (an empty value removes it) and takes
+    // the value here as well, even where the environment gives the key (which counts again at the
+    // next start); false when the file cannot be written. The rest of the file stays as it is, its
+    // comments and order too.
+    bool Store(const char* key, const QString& value);
+    // The environment gives the key, so a value stored in the file counts only without it.
+    bool FromEnvironment(const char* key) const;
+    // The file Load() read and Store() writes.
+    const QString& File() const { return m_file; }
 
 private:
     std::map<QString, QString> m_values;
+    QString m_file;
 };
 
-// For a feature whose web service address is not set: names the setting, in place of the message
-// that blames the internet connection.
+// For a feature whose web service address is not set: names the menu that sets it, in place of the
+// message that blames the internet connection.
 QString ServiceNotSetText(const QString& feature);
 
 } // namespace tavo

@@ -53,6 +53,22 @@ QString CQtUserInterface::OpenFileName(QWidget* parent, const QString& filter) {
                                         QFileDialog::DontUseNativeDialog);
 }
 
+void CQtUserInterface::ChooseFile(QWidget* parent, FileDialogMode mode, const QString& caption,
+                                  const QString& filter, const QString& start,
+                                  std::function<void(const QString&)> chosen) {
+    auto* dialog = new QFileDialog(parent, caption, start, filter);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(mode == FileDialogMode::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::finished, dialog,
+                     [dialog, chosen = std::move(chosen)](int result) {
+                         const QStringList files = dialog->selectedFiles();
+                         chosen(result == QDialog::Accepted && !files.isEmpty() ? files.front() : QString());
+                     });
+    dialog->open();
+}
+
 bool CQtUserInterface::OpenUrl(const QUrl& url) {
     return url.isValid() && QDesktopServices::openUrl(url);
 }

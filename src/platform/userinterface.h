@@ -19,6 +19,7 @@ enum class MsgIcon { None, Information, Exclamation, Question, Stop };
 enum class MsgButtons { Ok, YesNo };
 enum class MsgAnswer { Ok, Yes, No };
 enum class SoundResult { Playing, FileMissing, Failed };
+enum class FileDialogMode { Open, Save };
 
 class IUserInterface {
 public:
@@ -37,6 +38,11 @@ public:
                      std::function<void(MsgAnswer)> answered) = 0;
     // The chosen file's full path, or an empty string when cancelled.
     virtual QString OpenFileName(QWidget* parent, const QString& filter) = 0;
+    // A file dialog over `parent` that starts at `start` (a folder, or a file's suggested path); returns
+    // at once. `chosen` runs once it has closed, with the chosen file's full path or an empty string.
+    virtual void ChooseFile(QWidget* parent, FileDialogMode mode, const QString& caption,
+                            const QString& filter, const QString& start,
+                            std::function<void(const QString&)> chosen) = 0;
     // Hands the address to the system's default handler (browser, mail program).
     virtual bool OpenUrl(const QUrl& url) = 0;
     // Starts playing a wave file without waiting for its end; a sound still playing stops first.
@@ -53,6 +59,8 @@ public:
     void Ask(QWidget* parent, const QString& caption, const QString& text, MsgIcon icon,
              std::function<void(MsgAnswer)> answered) override;
     QString OpenFileName(QWidget* parent, const QString& filter) override;
+    void ChooseFile(QWidget* parent, FileDialogMode mode, const QString& caption, const QString& filter,
+                    const QString& start, std::function<void(const QString&)> chosen) override;
     bool OpenUrl(const QUrl& url) override;
     SoundResult PlaySound(const QString& path) override;
 

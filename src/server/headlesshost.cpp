@@ -11,6 +11,8 @@
 
 #include <QHostAddress>
 
+#include <algorithm>
+
 namespace tavo::server {
 
 namespace {
@@ -48,7 +50,7 @@ bool CServerLookup::LookUpOwnAddresses(OwnAnswer answer) {
 CHeadlessHost::CHeadlessHost(ServerConfig config, CSettings settings, CServerLog& log, QObject* parent)
     : QObject(parent), m_config(std::move(config)), m_settings(std::move(settings)), m_log(log) {
     // Asleep while no computer colour can act, so an idle server wakes nobody even at speed 0.
-    m_computer = new CComputerTimer([this] { return m_game.ComputerTickActs(); },
+    m_computer = new CComputerTimer([this] { return m_game.ComputerTickActs() && !LeftToTheComputer(); },
                                     [this] { m_game.OnComputerTimer(); }, this);
     connect(&m_guestbook, &QTimer::timeout, this, [this] {
         if (m_online)
@@ -367,14 +369,44 @@ void CHeadlessHost::OnAllowPlayChanged(int seat, bool plays) {
     m_log.Line(QStringLiteral("seat %1 %2")
                    .arg(seat)
                    .arg(plays ? QStringLiteral("plays") : QStringLiteral("only chats")));
+    NoteWhetherWaiting();
+}
+
+bool CHeadlessHost::LeftToTheComputer() const {
+    const GameState& s = m_game.State();
+    const bool anyPlays =
+        std::any_of(s.g_remotePlays.begin(), s.g_remotePlays.end(), [](bool p) { return p; });
+    const bool over = std::all_of(s.g_finished.begin(), s.g_finished.end(), [](bool f) { return f; });
+    return s.g_publicGame && s.g_onlineGame && m_running && !anyPlays && !over;
+}
+
+void CHeadlessHost::NoteWhetherWaiting() {
+    const bool waiting = LeftToTheComputer();
+    if (waiting && !m_waitingForPlayer) {
+        m_log.Line(QStringLiteral(
+            "In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer fahren zu lassen."));
+        m_log.Line(QStringLiteral("the game waits until a client plays again"));
+    } else if (!waiting && m_waitingForPlayer && m_running) {
+        m_log.Line(QStringLiteral("the game goes on"));
+    }
+    m_waitingForPlayer = waiting;
+}
+
+void CHeadlessHost::OnSeatReturned(int seat) {
+    m_log.Line(QStringLiteral("seat %1 %2 is back and plays on").arg(seat).arg(Name(seat)));
 }
 
 void CHeadlessHost::OnSeatLeft(int seat, net::SeatExit how) {
     const bool admitted = m_server->State(seat) == net::CGameServer::SeatState::Admitted;
     const QString who = admitted ? QStringLiteral(" ") + Name(seat) : QString();
+    // Once the seat is free and the computer has its colour.
+    QTimer::singleShot(0, this, &CHeadlessHost::NoteWhetherWaiting);
     switch (how) {
     case net::SeatExit::Left:
         m_log.Line(QStringLiteral("left seat %1%2").arg(seat).arg(who));
+        break;
+    case net::SeatExit::Lost:
+        m_log.Line(QStringLiteral("lost the connection of seat %1%2").arg(seat).arg(who));
         break;
     case net::SeatExit::Kicked:
         m_log.Line(QStringLiteral("kicked seat %1%2").arg(seat).arg(who));
@@ -413,7 +445,8 @@ void CHeadlessHost::OnServerNotice(net::ServerNotice notice) {
             QStringLiteral("computer speed raised to 500 ms per move, the least a public game allows"));
         break;
     case net::ServerNotice::AllComputerRefused:
-        m_log.Line(QStringLiteral("the last playing client of a public game keeps playing"));
+        m_log.Line(QStringLiteral(
+            "In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer fahren zu lassen."));
         break;
     case net::ServerNotice::AcceptFailed:
         m_log.Line(QStringLiteral("a connection could not be accepted"));

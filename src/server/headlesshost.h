@@ -93,6 +93,7 @@ private:
     void OnServerNotice(net::ServerNotice notice) override;
     void OnPacketRefused(int seat, char letter, std::string_view reason) override;
     void OnSeatLeft(int seat, net::SeatExit how) override;
+    void OnSeatReturned(int seat) override;
 
     // online::IOnlineNotices
     void OnDatabaseUnreachable(std::function<void()> told) override;
@@ -100,6 +101,10 @@ private:
     bool MenuCommand(const QString& line);
     void ChatCommand(const QString& line);
     void StartWhenSeated();
+    // A public game whose last playing client is gone waits for one: nobody sits at this host, and
+    // the computer may not play it alone.
+    bool LeftToTheComputer() const;
+    void NoteWhetherWaiting();
     void StartWithEverybody(int colour);
     int AdmittedCount() const;
     void FlushChat();
@@ -128,6 +133,7 @@ private:
     bool m_chatFlushPending = false;
     bool m_running = false;
     bool m_closing = false;
+    bool m_waitingForPlayer = false;
 };
 
 } // namespace tavo::server

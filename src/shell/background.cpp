@@ -17,7 +17,7 @@ QString CBackground::StartDirFile(const QString& name) const {
 }
 
 bool CBackground::Choose(IUserInterface& ui, QWidget* parent, QSize outer) {
-    const QString path = ui.OpenFileName(parent, QStringLiteral("Bitmaps (*.bmp *.dib)"));
+    const QString path = ui.OpenFileName(parent, tr("Bitmaps (*.bmp *.dib)"));
     if (path.isEmpty())
         return false;
     QImageReader reader(path, "bmp");
@@ -32,7 +32,7 @@ bool CBackground::Choose(IUserInterface& ui, QWidget* parent, QSize outer) {
         }
     } else {
         ui.Notify(parent, QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                  QStringLiteral("Fehler beim Laden des Hintergrund-Bitmaps"), MsgIcon::Stop);
+                  tr("Fehler beim Laden des Hintergrund-Bitmaps"), MsgIcon::Stop);
         m_loaded = false;
         m_bitmap = QPixmap();
     }

@@ -4,6 +4,7 @@
 // the window's outer size.
 #pragma once
 
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QString>
 
@@ -14,6 +15,8 @@ namespace tavo {
 class IUserInterface;
 
 class CBackground {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CBackground)
+
 public:
     explicit CBackground(QString startDir) : m_startDir(std::move(startDir)) {}
 

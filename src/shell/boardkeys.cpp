@@ -3,6 +3,7 @@
 // The keys of the board; every move goes through the same click the mouse makes.
 #include "shell/boardkeys.h"
 
+#include "game/levels.h"
 #include "shell/gamestatus.h"
 
 #include <QPainter>
@@ -43,22 +44,44 @@ int CBoardKeys::ActingColour(const std::array<int, 4>& faces) const {
 }
 
 int CBoardKeys::ValidSelection(int colour) const {
+    const int selected = Selected();
     const auto movable = MovablePieces(m_game.State(), m_game.Cells(), colour);
-    return m_selected >= 0 && m_selected < 4 && movable[static_cast<std::size_t>(m_selected)] ? m_selected
-                                                                                              : -1;
+    return selected >= 0 && selected < 4 && movable[static_cast<std::size_t>(selected)] ? selected : -1;
+}
+
+void CBoardKeys::Select(int piece) {
+    m_selected = piece;
+    m_selectedOn = m_game.Cells();
+}
+
+bool CBoardKeys::HintAvailable(const std::array<int, 4>& faces) const {
+    return MovePending(m_game.State(), m_game.Cells(), ActingColour(faces));
+}
+
+bool CBoardKeys::Hint(const std::array<int, 4>& faces, QString& note) {
+    const int c = ActingColour(faces);
+    // Only for a person here, and so never for another copy's colour in a network game.
+    const auto move = HintAvailable(faces) ? SuggestMove(m_game.Cells(), c) : std::nullopt;
+    if (!move || !MovablePieces(m_game.State(), m_game.Cells(), c)[static_cast<std::size_t>(move->piece)]) {
+        note = tr("Einen Tipp gibt es nur, wenn an diesem Computer eine Figur zu ziehen ist.");
+        return false;
+    }
+    Select(move->piece);
+    note = tr("Tipp: Figur %1 ziehen – anklicken oder Eingabe.").arg(move->piece + 1);
+    return true;
 }
 
 void CBoardKeys::ClickPiece(int colour, int piece, QString& note) {
     const int field = m_game.Cells().Piece(colour, piece);
     if (field == 0) {
-        note = QStringLiteral("Figur %1 steht noch im Haus.").arg(piece + 1);
+        note = tr("Figur %1 steht noch im Haus.").arg(piece + 1);
         return;
     }
     if (!g_fieldXY[field]) {
-        note = QStringLiteral("Figur %1 ist schon im Ziel.").arg(piece + 1);
+        note = tr("Figur %1 ist schon im Ziel.").arg(piece + 1);
         return;
     }
-    m_selected = piece;
+    Select(piece);
     m_click(Centre(field));
 }
 
@@ -71,20 +94,20 @@ bool CBoardKeys::KeyPress(int key, const std::array<int, 4>& faces, QString& not
         return false;
     const int c = ActingColour(faces);
     if (c < 0) {
-        note = QStringLiteral("Gerade ist niemand an diesem Computer am Zug.");
+        note = tr("Gerade ist niemand an diesem Computer am Zug.");
         return true;
     }
     const bool pending = MovePending(m_game.State(), m_game.Cells(), c);
     if (key == Qt::Key_Space || (confirm && !pending)) {
         if (pending)
-            note = QStringLiteral("Zuerst eine Figur ziehen: mit 1 bis 4 oder den Pfeiltasten und Eingabe.");
+            note = tr("Zuerst eine Figur ziehen: mit 1 bis 4 oder den Pfeiltasten und Eingabe.");
         else
             m_throw(c);
         m_selected = -1;
         return true;
     }
     if (!pending) {
-        note = QStringLiteral("Zuerst würfeln: Leertaste oder Eingabe.");
+        note = tr("Zuerst würfeln: Leertaste oder Eingabe.");
         return true;
     }
     if (digit) {
@@ -100,14 +123,14 @@ bool CBoardKeys::KeyPress(int key, const std::array<int, 4>& faces, QString& not
             if (movable[static_cast<std::size_t>(at)])
                 break;
         }
-        m_selected = at;
+        Select(at);
         return true;
     }
     int chosen = ValidSelection(c);
     if (chosen < 0 && std::count(movable.begin(), movable.end(), true) == 1)
         chosen = static_cast<int>(std::find(movable.begin(), movable.end(), true) - movable.begin());
     if (chosen < 0) {
-        note = QStringLiteral("Mit den Pfeiltasten eine Figur wählen, dann Eingabe.");
+        note = tr("Mit den Pfeiltasten eine Figur wählen, dann Eingabe.");
         return true;
     }
     ClickPiece(c, chosen, note);
@@ -144,10 +167,10 @@ void CBoardKeys::Paint(QPainter& painter, const std::array<int, 4>& faces, bool 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (boardHasFocus) {
-        // The board takes the keys: a dotted frame says so, as around a focused button.
-        painter.setPen(QPen(QColor(60, 30, 0), 1, Qt::DotLine));
+        // The board takes the keys: the same strong frame as around the chat line when it has them.
+        painter.setPen(QPen(kFocusColour, 3));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(2.5, 2.5, 415, 402));
+        painter.drawRoundedRect(QRectF(1.5, 1.5, 417, 404), 6, 6);
     }
     const Marks marks = MarkedSquares(faces);
     if (marks.colour >= 0) {

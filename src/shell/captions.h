@@ -5,11 +5,21 @@
 
 #include "common/version.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace tavo {
 
-inline const QString kWindowCaption = QStringLiteral("TAVO [Version %1]").arg(QLatin1String(kVersion));
-inline const QString kWindowErrorCaption = QStringLiteral("TAVO [Fehler]");
+struct Captions {
+    Q_DECLARE_TR_FUNCTIONS(tavo::Captions)
+};
+
+// In the window's language, so asked for each box.
+inline QString WindowCaption() {
+    return Captions::tr("TAVO [Version %1]").arg(QLatin1String(kVersion));
+}
+inline QString WindowErrorCaption() {
+    return Captions::tr("TAVO [Fehler]");
+}
 
 } // namespace tavo

@@ -47,8 +47,7 @@ void CChatCommands::Enter() {
     case ChatAction::None:
         return;
     case ChatAction::OpenRefused:
-        box(QStringLiteral("TAVO-OPEN"), QStringLiteral("Server konnte nicht geöffnet werden."),
-            MsgIcon::Exclamation);
+        box(tr("TAVO-OPEN"), tr("Server konnte nicht geöffnet werden."), MsgIcon::Exclamation);
         return done();
     case ChatAction::OpenPrivate:
         m_admin.OpenPrivate();
@@ -69,11 +68,10 @@ void CChatCommands::Enter() {
         m_hooks.connect(command.text);
         return done();
     case ChatAction::NotNetworked:
-        return box(
-            kWindowErrorCaption,
-            QStringLiteral("Du bist an keinem Netzwerkspiel beteiligt.\n\nBestimmte Befehle sowie Chatten "
-                           "sind nur im Server- oder Client-Modus möglich."),
-            MsgIcon::Exclamation);
+        return box(WindowErrorCaption(),
+                   tr("Du bist an keinem Netzwerkspiel beteiligt.\n\nBestimmte Befehle sowie Chatten "
+                      "sind nur im Server- oder Client-Modus möglich."),
+                   MsgIcon::Exclamation);
     case ChatAction::GuruKick:
         if (net::CGameClient* client = m_hooks.client())
             client->Send(net::msg::KickRequest{command.number});
@@ -92,12 +90,10 @@ void CChatCommands::Enter() {
             m_hooks.disconnect();
         return done();
     case ChatAction::KickBadSeat:
-        return box(QStringLiteral("Client-Kick"), QStringLiteral("Keine gültige Clientnummer!"),
-                   MsgIcon::Exclamation);
+        return box(tr("Client-Kick"), tr("Keine gültige Clientnummer!"), MsgIcon::Exclamation);
     case ChatAction::Kick:
         if (!m_admin.Server()->SeatUsed(command.number)) {
-            box(QStringLiteral("Client-Kick"),
-                QStringLiteral("Unter dieser Clientnummer ist kein Spieler angemeldet."),
+            box(tr("Client-Kick"), tr("Unter dieser Clientnummer ist kein Spieler angemeldet."),
                 MsgIcon::Exclamation);
         } else if (!m_admin.Server()->Moderator(command.number)) {
             m_admin.Server()->RemoveClient(command.number, true, -1);
@@ -108,21 +104,20 @@ void CChatCommands::Enter() {
         m_chat.clear();
         return done();
     case ChatAction::WhoRefused:
-        return box(QStringLiteral("TAVO-Whois"),
-                   QStringLiteral("Dieser Befehl wird nur von Servern verwendet."), MsgIcon::Information);
+        return box(tr("TAVO-Whois"), tr("Dieser Befehl wird nur von Servern verwendet."),
+                   MsgIcon::Information);
     case ChatAction::Who:
         if (m_admin.Server()->ClientCount() > 0)
             m_admin.Server()->ShowClientAddresses();
         else
-            m_chat.AppendLine(QStringLiteral("Keine Clients angemeldet."), system, true);
+            m_chat.AppendLine(tr("Keine Clients angemeldet."), system, true);
         return done();
     case ChatAction::InvalidCommand:
         return box(
-            kWindowErrorCaption,
-            QStringLiteral("Du hast einen ungültigen Befehl eingegeben.\n\nUnter ") +
-                m_settings.Value(setting::kHomePage) +
-                QStringLiteral(" findest Du alle TAVO-Befehle.\nMit dem \"Netzwerk-Menue\" kommt man aber "
-                               "einfacher zum Ziel."),
+            WindowErrorCaption(),
+            tr("Du hast einen ungültigen Befehl eingegeben.\n\nUnter %1 findest Du alle TAVO-Befehle.\nMit "
+               "dem \"Netzwerk-Menue\" kommt man aber einfacher zum Ziel.")
+                .arg(m_settings.Value(setting::kHomePage)),
             MsgIcon::Exclamation);
     case ChatAction::Chat:
         if (s.g_netRole == kServer) {

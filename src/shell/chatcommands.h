@@ -4,6 +4,7 @@
 // the chat.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -26,6 +27,8 @@ class COnlineServices;
 }
 
 class CChatCommands {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CChatCommands)
+
 public:
     // How the window joins and leaves a server.
     struct Hooks {

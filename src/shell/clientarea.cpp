@@ -22,6 +22,13 @@ void CClientArea::paintEvent(QPaintEvent*) {
     m_owner.Paint(painter);
 }
 
+// A click on the board itself gives it the keys; one on the panel beside it (the chat view, the lists)
+// leaves them where they are, so it is not a click focus policy, which would take them from there too.
+void CClientArea::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
 void CClientArea::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         // Back to the board's own pixels, where the fields are.
@@ -32,8 +39,12 @@ void CClientArea::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+// Only keys pressed on the board itself: a key a child (the chat line) left unused comes up here too.
 void CClientArea::keyPressEvent(QKeyEvent* event) {
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) || !m_owner.BoardKey(event->key()))
+    const QWidget* focus = window()->focusWidget();
+    const bool fromChild = focus && focus != this && isAncestorOf(focus);
+    if (fromChild || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier) ||
+        !m_owner.BoardKey(event->key()))
         QWidget::keyPressEvent(event);
 }
 

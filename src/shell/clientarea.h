@@ -13,9 +13,11 @@ class CClientArea : public QWidget {
     Q_OBJECT
 public:
     CClientArea(QWidget* parent, CWindowParts& owner);
+    CWindowParts& Owner() const { return m_owner; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

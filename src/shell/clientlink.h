@@ -8,6 +8,7 @@
 #include "net/wire.h"
 #include "shell/commandtable.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -36,6 +37,8 @@ class CFetcher;
 }
 
 class CClientLink {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CClientLink)
+
 public:
     // The window's part: the progress timer, the console's repaint, and the public server the
     // connect dialog may open instead.
@@ -68,8 +71,14 @@ public:
     void BindCommands(const BindCommand& bind);
     // Leaving the program: the connection just closes.
     void Drop() { m_client.reset(); }
+    // After a lost connection: the same server again, under the name the player had there.
+    void Reconnect();
 
 private:
+    std::unique_ptr<net::CGameClient> MakeClient();
+    // The connection ended; a lost one is offered again.
+    void Closed(bool lost);
+
     CGame& m_game;
     net::INetWindow& m_window;
     net::CRoster& m_roster;
@@ -84,6 +93,9 @@ private:
     quint16 m_infoPort = net::kInfoPort;
     lan::IBrowser* m_lanBrowser = nullptr;
     std::unique_ptr<net::CGameClient> m_client;
+    // How the last connection was made, and the name to join again under (empty: as the login has it).
+    std::function<void()> m_reconnect;
+    std::string m_rejoinName;
 };
 
 } // namespace tavo

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QTranslator;
+
 #include <optional>
 
 namespace tavo {
@@ -14,10 +16,15 @@ struct CommandLine {
     bool version = false;
     // --data-dir alone: the game's own data folder; --data-dir=DIR: that folder.
     std::optional<QString> dataDir;
+    // Set for an option neither ours nor the toolkit's, or a word that is no option: what to say before
+    // leaving with status 2.
+    std::optional<QString> error;
 };
 
-// Other arguments, the toolkit's own among them, are left alone.
+// The toolkit's own options ("-platform offscreen", "-style fusion") are known and left to it.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
+// The line said for a refused command line, in the installed translation's language.
+QString RefusalText(const CommandLine& line);
 QString UsageText();
 QString VersionText();
 
@@ -27,9 +34,10 @@ QString DefaultDataDir();
 // possible.
 bool EnterDataDir(const QString& dir, QString& error);
 
-// Without a display the toolkit aborts with a page of messages; this says so in one line and exits
-// with status 1 instead. Guards the construction of the application object only.
-void BeginDisplayGuard();
+// Without a display the toolkit aborts with a page of messages; this says so in one line (in the
+// translation's language, when one is given) and exits with status 1 instead. Guards the construction
+// of the application object only.
+void BeginDisplayGuard(const QTranslator* translation = nullptr);
 void EndDisplayGuard();
 
 } // namespace tavo

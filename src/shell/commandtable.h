@@ -4,6 +4,8 @@
 // the commands out bind their handlers to the numbers.
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <span>
 
@@ -29,6 +31,8 @@ struct Command {
 };
 
 std::span<const Command> CommandTable();
+// A menu text or title of the table, which is German, in the window's language.
+QString MenuText(const char* german);
 const Command* FindCommand(int id);
 
 } // namespace tavo

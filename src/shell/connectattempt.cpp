@@ -58,15 +58,14 @@ void CConnectAttempt::ResolveAndConnect(int attempt) {
         if (attempt != m_attempt)
             return;
         if (!ok) {
-            m_ui.Notify(
-                m_parent, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
-                QStringLiteral("Der angegebene Server \"%1\"\nist nicht erreichbar oder existiert nicht.\n\n"
-                               "Bitte überprüfe deine Eingabe auf Richtigkeit.")
-                    .arg(address),
-                MsgIcon::Stop);
+            m_ui.Notify(m_parent, tr("TAVO [Anmeldung fehlgeschlagen]"),
+                        tr("Der angegebene Server \"%1\"\nist nicht erreichbar oder existiert nicht.\n\n"
+                           "Bitte überprüfe deine Eingabe auf Richtigkeit.")
+                            .arg(address),
+                        MsgIcon::Stop);
             return Failed(attempt);
         }
-        m_console.SetConsoleLine(0, "Verbinde mit Server...bitte warten...");
+        m_console.SetConsoleLine(0, tr("Verbinde mit Server...bitte warten...").toStdString());
         m_hooks.repaintConsole();
         auto* socket = new QTcpSocket(this);
         m_connecting = socket;
@@ -75,13 +74,12 @@ void CConnectAttempt::ResolveAndConnect(int attempt) {
         const auto refused = [this, attempt, address, socket] {
             if (attempt != m_attempt || m_connecting != socket)
                 return;
-            m_ui.Notify(
-                m_parent, QStringLiteral("TAVO [Anmeldung fehlgeschlagen]"),
-                QStringLiteral("Die angegebene Server-Adresse \"%1\" existiert,\nstellt jedoch keinen "
-                               "TAVO-Service zur Verfügung.\n\nBitte überprüfe deine Eingabe auf "
-                               "Richtigkeit.")
-                    .arg(address),
-                MsgIcon::Stop);
+            m_ui.Notify(m_parent, tr("TAVO [Anmeldung fehlgeschlagen]"),
+                        tr("Die angegebene Server-Adresse \"%1\" existiert,\nstellt jedoch keinen "
+                           "TAVO-Service zur Verfügung.\n\nBitte überprüfe deine Eingabe auf "
+                           "Richtigkeit.")
+                            .arg(address),
+                        MsgIcon::Stop);
             Failed(attempt);
         };
         connect(limit, &QTimer::timeout, this, refused);
@@ -105,7 +103,7 @@ void CConnectAttempt::Failed(int attempt) {
         return;
     DropSocket();
     m_console.ClearConsole();
-    m_console.SetConsoleLine(0, "Verbindung konnte nicht hergestellt werden.");
+    m_console.SetConsoleLine(0, tr("Verbindung konnte nicht hergestellt werden.").toStdString());
     m_hooks.ended();
     m_hooks.failed();
 }

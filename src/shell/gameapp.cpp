@@ -14,9 +14,7 @@
 #include "shell/windowparts.h"
 
 #include <QDir>
-#include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 
 namespace tavo {
 
@@ -26,19 +24,14 @@ CGameApp::CGameApp(int& argc, char** argv) : QApplication(argc, argv) {
     setDesktopFileName(QStringLiteral("tavo"));
 }
 
-void CGameApp::LoadTranslations() {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    auto* translator = new QTranslator(this);
-    if (translator->load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(translator);
+Language StartLanguage() {
+    return ChooseLanguage(CSettings::Load().Value(setting::kLanguage), QLocale::system().uiLanguages());
 }
 
-int CGameApp::Run() {
+int CGameApp::Run(CTranslations& translations) {
     CSingleInstance instance;
     if (!instance.Claim())
         return 0;
-    LoadTranslations();
     CQtUserInterface ui;
     // Before the window, which withdraws its server's announcement when it goes.
     lan::CAvahiAnnouncer announcer;
@@ -46,8 +39,13 @@ int CGameApp::Run() {
     CGameDlg window(ui, CSettings::Load(), QDir::currentPath());
     window.Parts().SetSoundFolders(InstalledSoundFolders());
     window.Parts().SetLan(&announcer, &browser);
+    window.Parts().SetTranslations(&translations);
     instance.SetWindow(&window);
-    window.show();
+    window.Parts().ChooseStartSize();
+    if (window.Parts().StartsMaximized())
+        window.showMaximized();
+    else
+        window.show();
     return exec();
 }
 

@@ -3,6 +3,7 @@
 // The main window: its parts do the work, the window hands them its events.
 #include "shell/gamedlg.h"
 
+#include "shell/paintpacer.h"
 #include "shell/windowparts.h"
 
 #include <QCloseEvent>
@@ -11,7 +12,9 @@ namespace tavo {
 
 CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWidget* parent)
     : QMainWindow(parent),
-      m_parts(std::make_unique<CWindowParts>(*this, ui, std::move(settings), std::move(startDir))) {}
+      m_parts(std::make_unique<CWindowParts>(*this, ui, std::move(settings), std::move(startDir))) {
+    new CPaintPacer(this);
+}
 
 CGameDlg::~CGameDlg() = default;
 
@@ -59,6 +62,12 @@ void CGameDlg::closeEvent(QCloseEvent* event) {
 void CGameDlg::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     m_parts->Resized();
+}
+
+void CGameDlg::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_parts)
+        m_parts->Retranslate();
 }
 
 void CGameDlg::showEvent(QShowEvent* event) {

@@ -5,6 +5,7 @@
 
 #include "game/imageids.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -12,6 +13,10 @@
 namespace tavo {
 
 namespace {
+
+struct StatusTexts {
+    Q_DECLARE_TR_FUNCTIONS(tavo::GameStatus)
+};
 
 bool IsDefaultName(const GameState& state, int colour) {
     return state.g_playerName[static_cast<std::size_t>(colour)] ==
@@ -28,7 +33,7 @@ QString Label(const GameState& state, int colour) {
 }
 
 QString Throws(int n) {
-    return n == 1 ? QStringLiteral("noch 1 Wurf") : QStringLiteral("noch %1 Würfe").arg(n);
+    return n == 1 ? StatusTexts::tr("noch 1 Wurf") : StatusTexts::tr("noch %1 Würfe").arg(n);
 }
 
 QString FinishList(const std::vector<int>& order) {
@@ -59,13 +64,13 @@ int OwnPieceOn(const CCellStore& cells, int colour, int field) {
 QString ColourName(int colour) {
     switch (colour) {
     case kRed:
-        return QStringLiteral("Rot");
+        return StatusTexts::tr("Rot");
     case kBlue:
-        return QStringLiteral("Blau");
+        return StatusTexts::tr("Blau");
     case kYellow:
-        return QStringLiteral("Gelb");
+        return StatusTexts::tr("Gelb");
     case kGreen:
-        return QStringLiteral("Grün");
+        return StatusTexts::tr("Grün");
     default:
         return {};
     }
@@ -119,39 +124,42 @@ QString StatusText(const GameState& state, const CCellStore& cells, const std::a
                    const std::vector<int>& finishOrder) {
     if (AllFinished(state)) {
         if (finishOrder.empty())
-            return QStringLiteral("Spiel zu Ende: alle Figuren sind im Ziel.");
-        return QStringLiteral("Spiel zu Ende – %1 hat gewonnen! Reihenfolge: %2.")
+            return StatusTexts::tr("Spiel zu Ende: alle Figuren sind im Ziel.");
+        return StatusTexts::tr("Spiel zu Ende – %1 hat gewonnen! Reihenfolge: %2.")
             .arg(Label(state, finishOrder.front()), FinishList(finishOrder));
     }
     if (state.g_netRole == kClient && !state.g_onlineGame)
-        return QStringLiteral("Verbunden – das Spiel beginnt, sobald der Server es startet.");
+        return StatusTexts::tr("Verbunden – das Spiel beginnt, sobald der Server es startet.");
+    if (state.connectionLost)
+        return StatusTexts::tr("Die Verbindung zum Server ist abgebrochen. „Spiel > Neu“ beginnt ein "
+                               "Spiel auf diesem Computer.");
     if (InOpening(state))
-        return QStringLiteral("Neues Spiel: Wer zuerst würfelt, beginnt (Leertaste: Rot).");
+        return StatusTexts::tr("Neues Spiel: Wer zuerst würfelt, beginnt (Leertaste: Rot).");
 
     QString finishers;
     if (finishOrder.size() == 1)
-        finishers = QStringLiteral("%1 hat gewonnen. ").arg(Label(state, finishOrder.front()));
+        finishers = StatusTexts::tr("%1 hat gewonnen. ").arg(Label(state, finishOrder.front()));
     else if (finishOrder.size() > 1)
-        finishers = QStringLiteral("Im Ziel: %1. ").arg(FinishList(finishOrder));
+        finishers = StatusTexts::tr("Im Ziel: %1. ").arg(FinishList(finishOrder));
 
     const int c = CurrentColour(state, faces);
     if (c < 0)
-        return finishers + QStringLiteral("Warten auf den nächsten Zug.");
+        return finishers + StatusTexts::tr("Warten auf den nächsten Zug.");
     const QString who = Label(state, c);
     const auto index = static_cast<std::size_t>(c);
     if (!state.g_turn[index])
-        return finishers + QStringLiteral("%1 ist am Zug.").arg(who);
+        return finishers + StatusTexts::tr("%1 ist am Zug.").arg(who);
     if (state.g_computer[index])
-        return finishers + QStringLiteral("%1 (Computer) ist am Zug.").arg(who);
+        return finishers + StatusTexts::tr("%1 (Computer) ist am Zug.").arg(who);
     const int die = cells.Die(c);
     if (MovePending(state, cells, c))
-        return finishers + QStringLiteral("%1: eine Figur ziehen (%2)").arg(who).arg(die);
+        return finishers + StatusTexts::tr("%1: eine Figur ziehen (%2)").arg(who).arg(die);
     if (die == 6)
-        return finishers + QStringLiteral("%1: Sechs – noch einmal würfeln").arg(who);
+        return finishers + StatusTexts::tr("%1: Sechs – noch einmal würfeln").arg(who);
     // A 1..5 that leaves the turn here: every piece is at home or parked, so the three tries count.
     if (die >= 1 && state.g_tries >= 1 && state.g_tries < 3)
         return finishers + QStringLiteral("%1: %2").arg(who, Throws(3 - state.g_tries));
-    return finishers + QStringLiteral("%1 würfelt").arg(who);
+    return finishers + StatusTexts::tr("%1 würfelt").arg(who);
 }
 
 std::optional<int> FieldAt(Point p) {
@@ -182,6 +190,8 @@ std::optional<int> FieldAt(Point p) {
 QString RefusalText(const GameState& state, const CCellStore& cells, int field) {
     if (AllFinished(state))
         return {};
+    if (state.connectionLost)
+        return StatusTexts::tr("Das Spiel ist unterbrochen.");
     int houseOwner = -1;
     int goalOwner = -1;
     for (int c = 0; c < kColours; ++c) {
@@ -192,8 +202,8 @@ QString RefusalText(const GameState& state, const CCellStore& cells, int field) 
     }
     if (houseOwner >= 0)
         return cells.Piece(houseOwner, field % 100 - 1) == 0
-                   ? QStringLiteral("Figuren im Haus kommen nur mit einer Sechs heraus, das geschieht beim "
-                                    "Würfeln von selbst.")
+                   ? StatusTexts::tr("Figuren im Haus kommen nur mit einer Sechs heraus, das geschieht beim "
+                                     "Würfeln von selbst.")
                    : QString();
 
     int mover = -1;
@@ -202,28 +212,28 @@ QString RefusalText(const GameState& state, const CCellStore& cells, int field) 
             mover = c;
     if (mover < 0) {
         if (InOpening(state))
-            return QStringLiteral("Zuerst würfeln: Ein Klick auf einen Würfel beginnt das Spiel.");
+            return StatusTexts::tr("Zuerst würfeln: Ein Klick auf einen Würfel beginnt das Spiel.");
         for (int c = 0; c < kColours; ++c)
             if (state.g_turn[static_cast<std::size_t>(c)])
-                return QStringLiteral("%1 muss zuerst würfeln.").arg(ColourName(c));
-        return QStringLiteral("Zuerst muss gewürfelt werden.");
+                return StatusTexts::tr("%1 muss zuerst würfeln.").arg(ColourName(c));
+        return StatusTexts::tr("Zuerst muss gewürfelt werden.");
     }
     const QString who = ColourName(mover);
     if (goalOwner >= 0 && goalOwner != mover)
-        return QStringLiteral("Hier steht keine Figur von %1.").arg(who);
+        return StatusTexts::tr("Hier steht keine Figur von %1.").arg(who);
     if (!state.g_turn[static_cast<std::size_t>(mover)])
-        return QStringLiteral("%1 ist gerade nicht am Zug.").arg(who);
+        return StatusTexts::tr("%1 ist gerade nicht am Zug.").arg(who);
     const int die = cells.Die(mover);
     if (die == 6 && state.g_tries == 0)
-        return QStringLiteral("Die Sechs ist schon gezogen: %1 würfelt noch einmal.").arg(who);
+        return StatusTexts::tr("Die Sechs ist schon gezogen: %1 würfelt noch einmal.").arg(who);
     if (OwnPieceOn(cells, mover, field) < 0)
-        return QStringLiteral("Hier steht keine Figur von %1.").arg(who);
+        return StatusTexts::tr("Hier steht keine Figur von %1.").arg(who);
     const auto to = Advance(mover, field, die);
     if (!to)
-        return QStringLiteral("Diese Figur kann nicht ziehen: Mit einer %1 käme sie über das Ziel hinaus.")
+        return StatusTexts::tr("Diese Figur kann nicht ziehen: Mit einer %1 käme sie über das Ziel hinaus.")
             .arg(die);
     if (OwnPieceOn(cells, mover, *to) >= 0)
-        return QStringLiteral(
+        return StatusTexts::tr(
             "Diese Figur kann nicht ziehen: Auf dem Zielfeld steht schon eine eigene Figur.");
     return {};
 }
@@ -233,18 +243,20 @@ QString ThrowRefusalText(const GameState& state, const CCellStore& cells, const 
     if (colour < 0 || colour >= kColours)
         return {};
     if (AllFinished(state))
-        return QStringLiteral("Das Spiel ist zu Ende; „Spiel > Neu“ beginnt ein neues.");
+        return StatusTexts::tr("Das Spiel ist zu Ende; „Spiel > Neu“ beginnt ein neues.");
+    if (state.connectionLost)
+        return StatusTexts::tr("Das Spiel ist unterbrochen.");
     if (!state.g_turn[static_cast<std::size_t>(colour)]) {
         if (state.g_netRole == kClient && !state.g_onlineGame)
-            return QStringLiteral("Das Spiel hat noch nicht begonnen.");
+            return StatusTexts::tr("Das Spiel hat noch nicht begonnen.");
         const int current = CurrentColour(state, faces);
         return current >= 0 && current != colour
-                   ? QStringLiteral("%1 ist nicht am Zug, sondern %2.")
+                   ? StatusTexts::tr("%1 ist nicht am Zug, sondern %2.")
                          .arg(ColourName(colour), ColourName(current))
-                   : QStringLiteral("%1 ist nicht am Zug.").arg(ColourName(colour));
+                   : StatusTexts::tr("%1 ist nicht am Zug.").arg(ColourName(colour));
     }
     if (MovePending(state, cells, colour))
-        return QStringLiteral("%1 muss zuerst eine Figur ziehen.").arg(ColourName(colour));
+        return StatusTexts::tr("%1 muss zuerst eine Figur ziehen.").arg(ColourName(colour));
     return {};
 }
 
@@ -266,9 +278,8 @@ void CStatusTracker::Observe(const GameState& state, const CCellStore& cells) {
     const Snapshot now = Take(state, cells);
     if (m_last && *m_last == now)
         return;
-    // A new game: nobody has finished any more.
-    if (std::none_of(now.finished.begin(), now.finished.end(), [](bool f) { return f; }))
-        m_finishOrder.clear();
+    // A new game, or moves taken back: who has not finished any more leaves the order.
+    std::erase_if(m_finishOrder, [&now](int c) { return !now.finished[static_cast<std::size_t>(c)]; });
     for (int c = 0; c < kColours; ++c)
         if (now.finished[static_cast<std::size_t>(c)] &&
             std::find(m_finishOrder.begin(), m_finishOrder.end(), c) == m_finishOrder.end())
@@ -284,8 +295,8 @@ void CStatusTracker::Observe(const GameState& state, const CCellStore& cells) {
             if (threw && !moved && m_last->turn[index] && !now.turn[index] && !now.finished[index]) {
                 const int die = state.g_lastDie[index];
                 m_note = m_last->tries + 1 >= 3 && die != 6
-                             ? QStringLiteral("%1 hat dreimal keine Sechs gewürfelt.").arg(ColourName(c))
-                             : QStringLiteral("%1 hat eine %2 gewürfelt und kann nicht ziehen.")
+                             ? StatusTexts::tr("%1 hat dreimal keine Sechs gewürfelt.").arg(ColourName(c))
+                             : StatusTexts::tr("%1 hat eine %2 gewürfelt und kann nicht ziehen.")
                                    .arg(ColourName(c))
                                    .arg(die);
             }

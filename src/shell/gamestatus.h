@@ -46,6 +46,12 @@ public:
     void SetNote(QString note) { m_note = std::move(note); }
     const QString& Note() const { return m_note; }
     const std::vector<int>& FinishOrder() const { return m_finishOrder; }
+    // A game taken up again: its order of finishing, and no note on how it differs from the last one.
+    void TakeUp(std::vector<int> order) {
+        m_finishOrder = std::move(order);
+        m_last.reset();
+        m_note.clear();
+    }
 
 private:
     struct Snapshot {

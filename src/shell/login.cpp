@@ -9,7 +9,17 @@
 #include "platform/userinterface.h"
 #include "shell/noticeboxes.h"
 
+#include <QCoreApplication>
+
 namespace tavo {
+
+namespace {
+
+struct LoginTexts {
+    Q_DECLARE_TR_FUNCTIONS(tavo::Login)
+};
+
+} // namespace
 
 void RequestLogin(online::CFetcher& fetcher, IUserInterface& ui, QWidget* parent, Login& login,
                   LoginFor purpose, std::function<void(bool ok)> done) {
@@ -19,8 +29,8 @@ void RequestLogin(online::CFetcher& fetcher, IUserInterface& ui, QWidget* parent
         const bool connecting = purpose == LoginFor::Connecting;
         if (!ok) {
             if (connecting)
-                ui.Notify(parent, QStringLiteral("Update-Check"),
-                          QStringLiteral("Der User-Server ist momentan nicht erreichbar.\n\nBitte prüfen "
+                ui.Notify(parent, LoginTexts::tr("Update-Check"),
+                          LoginTexts::tr("Der User-Server ist momentan nicht erreichbar.\n\nBitte prüfen "
                                          "nach, ob Du mit dem Internet verbunden bist."),
                           MsgIcon::Exclamation);
             else
@@ -29,10 +39,11 @@ void RequestLogin(online::CFetcher& fetcher, IUserInterface& ui, QWidget* parent
         }
         const auto token = online::ReadLogin(answer.toStdString());
         if (!token) {
-            ui.Notify(parent, QStringLiteral("TAVO [Authentifizierung]"),
-                      QStringLiteral("Der Nickname konnte nicht authentifiziert werden.\n\nBitte achte genau "
-                                     "auf Groß/Kleinschreibung") +
-                          (connecting ? QStringLiteral(".") : QStringLiteral("!")),
+            ui.Notify(parent, LoginTexts::tr("TAVO [Authentifizierung]"),
+                      connecting ? LoginTexts::tr("Der Nickname konnte nicht authentifiziert werden.\n\n"
+                                                  "Bitte achte genau auf Groß/Kleinschreibung.")
+                                 : LoginTexts::tr("Der Nickname konnte nicht authentifiziert werden.\n\n"
+                                                  "Bitte achte genau auf Groß/Kleinschreibung!"),
                       MsgIcon::Exclamation);
             if (!connecting) {
                 login.nickname.clear();

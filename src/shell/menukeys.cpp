@@ -7,27 +7,11 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-#include <array>
-
 namespace tavo {
 
+// The titles' letters are set where the menu bar is built (shell/menubar.cpp).
 void AddMenuKeys(QMainWindow& window, QAction* kickBlue) {
-    struct Title {
-        const char* plain;
-        const char* marked;
-    };
-    static constexpr std::array<Title, 6> kTitles{{{"Spiel", "Sp&iel"},
-                                                   {"Einstellungen", "Einste&llungen"},
-                                                   {"Netzwerk", "Netzwe&rk"},
-                                                   {"Sounds", "So&unds"},
-                                                   {"Update", "Upd&ate"},
-                                                   {"Hilfe", "Hil&fe"}}};
     QMenuBar* bar = window.menuBar();
-    for (QAction* entry : bar->actions())
-        for (const Title& title : kTitles)
-            if (entry->text() == QString::fromUtf8(title.plain))
-                entry->setText(QString::fromUtf8(title.marked));
-
     auto* f10 = new QAction(&window);
     f10->setShortcut(Qt::Key_F10);
     window.addAction(f10);

@@ -33,20 +33,18 @@ void CNickChange::Change(bool host) {
         m_ui.Notify(m_parent, caption, text, MsgIcon::Exclamation);
     };
     if (!net::HasOnlyNicknameCharacters(name.toStdString()))
-        return refuse(kWindowErrorCaption,
-                      QStringLiteral("Ein Nickname darf keine Sonderzeichen enthalten."));
+        return refuse(WindowErrorCaption(), tr("Ein Nickname darf keine Sonderzeichen enthalten."));
     if (name.size() < 2)
-        return refuse(kWindowCaption,
-                      host ? QStringLiteral("Ein Nickname muß mindestens 2 Zeichen lang sein.")
-                           : QStringLiteral("Ein Nickname muss mindestens 2 Zeichen lang sein."));
+        return refuse(WindowCaption(), host ? tr("Ein Nickname muß mindestens 2 Zeichen lang sein.")
+                                            : tr("Ein Nickname muss mindestens 2 Zeichen lang sein."));
     bool taken = false;
     for (int c = 0; c < kColours; ++c)
         taken = taken || name == QString::fromLatin1(kDefaultPlayerName[static_cast<std::size_t>(c)]);
     taken = taken || m_roster.Holds(name.toStdString());
     if (taken)
-        return refuse(kWindowCaption,
-                      host ? QStringLiteral("Eine Änderung in schon angemeldete Nicknamen ist nicht möglich.")
-                           : QStringLiteral("Eine Änderung in schon bestehende Namen ist nicht möglich."));
+        return refuse(WindowCaption(),
+                      host ? tr("Eine Änderung in schon angemeldete Nicknamen ist nicht möglich.")
+                           : tr("Eine Änderung in schon bestehende Namen ist nicht möglich."));
     if (s.g_publicGame) {
         m_login.nickname = name;
         m_login.password = dialog.m_password;

@@ -7,6 +7,8 @@
 #include "shell/commandtable.h"
 #include "shell/login.h"
 
+#include <QCoreApplication>
+
 #include <functional>
 #include <string>
 
@@ -25,6 +27,8 @@ class CFetcher;
 }
 
 class CNickChange {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CNickChange)
+
 public:
     // How the window carries a rename out: packets and the chat input.
     struct Hooks {

@@ -7,6 +7,7 @@
 #include "net/server.h"
 #include "online/onlineservices.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 class QWidget;
@@ -20,6 +21,8 @@ class IUserInterface;
 void ShowDatabaseUnreachable(IUserInterface& ui, QWidget* parent, std::function<void()> closed = {});
 
 class CNoticeBoxes : public online::IOnlineNotices {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CNoticeBoxes)
+
 public:
     CNoticeBoxes(IUserInterface& ui, const CSettings& settings);
 

@@ -50,7 +50,7 @@ public:
 
 } // namespace
 
-CPlayerList::CPlayerList(QWidget* parent) : QListWidget(parent) {
+CPlayerList::CPlayerList(QWidget* parent) : CPlaceholderList(parent) {
     setItemDelegate(new CRowDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);

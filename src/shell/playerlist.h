@@ -4,12 +4,11 @@
 #pragma once
 
 #include "net/roster.h"
-
-#include <QListWidget>
+#include "shell/placeholderlist.h"
 
 namespace tavo {
 
-class CPlayerList : public QListWidget, public net::IRosterView {
+class CPlayerList : public CPlaceholderList, public net::IRosterView {
     Q_OBJECT
 public:
     explicit CPlayerList(QWidget* parent = nullptr);

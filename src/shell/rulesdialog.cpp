@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rules page: German text and a picture of the board drawn by the board painter.
+// The rules page: its text, German or translated section by section, and a picture of the board drawn by the
+// board painter.
 #include "shell/rulesdialog.h"
 
 #include "game/cells.h"
@@ -34,13 +35,12 @@ QImage CRulesDlg::BoardPicture() {
 }
 
 QString CRulesDlg::RulesHtml() {
-    return QStringLiteral(R"(
-<h2>Spielregeln</h2>
+    // One text per section, so that a translation follows the page section by section.
+    return tr(R"(<h2>Spielregeln</h2>
 <p>Vier Farben – Rot, Blau, Gelb und Grün – bringen je vier Figuren aus ihrem Haus einmal um das
 ganze Brett und in ihre eigene Zielreihe. Wer zuerst alle vier Figuren in der Zielreihe hat,
-gewinnt; die anderen spielen weiter, bis alle im Ziel sind.</p>
-<p align="center"><img src="board.png"></p>
-<h3>Das Brett</h3>
+gewinnt; die anderen spielen weiter, bis alle im Ziel sind.</p>)") +
+           QStringLiteral("\n<p align=\"center\"><img src=\"board.png\"></p>\n") + tr(R"(<h3>Das Brett</h3>
 <ul>
 <li><b>Haus:</b> die vier Felder in der Ecke einer Farbe. Rot wohnt unten links, Blau oben links,
 Gelb oben rechts, Grün unten rechts. Neben jedem Haus liegt der Würfel der Farbe.</li>
@@ -49,8 +49,8 @@ unten, Blau links, Gelb oben, Grün rechts.</li>
 <li><b>Laufbahn:</b> die 40 Felder des Kreuzes. Alle Figuren laufen im Uhrzeigersinn.</li>
 <li><b>Zielreihe:</b> die vier Felder einer Farbe, die zur Mitte zeigen. Nach einer ganzen Runde
 biegt jede Figur in ihre eigene Zielreihe ab.</li>
-</ul>
-<h3>Würfeln</h3>
+</ul>)") + QStringLiteral("\n") +
+           tr(R"(<h3>Würfeln</h3>
 <ul>
 <li>Zu Beginn darf jede Farbe würfeln: Wer zuerst auf seinen Würfel klickt, fängt an. Danach ist
 reihum Rot, Blau, Gelb, Grün am Zug.</li>
@@ -58,8 +58,8 @@ reihum Rot, Blau, Gelb, Grün am Zug.</li>
 selbst, solange dort keine eigene Figur steht. Nach einer Sechs wird noch einmal gewürfelt.</li>
 <li>Stehen alle Figuren im Haus (oder ganz hinten im Ziel), hat man <b>drei Versuche</b>, eine
 Sechs zu würfeln. Kann sonst keine Figur ziehen, ist die nächste Farbe dran.</li>
-</ul>
-<h3>Ziehen</h3>
+</ul>)") + QStringLiteral("\n") +
+           tr(R"(<h3>Ziehen</h3>
 <ul>
 <li>Nach dem Wurf wird eine Figur angeklickt; sie zieht so viele Felder weit, wie der Würfel zeigt.
 Figuren, die ziehen dürfen, tragen einen Ring.</li>
@@ -70,8 +70,8 @@ kann mit diesem Wurf nicht ziehen.</li>
 <li><b>Schlagen:</b> Landet eine Figur auf einer fremden Figur, muss diese zurück in ihr Haus.</li>
 </ul>
 <p>Die Zeile unter dem Brett sagt immer, wer am Zug ist und was zu tun ist, und warum ein Klick
-nichts bewirkt hat.</p>
-<h3>Tastatur</h3>
+nichts bewirkt hat.</p>)") +
+           QStringLiteral("\n") + tr(R"(<h3>Tastatur</h3>
 <ul>
 <li><b>Leertaste</b> oder <b>Eingabe</b>: würfeln (für die Farbe, die am Zug ist; zu Beginn für
 Rot).</li>
@@ -80,15 +80,18 @@ sobald eine gewählt werden muss.</li>
 <li><b>Pfeiltasten</b> wählen eine der Figuren, die ziehen dürfen, <b>Eingabe</b> zieht sie.</li>
 <li><b>Tab</b> wechselt zwischen Brett und Chat-Eingabe, <b>F10</b> öffnet das Menü, <b>F1</b>
 diese Seite. Die Tasten der Menübefehle stehen im Menü.</li>
-</ul>
-<h3>Der Computer</h3>
+<li>Mit einem Bildschirmleser: Die Zeile unter dem Brett wird bei jeder Änderung vorgelesen, jedes
+Feld des Bretts sagt, was auf ihm steht, und wohin eine Figur zieht, und die Figur, die die
+Pfeiltasten wählen, bekommt den Fokus.</li>
+</ul>)") + QStringLiteral("\n") +
+           tr(R"(<h3>Der Computer</h3>
 <p>Unter „Einstellungen &gt; Spieler/Statistik...“ (oder mit einem Klick auf die Mitte des Bretts)
 lässt sich für jede Farbe wählen, ob der Computer sie spielt, und wie schnell er zieht: die Zeit
 in Millisekunden pro Zug, von 1 bis 60000 (anfangs 1000). Im öffentlichen Netzwerkspiel zieht der
 Computer höchstens alle 500 ms. Der Dialog zeigt auch, wie oft jede Farbe welche Zahl gewürfelt
 hat. Auch wenn alle Farben vom Computer gespielt werden, beginnt das Spiel erst mit einem Klick
-auf einen Würfel.</p>
-<h3>Netzwerkspiel</h3>
+auf einen Würfel.</p>)") +
+           QStringLiteral("\n") + tr(R"(<h3>Netzwerkspiel</h3>
 <ul>
 <li>Einer öffnet mit „Netzwerk &gt; Server öffnen“ einen Server (privat oder öffentlich gelistet)
 und spielt Grün. Bis zu drei andere verbinden sich mit „Verbinden mit Server...“ und spielen Rot,
@@ -98,8 +101,8 @@ beginnt. Mit „Spielen erlauben“ entscheidet er, wer mitspielt und wer nur ch
 Spieler übernimmt der Computer.</li>
 <li>Was in die Zeile unter dem Chat geschrieben wird, lesen alle Mitspieler. Über das Menü
 „Sounds“ lassen sich kurze Rufe an alle schicken.</li>
-</ul>
-<h3>Chat-Befehle</h3>
+</ul>)") + QStringLiteral("\n") +
+           tr(R"(<h3>Chat-Befehle</h3>
 <table cellspacing="0" cellpadding="2">
 <tr><td><b>/open</b>, <b>/popen</b></td><td>einen privaten oder öffentlichen Server öffnen</td></tr>
 <tr><td><b>/connect ADRESSE</b></td><td>mit einem Server verbinden</td></tr>
@@ -112,12 +115,11 @@ entfernen</td></tr>
 <tr><td><b>/cls</b></td><td>das Chatfenster leeren</td></tr>
 <tr><td><b>/update</b></td><td>nach einer neuen Version suchen</td></tr>
 <tr><td><b>/help</b>, <b>/?</b></td><td>die Adresse der Homepage zeigen</td></tr>
-</table>
-)");
+</table>)");
 }
 
 CRulesDlg::CRulesDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Spielregeln"));
+    setWindowTitle(tr("Spielregeln"));
     ApplyDialogColours(this);
     m_text = new QTextBrowser(this);
     m_text->setOpenLinks(false);
@@ -125,7 +127,7 @@ CRulesDlg::CRulesDlg(QWidget* parent) : QDialog(parent) {
                                     BoardPicture());
     m_text->setHtml(RulesHtml());
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::AcceptRole);
+    QPushButton* close = buttons->addButton(tr("Schließen"), QDialogButtonBox::AcceptRole);
     close->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);

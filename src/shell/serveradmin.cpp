@@ -59,9 +59,10 @@ void CServerAdmin::OpenPrivate() {
         if (!Open())
             m_game.SetPublicGame(false);
     } else if (s.g_netRole == kServer) {
-        m_window.AppendLine("Ein Server wurde bereits geöffnet!", s.g_systemColour, true);
+        m_window.AppendLine(tr("Ein Server wurde bereits geöffnet!").toStdString(), s.g_systemColour, true);
     } else {
-        m_window.AppendLine("Ein Client kann nicht gleichzeitig Server sein!", s.g_systemColour, true);
+        m_window.AppendLine(tr("Ein Client kann nicht gleichzeitig Server sein!").toStdString(),
+                            s.g_systemColour, true);
     }
     m_window.ClearChatInput();
 }
@@ -69,22 +70,21 @@ void CServerAdmin::OpenPrivate() {
 void CServerAdmin::OpenPublic() {
     // Without a web service to list it in, a public server cannot start.
     if (m_settings.Value(setting::kServiceBase).isEmpty()) {
-        m_ui.Notify(
-            m_parent, QStringLiteral("TAVO [Server öffnen]"),
-            QStringLiteral("Fehler beim Initialisieren. Code: 100\nStarten des öffentlichen Servers "
-                           "fehlgeschlagen.\n\n") +
-                ServiceNotSetText(QStringLiteral("Ein öffentlicher Server")) +
-                QStringLiteral("\nEin privater Server geht auch ohne.") +
-                (m_settings.Value(setting::kSupportEmail).isEmpty()
-                     ? QString()
-                     : QStringLiteral("\n\nBitte eMail an: ") + m_settings.Value(setting::kSupportEmail)),
-            MsgIcon::Stop);
+        m_ui.Notify(m_parent, tr("TAVO [Server öffnen]"),
+                    tr("Fehler beim Initialisieren. Code: 100\nStarten des öffentlichen Servers "
+                       "fehlgeschlagen.\n\n") +
+                        ServiceNotSetText(tr("Ein öffentlicher Server")) +
+                        tr("\nEin privater Server geht auch ohne.") +
+                        (m_settings.Value(setting::kSupportEmail).isEmpty()
+                             ? QString()
+                             : tr("\n\nBitte eMail an: %1").arg(m_settings.Value(setting::kSupportEmail))),
+                    MsgIcon::Stop);
         return;
     }
     CNickDlg dialog(m_ui, m_settings, m_parent);
     dialog.m_nick = QStringLiteral("NONAME");
     dialog.m_label1 = CNickDlg::kServerNameText.toString();
-    dialog.m_title = QStringLiteral("Öffentlichen Server erstellen");
+    dialog.m_title = tr("Öffentlichen Server erstellen");
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_online.m_publicServerName = dialog.m_nick;
@@ -110,7 +110,7 @@ void CServerAdmin::Close() {
         m_game.SetPublicGame(false);
         m_window.ClearConsole();
         m_roster.Clear();
-        m_window.SetConsoleLine(0, "Der Server wurde geschlossen.");
+        m_window.SetConsoleLine(0, tr("Der Server wurde geschlossen.").toStdString());
     };
     if (!listed) {
         closed();

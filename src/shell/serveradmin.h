@@ -7,6 +7,8 @@
 #include "net/server.h"
 #include "shell/commandtable.h"
 
+#include <QCoreApplication>
+
 #include <functional>
 #include <memory>
 
@@ -31,6 +33,8 @@ class COnlineServices;
 }
 
 class CServerAdmin {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CServerAdmin)
+
 public:
     // What the window does around the server: the guestbook timer and the console's repaint.
     struct Hooks {

@@ -28,27 +28,29 @@ QLabel* Label(QWidget* parent, const QString& text, QRect where, Qt::Alignment a
 CStatsDlg::CStatsDlg(CGame& game, IUserInterface& ui, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_game(game),
       m_state(game.State()), m_ui(ui) {
-    setWindowTitle(QStringLiteral("Spieler/Statistik"));
+    setWindowTitle(tr("Spieler/Statistik"));
     ApplyDialogColours(this);
     setFont(NamedFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(FromDialogUnits(0, 0, 216, 151).size());
 
-    (new QGroupBox(QStringLiteral("Statistik"), this))->setGeometry(FromDialogUnits(7, 7, 201, 80));
-    (new QGroupBox(QStringLiteral("Computergeschw."), this))->setGeometry(FromDialogUnits(125, 90, 83, 33));
-    (new QGroupBox(QStringLiteral("Computer Spieler"), this))->setGeometry(FromDialogUnits(7, 90, 108, 54));
+    (new QGroupBox(tr("Statistik"), this))->setGeometry(FromDialogUnits(7, 7, 201, 80));
+    (new QGroupBox(tr("Computergeschw."), this))->setGeometry(FromDialogUnits(125, 90, 83, 33));
+    (new QGroupBox(tr("Computer Spieler"), this))->setGeometry(FromDialogUnits(7, 90, 108, 54));
     for (int f = 1; f <= 6; ++f)
         Label(this, QString::number(f), FromDialogUnits(44 + 23 * (f - 1), 16, 13, 8), Qt::AlignHCenter);
-    Label(this, QStringLiteral("Insg."), FromDialogUnits(185, 16, 17, 8));
+    Label(this, tr("Insg."), FromDialogUnits(185, 16, 17, 8));
 
     // Blue is listed above red.
     struct Row {
         int colour, y;
         const char* name;
     };
-    static constexpr std::array<Row, 4> kRows{
-        {{1, 31, "Blau"}, {0, 45, "Rot"}, {2, 59, "Gelb"}, {3, 73, "Grün"}}};
+    static constexpr std::array<Row, 4> kRows{{{1, 31, QT_TR_NOOP("Blau")},
+                                               {0, 45, QT_TR_NOOP("Rot")},
+                                               {2, 59, QT_TR_NOOP("Gelb")},
+                                               {3, 73, QT_TR_NOOP("Grün")}}};
     for (const Row& row : kRows) {
-        Label(this, QString::fromUtf8(row.name), FromDialogUnits(13, row.y, 28, 8));
+        Label(this, tr(row.name), FromDialogUnits(13, row.y, 28, 8));
         for (int f = 1; f <= 6; ++f) {
             QLabel* count = Label(this, QStringLiteral("0"), FromDialogUnits(44 + 23 * (f - 1), row.y, 13, 8),
                                   Qt::AlignHCenter);
@@ -61,19 +63,20 @@ CStatsDlg::CStatsDlg(CGame& game, IUserInterface& ui, QWidget* parent)
     m_speed = new QLineEdit(this);
     m_speed->setObjectName(QString::number(kSpeedField));
     m_speed->setGeometry(FromDialogUnits(133, 103, 26, 12));
-    Label(this, QStringLiteral("ms / Zug"), FromDialogUnits(166, 106, 33, 9));
+    m_speed->setAccessibleName(tr("Computergeschwindigkeit in ms pro Zug"));
+    Label(this, tr("ms / Zug"), FromDialogUnits(166, 106, 33, 9));
 
     struct Box {
         int colour;
         QRect where;
         const char* text;
     };
-    const std::array<Box, 4> boxes{{{0, FromDialogUnits(20, 123, 27, 10), "Rot"},
-                                    {1, FromDialogUnits(20, 106, 30, 10), "Blau"},
-                                    {2, FromDialogUnits(64, 106, 31, 10), "Gelb"},
-                                    {3, FromDialogUnits(64, 123, 36, 10), "Grün"}}};
+    const std::array<Box, 4> boxes{{{0, FromDialogUnits(20, 123, 27, 10), QT_TR_NOOP("Rot")},
+                                    {1, FromDialogUnits(20, 106, 30, 10), QT_TR_NOOP("Blau")},
+                                    {2, FromDialogUnits(64, 106, 31, 10), QT_TR_NOOP("Gelb")},
+                                    {3, FromDialogUnits(64, 123, 36, 10), QT_TR_NOOP("Grün")}}};
     for (const Box& box : boxes) {
-        auto* check = new QCheckBox(QString::fromUtf8(box.text), this);
+        auto* check = new QCheckBox(tr(box.text), this);
         check->setObjectName(QString::number(kFirstCheckbox + box.colour));
         check->setGeometry(box.where.adjusted(0, 0, 12, 0));
         connect(check, &QCheckBox::clicked, this,
@@ -81,7 +84,7 @@ CStatsDlg::CStatsDlg(CGame& game, IUserInterface& ui, QWidget* parent)
         m_checkbox[static_cast<std::size_t>(box.colour)] = check;
     }
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto* ok = new QPushButton(tr("&OK"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setGeometry(FromDialogUnits(126, 130, 83, 14));
     ok->setDefault(true);
@@ -111,8 +114,8 @@ void CStatsDlg::accept() {
     bool numeric = false;
     const int speed = m_speed->text().trimmed().toInt(&numeric);
     if (!numeric || speed < 1 || speed > 60000) {
-        m_ui.Notify(this, QStringLiteral("TAVO"),
-                    QStringLiteral("Die Computergeschwindigkeit muß zwischen 1 und 60000 ms / Zug liegen!"),
+        m_ui.Notify(this, tr("TAVO"),
+                    tr("Die Computergeschwindigkeit muß zwischen 1 und 60000 ms / Zug liegen!"),
                     MsgIcon::Stop);
         return;
     }

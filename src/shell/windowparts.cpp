@@ -6,10 +6,13 @@
 
 #include "common/commandids.h"
 #include "game/imageids.h"
+#include "game/texts.h"
 #include "lobby/aboutdialog.h"
+#include "lobby/servicedialog.h"
 #include "platform/dialogstyle.h"
 #include "platform/userinterface.h"
 #include "resources/resourceids.h"
+#include "shell/boardaccess.h"
 #include "shell/chatcommands.h"
 #include "shell/chatview.h"
 #include "shell/clientarea.h"
@@ -22,25 +25,35 @@
 #include "shell/shouts.h"
 #include "shell/soundfolder.h"
 #include "shell/statsdialog.h"
+#include "shell/statusline.h"
+#include "shell/welcomepanel.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcShell, "tavo.shell", QtWarningMsg)
 
@@ -60,8 +73,14 @@ QIcon ResourceIcon(int id) {
 }
 
 constexpr std::array<QPoint, 4> kDieButtonAt{{{100, 282}, {100, 102}, {280, 102}, {280, 282}}};
-constexpr std::array<const char*, 4> kDieButtonCaption{"WR", "WB", "WY", "WG"};
 constexpr int kDieButtonSize = 38;
+
+// "Einstellungen > Computerstärke", the weakest level first.
+constexpr std::array<std::pair<int, Strength>, 4> kLevelCommands{
+    {{cmd::kStrengthEasy, Strength::kEasy},
+     {cmd::kStrengthStandard, Strength::kStandard},
+     {cmd::kStrengthStrong, Strength::kStrong},
+     {cmd::kStrengthMaster, Strength::kMaster}}};
 
 } // namespace
 
@@ -124,10 +143,19 @@ CWindowParts::CWindowParts(QMainWindow& window, IUserInterface& ui, CSettings se
                            [this] { m_timers[timer::kConnectProgress]->stop(); },
                            [this] { m_console->repaint(); }, [this] { m_admin->OpenPublic(); }});
     m_link->BindCommands(bind);
+    m_saved = std::make_unique<CSavedGames>(m_game, m_ui, &m_window, m_startDir,
+                                            CSavedGames::Hooks{[this] { return m_status.FinishOrder(); },
+                                                               [this](std::vector<int> order) {
+                                                                   m_status.TakeUp(std::move(order));
+                                                                   ShowStrength();
+                                                                   RefreshStatus();
+                                                               }});
+    m_saved->BindCommands(bind);
     BindCommands();
     m_connect->SetGamePort(net::kGamePort);
     BuildControls();
     BuildMenu();
+    TickLanguage();
     m_chatCommands = std::make_unique<CChatCommands>(
         m_game, *m_admin, *m_online, *m_chat, *m_chatInput, m_ui, m_settings, &m_window,
         CChatCommands::Hooks{[this](const QString& address) { ConnectToServer(address); },
@@ -141,15 +169,35 @@ CWindowParts::CWindowParts(QMainWindow& window, IUserInterface& ui, CSettings se
     }
     m_computerTimer = new CComputerTimer([this] { return m_game.ComputerTickActs(); },
                                          [this] { OnTimer(timer::kComputer); }, this);
+    ApplyChoices(m_playerSettings.LoadChoices());
     m_computerTimer->Start(m_game.State().g_computerSpeedMs);
 
     for (int c = 0; c < kColours; ++c)
-        SetDieFace(c, ico::kPersonIdle);
+        SetDieFace(c, m_game.IdleFace(c));
 
     PlaceAtStart();
+    // The scale the first paint will ask for, unless the window lands on another screen.
+    m_painter.Preload(m_window.devicePixelRatio() * m_boardScale > 1 ? 2 : 1);
     RefreshStatus();
-    // The board takes the keys first; Tab leads on to the chat input.
+    // The board takes the keys first; Tab leads on to the chat input and back, and nothing else
+    // moves the focus (README, "Playing").
     m_area->setFocus();
+    connect(qApp, &QApplication::focusChanged, this, [this] { ScheduleStatus(); });
+}
+
+void CWindowParts::ApplyChoices(const CPlayerSettings::Choices& choices) {
+    for (int c = 0; c < kColours; ++c)
+        m_game.SetComputer(c, choices.computer[static_cast<std::size_t>(c)]);
+    m_game.SetComputerSpeed(choices.speedMs);
+    SetStrength(static_cast<int>(choices.strength));
+}
+
+void CWindowParts::RememberChoices() {
+    CPlayerSettings::Choices choices;
+    choices.computer = m_game.State().g_computer;
+    choices.speedMs = m_game.State().g_computerSpeedMs;
+    choices.strength = m_game.ComputerStrength(kRed);
+    m_playerSettings.SaveChoices(choices);
 }
 
 // Centred on the screen, then 100 pixels to the left, 850 x 470 with the frame.
@@ -157,13 +205,37 @@ void CWindowParts::PlaceAtStart() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         PlaceWithin(screen->availableGeometry());
     else
-        ResizeOuter(kStartWidth, kHeight);
+        ResizeOuter(m_startOuter.width(), m_startOuter.height());
     LayoutPanel(OuterSize());
 }
 
+void CWindowParts::ChooseStartSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen ? screen->availableGeometry() : QRect(0, 0, kStartWidth, kHeight);
+    m_startOuter = m_playerSettings.WindowSize().value_or(ScreenFitSize(free.size()));
+    PlaceWithin(free);
+}
+
+QSize CWindowParts::ScreenFitSize(QSize free) {
+    // The board grows by its own width and height for each step of scale; the panel keeps its width.
+    const double high = (0.9 * free.height() - (kHeight - kBoardHeight)) / kBoardHeight;
+    const double wide = (0.96 * free.width() - (kStartWidth - kBoardWidth)) / kBoardWidth;
+    const double s = std::clamp(std::min(high, wide), 1.0, 4.0);
+    return {static_cast<int>(std::lround(kStartWidth + kBoardWidth * (s - 1))),
+            static_cast<int>(std::lround(kHeight + kBoardHeight * (s - 1)))};
+}
+
 void CWindowParts::PlaceWithin(const QRect& free) {
-    ResizeOuter(kStartWidth, kHeight);
-    m_window.move(free.center() - QPoint(kStartWidth / 2, kHeight / 2) - QPoint(100, 0));
+    // Only a screen lower than the board and its status line cuts the line off: the window is never
+    // taller than its screen.
+    const int chrome =
+        m_window.frameGeometry().height() - m_window.height() + m_window.menuBar()->sizeHint().height();
+    m_area->setMinimumHeight(std::min(m_areaMinHeight, free.height() - chrome));
+    m_window.layout()->activate();
+    const int width = m_startOuter.width();
+    const int height = m_startOuter.height();
+    ResizeOuter(width, height);
+    m_window.move(free.center() - QPoint(width / 2, height / 2) - QPoint(100, 0));
     // On a small or magnified screen: no larger than the screen, and all of it on the screen.
     const QSize outer = OuterSize().boundedTo(free.size());
     if (outer != OuterSize())
@@ -176,13 +248,31 @@ void CWindowParts::PlaceWithin(const QRect& free) {
     LayoutPanel(OuterSize());
 }
 
+// Called before the window is mapped. The first frame is drawn into memory the system hands out a page
+// at a time, which at a high scale takes longer than drawing it: taking the pages now keeps the window
+// from standing blank on the screen meanwhile. What is filled in here is painted over by that frame.
+void CWindowParts::TouchBackingStore() {
+    QBackingStore* store = m_window.backingStore();
+    if (!store)
+        return;
+    const QRect all(QPoint(), m_window.size());
+    store->resize(all.size());
+    store->beginPaint(all);
+    if (QPaintDevice* device = store->paintDevice(); device && device->devType() == QInternal::Image)
+        static_cast<QImage*>(device)->fill(m_window.palette().window().color());
+    store->endPaint();
+}
+
 void CWindowParts::Shown() {
     if (m_shown)
         return;
     m_shown = true;
+    TouchBackingStore();
     // The frame is known only once the window is shown.
-    if (m_window.frameGeometry().size() != m_window.size())
+    if (m_window.frameGeometry().size() != m_window.size() && !m_window.isMaximized())
         PlaceAtStart();
+    // Once the window stands: a game left open at the last leaving is offered.
+    QTimer::singleShot(0, this, [this] { m_saved->OfferResume(); });
 }
 
 // The controls show the parts' models and timers: they go before the parts do.
@@ -205,22 +295,23 @@ QTimer* CWindowParts::Timer(int id) const {
 }
 
 void CWindowParts::BuildControls() {
+    InstallBoardAccessibility();
     m_area = new CClientArea(&m_window, *this);
     m_window.setCentralWidget(m_area);
-    m_area->setFocusPolicy(Qt::StrongFocus);
-    // The whole board at its own size, whatever the window.
-    m_area->setMinimumSize(420, 405);
-    m_statusLine = new QLabel(m_area);
+    m_area->setFocusPolicy(Qt::TabFocus);
+    m_statusLine = new CStatusLine(m_area);
     m_statusLine->setObjectName(QStringLiteral("status"));
     m_statusLine->setWordWrap(true);
-    // Names from other copies are shown as they are, never read as markup.
-    m_statusLine->setTextFormat(Qt::PlainText);
     m_statusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_statusLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The whole board at its own size whatever the window, and under it two lines of the status.
+    QFont statusFont = m_window.font();
+    statusFont.setBold(true);
+    m_areaMinHeight = 407 + 2 * QFontMetrics(statusFont).lineSpacing() + 4;
+    m_area->setMinimumSize(420, m_areaMinHeight);
     for (int c = 0; c < kColours; ++c) {
         auto* button = new QPushButton(m_area);
         button->setObjectName(QString::number(ctl::kDiceRed + c));
-        button->setAccessibleName(QString::fromLatin1(kDieButtonCaption[static_cast<std::size_t>(c)]));
         button->setGeometry(
             QRect(kDieButtonAt[static_cast<std::size_t>(c)], QSize(kDieButtonSize, kDieButtonSize)));
         button->setIconSize(QSize(32, 32));
@@ -232,21 +323,33 @@ void CWindowParts::BuildControls() {
         });
         m_dieButton[static_cast<std::size_t>(c)] = button;
     }
-    m_console = new QListWidget(m_area);
+    // Only the board and the chat line take the focus: Tab goes between the two and nowhere else.
+    m_console = new CPlaceholderList(m_area);
     m_console->setObjectName(QStringLiteral("1018"));
     m_console->setSelectionMode(QAbstractItemView::NoSelection);
     m_console->setFocusPolicy(Qt::NoFocus);
     m_players = new CPlayerList(m_area);
     m_players->setObjectName(QStringLiteral("1019"));
     m_players->SetRoster(&m_roster);
+    m_players->setFocusPolicy(Qt::NoFocus);
     m_chat = new CChatView(m_area);
     m_chat->setObjectName(QStringLiteral("1034"));
+    m_chat->setFocusPolicy(Qt::NoFocus);
     m_chatInput = new QLineEdit(m_area);
     m_chatInput->setObjectName(QString::number(ctl::kChatInput));
     m_chatInput->setMaxLength(200);
-    connect(m_chatInput, &QLineEdit::returnPressed, this, &CWindowParts::OnChatEnter);
+    // Which of the two places has the keys is plain to see: a frame as strong as the board's.
+    m_chatInput->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; border: 1px solid rgb(150, 110, 60); padding: 0 3px; }"
+                       "QLineEdit:focus { border: 3px solid rgb(200, 60, 0); padding: 0 1px; }"));
+    // Return is taken there, and nothing of a key typed there reaches the board (eventFilter).
     m_chatInput->installEventFilter(this);
     QWidget::setTabOrder(m_area, m_chatInput);
+    m_welcome = new CWelcomePanel(m_area);
+    connect(m_welcome, &CWelcomePanel::AgainstComputer, this, &CWindowParts::OnAgainstComputer);
+    connect(m_welcome, &CWelcomePanel::ChoosePlayers, this, [this] { OnCommand(cmd::kPlayerStats); });
+    connect(m_chat->document(), &QTextDocument::contentsChanged, this, [this] { ScheduleStatus(); });
+    NameControls();
     connect(m_players, &CPlayerList::SelectionChangedByUser, this, [this] {
         const QList<QListWidgetItem*> selected = m_players->selectedItems();
         if (!m_game.State().g_publicGame || !selected.isEmpty())
@@ -285,14 +388,78 @@ void CWindowParts::BindCommands() {
     bind(cmd::kGameNew, [this] { OnGameNew(); });
     bind(cmd::kLeave, [this] { OnLeave(); });
     bind(cmd::kPlayerStats, [this] { OnPlayerStats(); });
-    bind(cmd::kStrengthStandard, [this] { OnComputerStrength(static_cast<int>(Strength::kStandard)); });
-    bind(cmd::kStrengthStrong, [this] { OnComputerStrength(static_cast<int>(Strength::kStrong)); });
+    for (const auto& [id, level] : kLevelCommands)
+        bind(id, [this, level] { OnComputerStrength(static_cast<int>(level)); });
+    bind(cmd::kHint, [this] { OnHint(); });
     bind(cmd::kBackground, [this] { OnBackground(); });
+    for (int id : {cmd::kLanguageDesktop, cmd::kLanguageGerman, cmd::kLanguageEnglish})
+        bind(id, [this, id] { OnLanguage(id); });
+    bind(cmd::kOnlineService, [this] { OnOnlineService(); });
     bind(cmd::kConsole, [this] { OnConsole(); });
     bind(cmd::kClearChat, [this] { OnClearChat(); });
     bind(cmd::kSoundsOn, [this] { OnSoundsOn(); });
     bind(cmd::kUpdateCheck, [this] { OnUpdateCheck(); });
     bind(cmd::kHelp, [this] { OnHelp(); });
+}
+
+void CWindowParts::NameControls() {
+    for (int c = 0; c < kColours; ++c) {
+        m_dieButton[static_cast<std::size_t>(c)]->setAccessibleName(DieButtonName(c));
+        m_dieButton[static_cast<std::size_t>(c)]->setAccessibleDescription(
+            DieFaceText(m_dieFace[static_cast<std::size_t>(c)]));
+    }
+    m_console->setAccessibleName(tr("Netzwerkkonsole"));
+    m_console->SetPlaceholder(
+        tr("Netzwerkkonsole: kein Server offen, keine Verbindung.\nServer öffnen: Alt+O, Verbinden: Alt+V"));
+    m_players->setAccessibleName(tr("Spielerliste"));
+    m_players->SetPlaceholder(tr("Spielerliste: wer im Netzwerk mitspielt"));
+    m_chat->setAccessibleName(tr("Chat"));
+    m_chatInput->setAccessibleName(tr("Chatzeile"));
+    m_chatInput->setPlaceholderText(tr("Chatzeile: schreiben, mit der Eingabetaste senden"));
+}
+
+QLabel* CWindowParts::StatusLine() const {
+    return m_statusLine;
+}
+
+// Only while a screen reader listens: the texts of 72 fields cost more than the rest of a move.
+void CWindowParts::TellBoardChanges() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent described(m_area, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(m_area);
+    if (!board)
+        return;
+    const int first = board->childCount() - kAccessibleFields;
+    const int mover = ActingColour();
+    for (int n = 0; n < kAccessibleFields; ++n) {
+        QString text = FieldText(m_game.State(), m_game.Cells(), AccessibleField(n), mover);
+        if (text == m_fieldTexts[static_cast<std::size_t>(n)])
+            continue;
+        m_fieldTexts[static_cast<std::size_t>(n)] = std::move(text);
+        QAccessibleEvent renamed(m_area, QAccessible::NameChanged);
+        renamed.setChild(first + n);
+        QAccessible::updateAccessibility(&renamed);
+    }
+}
+
+// The field of the piece the arrow keys chose gets the focus, so that a screen reader reads it.
+void CWindowParts::TellSelectedPiece() {
+    const int mover = ActingColour();
+    const int piece = m_keys.Selected();
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(m_area);
+    if (mover < 0 || piece < 0 || !board)
+        return;
+    const int field = m_game.Cells().Piece(mover, piece);
+    for (int n = 0; n < kAccessibleFields; ++n) {
+        if (AccessibleField(n) != field)
+            continue;
+        QAccessibleEvent focus(m_area, QAccessible::Focus);
+        focus.setChild(board->childCount() - kAccessibleFields + n);
+        QAccessible::updateAccessibility(&focus);
+        return;
+    }
 }
 
 // --- layout -------------------------------------------------------------------------------------
@@ -319,6 +486,8 @@ void CWindowParts::LayoutPanel(QSize outer) {
             control->setGeometry(x, y, width, height);
     };
     place(m_chat, 426 + dx, 71, w - dx - 444, h - 162);
+    m_welcome->setGeometry(m_chat->geometry());
+    m_welcome->setVisible(m_chat->isVisibleTo(m_area) && WelcomeWanted());
     place(m_chatInput, 426 + dx, h - 82, w - dx - 444, 20);
     place(m_console, 426 + dx, 8, 2 * q - 32, 54);
     place(m_players, 2 * q + 401 + dx, 8, w - dx - 2 * q - 420, 54);
@@ -411,13 +580,36 @@ void CWindowParts::ScheduleStatus() {
     });
 }
 
+bool CWindowParts::WelcomeWanted() const {
+    return m_game.State().g_netRole == kNotNetworked && m_chat->document()->isEmpty();
+}
+
+void CWindowParts::UpdateGameCommands() {
+    const bool alone = m_game.State().g_netRole == kNotNetworked;
+    Action(cmd::kSaveGame)->setEnabled(alone);
+    Action(cmd::kLoadGame)->setEnabled(alone);
+    Action(cmd::kUndoMove)->setEnabled(m_game.CanUndo());
+    Action(cmd::kHint)->setEnabled(m_keys.HintAvailable(m_dieFace));
+}
+
 void CWindowParts::RefreshStatus() {
     m_status.Observe(m_game.State(), m_game.Cells());
-    const QString text = StatusText(m_game.State(), m_game.Cells(), m_dieFace, m_status.FinishOrder());
+    UpdateGameCommands();
+    const bool welcome = m_chat->isVisibleTo(m_area) && WelcomeWanted();
+    if (welcome)
+        m_welcome->ShowPlayers(m_game.State());
+    if (welcome != m_welcome->isVisibleTo(m_area))
+        m_welcome->setVisible(welcome);
+    QString text = StatusText(m_game.State(), m_game.Cells(), m_dieFace, m_status.FinishOrder());
+    // A player who is to act while typing learns where the keys went and how to get them back.
+    if (m_chatInput->hasFocus() && m_keys.ActingColour(m_dieFace) >= 0)
+        text = tr("Die Tasten schreiben in die Chatzeile; Tab führt zum Brett.") + QLatin1Char(' ') + text;
     // Laying the line out again costs more than the rest of a computer's move.
     const QString line = m_status.Note().isEmpty() ? text : m_status.Note() + ' ' + text;
-    if (line != m_statusLine->text())
-        m_statusLine->setText(line);
+    if (line != m_statusLine->text()) {
+        m_statusLine->Say(line);
+        TellBoardChanges();
+    }
     // Only the marks that come and go: a whole board painted after every throw costs more than the game.
     QRegion marks;
     for (const QRect& rect : m_keys.MarkedRegion(m_dieFace))
@@ -451,8 +643,11 @@ void CWindowParts::ShowNote(const QString& note) {
 
 bool CWindowParts::BoardKey(int key) {
     QString note;
+    const int selected = m_keys.Selected();
     if (!m_keys.KeyPress(key, m_dieFace, note))
         return false;
+    if (m_keys.Selected() != selected)
+        TellSelectedPiece();
     if (note.isEmpty())
         RefreshStatus();
     else
@@ -463,6 +658,41 @@ bool CWindowParts::BoardKey(int key) {
 void CWindowParts::OnBackground() {
     if (m_background.Choose(m_ui, &m_window, OuterSize()))
         m_area->update();
+}
+
+void CWindowParts::OnLanguage(int command) {
+    const QString code = command == cmd::kLanguageGerman    ? QStringLiteral("de")
+                         : command == cmd::kLanguageEnglish ? QStringLiteral("en")
+                                                            : QString();
+    if (!m_settings.Store(setting::kLanguage, code))
+        m_ui.Notify(&m_window, WindowErrorCaption(),
+                    tr("Die Sprache konnte nicht in %1 gespeichert werden; sie gilt bis zum Ende des Spiels.")
+                        .arg(QDir::toNativeSeparators(m_settings.File())),
+                    MsgIcon::Exclamation);
+    TickLanguage();
+    if (m_translations)
+        m_translations->Apply(ChooseLanguage(code, QLocale::system().uiLanguages()));
+}
+
+void CWindowParts::OnOnlineService() {
+    COnlineServiceDlg dialog(m_ui, m_settings, &m_window);
+    if (dialog.exec() == QDialog::Accepted)
+        m_fetcher->Configure(m_settings);
+}
+
+void CWindowParts::TickLanguage() {
+    const QString code = m_settings.Value(setting::kLanguage);
+    Action(cmd::kLanguageGerman)->setChecked(code == QLatin1String("de"));
+    Action(cmd::kLanguageEnglish)->setChecked(code == QLatin1String("en"));
+    Action(cmd::kLanguageDesktop)->setChecked(code != QLatin1String("de") && code != QLatin1String("en"));
+}
+
+void CWindowParts::Retranslate() {
+    RetranslateMenuBar(m_window);
+    NameControls();
+    // A note in the language before would stand beside a line in the new one.
+    m_status.SetNote({});
+    RefreshStatus();
 }
 
 void CWindowParts::ReloadBackground() {
@@ -502,8 +732,11 @@ void CWindowParts::StopComputerTimer() {
 // --- what the rules cause -----------------------------------------------------------------------
 
 void CWindowParts::SetDieFace(int colour, int icon) {
-    m_dieFace[static_cast<std::size_t>(colour)] = icon;
-    m_dieButton[static_cast<std::size_t>(colour)]->setIcon(m_faceIcons.Icon(icon));
+    // The same face again repaints nothing: a button given an icon repaints and lays out anew.
+    if (std::exchange(m_dieFace[static_cast<std::size_t>(colour)], icon) != icon) {
+        m_dieButton[static_cast<std::size_t>(colour)]->setIcon(m_faceIcons.Icon(icon));
+        m_dieButton[static_cast<std::size_t>(colour)]->setAccessibleDescription(DieFaceText(icon));
+    }
     // A face changes with every turn: the computer may have got one.
     m_computerTimer->Poke();
     ScheduleStatus();
@@ -512,6 +745,11 @@ void CWindowParts::SetDieFace(int colour, int icon) {
 void CWindowParts::AppendLine(std::string_view text, Rgb colour, bool newLine) {
     m_chat->AppendLine(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), ToQColor(colour),
                        newLine);
+}
+
+void CWindowParts::AppendText(std::string_view text, Rgb colour, bool newLine) {
+    m_chat->AppendLine(QCoreApplication::translate(kRulesTextContext, std::string(text).c_str()),
+                       ToQColor(colour), newLine);
 }
 
 // --- network play -------------------------------------------------------------------------------
@@ -548,9 +786,9 @@ void CWindowParts::StartFlashing() {
     m_timers[timer::kFlash]->start(timer::kFlashMs);
 }
 
-void CWindowParts::FocusChatInput() {
-    m_chatInput->setFocus();
-}
+// The keys stay where the player put them: a turn's end in a network game moving them to the chat
+// line turned the next Space into a blank there, and a chat line's Space into a throw.
+void CWindowParts::FocusChatInput() {}
 
 void CWindowParts::StartCapturePoints(int colour) {
     m_online->CapturePointsWorker(colour);
@@ -566,7 +804,7 @@ void CWindowParts::OnUpdateCheck() {
 // --- commands -----------------------------------------------------------------------------------
 
 void CWindowParts::OnGameNew() {
-    m_ui.Ask(&m_window, kCaption, QStringLiteral("Aktuelles Spiel wirklich beenden?"), MsgIcon::Question,
+    m_ui.Ask(&m_window, WindowCaption(), tr("Aktuelles Spiel wirklich beenden?"), MsgIcon::Question,
              [this](MsgAnswer answer) {
                  if (answer == MsgAnswer::Yes)
                      m_game.OnGameNewConfirmed();
@@ -574,10 +812,42 @@ void CWindowParts::OnGameNew() {
 }
 
 void CWindowParts::OnComputerStrength(int level) {
+    SetStrength(level);
+    RememberChoices();
+}
+
+void CWindowParts::SetStrength(int level) {
     for (int c = 0; c < kColours; ++c)
         m_game.SetComputerStrength(c, static_cast<Strength>(level));
-    Action(cmd::kStrengthStandard)->setChecked(level == static_cast<int>(Strength::kStandard));
-    Action(cmd::kStrengthStrong)->setChecked(level == static_cast<int>(Strength::kStrong));
+    ShowStrength();
+}
+
+// A saved game may give the colours different levels: then no level is ticked.
+void CWindowParts::ShowStrength() {
+    const Strength level = m_game.ComputerStrength(0);
+    bool same = true;
+    for (int c = 1; c < kColours; ++c)
+        same = same && m_game.ComputerStrength(c) == level;
+    for (const auto& [id, each] : kLevelCommands)
+        Action(id)->setChecked(same && level == each);
+}
+
+void CWindowParts::OnHint() {
+    QString note;
+    if (m_keys.Hint(m_dieFace, note))
+        TellSelectedPiece();
+    ShowNote(note);
+}
+
+void CWindowParts::OnAgainstComputer() {
+    if (m_game.State().g_netRole != kNotNetworked)
+        return;
+    for (int c = 0; c < kColours; ++c)
+        m_game.SetComputer(c, c != kRed);
+    for (int c = 0; c < kColours; ++c)
+        SetDieFace(c, m_game.CurrentFace(c));
+    RestartComputerTimer(m_game.State().g_computerSpeedMs);
+    RememberChoices();
 }
 
 void CWindowParts::OnPlayerStats() {
@@ -602,9 +872,9 @@ void CWindowParts::OnPlayerStats() {
         } else if (anyClientPlays || !s.g_publicGame) {
             m_game.SetHostBreak(true);
         } else {
-            m_ui.Notify(&m_window, QStringLiteral("TAVO [KI]"),
-                        QStringLiteral("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
-                                       "fahren zu lassen."),
+            m_ui.Notify(&m_window, tr("TAVO [KI]"),
+                        tr("In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer "
+                           "fahren zu lassen."),
                         MsgIcon::Exclamation);
             m_game.SetComputer(kGreen, false);
         }
@@ -614,16 +884,41 @@ void CWindowParts::OnPlayerStats() {
     if (s.g_publicGame && s.g_onlineGame && m_game.EnforcePublicSpeed())
         m_boxes.ShowServerNotice(net::ServerNotice::PublicSpeedLowered, {});
     RestartComputerTimer(s.g_computerSpeedMs);
+    // What is chosen for a game at this computer; a network game's seats are the server's matter.
+    if (s.g_netRole == kNotNetworked)
+        RememberChoices();
 }
 
 // The chat input holds the focus during an online game, and a line edit claims keys such as
 // Ctrl+A and Ctrl+K for itself. The window's menu keys (the shouts above all) come first.
+// Return sends the chat line and does nothing else; the page keys scroll the chat view.
 bool CWindowParts::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_chatInput && event->type() == QEvent::ShortcutOverride) {
-        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    if (watched != m_chatInput)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Undo while typing is the line's own, not the game's.
+        if (key->matches(QKeySequence::Undo))
+            return QObject::eventFilter(watched, event);
+        const QKeySequence pressed(key->keyCombination());
         for (const QAction* action : m_window.findChildren<QAction*>())
             if (action->isEnabled() && action->shortcut() == pressed)
                 return true; // not accepted: the shortcut fires
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            if (!key->isAutoRepeat())
+                OnChatEnter();
+            return true;
+        }
+        if (plain && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)) {
+            m_chat->verticalScrollBar()->triggerAction(key->key() == Qt::Key_PageUp
+                                                           ? QAbstractSlider::SliderPageStepSub
+                                                           : QAbstractSlider::SliderPageStepAdd);
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -638,9 +933,9 @@ void CWindowParts::OnShoutCommand(int command) {
     if (!shout)
         return;
     if (!m_soundsOn)
-        m_ui.Notify(&m_window, QStringLiteral("TAVO [Sounds]"),
-                    QStringLiteral("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds "
-                                   "aktiviert anklicken)"),
+        m_ui.Notify(&m_window, tr("TAVO [Sounds]"),
+                    tr("Das Abspielen der Sounds muss im Menü aktiviert werden.\n(Sounds->Sounds "
+                       "aktiviert anklicken)"),
                     MsgIcon::Exclamation);
     SendShout(shout->number);
 }
@@ -673,7 +968,8 @@ void CWindowParts::PlayShout(int number, int colour) {
     if (!shout)
         return;
     if (colour >= 0 && colour < kColours)
-        m_chat->AppendLine(QString::fromUtf8(shout->chatText), ToQColor(s.g_systemColour), false);
+        m_chat->AppendLine(QCoreApplication::translate("tavo::Shouts", shout->chatText),
+                           ToQColor(s.g_systemColour), false);
     if (!m_soundsOn)
         return;
     const QString folder = ShoutFolder(m_startDir, m_soundFolders);
@@ -681,13 +977,14 @@ void CWindowParts::PlayShout(int number, int colour) {
     if (m_ui.PlaySound(QDir::toNativeSeparators(QDir(folder).filePath(file))) != SoundResult::FileMissing)
         return;
     const QString question =
-        QStringLiteral("Die Sounddatei(en) wurde(n) nicht im Ordner\n\n") + folder +
-        QStringLiteral("\n\ngefunden. Möchtest Du jetzt die TAVO-Sounds (263kB) herunterladen?");
+        tr("Die Sounddatei(en) wurde(n) nicht im Ordner\n\n%1\n\ngefunden. Möchtest Du jetzt "
+           "die TAVO-Sounds (263kB) herunterladen?")
+            .arg(folder);
     // Asked at most once at a time: a shout from the network while the box is open finds it there.
     if (m_askingForSounds)
         return;
     m_askingForSounds = true;
-    m_ui.Ask(&m_window, QStringLiteral("TAVO [Sound Download]"), question, MsgIcon::Question,
+    m_ui.Ask(&m_window, tr("TAVO [Sound Download]"), question, MsgIcon::Question,
              [this](MsgAnswer answer) { OnSoundDownloadAnswer(answer); });
 }
 
@@ -700,11 +997,10 @@ void CWindowParts::OnSoundDownloadAnswer(MsgAnswer answer) {
     }
     const QString address = m_settings.Value(setting::kSoundDownloadPage);
     if (address.isEmpty())
-        m_ui.Notify(
-            &m_window, QStringLiteral("TAVO [Sound Download]"),
-            QStringLiteral("Für den Download der Sounds ist keine Adresse eingestellt (%1 in tavo.conf).")
-                .arg(QLatin1String(setting::kSoundDownloadPage)),
-            MsgIcon::Exclamation);
+        m_ui.Notify(&m_window, tr("TAVO [Sound Download]"),
+                    tr("Für den Download der Sounds ist keine Adresse eingestellt (%1 in tavo.conf).")
+                        .arg(QLatin1String(setting::kSoundDownloadPage)),
+                    MsgIcon::Exclamation);
     else
         m_ui.OpenUrl(QUrl(address));
 }
@@ -731,7 +1027,7 @@ void CWindowParts::ShowRules() {
 void CWindowParts::Leave() {
     if (m_leaving)
         return;
-    m_ui.Ask(&m_window, kCaption, QStringLiteral("Spiel wirklich verlasssen?"), MsgIcon::Question,
+    m_ui.Ask(&m_window, WindowCaption(), tr("Spiel wirklich verlasssen?"), MsgIcon::Question,
              [this](MsgAnswer answer) {
                  if (answer == MsgAnswer::Yes)
                      LeaveConfirmed();
@@ -740,6 +1036,10 @@ void CWindowParts::Leave() {
 
 void CWindowParts::LeaveConfirmed() {
     m_leaving = true;
+    m_saved->KeepForNextStart();
+    if (m_consoleVisible && !m_window.isMinimized())
+        m_playerSettings.SaveWindow(m_window.isMaximized() ? m_startOuter : OuterSize(),
+                                    m_window.isMaximized());
     m_packets.SetPort(nullptr);
     const bool listed = m_game.State().g_publicGame && m_game.State().g_netRole == kServer;
     m_admin->Drop();
@@ -753,7 +1053,7 @@ void CWindowParts::LeaveConfirmed() {
     if (!listed)
         return closeNow();
     ClearConsole();
-    SetConsoleLine(0, "Server wird geschlossen. Bitte warten...");
+    SetConsoleLine(0, tr("Server wird geschlossen. Bitte warten...").toStdString());
     // Nothing more to do here while the listing goes; the window closes when it has.
     m_window.centralWidget()->setEnabled(false);
     m_window.menuBar()->setEnabled(false);

@@ -13,9 +13,11 @@
 #include "net/server.h"
 #include "online/fetch.h"
 #include "online/onlineservices.h"
+#include "platform/language.h"
 #include "platform/settings.h"
 #include "platform/userinterface.h"
 #include "shell/background.h"
+#include "shell/boardaccess.h"
 #include "shell/boardkeys.h"
 #include "shell/boardpainter.h"
 #include "shell/captions.h"
@@ -29,8 +31,12 @@
 #include "shell/nickchange.h"
 #include "shell/noticeboxes.h"
 #include "shell/packetroute.h"
+#include "shell/placeholderlist.h"
+#include "shell/playersettings.h"
+#include "shell/savedgames.h"
 #include "shell/serveradmin.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QObject>
 #include <QPixmap>
@@ -59,11 +65,15 @@ class IBrowser;
 class CChatView;
 class CPlayerList;
 class CClientArea;
+class CStatusLine;
+class CWelcomePanel;
 class IUserInterface;
 
 // Owns the game; shows what the rules cause, and hands the game's events on to the network layer once
 // one is attached. Each part's commands are bound where the part is made.
 class CWindowParts : public QObject, public IGameEffects, public net::INetWindow {
+    Q_DECLARE_TR_FUNCTIONS(tavo::CWindowParts)
+
 public:
     static constexpr int kStartWidth = 850;
     static constexpr int kHeight = 470;
@@ -86,6 +96,8 @@ public:
     // lookup, connection to the game port; every failure ends with its message.
     void ConnectToServer(const QString& address) { m_link->ConnectToServer(address); }
     void Disconnect() { m_link->Disconnect(); }
+    // After a lost connection: the same server again, under the same name.
+    void Reconnect() { m_link->Reconnect(); }
     void ConnectProgressTick();
     void OnConnectCommand() { m_link->OnConnectCommand(); }
     // The game port the attempts connect to; the game's own unless a test says else.
@@ -110,6 +122,11 @@ public:
         m_admin->SetAnnouncer(announcer);
         m_link->SetLanBrowser(browser);
     }
+    // "Einstellungen > Sprache" installs its language here; without, it only stores the choice.
+    void SetTranslations(CTranslations* translations) { m_translations = translations; }
+    // Every text of the window again, in the language now installed.
+    void Retranslate();
+
     // Ports and address the menu's server opens with; the game's own ports unless a test says else.
     void SetServerOptions(net::ServerOptions options) { m_admin->SetOptions(std::move(options)); }
 
@@ -131,8 +148,14 @@ public:
     // Installed sound folders, tried when the start directory has none.
     void SetSoundFolders(QStringList folders) { m_soundFolders = std::move(folders); }
     // The line under the board: whose turn, what to do, why a click did nothing, who won.
-    QLabel* StatusLine() const { return m_statusLine; }
+    QLabel* StatusLine() const;
+    // The colour the board's keys act for: a person's at this copy whose turn it is; -1 for none.
+    int ActingColour() const { return m_keys.ActingColour(m_dieFace); }
     CBoardKeys& BoardKeys() { return m_keys; }
+    CSavedGames& SavedGames() { return *m_saved; }
+    CPlayerSettings& PlayerSettings() { return m_playerSettings; }
+    // In the chat's place while there is no chat and no network role.
+    CWelcomePanel* WelcomePanel() const { return m_welcome; }
     // A click on the board, in the board's own pixels; a click that moves nothing is explained.
     void ClickBoard(QPoint at);
     void RefreshStatus();
@@ -146,14 +169,31 @@ public:
     void LayoutPanel(QSize outer);
     // Centred 100 pixels to the left, at the start size or smaller: all of it within `free`.
     void PlaceWithin(const QRect& free);
+    // The program's start: the size the player left the window at, or else one that fills a good part
+    // of the screen with a larger board. Without it the window keeps its 850 x 470.
+    void ChooseStartSize();
+    bool StartsMaximized() const { return m_playerSettings.WindowMaximized(); }
+    // The outer size that shows the board as large as `free` comfortably holds, never below 850 x 470.
+    static QSize ScreenFitSize(QSize free);
+    QSize StartSize() const { return m_startOuter; }
 
     // Commands.
     void OnGameNew();
     void OnLeave();
     void OnPlayerStats();
-    // "Computerstärke": the level of every colour the computer plays on this copy, not saved.
+    // One person (red) against the computer on blue, yellow and green; remembered.
+    void OnAgainstComputer();
+    // "Computerstärke": the level of every colour the computer plays on this copy; remembered.
     void OnComputerStrength(int level);
+    // "Tipp": the piece the best level would move is marked as chosen; the game stays as it is.
+    void OnHint();
     void OnBackground();
+    // "Sprache": the desktop's language (command kLanguageDesktop), German or English, stored in the
+    // settings file and shown at once.
+    void OnLanguage(int command);
+    // "Online-Dienst...": the web service's address and authority, checked and stored; the requests
+    // from then on go there.
+    void OnOnlineService();
     void OnConsole();
     void OnClearChat();
     void OnSoundsOn();
@@ -173,6 +213,7 @@ public:
     void RedrawBoard() override;
     void SetDieFace(int colour, int icon) override;
     void AppendLine(std::string_view text, Rgb colour, bool newLine) override;
+    void AppendText(std::string_view text, Rgb colour, bool newLine) override;
     void OnGameEvent(const GameEvent& event) override { m_packets.OnGameEvent(event); }
     void RestartComputerTimer(unsigned intervalMs) override;
     void StopComputerTimer() override;
@@ -207,10 +248,6 @@ public:
     // The player list's rows, which the list widget draws.
     const net::CRoster& Roster() const { return m_roster; }
 
-    // Caption of message boxes: string 1, or string 2 for errors.
-    static inline const QString kCaption = kWindowCaption;
-    static inline const QString kErrorCaption = kWindowErrorCaption;
-
     // The window's own events.
     void CloseRequested(QCloseEvent* event);
     void Resized();
@@ -220,6 +257,7 @@ public:
     bool BoardKey(int key);
 
 private:
+    void TouchBackingStore();
     void BindCommands();
     void BuildControls();
     void BuildMenu();
@@ -234,10 +272,25 @@ private:
     void OnSoundDownloadAnswer(MsgAnswer answer);
     void ScheduleStatus();
     void ShowNote(const QString& note);
+    void TickLanguage();
+    // Names and descriptions for assistive technology, in the language now installed.
+    void NameControls();
+    // What changed on the board since the last status, told to a screen reader.
+    void TellBoardChanges();
+    void TellSelectedPiece();
+    // The remembered choices at the start, and the present ones remembered.
+    void ApplyChoices(const CPlayerSettings::Choices& choices);
+    void RememberChoices();
+    void SetStrength(int level);
+    void ShowStrength();
+    bool WelcomeWanted() const;
+    // Save, load and undo follow the network role and what can be taken back.
+    void UpdateGameCommands();
 
     QMainWindow& m_window;
     IUserInterface& m_ui;
     CSettings m_settings;
+    CTranslations* m_translations = nullptr;
     CNoticeBoxes m_boxes;
     QString m_startDir;
     QStringList m_soundFolders;
@@ -257,7 +310,8 @@ private:
     CBoardPainter m_painter;
     CStatusTracker m_status;
     CBoardKeys m_keys;
-    QLabel* m_statusLine = nullptr;
+    CStatusLine* m_statusLine = nullptr;
+    std::array<QString, kAccessibleFields> m_fieldTexts; // as a screen reader last heard of them
     bool m_statusScheduled = false;
     QRegion m_marks; // the piece marks as last drawn, in the area's pixels
     double m_boardScale = 1;
@@ -265,8 +319,9 @@ private:
     CClientArea* m_area = nullptr;
     std::array<QPushButton*, 4> m_dieButton{};
     CFaceIcons m_faceIcons;
-    std::array<int, 4> m_dieFace{};
-    QListWidget* m_console = nullptr;
+    // No face yet: the first one set is always put on the button.
+    std::array<int, 4> m_dieFace{-1, -1, -1, -1};
+    CPlaceholderList* m_console = nullptr;
     CPlayerList* m_players = nullptr;
     CChatView* m_chat = nullptr;
     QLineEdit* m_chatInput = nullptr;
@@ -278,6 +333,11 @@ private:
     CComputerTimer* m_computerTimer = nullptr;
 
     CBackground m_background{m_startDir};
+    CPlayerSettings m_playerSettings{m_startDir};
+    std::unique_ptr<CSavedGames> m_saved;
+    CWelcomePanel* m_welcome = nullptr;
+    QSize m_startOuter{kStartWidth, kHeight};
+    int m_areaMinHeight = 0;
     bool m_soundsOn = true;
     bool m_consoleVisible = true;
     bool m_leaving = false;

@@ -3,10 +3,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Server-list and points-report figures through haproxy (TCP, send-proxy-v2): one and two instances
 # on one PostgreSQL database, and one instance on SQLite. The PostgreSQL cluster is the script's own,
-# in a temporary folder on 127.0.0.1 (run as nobody when the script runs as root).
+# in a temporary folder on 127.0.0.1 (run as nobody when the script runs as root). Each instance runs on
+# a core of its own, PostgreSQL on four others, haproxy on two, the clients on the rest; the reports go to
+# BENCH_PLAYERS players checked by the listed 127.0.0.1, in turns. Each figure is the median of
+# BENCH_RUNS runs, printed beside its peer with the ratio and its goal.
 # Usage: src/webservice/bench-instances.sh [path/to/tavo-webservice]   (needs postgresql, haproxy,
-# libqt6sql6-psql, openssl, curl, python3, wrk)
-# BENCH_SECONDS (5), BENCH_CONNECTIONS (16), BENCH_THREADS (4), BENCH_SERVERS (1000).
+# libqt6sql6-psql, openssl, curl, python3, wrk, sqlite3)
+# BENCH_SECONDS (5), BENCH_CONNECTIONS (16), BENCH_THREADS (4), BENCH_SERVERS (1000), BENCH_RUNS (3),
+# BENCH_PLAYERS (1000).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,10 +19,15 @@ duration=${BENCH_SECONDS:-5}
 connections=${BENCH_CONNECTIONS:-16}
 threads=${BENCH_THREADS:-4}
 servers=${BENCH_SERVERS:-1000}
+runs=${BENCH_RUNS:-3}
+players=${BENCH_PLAYERS:-1000}
+cores=$(nproc)
+[ "$cores" -ge 11 ] || { echo "bench: needs 11 cores to pin the instances, the database and the clients apart" >&2; exit 1; }
+core_one=1 core_two=2 pg_cores=3-6 proxy_cores=7-8 client_cores=9-$((cores - 1))
 check=7119 # a check value that fits 127.0.0.1
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2> /dev/null | sort -V | tail -1)
-for tool in openssl curl python3 wrk haproxy; do
+for tool in openssl curl python3 wrk haproxy sqlite3; do
     command -v "$tool" > /dev/null || { echo "bench: $tool is missing" >&2; exit 1; }
 done
 [ -n "$pgbin" ] || { echo "bench: no PostgreSQL under /usr/lib/postgresql (Debian postgresql)" >&2; exit 1; }
@@ -53,7 +62,7 @@ read -r pgport < <(free_ports 1)
 "${runas[@]}" "$pgbin/initdb" -D "$work/pg/data" -U tavo --pwfile "$work/pg/pwfile" --auth=scram-sha-256 \
     -E UTF8 --locale=C.UTF-8 --no-sync > "$work/initdb.log" 2>&1 ||
     { echo "bench: initdb failed:" >&2; cat "$work/initdb.log" >&2; exit 1; }
-"${runas[@]}" "$pgbin/pg_ctl" -D "$work/pg/data" -l "$work/pg/log" -w \
+taskset -c "$pg_cores" "${runas[@]}" "$pgbin/pg_ctl" -D "$work/pg/data" -l "$work/pg/log" -w \
     -o "-c listen_addresses=127.0.0.1 -p $pgport -k $work/pg" start > /dev/null
 printf 'benchdb\n' > "$work/password"
 chmod 600 "$work/password"
@@ -97,15 +106,31 @@ listings_sql() {
 for c in one lite; do
     echo benchpass | "$program" --config "$work/$c.ini" user add Bench > /dev/null
 done
+# Players P1 .. Pn, registered (they never log in, so any hash does) and checked by 127.0.0.1 during
+# its listing.
+players_sql() {
+    echo "BEGIN;"
+    for i in $(seq 1 "$players"); do
+        echo "INSERT INTO users (name, salt, hash, iterations, created) VALUES ('P$i', $1, $1, 120000, 0);"
+        echo "INSERT INTO checked (ip, name, listed) SELECT ip, 'P$i', listed FROM listings WHERE ip = '127.0.0.1';"
+    done
+    echo "COMMIT;"
+}
 listings_sql | "$pgbin/psql" -q -h 127.0.0.1 -p "$pgport" -U tavo -d bench > /dev/null
-if command -v sqlite3 > /dev/null; then
-    listings_sql | sqlite3 "$work/bench.sqlite"
-else
-    echo "bench: sqlite3 is missing, the SQLite list holds no servers" >&2
-fi
+players_sql "'\\x00'" | "$pgbin/psql" -q -h 127.0.0.1 -p "$pgport" -U tavo -d bench > /dev/null
+listings_sql | sqlite3 "$work/bench.sqlite"
+players_sql "x'00'" | sqlite3 "$work/bench.sqlite"
+cat > "$work/points.lua" << LUA
+-- Each request reports a capture of the next player.
+local n = 0
+request = function()
+    n = n + 1
+    return wrk.format("GET", "/tavo_points.php?name=P" .. (n % $players + 1) .. "&count=2&ip=127.0.0.1&pass=$check")
+end
+LUA
 
-start() { # config port
-    "$program" --config "$work/$1.ini" 2> /dev/null &
+start() { # config port core
+    taskset -c "$3" "$program" --config "$work/$1.ini" 2> /dev/null &
     pids+=($!)
     # Only the proxy may connect: the log tells when it listens.
     for _ in $(seq 1 100); do
@@ -123,7 +148,7 @@ proxy() { # backend ports...
         printf '    default_backend services\nbackend services\n    balance roundrobin\n'
         for p in "$@"; do printf '    server s%s 127.0.0.1:%s send-proxy-v2\n' "$p" "$p"; done
     } > "$work/haproxy.cfg"
-    haproxy -db -f "$work/haproxy.cfg" > "$work/haproxy.log" 2>&1 &
+    taskset -c "$proxy_cores" haproxy -db -f "$work/haproxy.cfg" > "$work/haproxy.log" 2>&1 &
     hapid=$!
     pids+=($hapid)
     sleep 0.5
@@ -133,36 +158,61 @@ unproxy() { kill "$hapid" 2> /dev/null || true; wait "$hapid" 2> /dev/null || tr
 rate_of() { sed -n 's/^Requests\/sec: *//p' <<< "$1"; }
 p99_of() { sed -n 's/^ *99% *//p' <<< "$1"; }
 non2xx_of() { local n; n=$(sed -n 's/^ *Non-2xx or 3xx responses: *//p' <<< "$1"); echo "${n:-0}"; }
-measure() { # label path
-    local out
-    out=$(wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "https://127.0.0.1:$proxyport/$2" 2> /dev/null)
-    printf '%-36s %10s req/s  p99 %9s  (non-2xx %s)\n' "$1" "$(rate_of "$out")" "$(p99_of "$out")" "$(non2xx_of "$out")"
-    last_rate=$(rate_of "$out")
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
+# One wrk run through the proxy: sets rate and prints the run's line.
+measure() { # label path [wrk args...]
+    local label=$1 path=$2 out
+    shift 2
+    out=$(taskset -c "$client_cores" wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "$@" \
+        "https://127.0.0.1:$proxyport/$path" 2> /dev/null)
+    rate=$(rate_of "$out")
+    printf '  %-40s %10s req/s  p99 %9s  (non-2xx %s)\n' "$label" "$rate" "$(p99_of "$out")" "$(non2xx_of "$out")"
 }
-# The host logs in through the proxy, so its checks count wherever its reports land.
-run_set() { # label
+# The host logs in through the proxy, so that its own name counts wherever its reports land.
+login_host() {
     local base="https://127.0.0.1:$proxyport" token
-    measure "$1: server list, $servers" "tavo_server.php?action=show"
-    list_rate=$last_rate
     token=$(curl -sk "$base/authuser.php?name=Bench&pass=benchpass" | cut -c51-)
     curl -sk "$base/authclient.php?name=Bench&auth_id=$token" > /dev/null
-    measure "$1: points report" "tavo_points.php?name=Bench&count=2&ip=127.0.0.1&pass=$check"
 }
+# Sets list_rates and points_rates of `runs` runs in turns.
+run_set() { # label
+    list_rates=() points_rates=()
+    login_host
+    for ((r = 1; r <= runs; r++)); do
+        measure "$1: server list, $servers" "tavo_server.php?action=show"
+        list_rates+=("$rate")
+        measure "$1: points report" "tavo_points.php" -s "$work/points.lua"
+        points_rates+=("$rate")
+    done
+}
+verdict() { python3 -c "r = $1 / $2; print('%.2f (goal %s %s: %s)' % (r, '$3', $4, 'ok' if (r >= $4 if '$3' == '>=' else r <= $4) else 'MISSED'))"; }
 
-echo "program: $program; $connections connections, $threads wrk threads, ${duration} s per run; $(nproc) cores"
-start lite "$port3"
+echo "program: $program; $connections connections, $threads wrk threads, ${duration} s per run, $runs runs;" \
+    "$players players; instances on CPUs $core_one and $core_two, PostgreSQL on $pg_cores, haproxy on $proxy_cores," \
+    "clients on $client_cores"
+load=$(loadavg)
+start lite "$port3" "$core_one"
 proxy "$port3"
 run_set "SQLite, 1 instance"
+lite_points=$(median "${points_rates[@]}")
 unproxy
-start one "$port1"
+kill "${pids[0]}"
+wait "${pids[0]}" 2> /dev/null || true
+start one "$port1" "$core_one"
 proxy "$port1"
 run_set "PostgreSQL, 1 instance"
-one_rate=$list_rate
+one_list=$(median "${list_rates[@]}") one_points=$(median "${points_rates[@]}") one_lists=("${list_rates[@]}")
 unproxy
-start two "$port2"
+start two "$port2" "$core_two"
 proxy "$port1" "$port2"
 run_set "PostgreSQL, 2 instances"
+two_list=$(median "${list_rates[@]}") two_points=$(median "${points_rates[@]}")
 unproxy
-python3 -c "print('server list, 2 instances / 1: %.2fx' % ($list_rate / $one_rate))"
-points=$("$pgbin/psql" -At -h 127.0.0.1 -p "$pgport" -U tavo -d bench -c "SELECT points FROM users WHERE name = 'Bench'")
+echo "points reports, PostgreSQL 1 instance $one_points/s beside SQLite $lite_points/s: ratio $(verdict "$one_points" "$lite_points" '>=' 0.5)"
+echo "points reports, PostgreSQL 2 instances $two_points/s beside 1 instance: ratio $(verdict "$two_points" "$one_points" '>=' 1.7)"
+echo "server list of $servers, PostgreSQL 2 instances $two_list/s beside 1 instance $one_list/s: ratio $(verdict "$two_list" "$one_list" '>=' 1.8)"
+worst=$(python3 -c "print(min([$(IFS=,; echo "${list_rates[*]}")]) / max([$(IFS=,; echo "${one_lists[*]}")]))")
+printf '  worst pairing of the runs: %.2f (goal >= 1.8 in every run)   [load before %s, now %s]\n' "$worst" "$load" "$(loadavg)"
+points=$("$pgbin/psql" -At -h 127.0.0.1 -p "$pgport" -U tavo -d bench -c "SELECT sum(points) FROM users")
 echo "points stored on PostgreSQL: $points"

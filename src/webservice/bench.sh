@@ -7,8 +7,13 @@
 # when installed, requests from one address while another holds 1,000 idle connections, new TLS
 # connections per second (a connection per request, as the game makes them) on one core each, and
 # memory and honest requests while clients from 4 and 16 addresses pipeline requests and never read.
+# The service runs on one core, nginx on another, the clients on the rest; each compared figure is the
+# median of BENCH_RUNS runs taken in turns with its peer, printed with the ratio, the goal it is held
+# to and the load average when it was taken.
 # Usage: src/webservice/bench.sh [path/to/tavo-webservice]   (needs openssl, sqlite3, curl, python3, wrk)
-# BENCH_SECONDS (5), BENCH_CONNECTIONS (8), BENCH_THREADS (2), BENCH_SIZES ("10 1000 10000 100000").
+# BENCH_SECONDS (5), BENCH_CONNECTIONS (8), BENCH_THREADS (2), BENCH_SIZES ("10 1000 10000 100000"),
+# BENCH_RUNS (3), BENCH_ONLY (all, or some of: guestbook points login lists attackers limit haproxy tls
+# idle pipelining).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,6 +22,9 @@ duration=${BENCH_SECONDS:-5}
 connections=${BENCH_CONNECTIONS:-8}
 threads=${BENCH_THREADS:-2}
 sizes=${BENCH_SIZES:-10 1000 10000 100000}
+runs=${BENCH_RUNS:-3}
+only=${BENCH_ONLY:-all}
+want() { [ "$only" = all ] || [[ " ${only//,/ } " == *" $1 "* ]]; }
 check=7119 # a check value that fits 127.0.0.1
 
 for tool in openssl sqlite3 curl python3 wrk; do
@@ -66,13 +74,14 @@ max_failed_logins_per_address=100000
 ; the points reports below measure stored reports, not the bound on what one name earns at one server
 max_captures_per_name_and_server=100000
 max_points_per_name_and_server=1000000
+pbkdf2_iterations=120000
 INI
 
 echo benchpass | "$program" --config "$work/bench.ini" user add Bench > /dev/null
 
 start_service() { # [extra options]
     : > "$work/service.log"
-    ${pin:-} "$program" --config "$work/bench.ini" "$@" 2>> "$work/service.log" &
+    taskset -c "$service_core" "$program" --config "$work/bench.ini" "$@" 2>> "$work/service.log" &
     pid=$!
     port=
     for _ in $(seq 1 100); do
@@ -147,37 +156,69 @@ CONF
     kill -0 "$npid" 2> /dev/null || { echo "bench: nginx did not start" >&2; cat "$work/nginx/logs/start.log" >&2; npid=; nginx=; }
 fi
 
-# One wrk run: requests per second and latency percentiles.
+# One wrk run on the clients' cores: requests per second and latency percentiles.
 wrk_run() { # url [extra wrk args...]
     local url=$1
     shift
-    wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "$@" "$url" 2> /dev/null
+    taskset -c "$client_cores" wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "$@" "$url" 2> /dev/null
 }
 rate_of() { sed -n 's/^Requests\/sec: *//p' <<< "$1"; }
 p99_of() { sed -n 's/^ *99% *//p' <<< "$1"; }
+median_of() { sed -n 's/^ *50% *//p' <<< "$1"; }
 non2xx_of() { local n; n=$(sed -n 's/^ *Non-2xx or 3xx responses: *//p' <<< "$1"); echo "${n:-0}"; }
+# wrk's "950.00us", "42.90ms" or "1.20s" in milliseconds.
+ms() { awk '{v = $1; f = 1; if (v ~ /us$/) f = 0.001; else if (v ~ /ms$/) f = 1; else if (v ~ /m$/) f = 60000;
+    else if (v ~ /s$/) f = 1000; gsub(/[a-z]/, "", v); printf "%.2f", v * f}' <<< "$1"; }
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+ratio() { python3 -c "print('%.2f' % ($1 / $2))"; }
+# "ok" when `value` keeps to the goal "<= 1.5" or ">= 0.9", else "MISSED".
+verdict() { python3 -c "v, op, g = $1, '$2', $3; print('ok' if (v >= g if op == '>=' else v <= g) else 'MISSED')"; }
+loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
 
-# Measures the service's URL and, with nginx, the same answer bytes as a static file.
-compare() { # label service-url static-name
-    local out rate p99 line
-    out=$(wrk_run "$2")
-    rate=$(rate_of "$out")
-    p99=$(p99_of "$out")
-    line=$(printf '%-28s %10s req/s  p99 %9s  (non-2xx %s)' "$1" "$rate" "$p99" "$(non2xx_of "$out")")
+# Measures the service's URL and, with nginx, the same answer bytes as a static file, in turns, and
+# prints the medians with the ratios and their goals: requests per second at least `rate_goal` times
+# nginx's, p99 at most `p99_goal` times nginx's (either may be empty).
+compare() { # label service-url static-name [rate-goal] [p99-goal]
+    local label=$1 url=$2 static=$3 rate_goal=${4:-} p99_goal=${5:-} nurl= out r
+    local rates=() p99s=() nrates=() np99s=() non2xx=0 nnon2xx=0 load_before line
+    load_before=$(loadavg)
     if [ -n "$nginx" ]; then
-        curl -sk "$2" > "$work/static/$3"
-        chmod 644 "$work/static/$3"
-        local scheme=https sport=$nsport
-        [[ $2 == http://* ]] && scheme=http sport=$nport
-        out=$(wrk_run "$scheme://127.0.0.1:$sport/$3")
-        line+=$(printf '   nginx %10s req/s  p99 %9s (non-2xx %s)' "$(rate_of "$out")" "$(p99_of "$out")" \
-            "$(non2xx_of "$out")")
-        line+=$(python3 -c "print('   ratio %.2f' % ($rate / $(rate_of "$out")))")
+        curl -sk "$url" > "$work/static/$static"
+        chmod 644 "$work/static/$static"
+        nurl="https://127.0.0.1:$nsport/$static"
+        [[ $url == http://* ]] && nurl="http://127.0.0.1:$nport/$static"
     fi
-    echo "$line"
+    for ((r = 1; r <= runs; r++)); do
+        out=$(wrk_run "$url")
+        rates+=("$(rate_of "$out")")
+        p99s+=("$(ms "$(p99_of "$out")")")
+        non2xx=$((non2xx + $(non2xx_of "$out")))
+        [ -n "$nurl" ] || continue
+        out=$(wrk_run "$nurl")
+        nrates+=("$(rate_of "$out")")
+        np99s+=("$(ms "$(p99_of "$out")")")
+        nnon2xx=$((nnon2xx + $(non2xx_of "$out")))
+    done
+    local rate p99
+    rate=$(median "${rates[@]}")
+    p99=$(median "${p99s[@]}")
+    line=$(printf '%-28s %10s req/s  p99 %8s ms  (non-2xx %s)' "$label" "$rate" "$p99" "$non2xx")
+    if [ -n "$nurl" ]; then
+        local nrate np99 rr pr
+        nrate=$(median "${nrates[@]}")
+        np99=$(median "${np99s[@]}")
+        rr=$(ratio "$rate" "$nrate")
+        pr=$(ratio "$p99" "$np99")
+        line+=$(printf '   nginx %10s req/s  p99 %8s ms (non-2xx %s)   ratio %s' "$nrate" "$np99" "$nnon2xx" "$rr")
+        [ -n "$rate_goal" ] && line+=" (goal >= $rate_goal: $(verdict "$rr" '>=' "$rate_goal"))"
+        line+="   p99 ratio $pr"
+        [ -n "$p99_goal" ] && line+=" (goal <= $p99_goal: $(verdict "$pr" '<=' "$p99_goal"))"
+    fi
+    echo "$line   [$runs runs, load $load_before]"
 }
 
-echo "program: $program; $connections connections, $threads threads, ${duration} s per run; nginx: ${nginx:-not installed}"
+echo "program: $program; $connections connections, $threads threads, ${duration} s per run, $runs runs;" \
+    "service on CPU $service_core, nginx on CPU $nginx_core, clients on CPUs $client_cores; nginx: ${nginx:-not installed}"
 
 # Guestbook page with 100 entries.
 list_servers 10
@@ -189,62 +230,93 @@ list_servers 10
     echo "COMMIT;"
 } | sqlite3 "$work/bench.sqlite"
 start_service
-compare "guestbook page, 100 entries" "http://127.0.0.1:$hport/tavo_showgb.php?name=Bench" guestbook.html
+if want guestbook; then
+    compare "guestbook page, 100 entries" "http://127.0.0.1:$hport/tavo_showgb.php?name=Bench" guestbook.html 0.9
+    compare "  over HTTPS" "$base/tavo_showgb.php?name=Bench" guestbook.html 0.9
+fi
 
 # Points reports from the listed 127.0.0.1 for a player whose token that server checked.
-token=$(curl -sk "$base/authuser.php?name=Bench&pass=benchpass" | cut -c51-)
-curl -sk "$base/authclient.php?name=Bench&auth_id=$token" > /dev/null
-compare "points report (capture)" "$base/tavo_points.php?name=Bench&count=2&ip=127.0.0.1&pass=$check" points.txt
-points=$(sqlite3 "$work/bench.sqlite" "SELECT points FROM users WHERE name = 'Bench'")
-echo "                             points stored: $points"
+if want points; then
+    token=$(curl -sk "$base/authuser.php?name=Bench&pass=benchpass" | cut -c51-)
+    curl -sk "$base/authclient.php?name=Bench&auth_id=$token" > /dev/null
+    compare "points report (capture)" "$base/tavo_points.php?name=Bench&count=2&ip=127.0.0.1&pass=$check" points.txt
+    points=$(sqlite3 "$work/bench.sqlite" "SELECT points FROM users WHERE name = 'Bench'")
+    echo "                             points stored: $points"
+fi
 
-# Logins: rate, and the CPU seconds the service spent on them.
-cpu_of() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-ticks=$(getconf CLK_TCK)
-before=$(cpu_of)
-out=$(wrk_run "$base/authuser.php?name=Bench&pass=benchpass")
-after=$(cpu_of)
-rate=$(rate_of "$out")
-requests=$(sed -n 's/^ *\([0-9]*\) requests in.*/\1/p' <<< "$out")
-printf '%-28s %10s req/s  p99 %9s  (non-2xx %s), %s logins per CPU second\n' "login" "$rate" "$(p99_of "$out")" \
-    "$(non2xx_of "$out")" "$(python3 -c "print('%.1f' % ($requests / max(0.01, ($after - $before) / $ticks)))")"
+if want login; then
+    # Logins: rate, and the CPU seconds the service spent on them.
+    cpu_of() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+    ticks=$(getconf CLK_TCK)
+    before=$(cpu_of)
+    out=$(wrk_run "$base/authuser.php?name=Bench&pass=benchpass")
+    after=$(cpu_of)
+    rate=$(rate_of "$out")
+    requests=$(sed -n 's/^ *\([0-9]*\) requests in.*/\1/p' <<< "$out")
+    printf '%-28s %10s req/s  p99 %9s  (non-2xx %s), %s logins per CPU second\n' "login" "$rate" "$(p99_of "$out")" \
+        "$(non2xx_of "$out")" "$(python3 -c "print('%.1f' % ($requests / max(0.01, ($after - $before) / $ticks)))")"
+    # One login at a time from request to answer, beside the same PBKDF2 hash by OpenSSL alone (Python's
+    # hashlib calls it) on the service's core.
+    iterations=120000
+    logins=() hashes=()
+    load_before=$(loadavg)
+    for ((r = 1; r <= runs; r++)); do
+        out=$(taskset -c "$client_cores" wrk -t1 -c1 -d"${duration}s" --latency \
+            "$base/authuser.php?name=Bench&pass=benchpass" 2> /dev/null)
+        logins+=("$(ms "$(median_of "$out")")")
+        hashes+=("$(taskset -c "$service_core" python3 -c "import hashlib, time
+times = []
+for _ in range(31):
+    start = time.perf_counter()
+    hashlib.pbkdf2_hmac('sha256', b'benchpass', b'0123456789abcdef', $iterations, 32)
+    times.append(time.perf_counter() - start)
+print('%.2f' % (sorted(times)[15] * 1000))")")
+    done
+    login=$(median "${logins[@]}")
+    hash=$(median "${hashes[@]}")
+    lr=$(ratio "$login" "$hash")
+    printf '%-28s %10s ms median, one client   PBKDF2-SHA256 (%s iterations) alone %s ms   ratio %s (goal <= 1.15: %s)   [%s runs, load %s]\n' \
+        "  one login" "$login" "$iterations" "$hash" "$lr" "$(verdict "$lr" '<=' 1.15)" "$runs" "$load_before"
+fi
 stop_service
 
 # Server lists; the 127.0.0.1 listing counts among them.
-for size in $sizes; do
-    list_servers "$size"
-    start_service
-    compare "server list, $size servers" "$base/tavo_server.php?action=show" "show$size.txt"
-    if [ "$size" = 1000 ]; then
-        # The same list while 8 attackers guess passwords as fast as the service answers them.
-        wrk -t2 -c8 -d"$((duration + 2))s" "$base/authuser.php?name=Bench&pass=wrongpass" > /dev/null 2>&1 &
-        attackers=$!
-        sleep 1
-        out=$(wrk_run "$base/tavo_server.php?action=show")
-        wait "$attackers" || true
-        printf '%-28s %10s req/s  p99 %9s  (non-2xx %s)\n' "  with 8 login attackers" "$(rate_of "$out")" \
-            "$(p99_of "$out")" "$(non2xx_of "$out")"
-    fi
-    rss=$(sed -n 's/^VmRSS: *//p' "/proc/$pid/status")
-    echo "                             resident memory: $rss"
-    [ "$size" = "${sizes##* }" ] || stop_service
-done
+if want lists || want attackers; then
+    for size in $sizes; do
+        list_servers "$size"
+        start_service
+        want lists && compare "server list, $size servers" "$base/tavo_server.php?action=show" "show$size.txt" 1 1.5
+        if [ "$size" = 1000 ] && want attackers; then
+            # The same list while 8 attackers guess passwords as fast as the service answers them.
+            taskset -c "$client_cores" wrk -t2 -c8 -d"$((duration + 2))s" "$base/authuser.php?name=Bench&pass=wrongpass" \
+                > /dev/null 2>&1 &
+            attackers=$!
+            sleep 1
+            out=$(wrk_run "$base/tavo_server.php?action=show")
+            wait "$attackers" || true
+            printf '%-28s %10s req/s  p99 %9s  (non-2xx %s)\n' "  with 8 login attackers" "$(rate_of "$out")" \
+                "$(p99_of "$out")" "$(non2xx_of "$out")"
+        fi
+        rss=$(sed -n 's/^VmRSS: *//p' "/proc/$pid/status")
+        echo "                             resident memory: $rss"
+        stop_service
+    done
+fi
 
 # Guessing beyond the limit of failed logins: refused without hashing.
-if "$program" --help 2> /dev/null | grep -q max-failed-logins-per-address; then
-    stop_service
+if want limit && "$program" --help 2> /dev/null | grep -q max-failed-logins-per-address; then
     start_service --max-failed-logins-per-address 1
     curl -sk "$base/authuser.php?name=Bench&pass=wrongpass" > /dev/null
     out=$(wrk_run "$base/authuser.php?name=Bench&pass=wrongpass")
     rate=$(rate_of "$out")
     printf '%-28s %10s req/s  p99 %9s, %s us of the service per refused login\n' "login beyond the limit" \
         "$rate" "$(p99_of "$out")" "$(python3 -c "print('%.0f' % (1e6 / $rate))")"
+    stop_service
 fi
 
 # The server list through haproxy in TCP mode with send-proxy-v2, one service on SQLite behind it.
 haproxy=$(command -v haproxy || true)
-if [ -n "$haproxy" ] && "$program" --help 2> /dev/null | grep -q trusted-proxies; then
-    stop_service
+if want haproxy && [ -n "$haproxy" ] && "$program" --help 2> /dev/null | grep -q trusted-proxies; then
     list_servers 1000
     start_service --trusted-proxies 127.0.0.1
     hport_proxy=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
@@ -262,7 +334,7 @@ frontend tavo
 backend services
     server one 127.0.0.1:$port send-proxy-v2
 CONF
-    "$haproxy" -db -f "$work/haproxy.cfg" > "$work/haproxy.log" 2>&1 &
+    taskset -c "$client_cores" "$haproxy" -db -f "$work/haproxy.cfg" > "$work/haproxy.log" 2>&1 &
     hapid=$!
     sleep 0.5
     out=$(wrk_run "https://127.0.0.1:$hport_proxy/tavo_server.php?action=show")
@@ -272,36 +344,34 @@ CONF
     wait "$hapid" 2> /dev/null || true
     hapid=
     stop_service
-    start_service
 fi
 
 # New TLS connections per second, a connection per request (the game's way), the service and nginx
 # each on one core, the clients on others. The clients take OpenSSL's own defaults (X25519 first),
 # not a system configuration that may prefer slower groups; both servers meet the same clients.
-stop_service
 list_servers 10
-pin="taskset -c $service_core" start_service
-tls_run() { # url
-    OPENSSL_CONF=/dev/null taskset -c "$client_cores" wrk -t4 -c16 -d"${duration}s" -H "Connection: close" \
-        "$1" 2> /dev/null
-}
-handshakes() { curl -sk "$base/metrics" | sed -n "s/^tavo_tls_handshakes_total{resumed=\"$1\"} //p"; }
-resumed_before=$(handshakes yes)
-out=$(tls_run "$base/tavo_server.php?action=show")
-rate=$(rate_of "$out")
-line=$(printf '%-28s %10s conn/s (%s resumed)' "new TLS connections" "$rate" \
-    "$(( $(handshakes yes) - ${resumed_before:-0} ))")
-if [ -n "$nginx" ]; then
-    curl -sk "$base/tavo_server.php?action=show" > "$work/static/show10.txt"
-    chmod 644 "$work/static/show10.txt"
-    n13=$(rate_of "$(tls_run "https://127.0.0.1:$nsport/show10.txt")")
-    n12=$(rate_of "$(tls_run "https://127.0.0.1:$n12port/show10.txt")")
-    line+=$(printf '   nginx TLS 1.2+1.3 %8s conn/s  ratio %s   nginx TLS 1.2 only %8s conn/s  ratio %s' "$n13" \
-        "$(python3 -c "print('%.2f' % ($rate / $n13))")" "$n12" "$(python3 -c "print('%.2f' % ($rate / $n12))")")
-fi
-echo "$line"
-stop_service
 start_service
+if want tls; then
+    tls_run() { # url
+        OPENSSL_CONF=/dev/null taskset -c "$client_cores" wrk -t4 -c16 -d"${duration}s" -H "Connection: close" \
+            "$1" 2> /dev/null
+    }
+    handshakes() { curl -sk "$base/metrics" | sed -n "s/^tavo_tls_handshakes_total{resumed=\"$1\"} //p"; }
+    resumed_before=$(handshakes yes)
+    out=$(tls_run "$base/tavo_server.php?action=show")
+    rate=$(rate_of "$out")
+    line=$(printf '%-28s %10s conn/s (%s resumed)' "new TLS connections" "$rate" \
+        "$(( $(handshakes yes) - ${resumed_before:-0} ))")
+    if [ -n "$nginx" ]; then
+        curl -sk "$base/tavo_server.php?action=show" > "$work/static/show10.txt"
+        chmod 644 "$work/static/show10.txt"
+        n13=$(rate_of "$(tls_run "https://127.0.0.1:$nsport/show10.txt")")
+        n12=$(rate_of "$(tls_run "https://127.0.0.1:$n12port/show10.txt")")
+        line+=$(printf '   nginx TLS 1.2+1.3 %8s conn/s  ratio %s   nginx TLS 1.2 only %8s conn/s  ratio %s' "$n13" \
+            "$(python3 -c "print('%.2f' % ($rate / $n13))")" "$n12" "$(python3 -c "print('%.2f' % ($rate / $n12))")")
+    fi
+    echo "$line"
+fi
 
 # 1,000 idle connections from 127.0.0.1; 20 requests with fresh connections from 127.0.0.2 meanwhile.
 idle_probe() { # port label
@@ -340,8 +410,8 @@ print("%-28s %d idle opened; 20 requests from 127.0.0.2: median %.1f ms, max %.1
       % (label, len(idle), med, worst, failed))
 PY
 }
-idle_probe "$port" "idle connections"
-if [ -n "$nginx" ]; then
+want idle && idle_probe "$port" "idle connections"
+if want idle && [ -n "$nginx" ]; then
     curl -sk "$base/version.php" > "$work/static/version.php"
     chmod 644 "$work/static/version.php"
     idle_probe "$nsport" "  nginx, the same"
@@ -444,8 +514,8 @@ print("%-28s %4d connections: RSS %.0f MB empty, %.0f MB with them open, %.0f MB
 PY
 }
 stop_service
-list_servers 10
 for scheme in http https; do
+    want pipelining || continue
     for addresses in 4 16; do
         start_service
         sleep 0.5
@@ -456,6 +526,12 @@ for scheme in http https; do
         stop_service
     done
     if [ -n "$nginx" ]; then
+        if [ ! -s "$work/static/guestbook.html" ]; then
+            start_service
+            curl -sk "$base/tavo_showgb.php?name=Bench" > "$work/static/guestbook.html"
+            chmod 644 "$work/static/guestbook.html"
+            stop_service
+        fi
         worker=$(pgrep -P "$npid" | head -1)
         p=$nsport
         [ "$scheme" = http ] && p=$nport

@@ -8,6 +8,8 @@
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QFile>
+#include <QMetaObject>
+#include <QObject>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
@@ -15,6 +17,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -214,6 +217,85 @@ const QList<Migration>& Migrations() {
          {
              QStringLiteral("CREATE TABLE logins (name TEXT NOT NULL, address TEXT NOT NULL,"
                             " last BIGINT NOT NULL, PRIMARY KEY (name, address))"),
+         }},
+        // On PostgreSQL a points report is one call that commits without waiting for the disk, and a
+        // row of its connection in flushes is written after a turn's reports: that commit waits, and
+        // with it the reports before it reach the disk, so that many share one wait.
+        {4,
+         {},
+         {
+             QStringLiteral("CREATE TABLE flushes (backend INTEGER PRIMARY KEY, count BIGINT NOT NULL)"),
+             QStringLiteral(
+                 "CREATE FUNCTION points_report(p_ip TEXT, p_name TEXT, p_oldest BIGINT, p_pair TEXT,"
+                 " p_count INTEGER, p_capture BOOLEAN, p_now BIGINT, p_points_kind TEXT, p_points_since "
+                 "BIGINT,"
+                 " p_points_max INTEGER, p_captures_kind TEXT, p_captures_since BIGINT, p_captures_max "
+                 "INTEGER,"
+                 " p_finish_since BIGINT) RETURNS INTEGER LANGUAGE plpgsql AS $$\n"
+                 "BEGIN\n"
+                 "    PERFORM set_config('synchronous_commit', 'off', true);\n"
+                 "    IF NOT EXISTS (SELECT 1 FROM checked c JOIN listings l ON l.ip = c.ip AND l.listed = "
+                 "c.listed\n"
+                 "                   WHERE c.ip = p_ip AND c.name = p_name AND l.listed >= p_oldest) THEN\n"
+                 "        IF EXISTS (SELECT 1 FROM listings WHERE ip = p_ip AND listed >= p_oldest) THEN\n"
+                 "            RETURN 2;\n"
+                 "        END IF;\n"
+                 "        RETURN 1;\n"
+                 "    END IF;\n"
+                 "    IF p_count > p_points_max THEN\n"
+                 "        RETURN 3;\n"
+                 "    END IF;\n"
+                 "    BEGIN\n"
+                 "        INSERT INTO limits AS l (kind, subject, started, count)\n"
+                 "            VALUES (p_points_kind, p_pair, p_now, p_count) ON CONFLICT (kind, subject) DO "
+                 "UPDATE SET\n"
+                 "            count = CASE WHEN l.started > p_points_since THEN l.count + excluded.count\n"
+                 "                ELSE excluded.count END,\n"
+                 "            started = CASE WHEN l.started > p_points_since THEN l.started ELSE "
+                 "excluded.started END\n"
+                 "            WHERE l.started <= p_points_since OR l.count + excluded.count <= "
+                 "p_points_max;\n"
+                 "        IF NOT FOUND THEN\n"
+                 "            RETURN 3;\n"
+                 "        END IF;\n"
+                 "        IF p_capture THEN\n"
+                 "            IF p_captures_max < 1 THEN\n"
+                 "                RAISE EXCEPTION '4';\n"
+                 "            END IF;\n"
+                 "            INSERT INTO limits AS l (kind, subject, started, count)\n"
+                 "                VALUES (p_captures_kind, p_pair, p_now, 1) ON CONFLICT (kind, subject) DO "
+                 "UPDATE SET\n"
+                 "                count = CASE WHEN l.started > p_captures_since THEN l.count + "
+                 "excluded.count\n"
+                 "                    ELSE excluded.count END,\n"
+                 "                started = CASE WHEN l.started > p_captures_since THEN l.started\n"
+                 "                    ELSE excluded.started END\n"
+                 "                WHERE l.started <= p_captures_since OR l.count + excluded.count <= "
+                 "p_captures_max;\n"
+                 "            IF NOT FOUND THEN\n"
+                 "                RAISE EXCEPTION '4';\n"
+                 "            END IF;\n"
+                 "        ELSE\n"
+                 "            INSERT INTO finishes AS f (ip, name, reported) VALUES (p_ip, p_name, p_now)\n"
+                 "                ON CONFLICT (ip, name) DO UPDATE SET reported = excluded.reported\n"
+                 "                WHERE f.reported <= p_finish_since;\n"
+                 "            IF NOT FOUND THEN\n"
+                 "                RAISE EXCEPTION '5';\n"
+                 "            END IF;\n"
+                 "            IF p_now % 64 = 0 THEN\n"
+                 "                DELETE FROM finishes WHERE reported < p_finish_since;\n"
+                 "            END IF;\n"
+                 "        END IF;\n"
+                 "        UPDATE users SET points = points + p_count WHERE name = p_name;\n"
+                 "        IF NOT FOUND THEN\n"
+                 "            RAISE EXCEPTION '6';\n"
+                 "        END IF;\n"
+                 "    EXCEPTION WHEN raise_exception THEN\n"
+                 "        RETURN CAST(SQLERRM AS INTEGER);\n"
+                 "    END;\n"
+                 "    RETURN 0;\n"
+                 "END\n"
+                 "$$"),
          }},
     };
     return steps;
@@ -493,6 +575,7 @@ bool CDatabase::Reconnect() {
     m_statements.clear();
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     db.close();
+    ++m_connectionSerial; // commits on the old connection that did not wait for the disk may be lost
     if (!db.open()) {
         NoteFailure(db.lastError());
         return false;
@@ -527,6 +610,25 @@ bool CDatabase::Commit() {
 void CDatabase::Rollback() {
     QSqlDatabase::database(m_connection, false).rollback();
     m_inTransaction = false;
+}
+
+void CDatabase::AfterFlush(std::function<void(bool durable)> done) {
+    if (!m_flushContext)
+        m_flushContext = std::make_unique<QObject>();
+    if (m_flushWaiting.empty())
+        QMetaObject::invokeMethod(
+            m_flushContext.get(), [this] { Flush(); }, Qt::QueuedConnection);
+    m_flushWaiting.emplace_back(m_connectionSerial, std::move(done));
+}
+
+void CDatabase::Flush() {
+    auto waiting = std::exchange(m_flushWaiting, {});
+    // A row of its own per connection, so that instances do not wait for each other's flushes.
+    const bool ok = Run(QStringLiteral("INSERT INTO flushes (backend, count) VALUES (pg_backend_pid(), 1)"
+                                       " ON CONFLICT (backend) DO UPDATE SET count = flushes.count + 1"))
+                        .ok;
+    for (auto& [serial, done] : waiting)
+        done(ok && serial == m_connectionSerial);
 }
 
 } // namespace tavo::webservice

@@ -32,8 +32,9 @@ constexpr qint64 kTokenSeconds = 7200;
 constexpr qint64 kTokenRenewSeconds = 3600;
 constexpr qint64 kSharedPageSeconds = 2; // in whole seconds: younger than two seconds
 const QString kRegistrationForm = QStringLiteral("register");
-const QString kStaleForm =
-    QStringLiteral("Das Formular ist abgelaufen oder kam nicht von dieser Seite. Bitte lade die Seite neu.");
+const char* const kStaleForm = QT_TRANSLATE_NOOP(
+    "tavo::webservice::Pages",
+    "Das Formular ist abgelaufen oder kam nicht von dieser Seite. Bitte lade die Seite neu.");
 
 QString BookForm(const QString& owner) {
     return QStringLiteral("guestbook ") + owner.toLower();
@@ -50,6 +51,11 @@ bool FromThisSite(const CHttpRequest& request) {
 
 QString Key(const char* key) {
     return QString::fromLatin1(key);
+}
+
+// A guestbook page as kept, by its owner's name as asked for and its language.
+QString PageKey(const QString& owner, PageLanguage language) {
+    return LanguageCode(language) + QLatin1Char(':') + owner;
 }
 
 bool IsPost(const CHttpRequest& request) {
@@ -106,56 +112,63 @@ QString CForms::BookToken(const QString& owner) const {
 
 void CForms::Registration(const CHttpRequest& request, const ReplyPtr& reply) {
     if (!m_config.registrationOpen)
-        return reply->Html(RegistrationClosedPage(), Status::Forbidden);
+        return reply->Html(RegistrationClosedPage(reply->Language()), Status::Forbidden);
     if (!ParseQuery(request, {}))
         return reply->Error(Status::BadRequest);
     if (IsPost(request))
         return Register(request, reply);
-    reply->Html(RegistrationPage({}, false, RegistrationToken()));
+    reply->Html(RegistrationPage({}, false, RegistrationToken(), reply->Language()));
 }
 
 void CForms::Register(const CHttpRequest& request, const ReplyPtr& reply) {
+    const PageLanguage language = reply->Language();
+    const auto page = [this, language](const char* notice, bool done = false) {
+        return RegistrationPage(PageText(language, notice), done, RegistrationToken(), language);
+    };
     const auto form = ParseForm(request, {Key("name"), Key("pass"), Key("pass2"), Key("form_token")});
     if (!form)
         return reply->Html(
-            RegistrationPage(QStringLiteral("Das Formular war unvollständig."), false, RegistrationToken()),
+            page(QT_TRANSLATE_NOOP("tavo::webservice::Pages", "Das Formular war unvollständig.")),
             Status::BadRequest);
     if (!FormFits(request, kRegistrationForm, form->value("form_token")))
-        return reply->Html(RegistrationPage(kStaleForm, false, RegistrationToken()), Status::Forbidden);
+        return reply->Html(page(kStaleForm), Status::Forbidden);
     const QString name = form->value("name");
     const QString password = form->value("pass");
     QString problem;
     if (!IsNickname(name) || IsDefaultName(name))
         problem =
-            QStringLiteral("Der Nickname muss aus %1 bis %2 Buchstaben (A-Z, a-z) und Ziffern bestehen.")
+            PageText(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                                 "Der Nickname muss aus %1 bis %2 Buchstaben (A-Z, a-z) "
+                                                 "und Ziffern bestehen."))
                 .arg(kNickMin)
                 .arg(kNickMax);
     else if (password.size() < kPasswordMin || password.size() > kPasswordMax)
-        problem = QStringLiteral("Das Kennwort muss %1 bis %2 Zeichen lang sein.")
+        problem = PageText(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                                       "Das Kennwort muss %1 bis %2 Zeichen lang sein."))
                       .arg(kPasswordMin)
                       .arg(kPasswordMax);
     else if (password != form->value("pass2"))
-        problem = QStringLiteral("Die beiden Kennwörter stimmen nicht überein.");
+        problem = PageText(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                                       "Die beiden Kennwörter stimmen nicht überein."));
     else if (m_stores.accounts.Exists(name))
-        problem = QStringLiteral("Diesen Nickname gibt es schon.");
+        problem = PageText(language,
+                           QT_TRANSLATE_NOOP("tavo::webservice::Pages", "Diesen Nickname gibt es schon."));
     if (!problem.isEmpty())
-        return reply->Html(RegistrationPage(problem, false, RegistrationToken()),
+        return reply->Html(RegistrationPage(problem, false, RegistrationToken(), language),
                            Status::UnprocessableEntity);
     const QString address = PeerAddress(request);
     if (!m_stores.limits.Allows(CLimits::Kind::RegistrationsPerAddress, address))
-        return reply->Html(
-            RegistrationPage(QStringLiteral("Von dieser Adresse wurden in der letzten Stunde zu "
-                                            "viele Nicknamen registriert. Bitte versuche es "
-                                            "später wieder."),
-                             false, RegistrationToken()),
-            Status::TooManyRequests);
+        return reply->Html(page(QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                                  "Von dieser Adresse wurden in der letzten Stunde zu viele "
+                                                  "Nicknamen registriert. Bitte versuche es später wieder.")),
+                           Status::TooManyRequests);
     if (m_pendingRegistrations >= kMaxPendingRegistrations)
         return reply->Error(Status::ServiceUnavailable);
     ++m_pendingRegistrations;
     const int iterations = m_config.pbkdf2Iterations;
     QtConcurrent::run(&m_pool, [password, iterations] {
         return HashPassword(password, iterations);
-    }).then(this, [this, reply, name, address](const PasswordHash& hash) {
+    }).then(this, [this, reply, name, address, language](const PasswordHash& hash) {
         --m_pendingRegistrations;
         reply->Resume();
         switch (m_stores.accounts.AddHashed(name, hash, false)) {
@@ -163,12 +176,17 @@ void CForms::Register(const CHttpRequest& request, const ReplyPtr& reply) {
             m_stores.limits.Count(CLimits::Kind::RegistrationsPerAddress, address);
             qCInfo(lcService).noquote() << "registered" << name;
             return reply->Html(RegistrationPage(
-                QStringLiteral("Willkommen, %1! Du kannst Dich jetzt im Spiel anmelden.").arg(name), true,
-                RegistrationToken()));
+                PageText(language,
+                         QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                           "Willkommen, %1! Du kannst Dich jetzt im Spiel anmelden."))
+                    .arg(name),
+                true, RegistrationToken(), language));
         case CAccounts::AddResult::Exists:
-            return reply->Html(RegistrationPage(QStringLiteral("Diesen Nickname gibt es schon."), false,
-                                                RegistrationToken()),
-                               Status::UnprocessableEntity);
+            return reply->Html(
+                RegistrationPage(PageText(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                                                      "Diesen Nickname gibt es schon.")),
+                                 false, RegistrationToken(), language),
+                Status::UnprocessableEntity);
         case CAccounts::AddResult::Invalid:
         case CAccounts::AddResult::Failed:
             if (reply->StorageFailed())
@@ -183,55 +201,58 @@ void CForms::Guestbook(const CHttpRequest& request, const ReplyPtr& reply) {
     if (!fields || !IsPlainName(fields->value("name"), 1, kNickFieldMax))
         return reply->Error(Status::BadRequest);
     const QString owner = fields->value("name");
+    const PageLanguage language = reply->Language();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     if (!IsPost(request)) {
         // Kept until signed, or until its form's token grows old.
-        const CachedPage* page = m_pages.object(owner);
+        const CachedPage* page = m_pages.object(PageKey(owner, language));
         if (page && now - page->rendered < (m_shared ? kSharedPageSeconds : kTokenRenewSeconds))
             return reply->Html(page->html);
     }
     if (!m_stores.accounts.IsRegistered(owner))
-        return reply->Html(UnknownPlayerPage(), Status::NotFound);
+        return reply->Html(UnknownPlayerPage(language), Status::NotFound);
     if (IsPost(request))
         return Sign(request, owner, reply);
-    auto page = std::make_unique<CachedPage>(
-        CachedPage{GuestbookPage(owner, m_stores.guestbook.Entries(owner), {}, BookToken(owner)), now});
+    auto page = std::make_unique<CachedPage>(CachedPage{
+        GuestbookPage(owner, m_stores.guestbook.Entries(owner), {}, BookToken(owner), language), now});
     reply->Html(page->html);
     const auto cost = static_cast<qsizetype>(page->html.size() / 1024 + 1);
-    m_pages.insert(owner, page.release(), cost);
+    m_pages.insert(PageKey(owner, language), page.release(), cost);
 }
 
-// A book is one for all spellings of its owner's name.
+// A book is one for all spellings of its owner's name, in every language.
 void CForms::Forget(const QString& owner) {
     const QList<QString> keys = m_pages.keys();
     for (const QString& key : keys)
-        if (key.compare(owner, Qt::CaseInsensitive) == 0)
+        if (key.section(QLatin1Char(':'), 1).compare(owner, Qt::CaseInsensitive) == 0)
             m_pages.remove(key);
 }
 
 void CForms::Sign(const CHttpRequest& request, const QString& owner, const ReplyPtr& reply) {
     const QString address = PeerAddress(request);
     const QString book = owner.toLower();
+    const PageLanguage language = reply->Language();
+    const auto page = [&](const QString& notice) {
+        return GuestbookPage(owner, m_stores.guestbook.Entries(owner), notice, BookToken(owner), language);
+    };
     if (!m_stores.limits.Allows(CLimits::Kind::EntriesPerAddress, address) ||
         !m_stores.limits.Allows(CLimits::Kind::EntriesPerBook, book))
         return reply->Html(
-            GuestbookPage(owner, m_stores.guestbook.Entries(owner),
-                          QStringLiteral("Es wurden gerade zu viele Einträge geschrieben. Bitte "
-                                         "versuche es später wieder."),
-                          BookToken(owner)),
+            page(PageText(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                                      "Es wurden gerade zu viele Einträge "
+                                                      "geschrieben. Bitte versuche es später wieder."))),
             Status::TooManyRequests);
     const auto form = ParseForm(request, {Key("author"), Key("text"), Key("form_token")});
     if (form && !FormFits(request, BookForm(owner), form->value("form_token")))
-        return reply->Html(
-            GuestbookPage(owner, m_stores.guestbook.Entries(owner), kStaleForm, BookToken(owner)),
-            Status::Forbidden);
+        return reply->Html(page(PageText(language, kStaleForm)), Status::Forbidden);
     if (!form || !m_stores.guestbook.Add(owner, form->value("author"), form->value("text"))) {
-        const QString notice = QStringLiteral("Der Eintrag braucht einen Namen (bis %1 Zeichen) und eine "
-                                              "Nachricht (bis %2 Zeichen).")
-                                   .arg(kAuthorMax)
-                                   .arg(kEntryMax);
-        return reply->Html(GuestbookPage(owner, m_stores.guestbook.Entries(owner), notice, BookToken(owner)),
-                           Status::BadRequest);
+        const QString notice =
+            PageText(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                                 "Der Eintrag braucht einen Namen (bis %1 "
+                                                 "Zeichen) und eine Nachricht (bis %2 Zeichen)."))
+                .arg(kAuthorMax)
+                .arg(kEntryMax);
+        return reply->Html(page(notice), Status::BadRequest);
     }
     m_stores.limits.Count(CLimits::Kind::EntriesPerAddress, address);
     m_stores.limits.Count(CLimits::Kind::EntriesPerBook, book);
@@ -243,9 +264,10 @@ void CForms::Sign(const CHttpRequest& request, const QString& owner, const Reply
 void CForms::Index(const CHttpRequest& request, const ReplyPtr& reply) {
     if (!ParseQuery(request, {}))
         return reply->Error(Status::BadRequest);
-    static const QByteArray open = IndexPage(true);
-    static const QByteArray closed = IndexPage(false);
-    reply->Html(m_config.registrationOpen ? open : closed);
+    const bool english = reply->Language() == PageLanguage::English;
+    static const QByteArray open[] = {IndexPage(true), IndexPage(true, PageLanguage::English)};
+    static const QByteArray closed[] = {IndexPage(false), IndexPage(false, PageLanguage::English)};
+    reply->Html((m_config.registrationOpen ? open : closed)[english ? 1 : 0]);
 }
 
 void CForms::Servers(const CHttpRequest& request, const ReplyPtr& reply) {
@@ -264,10 +286,10 @@ void CForms::Servers(const CHttpRequest& request, const ReplyPtr& reply) {
                     servers.append(
                         {QString::fromLatin1(entry.left(dash)), QString::fromLatin1(entry.mid(dash + 1))});
             }
-        m_serversPage = ServerListPage(servers);
+        m_serversPage = {ServerListPage(servers), ServerListPage(servers, PageLanguage::English)};
         m_serversFrom = shown;
     }
-    reply->Html(m_serversPage);
+    reply->Html(m_serversPage[reply->Language() == PageLanguage::English ? 1 : 0]);
 }
 
 } // namespace tavo::webservice

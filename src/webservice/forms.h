@@ -7,6 +7,8 @@
 
 #include <QCache>
 
+#include <array>
+
 class QThreadPool;
 
 namespace tavo::webservice {
@@ -49,13 +51,13 @@ private:
     const Config& m_config;
     QThreadPool& m_pool;
     int m_pendingRegistrations = 0;
-    // Each registered owner's page as last rendered, by the exact name asked for, until a signature
-    // changes it; the cost is in KiB.
+    // Each registered owner's page as last rendered, by its language and the exact name asked for, until a
+    // signature changes it; the cost is in KiB.
     QCache<QString, CachedPage> m_pages;
     QByteArray m_formSecret;
     bool m_shared = false;
-    QByteArray m_serversFrom; // the list the page below was made from
-    QByteArray m_serversPage;
+    QByteArray m_serversFrom;                // the list the page below was made from
+    std::array<QByteArray, 2> m_serversPage; // German and English
 };
 
 } // namespace tavo::webservice

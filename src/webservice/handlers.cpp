@@ -14,6 +14,7 @@
 #include "webservice/reachability.h"
 #include "webservice/rules.h"
 
+#include <QDateTime>
 #include <QThreadPool>
 #include <QUrlQuery>
 #include <QtConcurrent>
@@ -230,6 +231,8 @@ QString CScripts::PointsRefusal(const Fields& fields) {
     // changes nothing, and one the database failed may come again.
     const bool capture = count == QLatin1String(kCapturePoints);
     const QString pair = CLimits::Pair(name, ip);
+    if (m_stores.db.DefersSync())
+        return SharedPointsRefusal(fields, capture, pair);
     if (!m_stores.db.Transaction())
         return QStringLiteral("database failed");
     QString refusal;
@@ -248,6 +251,40 @@ QString CScripts::PointsRefusal(const Fields& fields) {
     return {};
 }
 
+QString CScripts::SharedPointsRefusal(const Fields& fields, bool capture, const QString& pair) {
+    // The same decisions in one call on the database server: one round trip, and a commit that waits
+    // for the disk only in the flush after it.
+    const QString ip = fields.value("ip");
+    const QString name = fields.value("name");
+    const CLimits::Window points = m_stores.limits.WindowOf(CLimits::Kind::PointsPerNameAndServer);
+    const CLimits::Window captures = m_stores.limits.WindowOf(CLimits::Kind::CapturesPerNameAndServer);
+    auto result =
+        m_stores.db.Run(QStringLiteral("SELECT points_report(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {ip, name, m_stores.listings.OldestKept(), pair, fields.value("count").toInt(),
+                         capture, QDateTime::currentSecsSinceEpoch(), points.kind, points.since, points.max,
+                         captures.kind, captures.since, captures.max, CListings::FinishesSince()});
+    if (!result.ok || !result.query.next())
+        return QStringLiteral("database failed");
+    switch (result.query.value(0).toInt()) {
+    case 0:
+        return {};
+    case 1:
+        return QStringLiteral("server not listed");
+    case 2:
+        return QStringLiteral("name not checked by the server");
+    case 3:
+        m_stores.limits.LogRefusal(CLimits::Kind::PointsPerNameAndServer, pair);
+        return QStringLiteral("points of the hour reached");
+    case 4:
+        m_stores.limits.LogRefusal(CLimits::Kind::CapturesPerNameAndServer, pair);
+        return QStringLiteral("captures of ten minutes reached");
+    case 5:
+        return QStringLiteral("finish counted already");
+    default:
+        return QStringLiteral("not registered");
+    }
+}
+
 void CScripts::Points(const CHttpRequest& request, const ReplyPtr& reply) {
     const auto fields = ParseQuery(request, {Key("name"), Key("count"), Key("ip"), Key("pass")});
     if (!fields || !IsGameName(fields->value("name")) || !SecondGroupOf(fields->value("ip")))
@@ -256,21 +293,36 @@ void CScripts::Points(const CHttpRequest& request, const ReplyPtr& reply) {
         return reply->Error(Status::Forbidden);
     const QString refusal = PointsRefusal(*fields);
     // A report the database could not take is answered 503, so that the server may send it again.
-    if (reply->StorageFailed()) {
-        m_stores.metrics.Count("tavo_points_reports_total", {{"result", QStringLiteral("unavailable")}});
-        m_unavailable.Add(QStringLiteral("points report"), QStringLiteral("from ") + fields->value("ip"));
-        return reply->Error(Status::ServiceUnavailable);
-    }
+    if (reply->StorageFailed())
+        return PointsUnavailable(*fields, reply);
+    if (!m_stores.db.DefersSync())
+        return AnswerPoints(*fields, refusal, reply);
+    // Answered once the report is on the disk, with those of the same turn.
+    m_stores.db.AfterFlush([this, reply, fields = *fields, refusal](bool durable) {
+        reply->Resume();
+        if (!durable)
+            return PointsUnavailable(fields, reply);
+        AnswerPoints(fields, refusal, reply);
+    });
+}
+
+void CScripts::PointsUnavailable(const Fields& fields, const ReplyPtr& reply) {
+    m_stores.metrics.Count("tavo_points_reports_total", {{"result", QStringLiteral("unavailable")}});
+    m_unavailable.Add(QStringLiteral("points report"), QStringLiteral("from ") + fields.value("ip"));
+    reply->Error(Status::ServiceUnavailable);
+}
+
+void CScripts::AnswerPoints(const Fields& fields, const QString& refusal, const ReplyPtr& reply) {
     if (!refusal.isEmpty()) {
         m_stores.metrics.Count("tavo_points_reports_total",
                                {{"result", QStringLiteral("refused")}, {"reason", refusal}});
         m_refusedPoints.Add(refusal,
-                            QStringLiteral("%1 from %2").arg(fields->value("name"), fields->value("ip")));
+                            QStringLiteral("%1 from %2").arg(fields.value("name"), fields.value("ip")));
         return reply->Text(kRefused);
     }
     m_stores.metrics.Count("tavo_points_reports_total", {{"result", QStringLiteral("counted")}});
     m_stores.metrics.Count("tavo_points_awarded_total", {},
-                           static_cast<quint64>(fields->value("count").toInt()));
+                           static_cast<quint64>(fields.value("count").toInt()));
     reply->Text(kAccepted);
 }
 

@@ -62,6 +62,9 @@ private:
     void Show(const CHttpRequest& request, const ReplyPtr& reply);
     // Why a points report changes nothing; empty when it counts.
     QString PointsRefusal(const Fields& fields);
+    QString SharedPointsRefusal(const Fields& fields, bool capture, const QString& pair);
+    void AnswerPoints(const Fields& fields, const QString& refusal, const ReplyPtr& reply);
+    void PointsUnavailable(const Fields& fields, const ReplyPtr& reply);
     void Login(const QString& result);
 
     Stores m_stores;

@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSocketNotifier>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
@@ -136,9 +135,9 @@ bool HasToken(const QByteArray& list, const QByteArray& token) {
 class CHttpConnection : public QObject {
     Q_OBJECT
 public:
-    CHttpConnection(CHttpServer& server, QTcpSocket* socket, const QHostAddress& peer,
+    CHttpConnection(CHttpServer& server, qintptr descriptor, const QHostAddress& peer,
                     std::shared_ptr<CTlsContext> tls)
-        : QObject(&server), m_server(server), m_socket(new CTransport(socket, tls, this)), m_peer(peer) {
+        : QObject(&server), m_server(server), m_socket(new CTransport(descriptor, tls, this)), m_peer(peer) {
         // What the peer sends waits in the kernel until a request needs it.
         m_socket->setReadBufferSize(kReadChunk);
         m_timer.setSingleShot(true);
@@ -155,6 +154,9 @@ public:
             connect(m_socket, &CTransport::encrypted, this, [this] {
                 m_server.HandshakeDone(m_socket->IsResumed());
                 Ready();
+                // A handshake that was under way when the service began to stop ends an idle connection.
+                if (m_server.m_draining)
+                    Drain();
             });
             connect(m_socket, &CTransport::handshakeFailed, this, [this](const QString& reason) {
                 m_server.HandshakeFailed(reason, m_peer);
@@ -271,10 +273,7 @@ public:
             return;
         // What the peer sent and this process has not read yet is a request (or the end of a
         // handshake) under way, not idleness.
-        int unread = 0;
-        if (::ioctl(static_cast<int>(m_socket->socketDescriptor()), FIONREAD, &unread) != 0)
-            unread = 0;
-        if (unread > 0 || m_socket->bytesAvailable() > 0)
+        if (m_socket->HasUnread())
             return;
         if (m_state == State::Handshake || (m_state == State::Head && m_buffer.isEmpty() && Pending() == 0))
             return Close(nullptr, m_state != State::Handshake);
@@ -663,12 +662,6 @@ void CHttpServer::Accept(qintptr descriptor, const QHostAddress& peer) {
     // the machine's memory for TCP than its share, which the others' connections need.
     const int sendBuffer = static_cast<int>(kKernelSendBuffer);
     ::setsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
-    auto* socket = new QTcpSocket;
-    if (!socket->setSocketDescriptor(descriptor)) {
-        ::close(static_cast<int>(descriptor));
-        delete socket;
-        return;
-    }
     ConnectionTally& tally = *m_tally;
     int& count = tally.perAddress[peer];
     if (count >= m_limits.perAddress || tally.total >= m_limits.total) {
@@ -686,14 +679,13 @@ void CHttpServer::Accept(qintptr descriptor, const QHostAddress& peer) {
                 << "refusing connections from" << peer.toString() << "beyond"
                 << (tally.total >= m_limits.total ? m_limits.total : m_limits.perAddress);
         }
-        socket->abort();
-        delete socket;
+        ::close(static_cast<int>(descriptor));
         return;
     }
     ++count;
     ++tally.total;
     ++m_total;
-    new CHttpConnection(*this, socket, peer, m_tls);
+    new CHttpConnection(*this, descriptor, peer, m_tls);
 }
 
 void CHttpServer::Release(const QHostAddress& peer) {

@@ -100,6 +100,10 @@ bool CLimits::Take(Kind kind, const QString& subject, int amount) {
     return taken;
 }
 
+CLimits::Window CLimits::WindowOf(Kind kind) const {
+    return {KindName(kind), Now() - Info(kind).windowSeconds, m_max[static_cast<int>(kind)]};
+}
+
 void CLimits::GiveBack(Kind kind, const QString& subject, int amount) {
     m_db.Run(QStringLiteral("UPDATE limits SET count = CASE WHEN count > ? THEN count - ? ELSE 0 END"
                             " WHERE kind = ? AND subject = ? AND started > ?"),

@@ -48,6 +48,16 @@ public:
     // database, takes more than the limit: true when `amount` more fits and is counted, false (counting
     // nothing) when it does not or the database fails. A refusal is logged as with Allows.
     bool Take(Kind kind, const QString& subject, int amount = 1);
+    // The window `kind` counts in now: its name in the table, the start at or before which a count has
+    // passed, and its maximum; for a statement that takes several at once.
+    struct Window {
+        QString kind;
+        qint64 since = 0;
+        int max = 0;
+    };
+    Window WindowOf(Kind kind) const;
+    // A refusal of such a statement, logged and counted as Take's are.
+    void LogRefusal(Kind kind, const QString& subject);
     // Gives back what Take counted for something that turned out not to count (a login that succeeded).
     void GiveBack(Kind kind, const QString& subject, int amount = 1);
 
@@ -69,7 +79,6 @@ public:
 
 private:
     CDatabase& m_db;
-    void LogRefusal(Kind kind, const QString& subject);
 
     int m_max[8];
     CMetrics* m_metrics = nullptr;

@@ -230,6 +230,10 @@ bool CListings::IsListedAndChecked(const QString& ip, const QString& name) {
         .query.next();
 }
 
+qint64 CListings::FinishesSince() {
+    return Now() - kFinishSeconds;
+}
+
 bool CListings::TakeFinish(const QString& ip, const QString& name) {
     const qint64 now = Now();
     // One statement decides, so that two instances never both take the same finish.

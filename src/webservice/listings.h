@@ -56,10 +56,13 @@ public:
     // Whether `ip` may report a finish of `name` now, counting it: one per name and server in ten
     // minutes, however often the server is listed anew.
     bool TakeFinish(const QString& ip, const QString& name);
+    // The oldest listing time that still holds, and the last report time whose finish has passed; for
+    // a statement that decides a report at once.
+    qint64 OldestKept() const;
+    static qint64 FinishesSince();
 
 private:
     using Key = std::pair<qint64, QString>; // listed, ip: the order of the answer
-    qint64 OldestKept() const;
     void DropExpired();
     void Rebuild();
     bool Shared() const;

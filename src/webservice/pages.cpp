@@ -5,6 +5,8 @@
 
 #include "webservice/rules.h"
 
+#include <QtGlobal>
+
 #include <QCryptographicHash>
 #include <QUrl>
 
@@ -28,10 +30,15 @@ QString TokenField(const QString& token) {
            QStringLiteral("\">");
 }
 
-QByteArray Document(const QString& title, const QString& body) {
-    return (QStringLiteral("<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\"><title>") +
-            EscapeHtml(title) + QStringLiteral("</title><style>") + Style() +
-            QStringLiteral("</style></head><body>") + body + QStringLiteral("</body></html>\n"))
+QString T(PageLanguage language, const char* german) {
+    return PageText(language, german);
+}
+
+QByteArray Document(PageLanguage language, const QString& title, const QString& body) {
+    return (QStringLiteral("<!DOCTYPE html>\n<html lang=\"") + LanguageCode(language) +
+            QStringLiteral("\"><head><meta charset=\"utf-8\"><title>") + EscapeHtml(title) +
+            QStringLiteral("</title><style>") + Style() + QStringLiteral("</style></head><body>") + body +
+            QStringLiteral("</body></html>\n"))
         .toUtf8();
 }
 
@@ -102,84 +109,112 @@ QString EscapeHtml(const QString& text) {
 }
 
 QByteArray GuestbookPage(const QString& owner, const QList<CGuestbook::Entry>& entries, const QString& notice,
-                         const QString& token) {
-    const QString title = QStringLiteral("Gästebuch von ") + owner;
+                         const QString& token, PageLanguage language) {
+    const QString title =
+        T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages", "Gästebuch von %1")).arg(owner);
     QString body = QStringLiteral("<h1>") + EscapeHtml(title) + QStringLiteral("</h1>") + Notice(notice);
     if (entries.isEmpty())
-        body += QStringLiteral("<p>Noch keine Einträge.</p>");
+        body += QStringLiteral("<p>") +
+                T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages", "Noch keine Einträge.")) +
+                QStringLiteral("</p>");
     for (const CGuestbook::Entry& entry : entries)
         AppendEntry(body, entry);
     const QString action =
         QStringLiteral("tavo_showgb.php?name=") + QString::fromLatin1(QUrl::toPercentEncoding(owner));
-    body += QStringLiteral("<h2>Eintragen</h2><form method=\"post\" action=\"") + EscapeHtml(action) +
+    body += QStringLiteral("<h2>") + T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages", "Eintragen")) +
+            QStringLiteral("</h2><form method=\"post\" action=\"") + EscapeHtml(action) +
             QStringLiteral("\">") + TokenField(token) +
-            QStringLiteral("<label>Dein Name <input name=\"author\" required maxlength=\"%1\"></label>"
-                           "<label>Nachricht <textarea name=\"text\" rows=\"5\" required maxlength=\"%2\">"
-                           "</textarea></label><p><button type=\"submit\">Eintragen</button></p></form>")
+            T(language,
+              QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                "<label>Dein Name <input name=\"author\" required maxlength=\"%1\"></label>"
+                                "<label>Nachricht <textarea name=\"text\" rows=\"5\" required "
+                                "maxlength=\"%2\"></textarea></label><p><button "
+                                "type=\"submit\">Eintragen</button></p></form>"))
                 .arg(kAuthorMax)
                 .arg(kEntryMax);
-    return Document(title, body);
+    return Document(language, title, body);
 }
 
-QByteArray UnknownPlayerPage() {
-    return Document(QStringLiteral("Gästebuch"),
-                    QStringLiteral("<h1>Gästebuch</h1><p>Diesen registrierten Nicknamen gibt es nicht.</p>"));
+QByteArray UnknownPlayerPage(PageLanguage language) {
+    const QString title = T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages", "Gästebuch"));
+    return Document(language, title,
+                    QStringLiteral("<h1>") + title + QStringLiteral("</h1><p>") +
+                        T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                                      "Diesen registrierten Nicknamen gibt es nicht.")) +
+                        QStringLiteral("</p>"));
 }
 
-QByteArray RegistrationPage(const QString& notice, bool done, const QString& token) {
-    QString body = QStringLiteral("<h1>TAVO-Registrierung</h1>") + Notice(notice);
+QByteArray RegistrationPage(const QString& notice, bool done, const QString& token, PageLanguage language) {
+    const QString title = T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages", "TAVO-Registrierung"));
+    QString body = QStringLiteral("<h1>") + title + QStringLiteral("</h1>") + Notice(notice);
     if (!done)
         body +=
-            QStringLiteral(
-                "<p>Der Nickname besteht aus %1 bis %2 Buchstaben (A-Z, a-z) und Ziffern; das Kennwort hat "
-                "%3 bis %4 Zeichen. Groß- und Kleinschreibung zählen beim Anmelden.</p>"
-                "<form method=\"post\" action=\"register\">%5"
-                "<label>Nickname <input name=\"name\" required minlength=\"%1\" maxlength=\"%2\" "
-                "pattern=\"[A-Za-z0-9]+\"></label>"
-                "<label>Kennwort <input type=\"password\" name=\"pass\" required minlength=\"%3\" "
-                "maxlength=\"%4\"></label>"
-                "<label>Kennwort wiederholen <input type=\"password\" name=\"pass2\" required "
-                "minlength=\"%3\" maxlength=\"%4\"></label>"
-                "<p><button type=\"submit\">Registrieren</button></p></form>")
+            T(language, QT_TRANSLATE_NOOP(
+                            "tavo::webservice::Pages",
+                            "<p>Der Nickname besteht aus %1 bis %2 Buchstaben (A-Z, a-z) und Ziffern; das "
+                            "Kennwort hat %3 bis %4 Zeichen. Groß- und Kleinschreibung zählen beim "
+                            "Anmelden.</p><form method=\"post\" action=\"register\">%5"
+                            "<label>Nickname <input name=\"name\" required minlength=\"%1\" "
+                            "maxlength=\"%2\" pattern=\"[A-Za-z0-9]+\"></label>"
+                            "<label>Kennwort <input type=\"password\" name=\"pass\" required "
+                            "minlength=\"%3\" maxlength=\"%4\"></label>"
+                            "<label>Kennwort wiederholen <input type=\"password\" name=\"pass2\" "
+                            "required minlength=\"%3\" maxlength=\"%4\"></label>"
+                            "<p><button type=\"submit\">Registrieren</button></p></form>"))
                 .arg(kNickMin)
                 .arg(kNickMax)
                 .arg(kPasswordMin)
                 .arg(kPasswordMax)
                 .arg(TokenField(token));
-    return Document(QStringLiteral("TAVO-Registrierung"), body);
+    return Document(language, title, body);
 }
 
-QByteArray RegistrationClosedPage() {
-    return Document(QStringLiteral("TAVO-Registrierung"),
-                    QStringLiteral("<h1>TAVO-Registrierung</h1><p>Die Registrierung ist geschlossen.</p>"));
-}
-
-QByteArray UnavailablePage() {
+QByteArray RegistrationClosedPage(PageLanguage language) {
+    const QString title = T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages", "TAVO-Registrierung"));
     return Document(
-        QStringLiteral("TAVO"),
-        QStringLiteral("<h1>TAVO</h1><p>Der Dienst ist gerade nicht erreichbar. Bitte versuche es "
-                       "später wieder.</p>"));
+        language, title,
+        QStringLiteral("<h1>") + title + QStringLiteral("</h1><p>") +
+            T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages", "Die Registrierung ist geschlossen.")) +
+            QStringLiteral("</p>"));
 }
 
-QByteArray IndexPage(bool registrationOpen) {
+QByteArray UnavailablePage(PageLanguage language) {
+    return Document(
+        language, QStringLiteral("TAVO"),
+        QStringLiteral("<h1>TAVO</h1><p>") +
+            T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                          "Der Dienst ist gerade nicht erreichbar. Bitte versuche es "
+                                          "später wieder.")) +
+            QStringLiteral("</p>"));
+}
+
+QByteArray IndexPage(bool registrationOpen, PageLanguage language) {
     QString body = QStringLiteral("<h1>TAVO</h1><ul>");
     if (registrationOpen)
-        body += QStringLiteral("<li><a href=\"register\">Registrieren</a></li>");
-    body += QStringLiteral("<li><a href=\"servers\">Öffentliche Server</a></li></ul>"
-                           "<h2>Gästebuch</h2><form method=\"get\" action=\"tavo_showgb.php\">"
-                           "<label>Nickname <input name=\"name\" required maxlength=\"%1\" "
-                           "pattern=\"[A-Za-z0-9]+\"></label><p><button type=\"submit\">Öffnen</button></p>"
-                           "</form>")
+        body += QStringLiteral("<li><a href=\"register\">") +
+                T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages", "Registrieren")) +
+                QStringLiteral("</a></li>");
+    body += T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                          "<li><a href=\"servers\">Öffentliche Server</a></li></ul>"
+                                          "<h2>Gästebuch</h2><form method=\"get\" action=\"tavo_showgb.php\">"
+                                          "<label>Nickname <input name=\"name\" required maxlength=\"%1\" "
+                                          "pattern=\"[A-Za-z0-9]+\"></label><p><button "
+                                          "type=\"submit\">Öffnen</button></p></form>"))
                 .arg(kNickFieldMax);
-    return Document(QStringLiteral("TAVO"), body);
+    return Document(language, QStringLiteral("TAVO"), body);
 }
 
-QByteArray ServerListPage(const QList<ListedServer>& servers) {
-    QString body = QStringLiteral("<h1>Öffentliche Server</h1>");
+QByteArray ServerListPage(const QList<ListedServer>& servers, PageLanguage language) {
+    const QString title = T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages", "Öffentliche Server"));
+    QString body = QStringLiteral("<h1>") + title + QStringLiteral("</h1>");
     if (servers.isEmpty()) {
-        body += QStringLiteral("<p>Im Moment ist kein öffentlicher Server eingetragen.</p>");
+        body += QStringLiteral("<p>") +
+                T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                              "Im Moment ist kein öffentlicher Server eingetragen.")) +
+                QStringLiteral("</p>");
     } else {
-        body += QStringLiteral("<table><tr><th>Server</th><th>Adresse</th></tr>");
+        body += T(language, QT_TRANSLATE_NOOP("tavo::webservice::Pages",
+                                              "<table><tr><th>Server</th><th>Adresse</th></tr>"));
         for (const ListedServer& server : servers) {
             body += QLatin1String("<tr><td>");
             AppendEscaped(body, server.name, false);
@@ -190,7 +225,7 @@ QByteArray ServerListPage(const QList<ListedServer>& servers) {
         body += QStringLiteral("</table>");
     }
     body += QStringLiteral("<p><a href=\".\">TAVO</a></p>");
-    return Document(QStringLiteral("Öffentliche Server"), body);
+    return Document(language, title, body);
 }
 
 } // namespace tavo::webservice

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "webservice/guestbook.h"
+#include "webservice/pagelanguage.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,21 +18,23 @@ QString EscapeHtml(const QString& text);
 QByteArray StyleDigest();
 
 // `token` goes into the form, to be posted back with it.
+// Each page in the language asked for; a notice comes in it already.
 QByteArray GuestbookPage(const QString& owner, const QList<CGuestbook::Entry>& entries, const QString& notice,
-                         const QString& token);
-QByteArray UnknownPlayerPage();
+                         const QString& token, PageLanguage language = PageLanguage::German);
+QByteArray UnknownPlayerPage(PageLanguage language = PageLanguage::German);
 // `notice` tells the outcome of the last attempt; the form is left out once `done`.
-QByteArray RegistrationPage(const QString& notice, bool done, const QString& token);
-QByteArray RegistrationClosedPage();
+QByteArray RegistrationPage(const QString& notice, bool done, const QString& token,
+                            PageLanguage language = PageLanguage::German);
+QByteArray RegistrationClosedPage(PageLanguage language = PageLanguage::German);
 // The database does not answer: nothing was read or written.
-QByteArray UnavailablePage();
+QByteArray UnavailablePage(PageLanguage language = PageLanguage::German);
 
 // The front page: registration, the public servers and a way to a player's guestbook.
-QByteArray IndexPage(bool registrationOpen);
+QByteArray IndexPage(bool registrationOpen, PageLanguage language = PageLanguage::German);
 struct ListedServer {
     QString name;
     QString address;
 };
-QByteArray ServerListPage(const QList<ListedServer>& servers);
+QByteArray ServerListPage(const QList<ListedServer>& servers, PageLanguage language = PageLanguage::German);
 
 } // namespace tavo::webservice

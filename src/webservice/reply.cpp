@@ -81,7 +81,7 @@ bool CReply::Diverted(Status status, bool html) {
 
 void CReply::Unavailable(bool html) {
     if (html)
-        Html(UnavailablePage(), Status::ServiceUnavailable);
+        Html(UnavailablePage(m_context.language), Status::ServiceUnavailable);
     else
         Error(Status::ServiceUnavailable);
 }

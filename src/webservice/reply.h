@@ -4,6 +4,7 @@
 #pragma once
 
 #include "webservice/httpserver.h"
+#include "webservice/pagelanguage.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -39,6 +40,8 @@ struct ReplyContext {
     // When a statement fails while the request is handled, the answer is 503: the stored rows
     // were not read, so no answer built from them may look like one.
     const CDatabase* db = nullptr;
+    // The language of the pages the answer may be, as the browser asked.
+    PageLanguage language = PageLanguage::German;
 };
 
 // An answer that may be sent later; dropped when the connection has gone meanwhile.
@@ -57,6 +60,7 @@ public:
     // Answers 503 with the kind of body the request expects.
     void Unavailable(bool html = false);
 
+    PageLanguage Language() const { return m_context.language; }
     // Whether a statement failed since the request came in or since Resume.
     bool StorageFailed() const;
     // Where the handling goes on after a wait (a hash, a probe): other requests' failures meanwhile

@@ -72,6 +72,7 @@ void Dispatch(const QString& basePath, const QList<Route>& routes, const CHttpRe
     context.route = !route                  ? QStringLiteral("other")
                     : route->name.isEmpty() ? QStringLiteral("index")
                                             : route->name;
+    context.language = PageLanguageFor(request.header("accept-language"));
     auto reply = std::make_shared<CReply>(std::move(responder), Describe(request), std::move(context));
     if (request.url().query(QUrl::FullyEncoded).size() > kMaxQueryBytes)
         return reply->Error(Status::UriTooLong);

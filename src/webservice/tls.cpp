@@ -1,15 +1,28 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The shared context and the connection's TLS over memory buffers, fed from the Qt socket.
+// The shared context, and the connection's bytes on its socket: OpenSSL reads and writes the socket
+// through a small BIO of our own, so that no byte passes through a buffer between the two.
 #include "webservice/tls.h"
 
 #include <QFile>
 #include <QMetaObject>
-#include <QTcpSocket>
+#include <QSocketNotifier>
 
+#include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace tavo::webservice {
 
@@ -27,7 +40,15 @@ QString LastError() {
 
 constexpr long kSessionSeconds = 3600;
 constexpr long kSessionCacheSize = 20480;
+// What one read takes at most; a TLS record's plaintext.
 constexpr qint64 kChunk = 16 * 1024;
+// A record's worth of plaintext per SSL_write: each record leaves as it is made.
+constexpr qint64 kRecord = 16 * 1024;
+// Buffers handed to the kernel in one call.
+constexpr int kParts = 16;
+// Records are gathered up to this much before they go to the kernel in one call: one send and one
+// wake-up of the peer for several records.
+constexpr qsizetype kCipherBatch = 64 * 1024;
 // Ticket keys: a name, a MAC key and an encryption key.
 constexpr int kTicketKeysSize = 80;
 
@@ -44,7 +65,11 @@ std::shared_ptr<CTlsContext> CTlsContext::Load(const QString& certificateFile, c
     std::shared_ptr<CTlsContext> context(new CTlsContext(ctx));
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
     SSL_CTX_set_options(ctx, SSL_OP_NO_RENEGOTIATION | SSL_OP_CIPHER_SERVER_PREFERENCE);
-    SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS);
+    // Idle connections hold no record buffers; a write that waited is retried from the same queue.
+    SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ENABLE_PARTIAL_WRITE |
+                              SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    // A read takes what the kernel holds, not a record header and then its body.
+    SSL_CTX_set_read_ahead(ctx, 1);
     // The fast key exchanges first: with the server's preference OpenSSL would otherwise take P-384.
     SSL_CTX_set1_groups_list(ctx, "X25519:P-256:X448:P-384:P-521");
     // Resumption: the cache for TLS 1.2 session ids, tickets for the rest.
@@ -87,92 +112,184 @@ CTlsContext::~CTlsContext() {
     SSL_CTX_free(m_ctx);
 }
 
-CTransport::CTransport(QTcpSocket* socket, std::shared_ptr<CTlsContext> tls, QObject* parent)
-    : QObject(parent), m_socket(socket), m_tls(std::move(tls)) {
-    m_socket->setParent(this);
+// The socket under a connection's TLS session: send and recv on its descriptor, no signal on a closed
+// peer, and the transport told of the peer's end and of errors.
+struct SocketBio {
+    static BIO_METHOD* Method() {
+        static BIO_METHOD* const method = [] {
+            BIO_METHOD* m = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "tavo socket");
+            BIO_meth_set_write_ex(m, &SocketBio::Write);
+            BIO_meth_set_read_ex(m, &SocketBio::Read);
+            BIO_meth_set_ctrl(m, &SocketBio::Control);
+            return m;
+        }();
+        return method;
+    }
+
+    static bool Retry() { return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR; }
+
+    static int Write(BIO* bio, const char* data, size_t size, size_t* written) {
+        auto* transport = static_cast<CTransport*>(BIO_get_data(bio));
+        BIO_clear_retry_flags(bio);
+        if (transport->m_gathering) {
+            if (transport->CipherPending() >= kCipherBatch && !transport->FlushCipher())
+                return 0;
+            if (transport->CipherPending() >= kCipherBatch) {
+                BIO_set_retry_write(bio);
+                return 0;
+            }
+            transport->m_cipher.append(data, static_cast<qsizetype>(size));
+            *written = size;
+            return 1;
+        }
+        const ssize_t sent = ::send(transport->m_fd, data, size, MSG_NOSIGNAL);
+        if (sent >= 0) {
+            *written = static_cast<size_t>(sent);
+            return 1;
+        }
+        if (Retry())
+            BIO_set_retry_write(bio);
+        else
+            transport->m_socketError = true;
+        return 0;
+    }
+
+    static int Read(BIO* bio, char* data, size_t size, size_t* read) {
+        auto* transport = static_cast<CTransport*>(BIO_get_data(bio));
+        BIO_clear_retry_flags(bio);
+        const ssize_t got = ::recv(transport->m_fd, data, size, 0);
+        if (got > 0) {
+            *read = static_cast<size_t>(got);
+            return 1;
+        }
+        if (got == 0)
+            transport->m_eof = true;
+        else if (Retry())
+            BIO_set_retry_read(bio);
+        else
+            transport->m_socketError = true;
+        return 0;
+    }
+
+    static long Control(BIO* bio, int command, long, void*) {
+        switch (command) {
+        case BIO_CTRL_FLUSH:
+            return 1; // every write went to the kernel already
+        case BIO_CTRL_EOF:
+            return static_cast<CTransport*>(BIO_get_data(bio))->m_eof ? 1 : 0;
+        default:
+            return 0;
+        }
+    }
+};
+
+CTransport::CTransport(qintptr descriptor, std::shared_ptr<CTlsContext> tls, QObject* parent)
+    : QObject(parent), m_fd(static_cast<int>(descriptor)), m_tls(std::move(tls)),
+      m_readNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
+      m_writeNotifier(new QSocketNotifier(descriptor, QSocketNotifier::Write, this)) {
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0)
+        ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
     // An answer and the closing alert behind it leave at once, not after the peer's delayed ACK.
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connect(m_socket, &QTcpSocket::disconnected, this, &CTransport::disconnected);
-    connect(m_socket, &QTcpSocket::errorOccurred, this, &CTransport::errorOccurred);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &CTransport::bytesWritten);
-    if (!m_tls) {
-        connect(m_socket, &QTcpSocket::readyRead, this, &CTransport::readyRead);
+    const int one = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    m_writeNotifier->setEnabled(false);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &CTransport::Pump);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &CTransport::WriteReady);
+    if (!m_tls)
+        return;
+    m_ssl = SSL_new(m_tls->Native());
+    BIO* bio = m_ssl ? BIO_new(SocketBio::Method()) : nullptr;
+    if (!bio) {
+        m_readNotifier->setEnabled(false);
+        QMetaObject::invokeMethod(
+            this, [this] { Fail(LastError()); }, Qt::QueuedConnection);
         return;
     }
-    m_ssl = SSL_new(m_tls->Native());
-    m_in = BIO_new(BIO_s_mem());
-    m_out = BIO_new(BIO_s_mem());
-    BIO_set_mem_eof_return(m_in, -1); // an empty buffer means "wait", not the end
-    SSL_set_bio(m_ssl, m_in, m_out);
+    BIO_set_data(bio, this);
+    BIO_set_init(bio, 1);
+    SSL_set_bio(m_ssl, bio, bio); // one reference for both directions
     SSL_set_accept_state(m_ssl);
-    connect(m_socket, &QTcpSocket::readyRead, this, &CTransport::Pump);
 }
 
 CTransport::~CTransport() {
+    CloseNow();
     if (m_ssl)
-        SSL_free(m_ssl); // and its two buffers
+        SSL_free(m_ssl); // and its BIO
 }
 
-QAbstractSocket::SocketState CTransport::state() const {
-    return m_socket->state();
-}
-
-qint64 CTransport::bytesAvailable() const {
-    return m_ssl ? m_plain.size() : m_socket->bytesAvailable();
+bool CTransport::HasUnread() const {
+    if (!m_read.isEmpty() || (m_ssl && SSL_has_pending(m_ssl) == 1))
+        return true;
+    int unread = 0;
+    return m_fd >= 0 && ::ioctl(m_fd, FIONREAD, &unread) == 0 && unread > 0;
 }
 
 QByteArray CTransport::read(qint64 maxSize) {
-    if (!m_ssl)
-        return m_socket->read(maxSize);
-    const QByteArray taken = m_plain.left(maxSize);
-    m_plain.remove(0, taken.size());
-    // Room again: what waits in the socket is decrypted on the next turn of the loop.
-    if (m_socket->bytesAvailable() > 0 || BIO_ctrl_pending(m_in) > 0)
+    QByteArray taken;
+    if (maxSize >= m_read.size()) {
+        taken = std::exchange(m_read, QByteArray()); // no buffer kept between requests
+    } else {
+        taken = m_read.left(maxSize);
+        m_read.remove(0, maxSize);
+    }
+    // Room again: what OpenSSL holds decrypted is taken on the next turn of the loop, what the kernel
+    // holds when the socket says so.
+    if (m_ssl && m_state == QAbstractSocket::ConnectedState && SSL_has_pending(m_ssl) == 1)
         SchedulePump();
+    UpdateNotifiers();
     return taken;
 }
 
-qint64 CTransport::write(const QByteArray& data) {
-    if (!m_ssl)
-        return m_socket->write(data);
-    if (!m_encrypted || m_failed || data.isEmpty())
-        return m_failed ? -1 : 0;
-    ERR_clear_error();
-    // The buffer grows as needed, so each write takes all of it at once.
-    const int written = SSL_write(m_ssl, data.constData(), static_cast<int>(data.size()));
-    Flush();
-    if (written <= 0) {
-        Fail(LastError());
-        return -1;
-    }
-    return written;
+qint64 CTransport::bytesToWrite() const {
+    return m_queued + CipherPending();
 }
 
-qint64 CTransport::bytesToWrite() const {
-    return m_socket->bytesToWrite() + (m_out ? static_cast<qint64>(BIO_ctrl_pending(m_out)) : 0);
+void CTransport::write(const QByteArray& data) {
+    if (data.isEmpty() || m_state != QAbstractSocket::ConnectedState || m_failed || (m_ssl && !m_encrypted))
+        return;
+    m_queue.push_back(data);
+    m_queued += data.size();
+    // Behind bytes that wait for the kernel it waits too.
+    if (!m_kernelFull && !Send()) {
+        // Told on the next turn of the loop: the caller is in the middle of its answer.
+        CloseNow();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                emit errorOccurred();
+                emit disconnected();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    UpdateNotifiers();
 }
 
 void CTransport::disconnectFromHost() {
+    if (m_state == QAbstractSocket::UnconnectedState)
+        return;
+    m_state = QAbstractSocket::ClosingState;
+    if (!Idle()) {
+        UpdateNotifiers();
+        return;
+    }
     if (m_ssl && m_encrypted && !m_failed) {
         ERR_clear_error();
-        SSL_shutdown(m_ssl);
+        SSL_shutdown(m_ssl); // the closing alert, after the last answer
         ERR_clear_error();
-        Flush();
     }
-    m_socket->disconnectFromHost();
+    CloseNow();
+    emit disconnected();
 }
 
 void CTransport::abort() {
-    m_socket->abort();
-}
-
-qintptr CTransport::socketDescriptor() const {
-    return m_socket->socketDescriptor();
-}
-
-void CTransport::setReadBufferSize(qint64 size) {
-    m_limit = size;
-    m_socket->setReadBufferSize(size);
+    m_queue.clear();
+    m_queued = 0;
+    m_sent = 0;
+    m_cipher = QByteArray();
+    m_cipherSent = 0;
+    CloseNow();
 }
 
 bool CTransport::IsResumed() const {
@@ -192,66 +309,230 @@ void CTransport::SchedulePump() {
         Qt::QueuedConnection);
 }
 
-// Ciphertext from the socket into the session, plaintext out of it, within the read limit.
+// The handshake, then plaintext out of the socket, within the read limit.
 void CTransport::Pump() {
-    if (m_failed || m_pumping)
+    if (m_pumping || m_state != QAbstractSocket::ConnectedState || m_failed)
         return;
     m_pumping = true;
-    const qsizetype before = m_plain.size();
-    bool progress = true;
-    while (progress && !m_failed) {
-        progress = false;
-        if (BIO_ctrl_pending(m_in) < static_cast<size_t>(kChunk) && m_socket->bytesAvailable() > 0) {
-            const QByteArray raw = m_socket->read(kChunk);
-            BIO_write(m_in, raw.constData(), static_cast<int>(raw.size()));
-            progress = !raw.isEmpty();
-        }
-        ERR_clear_error();
-        if (!m_encrypted) {
-            const int done = SSL_do_handshake(m_ssl);
-            Flush();
-            if (done == 1) {
-                m_encrypted = true;
-                progress = true;
-                emit encrypted();
-                continue;
-            }
-            const int why = SSL_get_error(m_ssl, done);
-            if (why != SSL_ERROR_WANT_READ && why != SSL_ERROR_WANT_WRITE)
-                Fail(LastError());
-            continue;
-        }
-        while (m_limit <= 0 || m_plain.size() < m_limit) {
-            char buffer[kChunk];
-            const int got = SSL_read(m_ssl, buffer, sizeof buffer);
-            if (got > 0) {
-                m_plain.append(buffer, got);
-                progress = true;
-                continue;
-            }
-            // A closing alert or a renegotiation attempt: the connection ends as if closed.
-            const int why = SSL_get_error(m_ssl, got);
-            if (why != SSL_ERROR_WANT_READ && why != SSL_ERROR_WANT_WRITE && why != SSL_ERROR_ZERO_RETURN)
-                Fail(LastError());
-            break;
-        }
-        Flush();
-        if (m_limit > 0 && m_plain.size() >= m_limit)
-            break;
+    m_pumpWantsWrite = false;
+    const qsizetype before = m_read.size();
+    bool more = !m_ssl || m_encrypted || Handshake();
+    char buffer[kChunk];
+    while (more && m_state == QAbstractSocket::ConnectedState && (m_limit <= 0 || m_read.size() < m_limit)) {
+        const qint64 room = m_limit > 0 ? std::min<qint64>(kChunk, m_limit - m_read.size()) : kChunk;
+        more = m_ssl ? ReadTls(buffer, room) : ReadPlain(buffer, room);
     }
     m_pumping = false;
-    if (m_plain.size() > before)
+    UpdateNotifiers();
+    if (m_read.size() > before && m_state == QAbstractSocket::ConnectedState)
         emit readyRead();
+    // The last requests are read first; the peer's end or a broken socket ends the connection.
+    if ((m_eof || m_socketError) && m_state != QAbstractSocket::UnconnectedState)
+        Closed();
 }
 
-void CTransport::Flush() {
-    char buffer[kChunk];
-    while (BIO_ctrl_pending(m_out) > 0) {
-        const int got = BIO_read(m_out, buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        m_socket->write(buffer, got);
+bool CTransport::Handshake() {
+    ERR_clear_error();
+    const int done = SSL_do_handshake(m_ssl);
+    if (done == 1) {
+        m_encrypted = true;
+        emit encrypted();
+        return m_state == QAbstractSocket::ConnectedState;
     }
+    const int why = SSL_get_error(m_ssl, done);
+    m_pumpWantsWrite = why == SSL_ERROR_WANT_WRITE;
+    if (why != SSL_ERROR_WANT_READ && why != SSL_ERROR_WANT_WRITE && !m_eof && !m_socketError)
+        Fail(LastError());
+    return false;
+}
+
+// True while there may be more to read at once.
+bool CTransport::ReadPlain(char* buffer, qint64 size) {
+    const ssize_t got = ::recv(m_fd, buffer, static_cast<size_t>(size), 0);
+    if (got > 0) {
+        m_read.append(buffer, got);
+        return got == size; // a short read emptied the kernel's buffer
+    }
+    if (got == 0)
+        m_eof = true;
+    else if (!SocketBio::Retry())
+        m_socketError = true;
+    return false;
+}
+
+bool CTransport::ReadTls(char* buffer, qint64 size) {
+    ERR_clear_error();
+    const int got = SSL_read(m_ssl, buffer, static_cast<int>(size));
+    if (got > 0) {
+        m_read.append(buffer, got);
+        return SSL_has_pending(m_ssl) == 1;
+    }
+    const int why = SSL_get_error(m_ssl, got);
+    // A closing alert ends the connection as the peer's end does; a renegotiation attempt or a broken
+    // record fails it.
+    if (why == SSL_ERROR_ZERO_RETURN)
+        m_eof = true;
+    else if (why == SSL_ERROR_WANT_WRITE)
+        m_pumpWantsWrite = true;
+    else if (why != SSL_ERROR_WANT_READ && !m_eof && !m_socketError)
+        Fail(LastError());
+    return false;
+}
+
+bool CTransport::Send() {
+    m_kernelFull = false;
+    return m_ssl ? SendTls() : SendPlain();
+}
+
+bool CTransport::SendPlain() {
+    while (!m_queue.empty()) {
+        iovec parts[kParts];
+        int count = 0;
+        size_t offered = 0;
+        for (auto chunk = m_queue.begin(); chunk != m_queue.end() && count < kParts; ++chunk, ++count) {
+            const qint64 skip = count == 0 ? m_sent : 0;
+            parts[count].iov_base = const_cast<char*>(chunk->constData() + skip);
+            parts[count].iov_len = static_cast<size_t>(chunk->size() - skip);
+            offered += parts[count].iov_len;
+        }
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = static_cast<size_t>(count);
+        const ssize_t sent = ::sendmsg(m_fd, &message, MSG_NOSIGNAL);
+        if (sent < 0) {
+            if (!SocketBio::Retry())
+                return false;
+            m_kernelFull = true;
+            return true;
+        }
+        Consume(sent);
+        if (static_cast<size_t>(sent) < offered) {
+            m_kernelFull = true; // the kernel took what it had room for
+            return true;
+        }
+    }
+    return true;
+}
+
+// Encrypts what is queued into records gathered for the kernel, a batch at a time.
+bool CTransport::SendTls() {
+    if (!FlushCipher())
+        return false;
+    if (m_kernelFull)
+        return true;
+    m_gathering = true;
+    bool ok = true;
+    while (!m_queue.empty()) {
+        const QByteArray& front = m_queue.front();
+        const int size = static_cast<int>(std::min<qint64>(front.size() - m_sent, kRecord));
+        ERR_clear_error();
+        const int written = SSL_write(m_ssl, front.constData() + m_sent, size);
+        if (written > 0) {
+            Consume(written);
+            continue;
+        }
+        // The kernel is full (tried again with the same bytes), or the session waits for the peer.
+        const int why = SSL_get_error(m_ssl, written);
+        ok = !m_socketError && (why == SSL_ERROR_WANT_WRITE || why == SSL_ERROR_WANT_READ);
+        ERR_clear_error();
+        break;
+    }
+    m_gathering = false;
+    return ok && FlushCipher();
+}
+
+qint64 CTransport::CipherPending() const {
+    return m_cipher.size() - m_cipherSent;
+}
+
+bool CTransport::FlushCipher() {
+    while (CipherPending() > 0) {
+        const ssize_t sent = ::send(m_fd, m_cipher.constData() + m_cipherSent,
+                                    static_cast<size_t>(CipherPending()), MSG_NOSIGNAL);
+        if (sent < 0 && !SocketBio::Retry()) {
+            m_socketError = true;
+            return false;
+        }
+        if (sent > 0)
+            m_cipherSent += sent;
+        if (sent < 0 || CipherPending() > 0) {
+            // The rest waits at the front of the buffer for room in the kernel.
+            m_cipher.remove(0, m_cipherSent);
+            m_cipherSent = 0;
+            m_kernelFull = true;
+            return true;
+        }
+    }
+    // An idle connection keeps no buffer.
+    if (m_queue.empty())
+        m_cipher = QByteArray();
+    else
+        m_cipher.resize(0);
+    m_cipherSent = 0;
+    return true;
+}
+
+bool CTransport::Idle() const {
+    return m_queue.empty() && CipherPending() == 0;
+}
+
+void CTransport::Consume(qint64 bytes) {
+    m_queued -= bytes;
+    while (bytes > 0) {
+        const qint64 left = m_queue.front().size() - m_sent;
+        if (bytes < left) {
+            m_sent += bytes;
+            return;
+        }
+        bytes -= left;
+        m_sent = 0;
+        m_queue.pop_front();
+    }
+}
+
+void CTransport::WriteReady() {
+    if (m_state == QAbstractSocket::UnconnectedState)
+        return;
+    if (m_pumpWantsWrite) {
+        Pump();
+        if (m_state == QAbstractSocket::UnconnectedState)
+            return;
+    }
+    const qint64 before = bytesToWrite();
+    if (!Idle() && !Send())
+        return Closed(true);
+    UpdateNotifiers();
+    if (Idle() && m_state == QAbstractSocket::ClosingState)
+        return disconnectFromHost();
+    if (bytesToWrite() < before)
+        emit bytesWritten();
+}
+
+void CTransport::Closed(bool failed) {
+    CloseNow();
+    if (failed || m_socketError)
+        emit errorOccurred();
+    emit disconnected();
+}
+
+void CTransport::CloseNow() {
+    m_state = QAbstractSocket::UnconnectedState;
+    if (m_fd < 0)
+        return;
+    // Off before the descriptor goes, so that no poll is made on a closed one.
+    m_readNotifier->setEnabled(false);
+    m_writeNotifier->setEnabled(false);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+void CTransport::UpdateNotifiers() {
+    if (m_fd < 0)
+        return;
+    const bool reading = m_state == QAbstractSocket::ConnectedState && !m_failed && !m_eof &&
+                         (m_limit <= 0 || m_read.size() < m_limit);
+    m_readNotifier->setEnabled(reading);
+    m_writeNotifier->setEnabled(!m_failed && (m_pumpWantsWrite || (m_kernelFull && !Idle())));
 }
 
 void CTransport::Fail(const QString& reason) {
@@ -259,9 +540,9 @@ void CTransport::Fail(const QString& reason) {
         return;
     m_failed = true;
     if (!m_encrypted)
-        emit handshakeFailed(reason);
-    else
-        emit errorOccurred();
+        return emit handshakeFailed(reason);
+    CloseNow();
+    emit errorOccurred();
 }
 
 } // namespace tavo::webservice

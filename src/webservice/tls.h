@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // TLS for the listeners on OpenSSL: one context for every connection, loaded once, with a session
 // cache and session tickets so that a returning client skips the full handshake; and the connection
-// that speaks TLS (or plain TCP) over a Qt socket.
+// that speaks TLS (or plain TCP) on its socket.
 #pragma once
 
 #include <QAbstractSocket>
@@ -10,12 +10,12 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
 #include <memory>
 
-class QTcpSocket;
+class QSocketNotifier;
 typedef struct ssl_ctx_st SSL_CTX;
 typedef struct ssl_st SSL;
-typedef struct bio_st BIO;
 
 namespace tavo::webservice {
 
@@ -37,27 +37,36 @@ private:
     SSL_CTX* m_ctx;
 };
 
-// A connection's byte stream: the socket's own bytes, or with a context the plaintext of its TLS
-// session. The calls are the socket's, so that the HTTP code reads the same either way.
+// A connection's byte stream on its socket: the socket's own bytes, or with a context the plaintext of
+// its TLS session, which OpenSSL reads from and writes to the socket itself. Answers are queued as the
+// caller's buffers, shared rather than copied, and encrypted only as the kernel takes them: a long
+// answer costs no second copy, and each turn of the loop gives a connection no more than the kernel's
+// buffer holds, so that one long answer does not hold up the other connections.
 class CTransport : public QObject {
     Q_OBJECT
 public:
-    // Takes `socket`. With `tls` it waits for the peer's handshake, then signals encrypted.
-    CTransport(QTcpSocket* socket, std::shared_ptr<CTlsContext> tls, QObject* parent = nullptr);
+    // Takes the connected, non-blocking `descriptor`. With `tls` it waits for the peer's handshake,
+    // then signals encrypted.
+    CTransport(qintptr descriptor, std::shared_ptr<CTlsContext> tls, QObject* parent = nullptr);
     ~CTransport() override;
 
-    QAbstractSocket::SocketState state() const;
-    qint64 bytesAvailable() const;
+    QAbstractSocket::SocketState state() const { return m_state; }
+    // Bytes read (and decrypted) and not yet taken.
+    qint64 bytesAvailable() const { return m_read.size(); }
+    // Whether anything from the peer waits: read ahead, in the TLS session or in the kernel.
+    bool HasUnread() const;
     QByteArray read(qint64 maxSize);
-    qint64 write(const QByteArray& data);
-    // Answer bytes not yet handed to the kernel.
+    // Queues `data` and sends of it what the kernel takes now; the rest goes as it drains.
+    void write(const QByteArray& data);
+    // Answer bytes not yet handed to the kernel, plain or encrypted.
     qint64 bytesToWrite() const;
-    // Sends what is pending (with TLS a closing alert first), then closes.
+    // Sends what is pending (with TLS a closing alert behind it), then closes.
     void disconnectFromHost();
+    // Closes at once, dropping what is pending; signals nothing.
     void abort();
-    qintptr socketDescriptor() const;
-    // Bounds what is read ahead of the reader, plaintext and raw alike.
-    void setReadBufferSize(qint64 size);
+    qintptr socketDescriptor() const { return m_fd; }
+    // Bounds what is read ahead of the reader.
+    void setReadBufferSize(qint64 size) { m_limit = size; }
 
     bool IsEncrypted() const { return m_encrypted; }
     // Whether the handshake resumed an earlier session.
@@ -65,6 +74,7 @@ public:
 
 signals:
     void readyRead();
+    // Some of what waited for the kernel went out (not what write() could send at once).
     void bytesWritten();
     void disconnected();
     void errorOccurred();
@@ -73,20 +83,48 @@ signals:
     void handshakeFailed(const QString& reason);
 
 private:
+    friend struct SocketBio;
     void Pump();
     void SchedulePump();
-    void Flush();
+    bool Handshake();
+    bool ReadPlain(char* buffer, qint64 size);
+    bool ReadTls(char* buffer, qint64 size);
+    // Hands queued bytes to the kernel until it takes no more; false when the connection failed.
+    bool Send();
+    bool SendPlain();
+    bool SendTls();
+    qint64 CipherPending() const;
+    // Hands the gathered records to the kernel; false when the socket failed.
+    bool FlushCipher();
+    bool Idle() const;
+    void Consume(qint64 bytes);
+    void WriteReady();
+    // The peer's end, or a broken socket: closed, and said so.
+    void Closed(bool failed = false);
+    void CloseNow();
     void Fail(const QString& reason);
+    void UpdateNotifiers();
 
-    QTcpSocket* m_socket;
+    int m_fd;
     std::shared_ptr<CTlsContext> m_tls;
     SSL* m_ssl = nullptr;
-    BIO* m_in = nullptr;  // ciphertext from the peer, owned by m_ssl
-    BIO* m_out = nullptr; // ciphertext for the peer, owned by m_ssl
-    QByteArray m_plain;   // read and decrypted, not yet taken
-    qint64 m_limit = 0;   // 0: unbounded
+    QSocketNotifier* m_readNotifier;
+    QSocketNotifier* m_writeNotifier;
+    QAbstractSocket::SocketState m_state = QAbstractSocket::ConnectedState;
+    QByteArray m_read;              // read and decrypted, not yet taken
+    qint64 m_limit = 0;             // 0: unbounded
+    std::deque<QByteArray> m_queue; // answers not yet handed to the kernel, the first from m_sent on
+    qint64 m_sent = 0;
+    qint64 m_queued = 0;
+    QByteArray m_cipher; // records made and not yet handed to the kernel, from m_cipherSent on
+    qint64 m_cipherSent = 0;
+    bool m_gathering = false; // records go to m_cipher, not straight to the kernel
     bool m_encrypted = false;
     bool m_failed = false;
+    bool m_eof = false;            // the peer closed its side
+    bool m_socketError = false;    // the socket failed under OpenSSL
+    bool m_kernelFull = false;     // the last send found no more room in the kernel
+    bool m_pumpWantsWrite = false; // the handshake or a read waits for room in the kernel
     bool m_pumpQueued = false;
     bool m_pumping = false;
 };

@@ -9,7 +9,9 @@
 #include "shell/windowparts.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 using namespace tavo;
@@ -19,6 +21,7 @@ class TestTwoWindows : public QObject {
     Q_OBJECT
 private slots:
     void hostAndGuestPlayToTheEnd();
+    void guestComesBackAfterALostConnection();
 };
 
 void TestTwoWindows::hostAndGuestPlayToTheEnd() {
@@ -79,6 +82,58 @@ void TestTwoWindows::hostAndGuestPlayToTheEnd() {
     QVERIFY(guest.ChatView()->toPlainText().endsWith("Der Server hat das Spiel beendet."));
     QCOMPARE(guest.Game().State().g_playerName[kGreen], std::string("Spieler4"));
     QVERIFY(guest.Action(40011)->isEnabled());
+}
+
+// The link between the windows breaks mid-game: the guest says so, leaves its board unplayed and
+// asks to come back; back under the same name, it gets its colour and plays on.
+void TestTwoWindows::guestComesBackAfterALostConnection() {
+    CSettings settings;
+    CScriptedUserInterface hostUi, guestUi;
+    CFakeLookup lookup;
+    CGameDlg host(hostUi, settings, QDir::tempPath());
+    CGameDlg guest(guestUi, settings, QDir::tempPath());
+    host.Parts().SetHostLookup(&lookup);
+    net::ServerOptions options;
+    options.bind = QHostAddress::LocalHost;
+    options.gamePort = 0;
+    options.infoPort = 0;
+    QVERIFY(host.Parts().OpenServer(options));
+    CProxy link(host.Server()->GamePort());
+    guest.Parts().ConnectTo(QHostAddress::LocalHost, link.Port());
+    QTRY_COMPARE_WITH_TIMEOUT(guest.Client()->GetState(), net::CGameClient::State::Connected, 5000);
+    // The host plays green and begins; blue waits for its turn.
+    host.Server()->StartGameWith(kGreen);
+    QTRY_VERIFY_WITH_TIMEOUT(guest.Game().State().g_onlineGame, 5000);
+
+    guestUi.answers = {MsgAnswer::No};
+    link.Cut();
+    QTRY_COMPARE_WITH_TIMEOUT(guest.Client()->GetState(), net::CGameClient::State::Closed, 5000);
+    QVERIFY(guest.ChatView()->toPlainText().endsWith("Die Verbindung zum Server ist abgebrochen."));
+    QVERIFY(!guest.ChatView()->toPlainText().contains("Der Server hat das Spiel beendet."));
+    QVERIFY(!guestUi.boxes.empty());
+    QCOMPARE(guestUi.boxes.back().caption, QString("TAVO [Onlinespiel]"));
+    QVERIFY(guestUi.boxes.back().text.startsWith("Die Verbindung zum Server ist abgebrochen."));
+    QCOMPARE(guestUi.boxes.back().buttons, MsgButtons::YesNo);
+    // The board stays as it stood, and no die throws on it.
+    guest.Parts().RefreshStatus();
+    QVERIFY(guest.Parts().StatusLine()->text().startsWith("Die Verbindung zum Server ist abgebrochen."));
+    guest.Parts().DieButton(kRed)->click();
+    QVERIFY(guest.Parts().StatusLine()->text().startsWith("Das Spiel ist unterbrochen."));
+    QCOMPARE(guest.Game().Cells().Die(kRed), 0);
+    QVERIFY(guest.Action(40011)->isEnabled()); // "Verbinden mit Server..."
+    QTRY_COMPARE_WITH_TIMEOUT(host.Server()->State(kBlue), net::CGameServer::SeatState::Free, 5000);
+    QVERIFY(host.Game().State().g_computer[kBlue]); // the computer plays blue meanwhile
+
+    guest.Parts().Reconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(guest.Client()->GetState(), net::CGameClient::State::Connected, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(guest.ChatView()->toPlainText().contains("Spieler2 spielt jetzt auch mit."),
+                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(host.Action(40036)->isChecked(), 5000); // "Spielen erlauben", blue
+    QVERIFY(host.Game().State().g_remotePlays[kBlue]);
+    QVERIFY(!host.Game().State().g_computer[kBlue]);
+    QCOMPARE(guest.Game().State().g_playerName[kBlue], std::string("Spieler2"));
+    QVERIFY(guest.Game().State().g_onlineGame);
+    QVERIFY(!guest.Game().State().connectionLost);
 }
 
 QTEST_MAIN(TestTwoWindows)

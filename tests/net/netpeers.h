@@ -14,8 +14,11 @@
 #include "platform/settings.h"
 #include "shell/noticeboxes.h"
 
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <sys/socket.h>
 
 #include <deque>
 #include <map>
@@ -194,7 +197,10 @@ public:
 // A peer that speaks raw bytes and records every record it receives.
 class CRawPeer {
 public:
-    explicit CRawPeer(quint16 port) {
+    // `from`: the source address, 127.0.0.2 and on standing for other machines.
+    explicit CRawPeer(quint16 port, const QHostAddress& from = {}) {
+        if (!from.isNull())
+            socket.bind(from);
         socket.connectToHost(QHostAddress::LocalHost, port);
         QObject::connect(&socket, &QTcpSocket::readyRead, [this] {
             const QByteArray data = socket.readAll();
@@ -240,6 +246,60 @@ public:
     std::vector<std::string> records;
     std::vector<net::PacketHeader> headers;
     std::vector<net::TextBlock> blocks;
+};
+
+// Ends a connection as a killed program's kernel does: with a reset, not a FIN.
+inline void ResetConnection(QTcpSocket& socket) {
+    const linger reset{1, 0};
+    ::setsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    socket.abort();
+}
+
+// A forwarder on 127.0.0.1 between clients and a server. It can go silent, forwarding nothing and
+// keeping every connection, as a link that dies without a word (its kernel still answers
+// keep-alive probes), or cut every connection with a reset.
+class CProxy : public QObject {
+public:
+    explicit CProxy(quint16 target) : m_target(target) {
+        m_listen.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_listen, &QTcpServer::newConnection, this, [this] {
+            while (m_listen.hasPendingConnections())
+                Pair(m_listen.nextPendingConnection());
+        });
+    }
+    quint16 Port() const { return m_listen.serverPort(); }
+    bool silent = false;
+    void Cut() {
+        for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+            if (socket->state() == QAbstractSocket::ConnectedState) {
+                socket->disconnect(this);
+                ResetConnection(*socket);
+            }
+    }
+
+private:
+    void Pair(QTcpSocket* in) {
+        in->setParent(this);
+        auto* out = new QTcpSocket(this);
+        const auto forward = [this](QTcpSocket* from, QTcpSocket* to) {
+            QObject::connect(from, &QTcpSocket::readyRead, this, [this, from, to] {
+                const QByteArray data = from->readAll();
+                if (!silent)
+                    to->write(data);
+            });
+            QObject::connect(from, &QTcpSocket::disconnected, this, [this, to] {
+                if (!silent)
+                    to->disconnectFromHost();
+            });
+        };
+        forward(in, out);
+        forward(out, in);
+        // What the client says before the server's side is open waits in `out`'s buffer.
+        out->connectToHost(QHostAddress::LocalHost, m_target);
+    }
+
+    QTcpServer m_listen;
+    quint16 m_target;
 };
 
 } // namespace tavo::test

@@ -17,23 +17,39 @@ namespace {
 constexpr int kWait = 5000;
 using Words = std::array<std::uint16_t, 5>;
 
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
 // The host with an honest client on blue and a raw peer admitted on red.
 struct Table {
     CCopy host;
     CCopy honest;
     std::unique_ptr<CRawPeer> hostile;
 
-    [[nodiscard]] bool Seat(net::ServerOptions options = {}) {
+    // The hostile peer from `from` (the honest client's address unless given).
+    [[nodiscard]] bool Seat(net::ServerOptions options = {}, const QHostAddress& from = {}) {
         if (!host.OpenServer(options) || !honest.JoinAndWait(host))
             return false;
-        hostile = std::make_unique<CRawPeer>(host.server->GamePort());
+        return SeatHostile(from);
+    }
+    [[nodiscard]] bool SeatHostile(const QHostAddress& from = {}) {
+        hostile = std::make_unique<CRawPeer>(host.server->GamePort(), from);
         if (!QTest::qWaitFor([this] { return hostile->Records() == "J"; }, kWait))
             return false;
         hostile->SendBlock(20, "", "Spieler1");
         return QTest::qWaitFor([this] { return !hostile->records.empty() && hostile->records.back() == "W"; },
                                kWait) &&
-               QTest::qWaitFor([this] { return Has(honest, "Spieler1 hat das Spiel betreten."); }, kWait);
+               QTest::qWaitFor(
+                   [this] {
+                       return Count(honest.ChatText(), "Spieler1 hat das Spiel betreten.") > entered++;
+                   },
+                   kWait);
     }
+    std::size_t entered = 0;
     // A chat line after the packets shows that the server has handled everything before it.
     [[nodiscard]] bool Settled(const std::string& marker = "fertig") {
         hostile->SendBlock(0, marker, "");
@@ -43,13 +59,6 @@ struct Table {
         return copy.ChatText().find(text) != std::string::npos;
     }
 };
-
-std::size_t Count(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++n;
-    return n;
-}
 
 } // namespace
 
@@ -68,6 +77,9 @@ private slots:
     void slowReaderIsDropped();
     void squatLimits_data();
     void squatLimits();
+    void squatRefusals_data();
+    void squatRefusals();
+    void staleOfferGivesWay();
     void squattersDoNotHoldTheSeats();
     void oneAddressIsOfferedOneSeatAtATime();
     void clientLeavesAServerThatReadsNothing();
@@ -87,9 +99,19 @@ void TestHostile::floodLimits_data() {
         << int(K::Shout) << QList<int>{0, 1000, 1999, 2000, 5000} << "ADDAA";
     QTest::newRow("rename: one every 5 s") << int(K::Rename) << QList<int>{0, 4999, 5000, 9999} << "ADAD";
     QTest::newRow("patience runs out after 30 refusals in a row")
-        << int(K::Shout) << QList<int>(33, 10) << "A" + QString(30, 'D') + "KK";
+        << int(K::Rename) << QList<int>(33, 10) << "A" + QString(30, 'D') + "KK";
     QTest::newRow("patience comes back with time")
-        << int(K::Shout) << QList<int>(31, 10) + QList<int>{1500, 1510} << "A" + QString(30, 'D') + "DK";
+        << int(K::Rename) << QList<int>(31, 10) + QList<int>{1500, 1510} << "A" + QString(30, 'D') + "DK";
+    // A held key repeats its shout 25 to 40 times a second: dropped, but never kicked.
+    QList<int> held;
+    QString heldVerdicts;
+    for (int t = 0; t < 7500; t += 25) {
+        held << t;
+        heldVerdicts += t % 2000 == 0 ? 'A' : 'D';
+    }
+    QTest::newRow("shout: a key held for 7.5 s") << int(K::Shout) << held << heldVerdicts;
+    QTest::newRow("shout: far beyond any keyboard, the refusals count")
+        << int(K::Shout) << QList<int>(131, 10) << "A" + QString(129, 'D') + "K";
 }
 
 void TestHostile::floodLimits() {
@@ -108,9 +130,11 @@ void TestHostile::floodLimits() {
 void TestHostile::floodingSeatIsKicked_data() {
     QTest::addColumn<QByteArray>("kind");
     QTest::addColumn<int>("mostRelayed");
-    QTest::newRow("chat lines") << QByteArray("chat") << 21;
-    QTest::newRow("shouts") << QByteArray("shout") << 1;
-    QTest::newRow("renames") << QByteArray("rename") << 1;
+    QTest::addColumn<bool>("besideHonest"); // the flooder shares the honest player's address
+    QTest::newRow("chat lines") << QByteArray("chat") << 21 << false;
+    QTest::newRow("shouts") << QByteArray("shout") << 1 << false;
+    QTest::newRow("renames") << QByteArray("rename") << 1 << false;
+    QTest::newRow("chat lines, beside an honest player") << QByteArray("chat") << 21 << true;
 }
 
 // Hundreds of packets at once: the limit lets through what a person could send, then the seat is
@@ -118,18 +142,30 @@ void TestHostile::floodingSeatIsKicked_data() {
 void TestHostile::floodingSeatIsKicked() {
     QFETCH(QByteArray, kind);
     QFETCH(int, mostRelayed);
+    QFETCH(bool, besideHonest);
+    const QHostAddress from =
+        besideHonest ? QHostAddress(QHostAddress::LocalHost) : QHostAddress("127.0.0.2");
     Table t;
-    QVERIFY(t.Seat());
-    for (int n = 0; n < 300; ++n) {
-        if (kind == "chat")
-            t.hostile->SendBlock(0, "Flut", "");
-        else if (kind == "shout")
-            t.hostile->SendHeader('G', Words{3});
-        else
-            t.hostile->SendBlock(5, "", "Flut" + std::to_string(n));
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(Table::Has(t.honest, " wurde vom Server gekickt."), kWait);
-    QTRY_COMPARE_WITH_TIMEOUT(t.hostile->socket.state(), QAbstractSocket::UnconnectedState, kWait);
+    QVERIFY(t.Seat({}, from));
+    const auto flood = [&] {
+        for (int n = 0; n < 300; ++n) {
+            if (kind == "chat")
+                t.hostile->SendBlock(0, "Flut", "");
+            else if (kind == "shout")
+                t.hostile->SendHeader('G', Words{3});
+            else
+                t.hostile->SendBlock(5, "", "Flut" + std::to_string(n));
+        }
+    };
+    const auto kicked = [&](std::size_t times) {
+        return QTest::qWaitFor(
+                   [&] { return Count(t.honest.ChatText(), " wurde vom Server gekickt.") == times; },
+                   kWait) &&
+               QTest::qWaitFor([&] { return t.hostile->socket.state() == QAbstractSocket::UnconnectedState; },
+                               kWait);
+    };
+    flood();
+    QVERIFY(kicked(1));
     QCOMPARE(t.host.server->State(0), net::CGameServer::SeatState::Free);
     const std::string seen = t.honest.ChatText();
     if (kind == "chat")
@@ -140,9 +176,17 @@ void TestHostile::floodingSeatIsKicked() {
         QVERIFY(int(Count(seen, " heißt jetzt ")) <= mostRelayed);
     t.honest.client->Send(net::msg::Say{"noch da"});
     QTRY_VERIFY_WITH_TIMEOUT(Table::Has(t.honest, "(Spieler2) noch da"), kWait);
-    // Back at once, it would flood everybody's chat with its entries and kicks: kept out a while.
-    CRawPeer again(t.host.server->GamePort());
-    QTRY_COMPARE_WITH_TIMEOUT(again.Records(), std::string("Q"), kWait);
+    if (besideHonest) {
+        // A family or a school behind one router: while one of them plays, the address is not
+        // shut out for a first flood; a second one shuts it out for everybody.
+        QVERIFY(t.SeatHostile(from));
+        flood();
+        QVERIFY(kicked(2));
+    }
+    // Back at once, it would flood everybody's chat with its entries and kicks: kept out a while,
+    // and told to try later, not that the server is full.
+    CRawPeer again(t.host.server->GamePort(), from);
+    QTRY_COMPARE_WITH_TIMEOUT(again.Records(), std::string("L"), kWait);
 }
 
 void TestHostile::reportedMoves_data() {
@@ -245,6 +289,15 @@ void TestHostile::renameToTakenNames() {
     QVERIFY(t.Settled());
     QCOMPARE(t.host.game.State().g_playerName[kRed], accepted ? name.toStdString() : std::string("Spieler1"));
     QCOMPARE(t.host.server->State(0), net::CGameServer::SeatState::Admitted);
+    // A refusal is told to the requester alone, in a line of the server program, before the
+    // echo of its marker line.
+    const auto seen = [&](const std::string& text) {
+        return std::any_of(t.hostile->blocks.begin(), t.hostile->blocks.end(),
+                           [&](const net::TextBlock& b) { return net::Cp1252ToUtf8(b.text) == text; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(seen("fertig"), kWait);
+    QCOMPARE(seen("Eine Änderung in schon bestehende Namen ist nicht möglich."), !accepted);
+    QVERIFY(!Table::Has(t.honest, "(Server)"));
     std::vector<std::string> rows;
     for (const auto& row : t.host.players)
         rows.push_back(row.first);
@@ -297,8 +350,95 @@ void TestHostile::squatLimits() {
     net::CSquatGuard guard;
     for (int t : timeouts)
         guard.TimedOut("10.0.0.1", t);
-    QCOMPARE(guard.Refused("10.0.0.1", askedAt), refused);
-    QVERIFY(!guard.Refused("10.0.0.2", askedAt));
+    QCOMPARE(guard.Refused("10.0.0.1", askedAt) != net::CSquatGuard::Why::None, refused);
+    QVERIFY(guard.Refused("10.0.0.2", askedAt) == net::CSquatGuard::Why::None);
+}
+
+void TestHostile::squatRefusals_data() {
+    QTest::addColumn<QStringList>("events"); // T: an offer ran out, F: kicked for flooding; then the time
+    QTest::addColumn<int>("askedAt");
+    QTest::addColumn<bool>("seated");  // a client of the address holds a seat
+    QTest::addColumn<int>("why");      // CSquatGuard::Why
+    QTest::addColumn<int>("answerMs"); // the answer time of an offer, usually 6000
+
+    using W = net::CSquatGuard::Why;
+    QTest::newRow("nothing known") << QStringList{} << 10 << false << int(W::None) << 6000;
+    QTest::newRow("an offer ran out: the next is answered quicker")
+        << QStringList{"T0"} << 10 << false << int(W::None) << 1500;
+    QTest::newRow("a minute later it is forgotten")
+        << QStringList{"T0"} << 60000 << false << int(W::None) << 6000;
+    QTest::newRow("squatting, nobody of the address seated")
+        << QStringList{"T0", "T1000"} << 2000 << false << int(W::Squatting) << 1500;
+    QTest::newRow("squatting beside a seated player of the address")
+        << QStringList{"T0", "T1000"} << 2000 << true << int(W::None) << 1500;
+    QTest::newRow("squatting again beside a seated player: refused for everybody")
+        << QStringList{"T0", "T1000", "T5000"} << 6000 << true << int(W::Squatting) << 1500;
+    QTest::newRow("a flood, nobody seated") << QStringList{"F0"} << 10 << false << int(W::Flooding) << 1500;
+    QTest::newRow("a flood beside a seated player")
+        << QStringList{"F0"} << 10 << true << int(W::None) << 1500;
+    QTest::newRow("a second flood: refused for everybody")
+        << QStringList{"F0", "F5000"} << 6000 << true << int(W::Flooding) << 1500;
+    QTest::newRow("the refusal ends a minute after the last")
+        << QStringList{"F0", "F5000"} << 65000 << true << int(W::None) << 6000;
+}
+
+void TestHostile::squatRefusals() {
+    QFETCH(QStringList, events);
+    QFETCH(int, askedAt);
+    QFETCH(bool, seated);
+    QFETCH(int, why);
+    QFETCH(int, answerMs);
+    net::CSquatGuard guard;
+    for (const QString& event : events) {
+        const int at = event.mid(1).toInt();
+        if (event[0] == 'T')
+            guard.TimedOut("10.0.0.1", at);
+        else
+            guard.Flooded("10.0.0.1", at);
+    }
+    QCOMPARE(int(guard.Refused("10.0.0.1", askedAt, seated)), why);
+    QCOMPARE(guard.AnswerTimeMs("10.0.0.1", askedAt, 6000), std::int64_t(answerMs));
+    QVERIFY(guard.Refused("10.0.0.2", askedAt) == net::CSquatGuard::Why::None);
+    QCOMPARE(guard.AnswerTimeMs("10.0.0.2", askedAt, 6000), std::int64_t(6000));
+}
+
+// Three offers from three addresses nobody answers: a fourth connection does not hear that the
+// server is full, the oldest offer gives way; and an address whose offer ran out has less time.
+void TestHostile::staleOfferGivesWay() {
+    CCopy host;
+    net::ServerOptions options;
+    options.joinTimeoutMs = 60000;
+    options.squat.repeatAnswerMs = 300;
+    QVERIFY(host.OpenServer(options));
+    std::vector<std::unique_ptr<CRawPeer>> squatters;
+    for (int n = 2; n <= 4; ++n) {
+        squatters.push_back(std::make_unique<CRawPeer>(host.server->GamePort(),
+                                                       QHostAddress(QStringLiteral("127.0.0.%1").arg(n))));
+        QTRY_COMPARE_WITH_TIMEOUT(squatters.back()->Records(), std::string("J"), kWait);
+    }
+    QCOMPARE(host.server->ClientCount(), 3);
+    // Not yet stale: the server is full.
+    CRawPeer early(host.server->GamePort(), QHostAddress("127.0.0.5"));
+    QTRY_COMPARE_WITH_TIMEOUT(early.Records(), std::string("Q"), kWait);
+    // Stale: the first squatter gets the version notice and goes; the honest one gets its seat.
+    std::unique_ptr<CRawPeer> honest;
+    QElapsedTimer trying;
+    trying.start();
+    do {
+        honest = std::make_unique<CRawPeer>(host.server->GamePort(), QHostAddress("127.0.0.6"));
+        QVERIFY(QTest::qWaitFor([&] { return !honest->records.empty(); }, kWait));
+    } while (honest->Records() == "Q" && trying.elapsed() < kWait);
+    QCOMPARE(honest->Records(), std::string("J"));
+    QTRY_COMPARE_WITH_TIMEOUT(squatters[0]->Records(), std::string("J M4"), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(squatters[0]->socket.state(), QAbstractSocket::UnconnectedState, kWait);
+    honest->SendBlock(20, "", kDefaultPlayerName[honest->headers[0].word[0]]);
+    QTRY_VERIFY_WITH_TIMEOUT(!honest->records.empty() && honest->records.back() == "W", kWait);
+    // Its offer ran out once: the first squatter's address now has the repeat offender's time.
+    QElapsedTimer clock;
+    clock.start();
+    CRawPeer again(host.server->GamePort(), QHostAddress("127.0.0.2"));
+    QTRY_COMPARE_WITH_TIMEOUT(again.Records(), std::string("J M4"), kWait);
+    QVERIFY2(clock.elapsed() < options.joinTimeoutMs / 2, "answered in the repeat offender's time");
 }
 
 // Connections that never answer the seat offer and come back at once: they hold one seat at a
@@ -315,7 +455,7 @@ void TestHostile::squattersDoNotHoldTheSeats() {
     for (const auto& squatter : squatters)
         QTRY_COMPARE_WITH_TIMEOUT(squatter->socket.state(), QAbstractSocket::UnconnectedState, kWait);
     // The first two ran out of time; the third was then refused as by a full server.
-    QCOMPARE(squatters[0]->Records(), std::string("J M4"));
+    QTRY_COMPARE_WITH_TIMEOUT(squatters[0]->Records(), std::string("J M4"), kWait);
     QCOMPARE(squatters[1]->Records(), std::string("J M4"));
     QCOMPARE(squatters[2]->Records(), std::string("Q"));
     CRawPeer again(host.server->GamePort());
@@ -361,7 +501,8 @@ void TestHostile::clientLeavesAServerThatReadsNothing() {
             QCoreApplication::processEvents();
     }
     QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Closed, kWait);
-    QVERIFY(guest.ChatText().ends_with("Der Server hat das Spiel beendet."));
+    // The server did not close the game: the connection is lost.
+    QVERIFY(guest.ChatText().ends_with("Die Verbindung zum Server ist abgebrochen."));
 }
 
 void TestHostile::hostileServerFloods_data() {

@@ -80,6 +80,13 @@ private slots:
     void commandsOnStandardInput_data();
     void commandsOnStandardInput();
     void refusedPacketsAreLoggedWithinALimit();
+    void hostEnds_data();
+    void hostEnds();
+    void clientEnds_data();
+    void clientEnds();
+    void publicGameNeedsAPlayingClient_data();
+    void publicGameNeedsAPlayingClient();
+    void refusedRenameIsToldAndLogged();
     void standardErrorWithinALimit();
 };
 
@@ -275,6 +282,187 @@ void TestServer::refusedPacketsAreLoggedWithinALimit() {
     const auto refused = log.count("refused packet seat 1 D: not its turn");
     QVERIFY2(refused >= 5 && refused < 50, qPrintable(log));
     QVERIFY(log.contains("joined seat 1 Spieler2 from 127.0.0.1"));
+}
+
+void TestServer::hostEnds_data() {
+    QTest::addColumn<QByteArray>("how");
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("killed") << QByteArray("kill") << true;
+    QTest::newRow("closed with /close") << QByteArray("close") << false;
+    QTest::newRow("stopped with SIGTERM") << QByteArray("term") << false;
+}
+
+// A host that is killed resets its connections: the client says the connection was lost. A host
+// that closes keeps the line that the server ended the game.
+void TestServer::hostEnds() {
+    QFETCH(QByteArray, how);
+    QFETCH(bool, lost);
+    QTemporaryDir dir;
+    CServerProcess server(dir);
+    server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0", "--speed", "60000"});
+    quint16 port = 0;
+    QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
+    CCopy guest;
+    guest.client = std::make_unique<net::CGameClient>(guest.game, guest, guest.roster);
+    guest.client->ConnectTo(QHostAddress::LocalHost, port);
+    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    server.Process().write("/start 1\n");
+    QTRY_VERIFY_WITH_TIMEOUT(guest.game.State().g_onlineGame, kWait);
+    QElapsedTimer clock;
+    clock.start();
+    if (how == "kill")
+        ::kill(static_cast<pid_t>(server.Process().processId()), SIGKILL);
+    else if (how == "term")
+        ::kill(static_cast<pid_t>(server.Process().processId()), SIGTERM);
+    else
+        server.Process().write("/close\n");
+    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Closed, kWait);
+    qInfo("the client saw the end after %lld ms", static_cast<long long>(clock.elapsed()));
+    QCOMPARE(guest.client->Lost(), lost);
+    const std::string line =
+        lost ? "Die Verbindung zum Server ist abgebrochen." : "Der Server hat das Spiel beendet.";
+    QVERIFY2(guest.ChatText().ends_with(line), guest.ChatText().c_str());
+    QCOMPARE(guest.game.State().connectionLost, lost);
+}
+
+void TestServer::clientEnds_data() {
+    QTest::addColumn<bool>("killed");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("leaves") << false << "left seat 1 Spieler2";
+    QTest::newRow("is killed") << true << "lost the connection of seat 1 Spieler2";
+}
+
+// The log tells a client that left from one whose connection was lost; either comes back to its
+// seat and plays on.
+void TestServer::clientEnds() {
+    QFETCH(bool, killed);
+    QFETCH(QString, logged);
+    QTemporaryDir dir;
+    CServerProcess server(dir);
+    server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0", "--speed", "60000"});
+    quint16 port = 0;
+    QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
+    auto peer = std::make_unique<CRawPeer>(port);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->Records(), std::string("J"), kWait);
+    peer->SendBlock(20, "", "Spieler2");
+    QTRY_VERIFY_WITH_TIMEOUT(!peer->records.empty() && peer->records.back() == "W", kWait);
+    server.Process().write("/start 3\n");
+    QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains("game started"), kWait);
+    if (killed)
+        ResetConnection(peer->socket);
+    else
+        peer->socket.disconnectFromHost();
+    QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains(logged), kWait);
+    CRawPeer back(port);
+    QTRY_COMPARE_WITH_TIMEOUT(back.Records(), std::string("J"), kWait);
+    QCOMPARE(int(back.headers[0].word[0]), int(kBlue));
+    back.SendBlock(20, "", "Spieler2");
+    QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains("seat 1 Spieler2 is back and plays on"), kWait);
+    QVERIFY(server.Log().contains("seat 1 plays"));
+}
+
+void TestServer::publicGameNeedsAPlayingClient_data() {
+    QTest::addColumn<QByteArray>("when");
+    QTest::newRow("started without a client") << QByteArray("start");
+    QTest::newRow("started with a client that only chats") << QByteArray("chats");
+    QTest::newRow("the last playing client leaves") << QByteArray("leaves");
+    QTest::newRow("the last playing client is withdrawn") << QByteArray("withdrawn");
+}
+
+// Nobody sits at tavo-server: a public game it ran for no client would be the computer's alone.
+void TestServer::publicGameNeedsAPlayingClient() {
+    QFETCH(QByteArray, when);
+    const QString rule =
+        "In einem Onlinespiel ist es nicht möglich, alle Spieler vom Computer fahren zu lassen.";
+    QTemporaryDir dir;
+    // A web service that nobody answers on 127.0.0.1: the listing is retried, the game stays public.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 servicePort = closed.serverPort();
+    closed.close();
+    QFile conf(dir.filePath("tavo.conf"));
+    QVERIFY(conf.open(QIODevice::WriteOnly));
+    conf.write(QString("service_base=https://127.0.0.1:%1/\n").arg(servicePort).toUtf8());
+    conf.close();
+    CServerProcess server(dir);
+    server.Start({"--config", dir.filePath("tavo.conf"), "--public", "Wohnzimmer", "--bind", "127.0.0.1",
+                  "--game-port", "0", "--info-port", "0", "--speed", "500"});
+    quint16 port = 0;
+    QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
+    std::unique_ptr<CRawPeer> peer;
+    if (when != "start") {
+        peer = std::make_unique<CRawPeer>(port);
+        QTRY_COMPARE_WITH_TIMEOUT(peer->Records(), std::string("J"), kWait);
+        peer->SendBlock(20, "", "Spieler2");
+        QTRY_VERIFY_WITH_TIMEOUT(!peer->records.empty() && peer->records.back() == "W", kWait);
+    }
+    if (when == "chats")
+        server.Process().write("/allow 1\n");
+    QTRY_VERIFY_WITH_TIMEOUT(when != "chats" || server.Log().contains("seat 1 only chats"), kWait);
+    server.Process().write("/start 0\n");
+    if (when == "start" || when == "chats") {
+        QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains(rule), kWait);
+        QVERIFY(!server.Log().contains("game started"));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains("game started"), kWait);
+        if (when == "leaves") {
+            peer->socket.abort();
+            QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains(rule), kWait);
+            QVERIFY(server.Log().contains("the game waits until a client plays again"));
+        } else {
+            // Withdrawn by the host, the last playing client keeps playing.
+            server.Process().write("/allow 1\n");
+            QTRY_VERIFY_WITH_TIMEOUT(server.Log().contains(rule), kWait);
+            QVERIFY(!server.Log().contains("seat 1 only chats"));
+        }
+    }
+    server.Process().write("/close\n");
+    QTRY_COMPARE_WITH_TIMEOUT(server.Process().state(), QProcess::NotRunning, 30000);
+}
+
+// A rename that is refused is told to its client in a line of the server program, and logged.
+void TestServer::refusedRenameIsToldAndLogged() {
+    QTemporaryDir dir;
+    CServerProcess server(dir);
+    server.Start({"--bind", "127.0.0.1", "--game-port", "0", "--info-port", "0"});
+    quint16 port = 0;
+    QVERIFY2(server.WaitOpened(port), qPrintable(server.Log()));
+    CCopy anna;
+    anna.client = std::make_unique<net::CGameClient>(anna.game, anna, anna.roster);
+    anna.client->m_anonymous = false;
+    anna.client->m_nickname = "Anna";
+    anna.client->ConnectTo(QHostAddress::LocalHost, port);
+    QTRY_COMPARE_WITH_TIMEOUT(anna.client->GetState(), net::CGameClient::State::Connected, kWait);
+    CCopy guest;
+    guest.client = std::make_unique<net::CGameClient>(guest.game, guest, guest.roster);
+    guest.client->ConnectTo(QHostAddress::LocalHost, port);
+    QTRY_COMPARE_WITH_TIMEOUT(guest.client->GetState(), net::CGameClient::State::Connected, kWait);
+    guest.client->RequestRename("Ann");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        guest.ChatText().ends_with("(Server) Eine Änderung in schon bestehende Namen ist nicht möglich."),
+        kWait);
+    guest.client->RequestRename("Bert");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        guest.ChatText().ends_with("(Server) Du kannst deinen Namen nur alle 5 Sekunden ändern."), kWait);
+    // Asked again once a second, it passes when its time has come.
+    QElapsedTimer asked;
+    asked.start();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            if (asked.elapsed() > 1000) {
+                guest.client->RequestRename("Bert");
+                asked.restart();
+            }
+            return guest.ChatText().find("heißt jetzt Bert") != std::string::npos;
+        }(),
+        20000);
+    QCOMPARE(guest.game.State().g_playerName[kRed], std::string("Bert"));
+    // Anna heard of none of it but the rename that passed.
+    QVERIFY(anna.ChatText().find("(Server)") == std::string::npos);
+    QVERIFY(anna.ChatText().find("heißt jetzt Bert") != std::string::npos);
+    const QString log = server.Log();
+    QVERIFY2(log.contains("refused packet seat 0 M: a rename to a name already taken"), qPrintable(log));
+    QVERIFY2(log.contains("refused packet seat 0 M: a rename again too soon"), qPrintable(log));
 }
 
 // A flooder is kicked and then turned away again and again, each time with a note on standard error:

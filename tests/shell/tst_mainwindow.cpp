@@ -98,6 +98,7 @@ private slots:
     void statsEffects();
     void statsOnlineGreenBreak();
     void shoutRoles();
+    void heldShoutKeyShoutsOnce();
     void shoutKeysWinOverTheChatInput_data();
     void shoutKeysWinOverTheChatInput();
     void shoutMissingFileAndSoundsOff();
@@ -143,12 +144,23 @@ void TestMainWindow::cleanup() {
 void TestMainWindow::menuAndKeys() {
     const QStringList expected{
         "Spiel/Neu\tAlt+N",
+        "Spiel/Zug zurücknehmen\tStrg+Z (grey)",
+        "Spiel/Tipp\tF4 (grey)",
+        "Spiel/-",
+        "Spiel/Spiel speichern...\tF2",
+        "Spiel/Spiel laden...\tF3",
         "Spiel/-",
         "Spiel/Beenden\tAlt+X",
         "Einstellungen/Spieler/Statistik...\tAlt+S",
+        "Einstellungen/Computerstärke/Einfach",
         "Einstellungen/Computerstärke/Standard (ticked)",
         "Einstellungen/Computerstärke/Stark",
+        "Einstellungen/Computerstärke/Meister",
         "Einstellungen/Hintergrundbild...\tAlt+H",
+        "Einstellungen/Sprache/Wie der Desktop (ticked)",
+        "Einstellungen/Sprache/Deutsch",
+        "Einstellungen/Sprache/English",
+        "Einstellungen/Online-Dienst...",
         "Einstellungen/-",
         "Einstellungen/Netzwerkkonsole\tAlt+K (ticked)",
         "Netzwerk/Server öffnen [privat]\tAlt+O",
@@ -612,6 +624,21 @@ void TestMainWindow::shoutRoles() {
     m_window->Parts().PlayShout(18, kRed);
     QCOMPARE(m_ui->sounds.size(), sounds);
     QVERIFY(m_window->ChatView()->toPlainText().endsWith("\n(Spieler1)"));
+}
+
+// A held key repeats; the server counts every shout past one in 2 s, so a repeat shouts nothing.
+void TestMainWindow::heldShoutKeyShoutsOnce() {
+    CGameSetup::State(m_window->Game()).g_netRole = kClient;
+    const auto press = [this](bool repeat) {
+        return qt_sendShortcutOverrideEvent(m_window.get(), 0, Qt::Key_A, Qt::ControlModifier, QString(),
+                                            repeat);
+    };
+    QVERIFY(press(false));
+    for (int n = 0; n < 20; ++n)
+        press(true);
+    QCOMPARE(m_port->shouts, (std::vector<std::pair<int, int>>{{-1, 1}}));
+    QVERIFY(press(false)); // pressed anew, it shouts again
+    QCOMPARE(m_port->shouts.size(), std::size_t(2));
 }
 
 // In an online game the chat input has the focus; a line edit would take Ctrl+A (select all),

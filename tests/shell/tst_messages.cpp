@@ -90,7 +90,7 @@ void TestMessages::serviceNotSet_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("contains");
     QTest::addColumn<QStringList>("lacks");
-    const QString setting = "service_base in ~/.config/tavo.conf";
+    const QString setting = "Sie wird unter „Einstellungen > Online-Dienst...“ eingestellt.";
     QTest::newRow("update check") << cmd::kUpdateCheck << ""
                                   << "Update-Check"
                                   << QStringList{"Der Update-Check braucht die Adresse des Web-Dienstes",

@@ -31,6 +31,8 @@ public:
 
     std::vector<AskedBox> boxes;
     QStringList fileFilters;
+    std::vector<FileDialogMode> fileModes;
+    QStringList fileStarts;
     std::vector<QUrl> urls;
     QStringList sounds;
 
@@ -59,6 +61,19 @@ public:
         const QString file = files.front();
         files.pop_front();
         return file;
+    }
+    // Answered at once from `files`, as OpenFileName is; the mode and start are recorded.
+    void ChooseFile(QWidget*, FileDialogMode mode, const QString&, const QString& filter,
+                    const QString& start, std::function<void(const QString&)> chosen) override {
+        fileFilters << filter;
+        fileModes.push_back(mode);
+        fileStarts << start;
+        QString file;
+        if (!files.empty()) {
+            file = files.front();
+            files.pop_front();
+        }
+        chosen(file);
     }
     bool OpenUrl(const QUrl& url) override {
         urls.push_back(url);

@@ -240,6 +240,8 @@ Answer TestOperations::Get(const QString& pathAndQuery) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setCaCertificates({m_pki.ca});
     request.setSslConfiguration(tls);
+    // As a German browser asks: Qt would name the English of the test's C locale.
+    request.setRawHeader("Accept-Language", "de-DE,de");
     QNetworkReply* reply = m_net->get(request);
     QTimer limit;
     limit.setSingleShot(true);

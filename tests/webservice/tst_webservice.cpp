@@ -10,6 +10,7 @@
 #include "webservice/reachability.h"
 #include "webservice/reply.h"
 #include "webservice/service.h"
+#include "webservice/tls.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -118,6 +119,7 @@ private slots:
     void points();
     void pointsOnlyForNamesTheServerChecked_data();
     void pointsOnlyForNamesTheServerChecked();
+    void finishReportedOncePerGame_data();
     void finishReportedOncePerGame();
     void guestbookCheckFlags();
     void guestbookCheckOnlyForListedServers();
@@ -144,6 +146,8 @@ private slots:
     void answersCarryDateAndAllow();
     void pipelinedAnswersWaitForTheReader_data();
     void pipelinedAnswersWaitForTheReader();
+    void longAnswersArriveWhole_data();
+    void longAnswersArriveWhole();
     void idleConnectionsDropped_data();
     void idleConnectionsDropped();
     void connectionCaps();
@@ -185,6 +189,12 @@ private:
     std::unique_ptr<QTemporaryDir> m_dataDir;
     std::unique_ptr<QNetworkAccessManager> m_net;
     std::unique_ptr<CService> m_service;
+    // Started for the first case that needs it, shared by those after.
+    std::unique_ptr<test::CPostgresCluster> m_cluster;
+    QString m_clusterProblem;
+    // Points the next Start at a new database: "sqlite" (as init leaves it) or "postgresql", where the
+    // reports take another path; false when PostgreSQL cannot run here.
+    bool UseBackend(const QString& backend);
     std::unique_ptr<QTcpServer> m_infoPort; // stands in for a game server's info port
     Config m_config;
     bool m_postWithoutToken = false; // Post() fetches no form token for the form
@@ -213,6 +223,23 @@ void TestWebService::init() {
     QVERIFY(m_infoPort->listen(QHostAddress::LocalHost, 0));
     m_config.probePort = m_infoPort->serverPort();
     m_net = std::make_unique<QNetworkAccessManager>();
+}
+
+bool TestWebService::UseBackend(const QString& backend) {
+    if (backend != QLatin1String("postgresql"))
+        return true;
+    if (!m_cluster && m_clusterProblem.isEmpty()) {
+        m_cluster = std::make_unique<test::CPostgresCluster>();
+        m_clusterProblem = m_cluster->Start();
+    }
+    if (!m_clusterProblem.isEmpty())
+        return false;
+    QString error;
+    m_config.databaseFile = m_cluster->NewDatabase(&error);
+    m_config.databasePasswordFile = m_cluster->PasswordFile();
+    if (m_config.databaseFile.isEmpty())
+        m_clusterProblem = error;
+    return m_clusterProblem.isEmpty();
 }
 
 void TestWebService::cleanup() {
@@ -258,6 +285,8 @@ static QNetworkRequest MakeRequest(const QUrl& url, const QSslCertificate& ca) {
     tls.setCaCertificates({ca});
     request.setSslConfiguration(tls);
     request.setHeader(QNetworkRequest::UserAgentHeader, Text(service::kClientId));
+    // As a German browser asks: Qt would name the English of the test's C locale.
+    request.setRawHeader("Accept-Language", "de-DE,de");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     return request;
 }
@@ -780,27 +809,36 @@ void TestWebService::storedListingsKeepTheirOrder() {
 }
 
 void TestWebService::points_data() {
+    QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("pass");
     QTest::addColumn<bool>("listed");
     QTest::addColumn<int>("added");
     const QString valid = CheckValue(0);
-    for (const char* count : {"2", "10", "20", "30", "40"})
-        QTest::newRow(qPrintable(QStringLiteral("count %1").arg(QLatin1String(count))))
-            << "Alice" << count << valid << true << QString::fromLatin1(count).toInt();
-    for (const char* count : {"0", "1", "41", "100", "-2"})
-        QTest::newRow(qPrintable(QStringLiteral("refused count %1").arg(QLatin1String(count))))
-            << "Alice" << count << valid << true << 0;
-    QTest::newRow("wrong check value") << "Alice"
-                                       << "40" << CheckValue(9) << true << 0;
-    QTest::newRow("server not listed") << "Alice"
-                                       << "40" << valid << false << 0;
-    QTest::newRow("name in other case") << "alice"
-                                        << "40" << valid << true << 0;
+    for (const QString& backend : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
+        const auto row = [&](const QString& label) -> QTestData& {
+            return QTest::newRow(qPrintable(backend + QStringLiteral(", ") + label)) << backend;
+        };
+        for (const char* count : {"2", "10", "20", "30", "40"})
+            row(QStringLiteral("count %1").arg(QLatin1String(count)))
+                << "Alice" << count << valid << true << QString::fromLatin1(count).toInt();
+        for (const char* count : {"0", "1", "41", "100", "-2"})
+            row(QStringLiteral("refused count %1").arg(QLatin1String(count)))
+                << "Alice" << count << valid << true << 0;
+        row(QStringLiteral("wrong check value")) << "Alice"
+                                                 << "40" << CheckValue(9) << true << 0;
+        row(QStringLiteral("server not listed")) << "Alice"
+                                                 << "40" << valid << false << 0;
+        row(QStringLiteral("name in other case")) << "alice"
+                                                  << "40" << valid << true << 0;
+    }
 }
 
 void TestWebService::points() {
+    QFETCH(QString, backend);
+    if (!UseBackend(backend))
+        QSKIP(qPrintable(m_clusterProblem));
     QFETCH(QString, name);
     QFETCH(QString, count);
     QFETCH(QString, pass);
@@ -820,19 +858,29 @@ void TestWebService::points() {
 
 // What happened at the listed server before it reports a finish of Alice.
 void TestWebService::pointsOnlyForNamesTheServerChecked_data() {
+    QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("steps");
     QTest::addColumn<int>("added");
-    QTest::newRow("host logged in while listed") << "list login" << 40;
-    QTest::newRow("client checked while listed") << "login list check" << 40;
-    QTest::newRow("checked before the listing") << "login check list" << 0;
-    QTest::newRow("logged in before the listing") << "login list" << 0;
-    QTest::newRow("listed anew after the login") << "list login list" << 0;
-    QTest::newRow("check with a wrong token") << "login list badcheck" << 0;
-    QTest::newRow("delisted and listed again") << "login list check delete list" << 0;
-    QTest::newRow("another name checked") << "login list checkbob" << 0;
+    for (const QString& backend : {QStringLiteral("sqlite"), QStringLiteral("postgresql")}) {
+        const auto row = [&](const char* label) -> QTestData& {
+            return QTest::newRow(qPrintable(backend + QStringLiteral(", ") + QLatin1String(label)))
+                   << backend;
+        };
+        row("host logged in while listed") << "list login" << 40;
+        row("client checked while listed") << "login list check" << 40;
+        row("checked before the listing") << "login check list" << 0;
+        row("logged in before the listing") << "login list" << 0;
+        row("listed anew after the login") << "list login list" << 0;
+        row("check with a wrong token") << "login list badcheck" << 0;
+        row("delisted and listed again") << "login list check delete list" << 0;
+        row("another name checked") << "login list checkbob" << 0;
+    }
 }
 
 void TestWebService::pointsOnlyForNamesTheServerChecked() {
+    QFETCH(QString, backend);
+    if (!UseBackend(backend))
+        QSKIP(qPrintable(m_clusterProblem));
     QFETCH(QString, steps);
     QFETCH(int, added);
     Start();
@@ -868,7 +916,16 @@ void TestWebService::pointsOnlyForNamesTheServerChecked() {
 }
 
 // Captures count each time; a finish of a name once per server in ten minutes, also across listings.
+void TestWebService::finishReportedOncePerGame_data() {
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    QTest::newRow("postgresql") << QStringLiteral("postgresql");
+}
+
 void TestWebService::finishReportedOncePerGame() {
+    QFETCH(QString, backend);
+    if (!UseBackend(backend))
+        QSKIP(qPrintable(m_clusterProblem));
     Start();
     Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
     Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
@@ -1384,6 +1441,85 @@ void TestWebService::pipelinedAnswersWaitForTheReader() {
     QTRY_COMPARE_WITH_TIMEOUT(server.ConnectionCount(), 0, kWaitMs);
     // What the kernels take is a few hundred answers; a pile would be thousands per peer.
     QVERIFY2(answered < peers * kRequests / 10, qPrintable(QString::number(answered)));
+}
+
+void TestWebService::longAnswersArriveWhole_data() {
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("plain") << false;
+    QTest::newRow("TLS") << true;
+}
+
+// Long answers pipelined to a peer that stops reading leave as it takes them, whole and in order, and
+// the connection closes behind the last; another connection is answered meanwhile.
+void TestWebService::longAnswersArriveWhole() {
+    QFETCH(bool, tls);
+    QString error;
+    const std::shared_ptr<CTlsContext> context =
+        tls ? CTlsContext::Load(m_pki.certificateFile, m_pki.keyFile, &error) : nullptr;
+    QVERIFY2(!tls || context, qPrintable(error));
+    QByteArray big(3 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>('a' + (i + i / 4093) % 26);
+    HttpLimits limits;
+    limits.requestMs = kWaitMs;
+    CHttpServer server(
+        limits,
+        [&](const CHttpRequest& request, CHttpResponder responder) {
+            responder.Write(Status::Ok, {{"Content-Type", "text/plain"}},
+                            request.url().path() == QLatin1String("/big") ? big : QByteArray("short"));
+        },
+        context);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const auto connect = [&](QSslSocket& socket, int receiveBuffer) {
+        // A small receive buffer: the peer's kernel holds little of what it does not read.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer), 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(server.serverPort());
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        QVERIFY(socket.setSocketDescriptor(fd));
+        if (!tls)
+            return;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates({m_pki.ca});
+        socket.setSslConfiguration(configuration);
+        socket.setPeerVerifyName(QStringLiteral("127.0.0.1"));
+        socket.startClientEncryption();
+        QTRY_VERIFY_WITH_TIMEOUT(socket.isEncrypted(), kWaitMs);
+    };
+    QSslSocket slow;
+    slow.setReadBufferSize(16 * 1024);
+    connect(slow, 8192);
+    constexpr int kAnswers = 3;
+    const QByteArray request = "GET /big HTTP/1.1\r\nHost: a\r\n\r\n";
+    slow.write(request.repeated(kAnswers - 1) + "GET /big HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(slow.bytesAvailable() >= 16 * 1024, kWaitMs);
+
+    QSslSocket other;
+    connect(other, 65536);
+    other.write("GET /short HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    QByteArray shortReply;
+    QTRY_VERIFY_WITH_TIMEOUT((shortReply += other.readAll()).endsWith("\r\n\r\nshort"), kWaitMs);
+
+    // Now the slow peer reads all.
+    slow.setReadBufferSize(0);
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += slow.readAll(), slow.state() == QAbstractSocket::UnconnectedState),
+                             kWaitMs);
+    received += slow.readAll();
+    for (int i = 0; i < kAnswers; ++i) {
+        const qsizetype end = received.indexOf("\r\n\r\n");
+        QVERIFY(received.startsWith("HTTP/1.1 200 OK\r\n") && end > 0);
+        QVERIFY(
+            received.left(end).contains("\r\nContent-Length: " + QByteArray::number(big.size()) + "\r\n"));
+        QVERIFY2(received.mid(end + 4, big.size()) == big, qPrintable(QString::number(i)));
+        received.remove(0, end + 4 + big.size());
+    }
+    QCOMPARE(received, QByteArray());
+    QTRY_COMPARE_WITH_TIMEOUT(server.ConnectionCount(), 0, kWaitMs);
 }
 
 void TestWebService::idleConnectionsDropped_data() {
