@@ -18,13 +18,15 @@ timing=${TIMING_GAMES:-2000}
 
 share() { # level, players: "share (low .. high)"
   "$sim" --games "$games" --seed 1 --players "$2" --rotate --threads "$threads" |
-    awk -v l="$1" '$1 == l && /of its seats/ {sub(/%/, "", $3); print $3 " % (" $8 " .. " $10 " %)"}'
+    awk -v l="$1" '$1 == l && /of its seats/ {print $3 " % (" $11 " .. " $13 " %)"}'
 }
-times() { # level: "mean ms | p99 ms | longest ms" of decisions on one core
+times() { # level: "mean | p99 | longest" of decisions on one core, in ms, below 0.1 ms in µs
   taskset -c "$cpu" "$sim" --games "$timing" --seed 2 --players "$1,standard,standard,standard" --rotate |
     awk -v l="$1" '$1 == l && /timed/ {
       for (i = 1; i <= NF; ++i) { if ($i == "mean") m = $(i + 1); if ($i == "p99") p = $(i + 1); if ($i == "longest") x = $(i + 1) }
-      printf "%.3f ms | %.3f ms | %.3f ms\n", m / 1e3, p / 1e3, x / 1e3 }'
+      for (i = 0; i < 3; ++i) { v = i == 0 ? m : i == 1 ? p : x
+        t[i] = v >= 100 ? sprintf("%.3f ms", v / 1e3) : sprintf("%.1f µs", v) }
+      print t[0] " | " t[1] " | " t[2] }'
 }
 
 echo "$games rotated games a row, decision times over $timing games on core $cpu"
