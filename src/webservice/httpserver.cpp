@@ -31,7 +31,7 @@ namespace {
 constexpr qint64 kReadChunk = 8192;
 // What the kernel may hold of a connection's answers (it reserves twice this for its own use).
 constexpr qint64 kKernelSendBuffer = 64 * 1024;
-// Smaller bodies are copied behind the head, so that head and body leave in one write.
+// Smaller bodies are copied behind the head over TLS, so that head and body fill the same records.
 constexpr qsizetype kCopiedBody = 64 * 1024;
 
 QByteArray Reason(Status status) {
@@ -205,7 +205,9 @@ private:
 
     void Send(Status status, const HttpHeaders& headers, const QByteArray& body, bool keepAlive) {
         QByteArray out;
-        const bool together = body.size() <= kCopiedBody;
+        // Over TLS a small body is copied behind the head, so that both fill the same records; plain
+        // bytes go to the kernel as head and body in one call without a copy.
+        const bool together = m_socket->IsEncrypted() && body.size() <= kCopiedBody;
         out.reserve(256 + (together ? body.size() : 0));
         out += "HTTP/1.1 " + QByteArray::number(static_cast<int>(status)) + ' ' + Reason(status) + "\r\n";
         out += "Date: " + m_server.Date() + "\r\n";
@@ -218,8 +220,7 @@ private:
             m_socket->write(out);
         } else {
             // A large body (the server list) goes out as it is, shared rather than copied.
-            m_socket->write(out);
-            m_socket->write(body);
+            m_socket->write(out, body);
         }
         CountHeld();
     }

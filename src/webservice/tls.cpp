@@ -245,11 +245,26 @@ qint64 CTransport::bytesToWrite() const {
     return m_queued + CipherPending();
 }
 
-void CTransport::write(const QByteArray& data) {
+bool CTransport::Queue(const QByteArray& data) {
     if (data.isEmpty() || m_state != QAbstractSocket::ConnectedState || m_failed || (m_ssl && !m_encrypted))
-        return;
+        return false;
     m_queue.push_back(data);
     m_queued += data.size();
+    return true;
+}
+
+void CTransport::write(const QByteArray& data) {
+    if (Queue(data))
+        Flush();
+}
+
+void CTransport::write(const QByteArray& head, const QByteArray& body) {
+    const bool queued = Queue(head);
+    if (Queue(body) || queued)
+        Flush();
+}
+
+void CTransport::Flush() {
     // Behind bytes that wait for the kernel it waits too.
     if (!m_kernelFull && !Send()) {
         // Told on the next turn of the loop: the caller is in the middle of its answer.

@@ -58,6 +58,8 @@ public:
     QByteArray read(qint64 maxSize);
     // Queues `data` and sends of it what the kernel takes now; the rest goes as it drains.
     void write(const QByteArray& data);
+    // The same for `head` and `body` behind it, handed to the kernel together.
+    void write(const QByteArray& head, const QByteArray& body);
     // Answer bytes not yet handed to the kernel, plain or encrypted.
     qint64 bytesToWrite() const;
     // Sends what is pending (with TLS a closing alert behind it), then closes.
@@ -84,6 +86,8 @@ signals:
 
 private:
     friend struct SocketBio;
+    bool Queue(const QByteArray& data);
+    void Flush();
     void Pump();
     void SchedulePump();
     bool Handshake();
