@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <limits>
 #include <linux/sockios.h>
 #include <string_view>
@@ -34,7 +35,7 @@ constexpr qint64 kKernelSendBuffer = 64 * 1024;
 // Smaller bodies are copied behind the head over TLS, so that head and body fill the same records.
 constexpr qsizetype kCopiedBody = 64 * 1024;
 
-QByteArray Reason(Status status) {
+const char* Reason(Status status) {
     switch (status) {
     case Status::Ok:
         return "OK";
@@ -70,6 +71,12 @@ QByteArray Reason(Status status) {
         return "HTTP Version Not Supported";
     }
     return "Unknown";
+}
+
+// `value` in decimal digits, written into `buffer`.
+QByteArrayView Decimal(qint64 value, char (&buffer)[24]) {
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return QByteArrayView(buffer, end - buffer);
 }
 
 QHostAddress Normalised(const QHostAddress& address) {
@@ -209,11 +216,13 @@ private:
         // bytes go to the kernel as head and body in one call without a copy.
         const bool together = m_socket->IsEncrypted() && body.size() <= kCopiedBody;
         out.reserve(256 + (together ? body.size() : 0));
-        out += "HTTP/1.1 " + QByteArray::number(static_cast<int>(status)) + ' ' + Reason(status) + "\r\n";
-        out += "Date: " + m_server.Date() + "\r\n";
+        // Appended piece by piece: no temporaries for a head made with every answer.
+        char number[24];
+        out.append("HTTP/1.1 ").append(Decimal(static_cast<int>(status), number)).append(' ');
+        out.append(Reason(status)).append("\r\nDate: ").append(m_server.Date()).append("\r\n");
         for (const auto& [name, value] : headers)
-            out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+            out.append(name).append(": ").append(value).append("\r\n");
+        out.append("Content-Length: ").append(Decimal(body.size(), number)).append("\r\n");
         out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
         if (together) {
             out += body;
