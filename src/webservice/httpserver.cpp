@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <linux/sockios.h>
 #include <string_view>
@@ -148,7 +149,7 @@ public:
         // What the peer sends waits in the kernel until a request needs it.
         m_socket->setReadBufferSize(kReadChunk);
         m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, &CHttpConnection::TimeUp);
+        connect(&m_timer, &QTimer::timeout, this, &CHttpConnection::Expired);
         connect(m_socket, &CTransport::readyRead, this, &CHttpConnection::Process);
         // What the peer takes of the answer shows here.
         connect(m_socket, &CTransport::bytesWritten, this, &CHttpConnection::Drained);
@@ -170,7 +171,7 @@ public:
                 Close(nullptr);
             });
             m_state = State::Handshake;
-            m_timer.start(m_server.m_limits.handshakeMs);
+            Arm(m_server.m_limits.handshakeMs);
         } else {
             Ready();
         }
@@ -207,7 +208,7 @@ private:
         m_outputPaused = false;
         m_drained = false;
         m_lastUnsent = std::numeric_limits<qint64>::max();
-        m_timer.start(m_server.m_limits.requestMs);
+        Arm(m_server.m_limits.requestMs);
     }
 
     void Send(Status status, const HttpHeaders& headers, const QByteArray& body, bool keepAlive) {
@@ -246,7 +247,7 @@ private:
     void Finish() {
         m_state = State::Closing;
         m_buffer.clear();
-        m_timer.start(m_server.m_limits.requestMs);
+        Arm(m_server.m_limits.requestMs);
         m_socket->disconnectFromHost();
     }
 
@@ -298,6 +299,34 @@ private:
         return Pending() + queued;
     }
 
+    // The time limit moves with every request; the timer is set anew only when it would fire too
+    // late, not twice a request.
+    static qint64 Now() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void Arm(int ms) {
+        m_deadline = Now() + ms;
+        if (!m_timer.isActive() || m_deadline < m_timerDue) {
+            m_timerDue = m_deadline;
+            m_timer.start(ms);
+        }
+    }
+    void Disarm() { m_deadline = 0; }
+    void Expired() {
+        if (m_deadline == 0)
+            return;
+        const qint64 now = Now();
+        if (now < m_deadline) {
+            m_timerDue = m_deadline;
+            m_timer.start(static_cast<int>(m_deadline - now));
+            return;
+        }
+        m_deadline = 0;
+        TimeUp();
+    }
+
     // A peer still taking its answer gets more time; one that takes nothing does not.
     void TimeUp() {
         if (m_lingering)
@@ -311,7 +340,7 @@ private:
         if (unsent > 0 && (m_drained || unsent < m_lastUnsent)) {
             m_drained = false;
             m_lastUnsent = unsent;
-            m_timer.start(m_server.m_limits.requestMs);
+            Arm(m_server.m_limits.requestMs);
             return;
         }
         Close("time limit", unsent == 0);
@@ -331,13 +360,13 @@ private:
         if (why)
             m_server.Dropped(why, m_peer);
         m_state = State::Closing;
-        m_timer.stop();
+        Disarm();
         if (gently) {
             // The socket goes with this object, so the object waits for the socket to be done.
             m_socket->disconnectFromHost();
             if (m_socket->state() != QAbstractSocket::UnconnectedState) {
                 m_lingering = true;
-                m_timer.start(m_server.m_limits.requestMs);
+                Arm(m_server.m_limits.requestMs);
                 return;
             }
         }
@@ -473,7 +502,7 @@ private:
             return false;
         }
         m_state = State::Body;
-        m_timer.start(limits.requestMs);
+        Arm(limits.requestMs);
         if (m_bodyLength > m_buffer.size() && HasToken(m_request.header("expect"), "100-continue")) {
             m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
             CountHeld();
@@ -489,7 +518,7 @@ private:
         if (m_buffer.isEmpty())
             m_buffer.clear(); // a connection between requests keeps no buffer
         m_state = State::Answering;
-        m_timer.stop();
+        Disarm();
         ++m_serial;
         m_server.m_handler(m_request, CHttpResponder(this, m_serial));
         return m_state == State::Head;
@@ -499,6 +528,8 @@ private:
     CTransport* m_socket;
     QHostAddress m_peer;
     QTimer m_timer;
+    qint64 m_deadline = 0; // of the time limit on the steady clock in ms, 0 for none
+    qint64 m_timerDue = 0; // when the timer fires
     State m_state = State::Head;
     QByteArray m_buffer;
     CHttpRequest m_request;
