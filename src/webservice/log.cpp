@@ -64,12 +64,9 @@ bool HookFlush() {
     return true;
 }
 
-void WriteLine(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const QByteArray text = qFormatLogMessage(type, context, message).toUtf8();
+// Takes the line to the file, now or at the end of the turn; `later` only on the main thread.
+void Append(const QByteArray& text, bool later) {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const QCoreApplication* app = QCoreApplication::instance();
-    const bool later = (type == QtInfoMsg || type == QtDebugMsg) && app &&
-                       QThread::currentThread() == app->thread() && HookFlush();
     QMutexLocker lock(&g_logMutex);
     if (now != g_stampSecond) {
         g_stampSecond = now;
@@ -82,6 +79,19 @@ void WriteLine(QtMsgType type, const QMessageLogContext& context, const QString&
     if (!later || g_pending.size() >= kPendingMax)
         FlushLocked();
 }
+
+bool OnMainThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void WriteLine(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const bool later = (type == QtInfoMsg || type == QtDebugMsg) && OnMainThread() && HookFlush();
+    Append(qFormatLogMessage(type, context, message).toUtf8(), later);
+}
+
+// Qt's own format of a line, "category: message", unless the environment names another.
+bool g_plainFormat = false;
 
 // Readable by the owner only: the log names players and their addresses.
 QFile* OpenLog(const QString& file) {
@@ -107,10 +117,24 @@ QFile* OpenLog(const QString& file) {
 
 } // namespace
 
+void LogInfo(const QByteArray& text) {
+    if (!lcService().isInfoEnabled())
+        return;
+    if (!g_plainFormat || !OnMainThread() || !HookFlush()) {
+        qCInfo(lcService).noquote() << QString::fromUtf8(text);
+        return;
+    }
+    QByteArray line;
+    line.reserve(static_cast<qsizetype>(sizeof "tavo.webservice: ") + text.size());
+    line.append(lcService().categoryName()).append(": ").append(text);
+    Append(line, true);
+}
+
 bool LogToFile(const QString& file) {
     QFile* log = OpenLog(file);
     if (!log)
         return false;
+    g_plainFormat = !qEnvironmentVariableIsSet("QT_MESSAGE_PATTERN");
     QMutexLocker lock(&g_logMutex);
     FlushLocked();
     g_logFile = log; // lives to the end of the process, as the handler may run until then

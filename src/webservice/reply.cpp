@@ -97,8 +97,11 @@ bool CReply::Usable(Status status) {
         qCInfo(lcService).noquote() << m_what << "gone before the answer";
         return false;
     }
-    if (lcService().isInfoEnabled())
-        qCInfo(lcService, "%ls %d", qUtf16Printable(m_what), static_cast<int>(status));
+    if (lcService().isInfoEnabled()) {
+        QByteArray line = m_what.toUtf8();
+        line.append(' ').append(QByteArray::number(static_cast<int>(status)));
+        LogInfo(line);
+    }
     return true;
 }
 
