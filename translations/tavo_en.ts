@@ -144,6 +144,14 @@
         <source>Mit den Pfeiltasten eine Figur wählen, dann Eingabe.</source>
         <translation>Choose a piece with the arrow keys, then Return.</translation>
     </message>
+    <message>
+        <source>Einen Tipp gibt es nur, wenn an diesem Computer eine Figur zu ziehen ist.</source>
+        <translation>A hint is given only when a piece is to be moved at this computer.</translation>
+    </message>
+    <message>
+        <source>Tipp: Figur %1 ziehen – anklicken oder Eingabe.</source>
+        <translation>Hint: move piece %1 – click it or press Return.</translation>
+    </message>
 </context>
 <context>
     <name>tavo::CChatCommands</name>
@@ -1747,6 +1755,18 @@ Please mind upper and lower case!</translation>
     <message>
         <source>Spiel laden...</source>
         <translation>Load game...</translation>
+    </message>
+    <message>
+        <source>Tipp</source>
+        <translation>Hint</translation>
+    </message>
+    <message>
+        <source>Einfach</source>
+        <translation>Easy</translation>
+    </message>
+    <message>
+        <source>Meister</source>
+        <translation>Master</translation>
     </message>
 </context>
 <context>

@@ -37,6 +37,8 @@ inline constexpr int kHelp = 40008;
 // The computer's level; numbers above those of the other commands.
 inline constexpr int kStrengthStandard = 40101;
 inline constexpr int kStrengthStrong = 40102;
+inline constexpr int kStrengthEasy = 40103;
+inline constexpr int kStrengthMaster = 40104;
 // The window's language: the desktop's, German or English.
 inline constexpr int kLanguageDesktop = 40111;
 inline constexpr int kLanguageGerman = 40112;
@@ -47,6 +49,8 @@ inline constexpr int kOnlineService = 40114;
 inline constexpr int kUndoMove = 40121;
 inline constexpr int kSaveGame = 40122;
 inline constexpr int kLoadGame = 40123;
+// The move the best level would make, for the person whose piece waits to be moved.
+inline constexpr int kHint = 40124;
 
 } // namespace tavo::cmd
 

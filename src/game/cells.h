@@ -26,6 +26,7 @@ public:
     int Die(int colour) const { return m_values[16 + colour]; }
     void SetDie(int colour, int value) { m_values[16 + colour] = value; }
     void Clear() { m_values.fill(0); }
+    friend bool operator==(const CCellStore&, const CCellStore&) = default;
 
 private:
     static constexpr int Index(int id) {

@@ -3,6 +3,7 @@
 // The keys of the board; every move goes through the same click the mouse makes.
 #include "shell/boardkeys.h"
 
+#include "game/levels.h"
 #include "shell/gamestatus.h"
 
 #include <QPainter>
@@ -43,9 +44,31 @@ int CBoardKeys::ActingColour(const std::array<int, 4>& faces) const {
 }
 
 int CBoardKeys::ValidSelection(int colour) const {
+    const int selected = Selected();
     const auto movable = MovablePieces(m_game.State(), m_game.Cells(), colour);
-    return m_selected >= 0 && m_selected < 4 && movable[static_cast<std::size_t>(m_selected)] ? m_selected
-                                                                                              : -1;
+    return selected >= 0 && selected < 4 && movable[static_cast<std::size_t>(selected)] ? selected : -1;
+}
+
+void CBoardKeys::Select(int piece) {
+    m_selected = piece;
+    m_selectedOn = m_game.Cells();
+}
+
+bool CBoardKeys::HintAvailable(const std::array<int, 4>& faces) const {
+    return MovePending(m_game.State(), m_game.Cells(), ActingColour(faces));
+}
+
+bool CBoardKeys::Hint(const std::array<int, 4>& faces, QString& note) {
+    const int c = ActingColour(faces);
+    // Only for a person here, and so never for another copy's colour in a network game.
+    const auto move = HintAvailable(faces) ? SuggestMove(m_game.Cells(), c) : std::nullopt;
+    if (!move || !MovablePieces(m_game.State(), m_game.Cells(), c)[static_cast<std::size_t>(move->piece)]) {
+        note = tr("Einen Tipp gibt es nur, wenn an diesem Computer eine Figur zu ziehen ist.");
+        return false;
+    }
+    Select(move->piece);
+    note = tr("Tipp: Figur %1 ziehen – anklicken oder Eingabe.").arg(move->piece + 1);
+    return true;
 }
 
 void CBoardKeys::ClickPiece(int colour, int piece, QString& note) {
@@ -58,7 +81,7 @@ void CBoardKeys::ClickPiece(int colour, int piece, QString& note) {
         note = tr("Figur %1 ist schon im Ziel.").arg(piece + 1);
         return;
     }
-    m_selected = piece;
+    Select(piece);
     m_click(Centre(field));
 }
 
@@ -100,7 +123,7 @@ bool CBoardKeys::KeyPress(int key, const std::array<int, 4>& faces, QString& not
             if (movable[static_cast<std::size_t>(at)])
                 break;
         }
-        m_selected = at;
+        Select(at);
         return true;
     }
     int chosen = ValidSelection(c);

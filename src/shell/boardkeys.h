@@ -35,8 +35,15 @@ public:
     // Space, Return, Enter, 1..4 and the arrow keys; false for every other key. A key that does nothing
     // says why in `note`.
     bool KeyPress(int key, const std::array<int, 4>& faces, QString& note);
-    // The piece the arrow keys chose, -1 for none.
-    int Selected() const { return m_selected; }
+    // The piece the arrow keys or a hint chose, -1 for none. A choice holds only for the board it was
+    // made on: once a piece moved or a die fell it is gone.
+    int Selected() const { return m_game.Cells() == m_selectedOn ? m_selected : -1; }
+
+    // A hint can be had: a person at this copy is to move one of its pieces.
+    bool HintAvailable(const std::array<int, 4>& faces) const;
+    // Marks the piece the best computer level would move as the chosen one, so that Return moves it;
+    // nothing of the game changes. False when no hint can be had; `note` says either.
+    bool Hint(const std::array<int, 4>& faces, QString& note);
 
     // Rings over the pieces that may move, their numbers and the chosen one's frame.
     void Paint(QPainter& painter, const std::array<int, 4>& faces, bool boardHasFocus) const;
@@ -55,11 +62,13 @@ private:
     Marks MarkedSquares(const std::array<int, 4>& faces) const;
     void ClickPiece(int colour, int piece, QString& note);
     int ValidSelection(int colour) const;
+    void Select(int piece);
 
     CGame& m_game;
     std::function<void(int)> m_throw;
     std::function<void(Point)> m_click;
     int m_selected = -1;
+    CCellStore m_selectedOn; // the board the choice was made on
 };
 
 } // namespace tavo

@@ -20,6 +20,7 @@ constexpr unsigned kGreyTicked = C::kGrey | C::kCheckable | C::kTicked;
 const std::array kCommands{
     C{cmd::kGameNew, "Spiel", QT_TRANSLATE_NOOP("tavo::Menu", "Neu"), "Alt+N", C::kNone},
     C{cmd::kUndoMove, "Spiel", QT_TRANSLATE_NOOP("tavo::Menu", "Zug zurücknehmen"), "Ctrl+Z", C::kGrey},
+    C{cmd::kHint, "Spiel", QT_TRANSLATE_NOOP("tavo::Menu", "Tipp"), "F4", C::kGrey},
     C{0, "Spiel", nullptr, nullptr, C::kNone},
     C{cmd::kSaveGame, "Spiel", QT_TRANSLATE_NOOP("tavo::Menu", "Spiel speichern..."), "F2", C::kNone},
     C{cmd::kLoadGame, "Spiel", QT_TRANSLATE_NOOP("tavo::Menu", "Spiel laden..."), "F3", C::kNone},
@@ -27,8 +28,10 @@ const std::array kCommands{
     C{cmd::kLeave, "Spiel", QT_TRANSLATE_NOOP("tavo::Menu", "Beenden"), "Alt+X", C::kNone},
 
     C{cmd::kPlayerStats, "Einstellungen", QT_TRANSLATE_NOOP("tavo::Menu", "Spieler/Statistik..."), "Alt+S", C::kNone},
+    C{cmd::kStrengthEasy, "Einstellungen/Computerstärke", QT_TRANSLATE_NOOP("tavo::Menu", "Einfach"), "", C::kCheckable},
     C{cmd::kStrengthStandard, "Einstellungen/Computerstärke", QT_TRANSLATE_NOOP("tavo::Menu", "Standard"), "", C::kCheckable | C::kTicked},
     C{cmd::kStrengthStrong, "Einstellungen/Computerstärke", QT_TRANSLATE_NOOP("tavo::Menu", "Stark"), "", C::kCheckable},
+    C{cmd::kStrengthMaster, "Einstellungen/Computerstärke", QT_TRANSLATE_NOOP("tavo::Menu", "Meister"), "", C::kCheckable},
     C{cmd::kBackground, "Einstellungen", QT_TRANSLATE_NOOP("tavo::Menu", "Hintergrundbild..."), "Alt+H", C::kNone},
     C{cmd::kLanguageDesktop, "Einstellungen/Sprache", QT_TRANSLATE_NOOP("tavo::Menu", "Wie der Desktop"), "", C::kCheckable | C::kTicked},
     C{cmd::kLanguageGerman, "Einstellungen/Sprache", QT_TRANSLATE_NOOP("tavo::Menu", "Deutsch"), "", C::kCheckable},

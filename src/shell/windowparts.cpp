@@ -30,10 +30,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -48,8 +50,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcShell, "tavo.shell", QtWarningMsg)
 
@@ -70,6 +74,13 @@ QIcon ResourceIcon(int id) {
 
 constexpr std::array<QPoint, 4> kDieButtonAt{{{100, 282}, {100, 102}, {280, 102}, {280, 282}}};
 constexpr int kDieButtonSize = 38;
+
+// "Einstellungen > Computerstärke", the weakest level first.
+constexpr std::array<std::pair<int, Strength>, 4> kLevelCommands{
+    {{cmd::kStrengthEasy, Strength::kEasy},
+     {cmd::kStrengthStandard, Strength::kStandard},
+     {cmd::kStrengthStrong, Strength::kStrong},
+     {cmd::kStrengthMaster, Strength::kMaster}}};
 
 } // namespace
 
@@ -136,6 +147,7 @@ CWindowParts::CWindowParts(QMainWindow& window, IUserInterface& ui, CSettings se
                                             CSavedGames::Hooks{[this] { return m_status.FinishOrder(); },
                                                                [this](std::vector<int> order) {
                                                                    m_status.TakeUp(std::move(order));
+                                                                   ShowStrength();
                                                                    RefreshStatus();
                                                                }});
     m_saved->BindCommands(bind);
@@ -164,6 +176,8 @@ CWindowParts::CWindowParts(QMainWindow& window, IUserInterface& ui, CSettings se
         SetDieFace(c, m_game.IdleFace(c));
 
     PlaceAtStart();
+    // The scale the first paint will ask for, unless the window lands on another screen.
+    m_painter.Preload(m_window.devicePixelRatio() * m_boardScale > 1 ? 2 : 1);
     RefreshStatus();
     // The board takes the keys first; Tab leads on to the chat input and back, and nothing else
     // moves the focus (README, "Playing").
@@ -234,10 +248,26 @@ void CWindowParts::PlaceWithin(const QRect& free) {
     LayoutPanel(OuterSize());
 }
 
+// Called before the window is mapped. The first frame is drawn into memory the system hands out a page
+// at a time, which at a high scale takes longer than drawing it: taking the pages now keeps the window
+// from standing blank on the screen meanwhile. What is filled in here is painted over by that frame.
+void CWindowParts::TouchBackingStore() {
+    QBackingStore* store = m_window.backingStore();
+    if (!store)
+        return;
+    const QRect all(QPoint(), m_window.size());
+    store->resize(all.size());
+    store->beginPaint(all);
+    if (QPaintDevice* device = store->paintDevice(); device && device->devType() == QInternal::Image)
+        static_cast<QImage*>(device)->fill(m_window.palette().window().color());
+    store->endPaint();
+}
+
 void CWindowParts::Shown() {
     if (m_shown)
         return;
     m_shown = true;
+    TouchBackingStore();
     // The frame is known only once the window is shown.
     if (m_window.frameGeometry().size() != m_window.size() && !m_window.isMaximized())
         PlaceAtStart();
@@ -358,8 +388,9 @@ void CWindowParts::BindCommands() {
     bind(cmd::kGameNew, [this] { OnGameNew(); });
     bind(cmd::kLeave, [this] { OnLeave(); });
     bind(cmd::kPlayerStats, [this] { OnPlayerStats(); });
-    bind(cmd::kStrengthStandard, [this] { OnComputerStrength(static_cast<int>(Strength::kStandard)); });
-    bind(cmd::kStrengthStrong, [this] { OnComputerStrength(static_cast<int>(Strength::kStrong)); });
+    for (const auto& [id, level] : kLevelCommands)
+        bind(id, [this, level] { OnComputerStrength(static_cast<int>(level)); });
+    bind(cmd::kHint, [this] { OnHint(); });
     bind(cmd::kBackground, [this] { OnBackground(); });
     for (int id : {cmd::kLanguageDesktop, cmd::kLanguageGerman, cmd::kLanguageEnglish})
         bind(id, [this, id] { OnLanguage(id); });
@@ -558,6 +589,7 @@ void CWindowParts::UpdateGameCommands() {
     Action(cmd::kSaveGame)->setEnabled(alone);
     Action(cmd::kLoadGame)->setEnabled(alone);
     Action(cmd::kUndoMove)->setEnabled(m_game.CanUndo());
+    Action(cmd::kHint)->setEnabled(m_keys.HintAvailable(m_dieFace));
 }
 
 void CWindowParts::RefreshStatus() {
@@ -700,9 +732,11 @@ void CWindowParts::StopComputerTimer() {
 // --- what the rules cause -----------------------------------------------------------------------
 
 void CWindowParts::SetDieFace(int colour, int icon) {
-    m_dieFace[static_cast<std::size_t>(colour)] = icon;
-    m_dieButton[static_cast<std::size_t>(colour)]->setIcon(m_faceIcons.Icon(icon));
-    m_dieButton[static_cast<std::size_t>(colour)]->setAccessibleDescription(DieFaceText(icon));
+    // The same face again repaints nothing: a button given an icon repaints and lays out anew.
+    if (std::exchange(m_dieFace[static_cast<std::size_t>(colour)], icon) != icon) {
+        m_dieButton[static_cast<std::size_t>(colour)]->setIcon(m_faceIcons.Icon(icon));
+        m_dieButton[static_cast<std::size_t>(colour)]->setAccessibleDescription(DieFaceText(icon));
+    }
     // A face changes with every turn: the computer may have got one.
     m_computerTimer->Poke();
     ScheduleStatus();
@@ -785,8 +819,24 @@ void CWindowParts::OnComputerStrength(int level) {
 void CWindowParts::SetStrength(int level) {
     for (int c = 0; c < kColours; ++c)
         m_game.SetComputerStrength(c, static_cast<Strength>(level));
-    Action(cmd::kStrengthStandard)->setChecked(level == static_cast<int>(Strength::kStandard));
-    Action(cmd::kStrengthStrong)->setChecked(level == static_cast<int>(Strength::kStrong));
+    ShowStrength();
+}
+
+// A saved game may give the colours different levels: then no level is ticked.
+void CWindowParts::ShowStrength() {
+    const Strength level = m_game.ComputerStrength(0);
+    bool same = true;
+    for (int c = 1; c < kColours; ++c)
+        same = same && m_game.ComputerStrength(c) == level;
+    for (const auto& [id, each] : kLevelCommands)
+        Action(id)->setChecked(same && level == each);
+}
+
+void CWindowParts::OnHint() {
+    QString note;
+    if (m_keys.Hint(m_dieFace, note))
+        TellSelectedPiece();
+    ShowNote(note);
 }
 
 void CWindowParts::OnAgainstComputer() {

@@ -183,8 +183,10 @@ public:
     void OnPlayerStats();
     // One person (red) against the computer on blue, yellow and green; remembered.
     void OnAgainstComputer();
-    // "Computerstärke": the level of every colour the computer plays on this copy, not saved.
+    // "Computerstärke": the level of every colour the computer plays on this copy; remembered.
     void OnComputerStrength(int level);
+    // "Tipp": the piece the best level would move is marked as chosen; the game stays as it is.
+    void OnHint();
     void OnBackground();
     // "Sprache": the desktop's language (command kLanguageDesktop), German or English, stored in the
     // settings file and shown at once.
@@ -255,6 +257,7 @@ public:
     bool BoardKey(int key);
 
 private:
+    void TouchBackingStore();
     void BindCommands();
     void BuildControls();
     void BuildMenu();
@@ -279,6 +282,7 @@ private:
     void ApplyChoices(const CPlayerSettings::Choices& choices);
     void RememberChoices();
     void SetStrength(int level);
+    void ShowStrength();
     bool WelcomeWanted() const;
     // Save, load and undo follow the network role and what can be taken back.
     void UpdateGameCommands();
@@ -315,7 +319,8 @@ private:
     CClientArea* m_area = nullptr;
     std::array<QPushButton*, 4> m_dieButton{};
     CFaceIcons m_faceIcons;
-    std::array<int, 4> m_dieFace{};
+    // No face yet: the first one set is always put on the button.
+    std::array<int, 4> m_dieFace{-1, -1, -1, -1};
     CPlaceholderList* m_console = nullptr;
     CPlayerList* m_players = nullptr;
     CChatView* m_chat = nullptr;

@@ -54,6 +54,8 @@ private slots:
     void aGameLeftOpenIsOfferedAtTheNextStart_data();
     void aGameLeftOpenIsOfferedAtTheNextStart();
     void aDamagedAutosaveIsToldAndForgotten();
+    void theLoadedLevelsTicked_data();
+    void theLoadedLevelsTicked();
 
 private:
     std::unique_ptr<CGameDlg> Open(CScriptedUserInterface& ui, const QString& dir) {
@@ -298,6 +300,42 @@ void TestSavedGames::aDamagedAutosaveIsToldAndForgotten() {
     QVERIFY(ui.boxes[0].text.startsWith("Das Spiel vom letzten Mal kann nicht fortgesetzt werden."));
     QVERIFY(!QFile::exists(m_dir->filePath("autosave.tavo")));
     QVERIFY(next->Game().State().g_firstThrowPending);
+}
+
+void TestSavedGames::theLoadedLevelsTicked_data() {
+    QTest::addColumn<QList<int>>("levels");
+    QTest::addColumn<int>("ticked"); // 0: none
+    using S = Strength;
+    QTest::newRow("all master") << QList<int>(4, int(S::kMaster)) << cmd::kStrengthMaster;
+    QTest::newRow("all easy") << QList<int>(4, int(S::kEasy)) << cmd::kStrengthEasy;
+    QTest::newRow("mixed") << QList<int>{int(S::kStrong), int(S::kStandard), int(S::kStandard),
+                                         int(S::kMaster)}
+                           << 0;
+}
+
+// The menu says the level the loaded game plays at, not the one chosen before loading.
+void TestSavedGames::theLoadedLevelsTicked() {
+    QFETCH(QList<int>, levels);
+    QFETCH(int, ticked);
+    PlayRed(*m_window, 1);
+    for (int c = 0; c < 4; ++c)
+        m_window->Game().SetComputerStrength(c, static_cast<Strength>(levels[c]));
+    QString error;
+    QVERIFY2(m_window->Parts().SavedGames().WriteTo(m_dir->filePath("levels.tavo"), error),
+             qPrintable(error));
+
+    QTemporaryDir elsewhere;
+    CScriptedUserInterface ui;
+    auto other = Open(ui, elsewhere.path());
+    QVERIFY(other->Action(cmd::kStrengthStandard)->isChecked());
+    ui.files = {m_dir->filePath("levels.tavo")};
+    QTest::keyClick(other.get(), Qt::Key_F3);
+    QVERIFY(ui.boxes.empty());
+    for (int c = 0; c < 4; ++c)
+        QCOMPARE(int(other->Game().ComputerStrength(c)), levels[c]);
+    for (const int id :
+         {cmd::kStrengthEasy, cmd::kStrengthStandard, cmd::kStrengthStrong, cmd::kStrengthMaster})
+        QCOMPARE(other->Action(id)->isChecked(), id == ticked);
 }
 
 QTEST_MAIN(TestSavedGames)
