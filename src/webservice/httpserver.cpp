@@ -28,7 +28,7 @@ namespace tavo::webservice {
 namespace {
 
 // What one read takes from the socket at most, and what the socket holds of it.
-constexpr qint64 kReadChunk = 8192;
+constexpr qint64 kReadChunk = 2048;
 // What the kernel may hold of a connection's answers (it reserves twice this for its own use).
 constexpr qint64 kKernelSendBuffer = 64 * 1024;
 // Smaller bodies are copied behind the head, so that head and body leave in one write.
