@@ -456,8 +456,9 @@ bool CTransport::FlushCipher() {
         if (sent > 0)
             m_cipherSent += sent;
         if (sent < 0 || CipherPending() > 0) {
-            // The rest waits at the front of the buffer for room in the kernel.
-            m_cipher.remove(0, m_cipherSent);
+            // The rest waits for room in the kernel in a buffer of its own size: a peer that takes
+            // nothing leaves no batch's worth of capacity behind.
+            m_cipher = m_cipher.mid(m_cipherSent);
             m_cipherSent = 0;
             m_kernelFull = true;
             return true;
