@@ -349,8 +349,11 @@ private:
         if (m_state != State::Head && m_state != State::Body)
             return false;
         CountHeld();
-        if (!MayRead()) {
-            m_outputPaused = !m_buffer.isEmpty() || m_socket->bytesAvailable() > 0;
+        const bool waiting = !m_buffer.isEmpty() || m_socket->bytesAvailable() > 0;
+        // Nor while the kernel holds all it takes for the peer: the answers of one that takes nothing
+        // wait there, not here.
+        if (!MayRead() || (waiting && !m_socket->HasRoom())) {
+            m_outputPaused = waiting;
             return false;
         }
         m_outputPaused = false;

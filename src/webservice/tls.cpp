@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -243,6 +244,20 @@ QByteArray CTransport::read(qint64 maxSize) {
 
 qint64 CTransport::bytesToWrite() const {
     return m_queued + CipherPending();
+}
+
+bool CTransport::HasRoom() {
+    if (m_fd < 0 || m_state != QAbstractSocket::ConnectedState || m_failed)
+        return true; // nothing to wait for
+    if (Idle()) {
+        // An error counts as room: the next read or write finds it.
+        pollfd socket{m_fd, POLLOUT, 0};
+        if (::poll(&socket, 1, 0) != 0)
+            return true;
+    }
+    m_awaitRoom = true;
+    UpdateNotifiers();
+    return false;
 }
 
 void CTransport::write(const QByteArray& data) {
@@ -494,6 +509,7 @@ void CTransport::Consume(qint64 bytes) {
 void CTransport::WriteReady() {
     if (m_state == QAbstractSocket::UnconnectedState)
         return;
+    const bool awaited = std::exchange(m_awaitRoom, false);
     if (m_pumpWantsWrite) {
         Pump();
         if (m_state == QAbstractSocket::UnconnectedState)
@@ -505,7 +521,7 @@ void CTransport::WriteReady() {
     UpdateNotifiers();
     if (Idle() && m_state == QAbstractSocket::ClosingState)
         return disconnectFromHost();
-    if (bytesToWrite() < before)
+    if (bytesToWrite() < before || awaited)
         emit bytesWritten();
 }
 
@@ -533,7 +549,7 @@ void CTransport::UpdateNotifiers() {
     const bool reading = m_state == QAbstractSocket::ConnectedState && !m_failed && !m_eof &&
                          (m_limit <= 0 || m_read.size() < m_limit);
     m_readNotifier->setEnabled(reading);
-    m_writeNotifier->setEnabled(!m_failed && (m_pumpWantsWrite || (m_kernelFull && !Idle())));
+    m_writeNotifier->setEnabled(!m_failed && (m_pumpWantsWrite || m_awaitRoom || (m_kernelFull && !Idle())));
 }
 
 void CTransport::Fail(const QString& reason) {
