@@ -458,7 +458,10 @@ for s in attackers:
     s.sendall(b"GET " + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
     got = b""
     while b"</html>" not in got:
-        got += s.recv(65536)
+        chunk = s.recv(65536)
+        if not chunk:
+            break # closed, as a loaded machine may at the time limit
+        got += chunk
 time.sleep(0.5)
 served = rss_mb()
 burst = (b"GET " + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") * 64

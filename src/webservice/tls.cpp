@@ -69,8 +69,8 @@ std::shared_ptr<CTlsContext> CTlsContext::Load(const QString& certificateFile, c
     // Idle connections hold no record buffers; a write that waited is retried from the same queue.
     SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ENABLE_PARTIAL_WRITE |
                               SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-    // A read takes what the kernel holds, not a record header and then its body.
-    SSL_CTX_set_read_ahead(ctx, 1);
+    // No read-ahead: a record leaves the kernel only when it is read, and its buffer goes back once it
+    // is taken whole, so that a connection that is not being served holds no record buffer.
     // The fast key exchanges first: with the server's preference OpenSSL would otherwise take P-384.
     SSL_CTX_set1_groups_list(ctx, "X25519:P-256:X448:P-384:P-521");
     // Resumption: the cache for TLS 1.2 session ids, tickets for the rest.
@@ -333,8 +333,13 @@ void CTransport::Pump() {
     const qsizetype before = m_read.size();
     bool more = !m_ssl || m_encrypted || Handshake();
     char buffer[kChunk];
-    while (more && m_state == QAbstractSocket::ConnectedState && (m_limit <= 0 || m_read.size() < m_limit)) {
-        const qint64 room = m_limit > 0 ? std::min<qint64>(kChunk, m_limit - m_read.size()) : kChunk;
+    while (more && m_state == QAbstractSocket::ConnectedState) {
+        qint64 room = m_limit > 0 ? std::min<qint64>(kChunk, m_limit - m_read.size()) : kChunk;
+        // A record begun is taken whole beyond the limit: its plaintext costs less than its buffer.
+        if (room <= 0 && m_ssl)
+            room = std::min<qint64>(kChunk, SSL_pending(m_ssl));
+        if (room <= 0)
+            break;
         more = m_ssl ? ReadTls(buffer, room) : ReadPlain(buffer, room);
     }
     m_pumping = false;
