@@ -3,19 +3,15 @@
 // tavo-window-bench: the real main window measured from outside.
 //   relay [LINES]  a chat line from one raw client to another through a host window in a process of
 //                  its own, lines 5 ms apart and back to back, beside a plain TCP echo process
-//   games [N]      N local games of four computer colours at 10 ms a move: CPU and memory per game
 // The window runs on the platform Qt picks (QT_QPA_PLATFORM=offscreen, or xcb under Xvfb).
 // Everything talks on 127.0.0.1.
 #include "../tests/net/netpeers.h"
-#include "game/gamesetup.h"
 #include "shell/gamedlg.h"
 #include "shell/windowparts.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -27,7 +23,6 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -288,72 +283,6 @@ int MainRelay(int argc, char** argv, int lines) {
     return failed;
 }
 
-// --- local games --------------------------------------------------------------------------------
-
-double CpuMs() {
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000.0 +
-           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000.0;
-}
-
-long RssKiB() {
-    FILE* status = std::fopen("/proc/self/status", "r");
-    long kib = 0;
-    char line[256];
-    while (status && std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmRSS: %ld", &kib) == 1)
-            break;
-    if (status)
-        std::fclose(status);
-    return kib;
-}
-
-int MainGames(int argc, char** argv, int games) {
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    test::CScriptedUserInterface ui;
-    CGameDlg window(ui, CSettings{}, dir.path());
-    window.show();
-    GameState& s = CGameSetup::State(window.Game());
-    s.g_computer.fill(true);
-    s.g_computerSpeedMs = 10;
-
-    std::vector<double> cpu;
-    long rssBefore = 0;
-    int played = 0;
-    double started = 0;
-    const auto startGame = [&] {
-        window.Game().ResetGame();
-        if (played == 0)
-            rssBefore = RssKiB();
-        started = CpuMs();
-        window.DieButton(kRed)->click();
-    };
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!std::all_of(s.g_finished.begin(), s.g_finished.end(), [](bool f) { return f; }))
-            return;
-        cpu.push_back(CpuMs() - started);
-        std::printf("game %d: %.0f ms CPU, RSS %ld KiB\n", played + 1, cpu.back(), RssKiB());
-        if (++played == games)
-            QCoreApplication::exit(0); // quit() would ask the window, which asks before leaving
-        else
-            startGame();
-    });
-    QTimer::singleShot(500, [&] {
-        watch.start(50);
-        startGame();
-    });
-    app.exec();
-    const long rssAfter = RssKiB();
-    std::sort(cpu.begin(), cpu.end());
-    std::printf("%d games: median %.0f ms CPU per game; RSS %ld KiB at the first game, %ld KiB after the "
-                "last (%+ld KiB)\n",
-                games, cpu[cpu.size() / 2], rssBefore, rssAfter, rssAfter - rssBefore);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -362,8 +291,6 @@ int main(int argc, char** argv) {
     const int count = argc > 2 ? std::max(1, std::atoi(argv[2])) : 0;
     if (mode == "relay")
         return MainRelay(argc, argv, count ? count : 2000);
-    if (mode == "games")
-        return MainGames(argc, argv, count ? count : 8);
-    std::fprintf(stderr, "usage: tavo-window-bench relay [LINES] | games [N]\n");
+    std::fprintf(stderr, "usage: tavo-window-bench relay [LINES]\n");
     return 2;
 }

@@ -25,6 +25,8 @@ webservice="libqt6sql6-sqlite openssl libssl-dev   # the reference web service"
 sets[test]="
   $webservice
   xvfb xauth                     # screenshot and start-up measurement in a real window
+  libxcb1-dev                    # the first-paint bench reads the screen
+  imagemagick                    # the window bench compares pictures
   libbenchmark-dev               # benchmarks
   clang libclang-rt-dev          # libFuzzer targets
   clang-format                   # the formatting check

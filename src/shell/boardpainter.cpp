@@ -12,6 +12,7 @@
 #include <QSize>
 
 #include <algorithm>
+#include <vector>
 
 namespace tavo {
 
@@ -27,7 +28,35 @@ void CBoardPainter::SetScale(int scale) {
     m_scale = scale;
 }
 
+void CBoardPainter::Preload(int scale) {
+    std::vector<int> ids{bmp::kEmptyTrack, bmp::kTrackMask, bmp::kSmallMask, bmp::kCentre, bmp::kCentreMask};
+    for (int c = 0; c < kColours; ++c)
+        for (int first : {bmp::kStartField, bmp::kEmptyHouse, bmp::kHousePiece, bmp::kTrackPiece})
+            ids.push_back(first + c);
+    std::vector<QString> paths;
+    for (int id : ids)
+        paths.push_back(res::ResourcePath(id, scale));
+    m_preloadScale = scale;
+    m_preloading = std::async(std::launch::async, [ids, paths] {
+        std::map<int, QImage> images;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            images.emplace(ids[i], QImage(paths[i]));
+        return images;
+    });
+}
+
+void CBoardPainter::TakePreloaded() {
+    auto images = m_preloading.get();
+    if (m_preloadScale != m_scale)
+        return;
+    for (auto& [id, image] : images)
+        if (!image.isNull())
+            m_images.try_emplace(id, QPixmap::fromImage(std::move(image)));
+}
+
 const QPixmap& CBoardPainter::Image(int id) {
+    if (m_preloading.valid())
+        TakePreloaded();
     auto found = m_images.find(id);
     if (found == m_images.end())
         found = m_images.emplace(id, QPixmap(res::ResourcePath(id, m_scale))).first;

@@ -5,9 +5,11 @@
 
 #include "game/cells.h"
 
+#include <QImage>
 #include <QPixmap>
 
 #include <array>
+#include <future>
 #include <map>
 
 class QPainter;
@@ -36,8 +38,14 @@ public:
     void DrawCentre(QPainter& painter);
 
     void SetScale(int scale);
+    // Decodes the board's images for a scale on a thread of their own, so that the first paint finds
+    // them ready instead of decoding them while the window waits blank; a paint at another scale
+    // decodes its own as before.
+    void Preload(int scale);
 
 private:
+    void TakePreloaded();
+
     const QPixmap& Image(int id);
     void Blit(QPainter& painter, QPoint at, int image, int mask, QRect source);
     // Whether a rectangle of the board lies in what the paint exposes; everything when it exposes all.
@@ -45,6 +53,8 @@ private:
 
     int m_scale;
     std::map<int, QPixmap> m_images;
+    int m_preloadScale = 0;
+    std::future<std::map<int, QImage>> m_preloading;
 };
 
 } // namespace tavo

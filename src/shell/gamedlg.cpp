@@ -3,6 +3,7 @@
 // The main window: its parts do the work, the window hands them its events.
 #include "shell/gamedlg.h"
 
+#include "shell/paintpacer.h"
 #include "shell/windowparts.h"
 
 #include <QCloseEvent>
@@ -11,7 +12,9 @@ namespace tavo {
 
 CGameDlg::CGameDlg(IUserInterface& ui, CSettings settings, QString startDir, QWidget* parent)
     : QMainWindow(parent),
-      m_parts(std::make_unique<CWindowParts>(*this, ui, std::move(settings), std::move(startDir))) {}
+      m_parts(std::make_unique<CWindowParts>(*this, ui, std::move(settings), std::move(startDir))) {
+    new CPaintPacer(this);
+}
 
 CGameDlg::~CGameDlg() = default;
 

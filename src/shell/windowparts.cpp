@@ -30,10 +30,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -174,6 +176,8 @@ CWindowParts::CWindowParts(QMainWindow& window, IUserInterface& ui, CSettings se
         SetDieFace(c, m_game.IdleFace(c));
 
     PlaceAtStart();
+    // The scale the first paint will ask for, unless the window lands on another screen.
+    m_painter.Preload(m_window.devicePixelRatio() * m_boardScale > 1 ? 2 : 1);
     RefreshStatus();
     // The board takes the keys first; Tab leads on to the chat input and back, and nothing else
     // moves the focus (README, "Playing").
@@ -244,10 +248,26 @@ void CWindowParts::PlaceWithin(const QRect& free) {
     LayoutPanel(OuterSize());
 }
 
+// Called before the window is mapped. The first frame is drawn into memory the system hands out a page
+// at a time, which at a high scale takes longer than drawing it: taking the pages now keeps the window
+// from standing blank on the screen meanwhile. What is filled in here is painted over by that frame.
+void CWindowParts::TouchBackingStore() {
+    QBackingStore* store = m_window.backingStore();
+    if (!store)
+        return;
+    const QRect all(QPoint(), m_window.size());
+    store->resize(all.size());
+    store->beginPaint(all);
+    if (QPaintDevice* device = store->paintDevice(); device && device->devType() == QInternal::Image)
+        static_cast<QImage*>(device)->fill(m_window.palette().window().color());
+    store->endPaint();
+}
+
 void CWindowParts::Shown() {
     if (m_shown)
         return;
     m_shown = true;
+    TouchBackingStore();
     // The frame is known only once the window is shown.
     if (m_window.frameGeometry().size() != m_window.size() && !m_window.isMaximized())
         PlaceAtStart();
@@ -712,9 +732,11 @@ void CWindowParts::StopComputerTimer() {
 // --- what the rules cause -----------------------------------------------------------------------
 
 void CWindowParts::SetDieFace(int colour, int icon) {
-    m_dieFace[static_cast<std::size_t>(colour)] = icon;
-    m_dieButton[static_cast<std::size_t>(colour)]->setIcon(m_faceIcons.Icon(icon));
-    m_dieButton[static_cast<std::size_t>(colour)]->setAccessibleDescription(DieFaceText(icon));
+    // The same face again repaints nothing: a button given an icon repaints and lays out anew.
+    if (std::exchange(m_dieFace[static_cast<std::size_t>(colour)], icon) != icon) {
+        m_dieButton[static_cast<std::size_t>(colour)]->setIcon(m_faceIcons.Icon(icon));
+        m_dieButton[static_cast<std::size_t>(colour)]->setAccessibleDescription(DieFaceText(icon));
+    }
     // A face changes with every turn: the computer may have got one.
     m_computerTimer->Poke();
     ScheduleStatus();

@@ -257,6 +257,7 @@ public:
     bool BoardKey(int key);
 
 private:
+    void TouchBackingStore();
     void BindCommands();
     void BuildControls();
     void BuildMenu();
@@ -318,7 +319,8 @@ private:
     CClientArea* m_area = nullptr;
     std::array<QPushButton*, 4> m_dieButton{};
     CFaceIcons m_faceIcons;
-    std::array<int, 4> m_dieFace{};
+    // No face yet: the first one set is always put on the button.
+    std::array<int, 4> m_dieFace{-1, -1, -1, -1};
     CPlaceholderList* m_console = nullptr;
     CPlayerList* m_players = nullptr;
     CChatView* m_chat = nullptr;
