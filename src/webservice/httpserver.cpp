@@ -30,7 +30,7 @@ namespace tavo::webservice {
 namespace {
 
 // What one read takes from the socket at most, and what the socket holds of it.
-constexpr qint64 kReadChunk = 8192;
+constexpr qint64 kReadChunk = 2048;
 // What the kernel may hold of a connection's answers (it reserves twice this for its own use).
 constexpr qint64 kKernelSendBuffer = 64 * 1024;
 // Smaller bodies are copied behind the head over TLS, so that head and body fill the same records.
@@ -388,8 +388,11 @@ private:
         if (m_state != State::Head && m_state != State::Body)
             return false;
         CountHeld();
-        if (!MayRead()) {
-            m_outputPaused = !m_buffer.isEmpty() || m_socket->bytesAvailable() > 0;
+        const bool waiting = !m_buffer.isEmpty() || m_socket->bytesAvailable() > 0;
+        // Nor while the kernel holds all it takes for the peer: the answers of one that takes nothing
+        // wait there, not here.
+        if (!MayRead() || (waiting && !m_socket->HasRoom())) {
+            m_outputPaused = waiting;
             return false;
         }
         m_outputPaused = false;
