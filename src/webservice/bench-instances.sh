@@ -4,7 +4,8 @@
 # Server-list and points-report figures through haproxy (TCP, send-proxy-v2): one and two instances
 # on one PostgreSQL database, and one instance on SQLite. The PostgreSQL cluster is the script's own,
 # in a temporary folder on 127.0.0.1 (run as nobody when the script runs as root). Each instance runs on
-# a core of its own, PostgreSQL on four others, haproxy on two, the clients on the rest; the reports go to
+# a core of its own, PostgreSQL on four others, haproxy on four (two below 15 cores) with a thread
+# each, the clients on the rest; the reports go to
 # BENCH_PLAYERS players checked by the listed 127.0.0.1, in turns. Each figure is the median of
 # BENCH_RUNS runs, printed beside its peer with the ratio and its goal.
 # Usage: src/webservice/bench-instances.sh [path/to/tavo-webservice]   (needs postgresql, haproxy,
@@ -23,7 +24,11 @@ runs=${BENCH_RUNS:-3}
 players=${BENCH_PLAYERS:-1000}
 cores=$(nproc)
 [ "$cores" -ge 11 ] || { echo "bench: needs 11 cores to pin the instances, the database and the clients apart" >&2; exit 1; }
-core_one=1 core_two=2 pg_cores=3-6 proxy_cores=7-8 client_cores=9-$((cores - 1))
+# Two instances' lists take about two cores of haproxy: with fewer it, not the instances, sets the
+# figure (both its threads on one core when another process holds the second).
+proxy_count=2
+[ "$cores" -ge 15 ] && proxy_count=4
+core_one=1 core_two=2 pg_cores=3-6 proxy_cores=7-$((6 + proxy_count)) client_cores=$((7 + proxy_count))-$((cores - 1))
 check=7119 # a check value that fits 127.0.0.1
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2> /dev/null | sort -V | tail -1)
@@ -35,6 +40,7 @@ done
 
 work=$(mktemp -d)
 pids=()
+serving=() # the instances behind the proxy now
 runas=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; wait "$p" 2> /dev/null || true; done
@@ -132,6 +138,7 @@ LUA
 start() { # config port core
     taskset -c "$3" "$program" --config "$work/$1.ini" 2> /dev/null &
     pids+=($!)
+    serving+=($!)
     # Only the proxy may connect: the log tells when it listens.
     for _ in $(seq 1 100); do
         grep -q "HTTPS on 127.0.0.1 $2" "$work/$1.log" 2> /dev/null && return 0
@@ -143,7 +150,8 @@ start() { # config port core
 
 proxy() { # backend ports...
     {
-        printf 'global\n    maxconn 4096\ndefaults\n    mode tcp\n    timeout connect 5s\n'
+        printf 'global\n    maxconn 4096\n    nbthread %s\ndefaults\n    mode tcp\n    timeout connect 5s\n' \
+            "$proxy_count"
         printf '    timeout client 30s\n    timeout server 30s\nfrontend tavo\n    bind 127.0.0.1:%s\n' "$proxyport"
         printf '    default_backend services\nbackend services\n    balance roundrobin\n'
         for p in "$@"; do printf '    server s%s 127.0.0.1:%s send-proxy-v2\n' "$p" "$p"; done
@@ -160,14 +168,23 @@ p99_of() { sed -n 's/^ *99% *//p' <<< "$1"; }
 non2xx_of() { local n; n=$(sed -n 's/^ *Non-2xx or 3xx responses: *//p' <<< "$1"); echo "${n:-0}"; }
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
+ticks=$(getconf CLK_TCK)
+# The CPU ticks each process has used so far (haproxy's, of all its threads).
+cpu_of() { for p in "$@"; do awk '{printf "%s ", $14 + $15}' "/proc/$p/stat"; done; }
 # One wrk run through the proxy: sets rate and prints the run's line.
 measure() { # label path [wrk args...]
     local label=$1 path=$2 out
     shift 2
+    local before after
+    before=$(cpu_of "$hapid" "${serving[@]}")
     out=$(taskset -c "$client_cores" wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "$@" \
         "https://127.0.0.1:$proxyport/$path" 2> /dev/null)
+    after=$(cpu_of "$hapid" "${serving[@]}")
     rate=$(rate_of "$out")
-    printf '  %-40s %10s req/s  p99 %9s  (non-2xx %s)\n' "$label" "$rate" "$(p99_of "$out")" "$(non2xx_of "$out")"
+    printf '  %-40s %10s req/s  p99 %9s  (non-2xx %s)  CPU %%: haproxy and instances %s\n' "$label" "$rate" \
+        "$(p99_of "$out")" "$(non2xx_of "$out")" "$(python3 -c "import sys
+b, a = sys.argv[1].split(), sys.argv[2].split()
+print(' '.join('%.0f' % ((float(y) - float(x)) * 100 / $ticks / $duration) for x, y in zip(b, a)))" "$before" "$after")"
 }
 # The host logs in through the proxy, so that its own name counts wherever its reports land.
 login_host() {
@@ -199,6 +216,7 @@ lite_points=$(median "${points_rates[@]}")
 unproxy
 kill "${pids[0]}"
 wait "${pids[0]}" 2> /dev/null || true
+serving=()
 start one "$port1" "$core_one"
 proxy "$port1"
 run_set "PostgreSQL, 1 instance"

@@ -13,7 +13,7 @@
 # Usage: src/webservice/bench.sh [path/to/tavo-webservice]   (needs openssl, sqlite3, curl, python3, wrk)
 # BENCH_SECONDS (5), BENCH_CONNECTIONS (8), BENCH_THREADS (2), BENCH_SIZES ("10 1000 10000 100000"),
 # BENCH_RUNS (3), BENCH_ONLY (all, or some of: guestbook points login lists attackers limit haproxy tls
-# idle pipelining).
+# idle pipelining), BENCH_CPUS (a range such as 10-14 for the service, nginx and the clients; all CPUs).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -34,7 +34,10 @@ done
 nginx=$(command -v nginx || true)
 # One core for the service, one for nginx, the rest for the clients, when there are enough.
 cores=$(nproc)
-if [ "$cores" -ge 4 ]; then
+if [[ ${BENCH_CPUS:-} =~ ^([0-9]+)-([0-9]+)$ ]] && ((BASH_REMATCH[2] - BASH_REMATCH[1] >= 3)); then
+    first=${BASH_REMATCH[1]}
+    service_core=$first nginx_core=$((first + 1)) client_cores=$((first + 2))-${BASH_REMATCH[2]}
+elif [ "$cores" -ge 4 ]; then
     service_core=1 nginx_core=2 client_cores=3-$((cores - 1))
 else
     service_core=0 nginx_core=0 client_cores=0-$((cores - 1))
@@ -455,7 +458,10 @@ for s in attackers:
     s.sendall(b"GET " + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
     got = b""
     while b"</html>" not in got:
-        got += s.recv(65536)
+        chunk = s.recv(65536)
+        if not chunk:
+            break # closed, as a loaded machine may at the time limit
+        got += chunk
 time.sleep(0.5)
 served = rss_mb()
 burst = (b"GET " + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n") * 64

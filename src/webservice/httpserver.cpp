@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <limits>
 #include <linux/sockios.h>
 #include <string_view>
@@ -28,13 +30,13 @@ namespace tavo::webservice {
 namespace {
 
 // What one read takes from the socket at most, and what the socket holds of it.
-constexpr qint64 kReadChunk = 8192;
+constexpr qint64 kReadChunk = 2048;
 // What the kernel may hold of a connection's answers (it reserves twice this for its own use).
 constexpr qint64 kKernelSendBuffer = 64 * 1024;
-// Smaller bodies are copied behind the head, so that head and body leave in one write.
+// Smaller bodies are copied behind the head over TLS, so that head and body fill the same records.
 constexpr qsizetype kCopiedBody = 64 * 1024;
 
-QByteArray Reason(Status status) {
+const char* Reason(Status status) {
     switch (status) {
     case Status::Ok:
         return "OK";
@@ -70,6 +72,12 @@ QByteArray Reason(Status status) {
         return "HTTP Version Not Supported";
     }
     return "Unknown";
+}
+
+// `value` in decimal digits, written into `buffer`.
+QByteArrayView Decimal(qint64 value, char (&buffer)[24]) {
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return QByteArrayView(buffer, end - buffer);
 }
 
 QHostAddress Normalised(const QHostAddress& address) {
@@ -141,7 +149,7 @@ public:
         // What the peer sends waits in the kernel until a request needs it.
         m_socket->setReadBufferSize(kReadChunk);
         m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, &CHttpConnection::TimeUp);
+        connect(&m_timer, &QTimer::timeout, this, &CHttpConnection::Expired);
         connect(m_socket, &CTransport::readyRead, this, &CHttpConnection::Process);
         // What the peer takes of the answer shows here.
         connect(m_socket, &CTransport::bytesWritten, this, &CHttpConnection::Drained);
@@ -163,7 +171,7 @@ public:
                 Close(nullptr);
             });
             m_state = State::Handshake;
-            m_timer.start(m_server.m_limits.handshakeMs);
+            Arm(m_server.m_limits.handshakeMs);
         } else {
             Ready();
         }
@@ -200,26 +208,29 @@ private:
         m_outputPaused = false;
         m_drained = false;
         m_lastUnsent = std::numeric_limits<qint64>::max();
-        m_timer.start(m_server.m_limits.requestMs);
+        Arm(m_server.m_limits.requestMs);
     }
 
     void Send(Status status, const HttpHeaders& headers, const QByteArray& body, bool keepAlive) {
         QByteArray out;
-        const bool together = body.size() <= kCopiedBody;
+        // Over TLS a small body is copied behind the head, so that both fill the same records; plain
+        // bytes go to the kernel as head and body in one call without a copy.
+        const bool together = m_socket->IsEncrypted() && body.size() <= kCopiedBody;
         out.reserve(256 + (together ? body.size() : 0));
-        out += "HTTP/1.1 " + QByteArray::number(static_cast<int>(status)) + ' ' + Reason(status) + "\r\n";
-        out += "Date: " + m_server.Date() + "\r\n";
+        // Appended piece by piece: no temporaries for a head made with every answer.
+        char number[24];
+        out.append("HTTP/1.1 ").append(Decimal(static_cast<int>(status), number)).append(' ');
+        out.append(Reason(status)).append("\r\nDate: ").append(m_server.Date()).append("\r\n");
         for (const auto& [name, value] : headers)
-            out += name + ": " + value + "\r\n";
-        out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+            out.append(name).append(": ").append(value).append("\r\n");
+        out.append("Content-Length: ").append(Decimal(body.size(), number)).append("\r\n");
         out += keepAlive ? "Connection: keep-alive\r\n\r\n" : "Connection: close\r\n\r\n";
         if (together) {
             out += body;
             m_socket->write(out);
         } else {
             // A large body (the server list) goes out as it is, shared rather than copied.
-            m_socket->write(out);
-            m_socket->write(body);
+            m_socket->write(out, body);
         }
         CountHeld();
     }
@@ -236,7 +247,7 @@ private:
     void Finish() {
         m_state = State::Closing;
         m_buffer.clear();
-        m_timer.start(m_server.m_limits.requestMs);
+        Arm(m_server.m_limits.requestMs);
         m_socket->disconnectFromHost();
     }
 
@@ -288,6 +299,34 @@ private:
         return Pending() + queued;
     }
 
+    // The time limit moves with every request; the timer is set anew only when it would fire too
+    // late, not twice a request.
+    static qint64 Now() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void Arm(int ms) {
+        m_deadline = Now() + ms;
+        if (!m_timer.isActive() || m_deadline < m_timerDue) {
+            m_timerDue = m_deadline;
+            m_timer.start(ms);
+        }
+    }
+    void Disarm() { m_deadline = 0; }
+    void Expired() {
+        if (m_deadline == 0)
+            return;
+        const qint64 now = Now();
+        if (now < m_deadline) {
+            m_timerDue = m_deadline;
+            m_timer.start(static_cast<int>(m_deadline - now));
+            return;
+        }
+        m_deadline = 0;
+        TimeUp();
+    }
+
     // A peer still taking its answer gets more time; one that takes nothing does not.
     void TimeUp() {
         if (m_lingering)
@@ -301,7 +340,7 @@ private:
         if (unsent > 0 && (m_drained || unsent < m_lastUnsent)) {
             m_drained = false;
             m_lastUnsent = unsent;
-            m_timer.start(m_server.m_limits.requestMs);
+            Arm(m_server.m_limits.requestMs);
             return;
         }
         Close("time limit", unsent == 0);
@@ -321,13 +360,13 @@ private:
         if (why)
             m_server.Dropped(why, m_peer);
         m_state = State::Closing;
-        m_timer.stop();
+        Disarm();
         if (gently) {
             // The socket goes with this object, so the object waits for the socket to be done.
             m_socket->disconnectFromHost();
             if (m_socket->state() != QAbstractSocket::UnconnectedState) {
                 m_lingering = true;
-                m_timer.start(m_server.m_limits.requestMs);
+                Arm(m_server.m_limits.requestMs);
                 return;
             }
         }
@@ -349,8 +388,11 @@ private:
         if (m_state != State::Head && m_state != State::Body)
             return false;
         CountHeld();
-        if (!MayRead()) {
-            m_outputPaused = !m_buffer.isEmpty() || m_socket->bytesAvailable() > 0;
+        const bool waiting = !m_buffer.isEmpty() || m_socket->bytesAvailable() > 0;
+        // Nor while the kernel holds all it takes for the peer: the answers of one that takes nothing
+        // wait there, not here.
+        if (!MayRead() || (waiting && !m_socket->HasRoom())) {
+            m_outputPaused = waiting;
             return false;
         }
         m_outputPaused = false;
@@ -463,7 +505,7 @@ private:
             return false;
         }
         m_state = State::Body;
-        m_timer.start(limits.requestMs);
+        Arm(limits.requestMs);
         if (m_bodyLength > m_buffer.size() && HasToken(m_request.header("expect"), "100-continue")) {
             m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
             CountHeld();
@@ -479,7 +521,7 @@ private:
         if (m_buffer.isEmpty())
             m_buffer.clear(); // a connection between requests keeps no buffer
         m_state = State::Answering;
-        m_timer.stop();
+        Disarm();
         ++m_serial;
         m_server.m_handler(m_request, CHttpResponder(this, m_serial));
         return m_state == State::Head;
@@ -489,6 +531,8 @@ private:
     CTransport* m_socket;
     QHostAddress m_peer;
     QTimer m_timer;
+    qint64 m_deadline = 0; // of the time limit on the steady clock in ms, 0 for none
+    qint64 m_timerDue = 0; // when the timer fires
     State m_state = State::Head;
     QByteArray m_buffer;
     CHttpRequest m_request;

@@ -3,9 +3,14 @@
 // Logging to standard error or to a file, one timestamped line per message.
 #include "webservice/log.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
+#include <QThread>
+
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,22 +30,68 @@ QMutex g_logMutex;
 qint64 g_stampSecond = -1;
 QByteArray g_stamp;
 
-void WriteLine(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    const QByteArray text = qFormatLogMessage(type, context, message).toUtf8();
+// Lines of the main thread's requests wait for the end of its turn of the loop and leave together:
+// a write a turn, not a write a request. Other threads' lines, warnings and worse go at once.
+QByteArray g_pending;
+constexpr qsizetype kPendingMax = 64 * 1024;
+bool g_flushHooked = false;
+
+void FlushLocked() {
+    if (g_pending.isEmpty() || !g_logFile)
+        return;
+    g_logFile->write(g_pending);
+    g_logFile->flush();
+    g_pending.clear();
+}
+
+void FlushPending() {
+    QMutexLocker lock(&g_logMutex);
+    FlushLocked();
+}
+
+// Before the main thread waits for more to do, and when the process ends.
+bool HookFlush() {
+    if (g_flushHooked)
+        return true;
+    QCoreApplication* app = QCoreApplication::instance();
+    QAbstractEventDispatcher* dispatcher = app ? QAbstractEventDispatcher::instance(app->thread()) : nullptr;
+    if (!dispatcher || QThread::currentThread() != app->thread())
+        return false;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &FlushPending,
+                     Qt::DirectConnection);
+    std::atexit(&FlushPending);
+    g_flushHooked = true;
+    return true;
+}
+
+// Takes the line to the file, now or at the end of the turn; `later` only on the main thread.
+void Append(const QByteArray& text, bool later) {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     QMutexLocker lock(&g_logMutex);
     if (now != g_stampSecond) {
         g_stampSecond = now;
         g_stamp = QDateTime::fromSecsSinceEpoch(now, Qt::UTC).toString(Qt::ISODate).toUtf8() + ' ';
     }
-    QByteArray line;
-    line.reserve(g_stamp.size() + text.size() + 1);
-    line += g_stamp;
-    line += text;
-    line += '\n';
-    g_logFile->write(line);
-    g_logFile->flush();
+    g_pending.reserve(g_pending.size() + g_stamp.size() + text.size() + 1);
+    g_pending += g_stamp;
+    g_pending += text;
+    g_pending += '\n';
+    if (!later || g_pending.size() >= kPendingMax)
+        FlushLocked();
 }
+
+bool OnMainThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void WriteLine(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const bool later = (type == QtInfoMsg || type == QtDebugMsg) && OnMainThread() && HookFlush();
+    Append(qFormatLogMessage(type, context, message).toUtf8(), later);
+}
+
+// Qt's own format of a line, "category: message", unless the environment names another.
+bool g_plainFormat = false;
 
 // Readable by the owner only: the log names players and their addresses.
 QFile* OpenLog(const QString& file) {
@@ -66,11 +117,26 @@ QFile* OpenLog(const QString& file) {
 
 } // namespace
 
+void LogInfo(const QByteArray& text) {
+    if (!lcService().isInfoEnabled())
+        return;
+    if (!g_plainFormat || !OnMainThread() || !HookFlush()) {
+        qCInfo(lcService).noquote() << QString::fromUtf8(text);
+        return;
+    }
+    QByteArray line;
+    line.reserve(static_cast<qsizetype>(sizeof "tavo.webservice: ") + text.size());
+    line.append(lcService().categoryName()).append(": ").append(text);
+    Append(line, true);
+}
+
 bool LogToFile(const QString& file) {
     QFile* log = OpenLog(file);
     if (!log)
         return false;
+    g_plainFormat = !qEnvironmentVariableIsSet("QT_MESSAGE_PATTERN");
     QMutexLocker lock(&g_logMutex);
+    FlushLocked();
     g_logFile = log; // lives to the end of the process, as the handler may run until then
     g_logName = file;
     qInstallMessageHandler(WriteLine);
@@ -84,7 +150,8 @@ bool ReopenLog() {
     QFile* log = OpenLog(g_logName);
     if (!log)
         return false;
-    // Every writer holds the lock, so the old file is done with.
+    // Every writer holds the lock, so the old file is done with once its last lines are in it.
+    FlushLocked();
     delete g_logFile;
     g_logFile = log;
     return true;

@@ -15,6 +15,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcService)
 
 // Sends all log output to `file` (appending) instead of standard error; false when it cannot be opened.
 bool LogToFile(const QString& file);
+// An informational line of lcService in UTF-8, as qCInfo writes it; into the log file without Qt's
+// formatting, for the line of every request.
+void LogInfo(const QByteArray& text);
 // Opens the log file anew under its name, after logrotate moved it; false when it cannot.
 bool ReopenLog();
 

@@ -58,8 +58,22 @@ void CMetrics::Count(const char* family, const QList<std::pair<const char*, QStr
     m_counters[family][Series(family, labels)] += n;
 }
 
+void CMetrics::CountRequest(const QString& route, int status) {
+    quint64*& counter = m_requests[{route, status}];
+    if (!counter) {
+        const char* family = "tavo_requests_total";
+        counter =
+            &m_counters[family][Series(family, {{"route", route}, {"status", QString::number(status)}})];
+    }
+    ++*counter;
+}
+
 quint64 CMetrics::Value(const char* family, const QList<std::pair<const char*, QString>>& labels) const {
-    return m_counters.value(family).value(Series(family, labels));
+    const auto series = m_counters.find(family);
+    if (series == m_counters.end())
+        return 0;
+    const auto value = series->second.find(Series(family, labels));
+    return value == series->second.end() ? 0 : value->second;
 }
 
 void CMetrics::Gauge(const char* family, const char* help, std::function<double()> read, bool counter) {
@@ -71,11 +85,11 @@ QByteArray CMetrics::Render() const {
     for (const Help& help : kHelp) {
         page += "# HELP " + QByteArray(help.family) + ' ' + help.text + '\n';
         page += "# TYPE " + QByteArray(help.family) + " counter\n";
-        const auto family = m_counters.constFind(help.family);
-        if (family == m_counters.cend())
+        const auto family = m_counters.find(help.family);
+        if (family == m_counters.end())
             continue; // a labelled series appears with its first count
-        for (auto sample = family->cbegin(); sample != family->cend(); ++sample)
-            page += sample.key() + ' ' + QByteArray::number(sample.value()) + '\n';
+        for (const auto& [series, value] : family->second)
+            page += series + ' ' + QByteArray::number(value) + '\n';
     }
     for (const Gauged& gauge : m_gauges) {
         page += "# HELP " + gauge.family + ' ' + gauge.help + '\n';

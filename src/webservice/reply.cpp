@@ -91,36 +91,37 @@ bool CReply::Usable(Status status) {
         return false;
     m_sent = true;
     if (m_context.metrics)
-        m_context.metrics->Count(
-            "tavo_requests_total",
-            {{"route", m_context.route.isEmpty() ? QStringLiteral("other") : m_context.route},
-             {"status", QString::number(static_cast<int>(status))}});
+        m_context.metrics->CountRequest(m_context.route.isEmpty() ? QStringLiteral("other") : m_context.route,
+                                        static_cast<int>(status));
     if (!m_responder.IsOpen()) {
         qCInfo(lcService).noquote() << m_what << "gone before the answer";
         return false;
     }
-    if (lcService().isInfoEnabled())
-        qCInfo(lcService, "%ls %d", qUtf16Printable(m_what), static_cast<int>(status));
+    if (lcService().isInfoEnabled()) {
+        QByteArray line = m_what.toUtf8();
+        line.append(' ').append(QByteArray::number(static_cast<int>(status)));
+        LogInfo(line);
+    }
     return true;
 }
 
 void CReply::Text(const QByteArray& body, Status status) {
+    static const HttpHeaders headers = {{"Content-Type", "text/plain"}, {"Cache-Control", "no-store"}};
     if (!Diverted(status, false) && Usable(status))
-        m_responder.Write(status, {{"Content-Type", "text/plain"}, {"Cache-Control", "no-store"}}, body);
+        m_responder.Write(status, headers, body);
 }
 
 void CReply::Html(const QByteArray& body, Status status) {
+    static const HttpHeaders headers = {{"Content-Type", "text/html; charset=utf-8"},
+                                        {"Cache-Control", "no-store"},
+                                        {"Content-Security-Policy", SecurityPolicy()},
+                                        {"X-Content-Type-Options", "nosniff"},
+                                        {"X-Frame-Options", "DENY"},
+                                        // Not no-referrer: browsers then post our own forms with
+                                        // "Origin: null", which the forms refuse as another site's.
+                                        {"Referrer-Policy", "same-origin"}};
     if (!Diverted(status, true) && Usable(status))
-        m_responder.Write(status,
-                          {{"Content-Type", "text/html; charset=utf-8"},
-                           {"Cache-Control", "no-store"},
-                           {"Content-Security-Policy", SecurityPolicy()},
-                           {"X-Content-Type-Options", "nosniff"},
-                           {"X-Frame-Options", "DENY"},
-                           // Not no-referrer: browsers then post our own forms with "Origin: null",
-                           // which the forms refuse as another site's.
-                           {"Referrer-Policy", "same-origin"}},
-                          body);
+        m_responder.Write(status, headers, body);
 }
 
 void CReply::Redirect(const QByteArray& location) {

@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -68,8 +69,8 @@ std::shared_ptr<CTlsContext> CTlsContext::Load(const QString& certificateFile, c
     // Idle connections hold no record buffers; a write that waited is retried from the same queue.
     SSL_CTX_set_mode(ctx, SSL_MODE_RELEASE_BUFFERS | SSL_MODE_ENABLE_PARTIAL_WRITE |
                               SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-    // A read takes what the kernel holds, not a record header and then its body.
-    SSL_CTX_set_read_ahead(ctx, 1);
+    // No read-ahead: a record leaves the kernel only when it is read, and its buffer goes back once it
+    // is taken whole, so that a connection that is not being served holds no record buffer.
     // The fast key exchanges first: with the server's preference OpenSSL would otherwise take P-384.
     SSL_CTX_set1_groups_list(ctx, "X25519:P-256:X448:P-384:P-521");
     // Resumption: the cache for TLS 1.2 session ids, tickets for the rest.
@@ -245,11 +246,40 @@ qint64 CTransport::bytesToWrite() const {
     return m_queued + CipherPending();
 }
 
-void CTransport::write(const QByteArray& data) {
+bool CTransport::HasRoom() {
+    if (m_fd < 0 || m_state != QAbstractSocket::ConnectedState || m_failed)
+        return true; // nothing to wait for
+    if (Idle()) {
+        // An error counts as room: the next read or write finds it.
+        pollfd socket{m_fd, POLLOUT, 0};
+        if (::poll(&socket, 1, 0) != 0)
+            return true;
+    }
+    m_awaitRoom = true;
+    UpdateNotifiers();
+    return false;
+}
+
+bool CTransport::Queue(const QByteArray& data) {
     if (data.isEmpty() || m_state != QAbstractSocket::ConnectedState || m_failed || (m_ssl && !m_encrypted))
-        return;
+        return false;
     m_queue.push_back(data);
     m_queued += data.size();
+    return true;
+}
+
+void CTransport::write(const QByteArray& data) {
+    if (Queue(data))
+        Flush();
+}
+
+void CTransport::write(const QByteArray& head, const QByteArray& body) {
+    const bool queued = Queue(head);
+    if (Queue(body) || queued)
+        Flush();
+}
+
+void CTransport::Flush() {
     // Behind bytes that wait for the kernel it waits too.
     if (!m_kernelFull && !Send()) {
         // Told on the next turn of the loop: the caller is in the middle of its answer.
@@ -318,8 +348,13 @@ void CTransport::Pump() {
     const qsizetype before = m_read.size();
     bool more = !m_ssl || m_encrypted || Handshake();
     char buffer[kChunk];
-    while (more && m_state == QAbstractSocket::ConnectedState && (m_limit <= 0 || m_read.size() < m_limit)) {
-        const qint64 room = m_limit > 0 ? std::min<qint64>(kChunk, m_limit - m_read.size()) : kChunk;
+    while (more && m_state == QAbstractSocket::ConnectedState) {
+        qint64 room = m_limit > 0 ? std::min<qint64>(kChunk, m_limit - m_read.size()) : kChunk;
+        // A record begun is taken whole beyond the limit: its plaintext costs less than its buffer.
+        if (room <= 0 && m_ssl)
+            room = std::min<qint64>(kChunk, SSL_pending(m_ssl));
+        if (room <= 0)
+            break;
         more = m_ssl ? ReadTls(buffer, room) : ReadPlain(buffer, room);
     }
     m_pumping = false;
@@ -456,8 +491,9 @@ bool CTransport::FlushCipher() {
         if (sent > 0)
             m_cipherSent += sent;
         if (sent < 0 || CipherPending() > 0) {
-            // The rest waits at the front of the buffer for room in the kernel.
-            m_cipher.remove(0, m_cipherSent);
+            // The rest waits for room in the kernel in a buffer of its own size: a peer that takes
+            // nothing leaves no batch's worth of capacity behind.
+            m_cipher = m_cipher.mid(m_cipherSent);
             m_cipherSent = 0;
             m_kernelFull = true;
             return true;
@@ -493,6 +529,7 @@ void CTransport::Consume(qint64 bytes) {
 void CTransport::WriteReady() {
     if (m_state == QAbstractSocket::UnconnectedState)
         return;
+    const bool awaited = std::exchange(m_awaitRoom, false);
     if (m_pumpWantsWrite) {
         Pump();
         if (m_state == QAbstractSocket::UnconnectedState)
@@ -504,7 +541,7 @@ void CTransport::WriteReady() {
     UpdateNotifiers();
     if (Idle() && m_state == QAbstractSocket::ClosingState)
         return disconnectFromHost();
-    if (bytesToWrite() < before)
+    if (bytesToWrite() < before || awaited)
         emit bytesWritten();
 }
 
@@ -532,7 +569,7 @@ void CTransport::UpdateNotifiers() {
     const bool reading = m_state == QAbstractSocket::ConnectedState && !m_failed && !m_eof &&
                          (m_limit <= 0 || m_read.size() < m_limit);
     m_readNotifier->setEnabled(reading);
-    m_writeNotifier->setEnabled(!m_failed && (m_pumpWantsWrite || (m_kernelFull && !Idle())));
+    m_writeNotifier->setEnabled(!m_failed && (m_pumpWantsWrite || m_awaitRoom || (m_kernelFull && !Idle())));
 }
 
 void CTransport::Fail(const QString& reason) {

@@ -58,8 +58,12 @@ public:
     QByteArray read(qint64 maxSize);
     // Queues `data` and sends of it what the kernel takes now; the rest goes as it drains.
     void write(const QByteArray& data);
+    // The same for `head` and `body` behind it, handed to the kernel together.
+    void write(const QByteArray& head, const QByteArray& body);
     // Answer bytes not yet handed to the kernel, plain or encrypted.
     qint64 bytesToWrite() const;
+    // Whether the kernel would take more for the peer now; when not, bytesWritten follows once it would.
+    bool HasRoom();
     // Sends what is pending (with TLS a closing alert behind it), then closes.
     void disconnectFromHost();
     // Closes at once, dropping what is pending; signals nothing.
@@ -74,7 +78,8 @@ public:
 
 signals:
     void readyRead();
-    // Some of what waited for the kernel went out (not what write() could send at once).
+    // Some of what waited for the kernel went out (not what write() could send at once), or the kernel
+    // has room again after HasRoom found none.
     void bytesWritten();
     void disconnected();
     void errorOccurred();
@@ -84,6 +89,8 @@ signals:
 
 private:
     friend struct SocketBio;
+    bool Queue(const QByteArray& data);
+    void Flush();
     void Pump();
     void SchedulePump();
     bool Handshake();
@@ -125,6 +132,7 @@ private:
     bool m_socketError = false;    // the socket failed under OpenSSL
     bool m_kernelFull = false;     // the last send found no more room in the kernel
     bool m_pumpWantsWrite = false; // the handshake or a read waits for room in the kernel
+    bool m_awaitRoom = false;      // the reader waits for room in the kernel
     bool m_pumpQueued = false;
     bool m_pumping = false;
 };

@@ -1391,6 +1391,8 @@ void TestWebService::pipelinedAnswersWaitForTheReader_data() {
     QTest::addColumn<qint64>("inAll");
     QTest::newRow("bound of one connection") << 1 << qint64(16 * 1024) << qint64(64 << 20);
     QTest::newRow("bound of all connections") << 4 << qint64(64 << 20) << qint64(16 * 1024);
+    // Bounds far beyond the kernel's buffer: its being full stops the reading.
+    QTest::newRow("full kernel") << 2 << qint64(64 << 20) << qint64(64 << 20);
 }
 
 void TestWebService::pipelinedAnswersWaitForTheReader() {
