@@ -84,18 +84,24 @@ void COnlineServices::ReportPoints(int colour, int points) {
                                                                 {"count", std::to_string(points)},
                                                                 {"ip", m_publicAddress.toStdString()},
                                                                 {"pass", CheckValue().toStdString()}});
+    ++m_pointsUnderWay;
     SendPoints(request, 0);
 }
 
 void COnlineServices::SendPoints(const std::string& request, int attempt) {
     const QPointer<COnlineServices> self(this);
     m_fetcher.FetchService(request, [this, self, request, attempt](bool ok, const QByteArray&) {
-        if (ok || !self)
+        if (!self)
             return;
+        if (ok) {
+            --m_pointsUnderWay;
+            return;
+        }
         if (attempt + 1 >= m_pointsAttempts) {
             if (m_pointsAttempts > 1)
                 qCWarning(lcOnline) << "a points report got no answer" << m_pointsAttempts
                                     << "times; given up";
+            --m_pointsUnderWay;
             return;
         }
         QTimer::singleShot(m_pointsDelayMs << attempt, this,

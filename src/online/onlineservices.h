@@ -82,6 +82,8 @@ public:
         m_pointsAttempts = attempts;
         m_pointsDelayMs = firstDelayMs;
     }
+    // Reports sent or waiting to be sent again, neither answered nor given up.
+    int PointsReportsUnderWay() const { return m_pointsUnderWay; }
     // Timer 1000.
     void OnGuestbookTimer();
     // A player-list row was selected; `name` is its text.
@@ -110,6 +112,7 @@ private:
     QString m_guestbookPage;
     int m_pointsAttempts = 1;
     int m_pointsDelayMs = 0;
+    int m_pointsUnderWay = 0;
 };
 
 } // namespace tavo::online

@@ -310,7 +310,8 @@ void TestServices::pointsReportRepeatedUntilAnswered() {
     m_services->FinishPointsWorker(kGreen, 40);
     QTRY_COMPARE_WITH_TIMEOUT(m_responder->paths.size(), requests, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(m_fetcher->Open(), std::size_t(0), 5000);
-    QTest::qWait(200); // no further attempt comes
+    // Answered or given up: no further attempt can come.
+    QTRY_COMPARE_WITH_TIMEOUT(m_services->PointsReportsUnderWay(), 0, 5000);
     QCOMPARE(m_responder->paths.size(), requests);
     for (const QString& path : m_responder->paths)
         QCOMPARE(QueryOf(path).queryItemValue("count"), QString("40"));

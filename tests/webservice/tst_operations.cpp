@@ -51,13 +51,17 @@ struct Answer {
 // Answers every probe as the test says.
 class CFixedProbe : public IReachabilityProbe {
 public:
-    explicit CFixedProbe(bool& reachable) : m_reachable(reachable) {}
+    CFixedProbe(bool& reachable, int& answered) : m_reachable(reachable), m_answered(answered) {}
     void Probe(const QHostAddress&, std::function<void(bool)> done) override {
-        QTimer::singleShot(0, [done, reachable = m_reachable] { done(reachable); });
+        QTimer::singleShot(0, [done, reachable = m_reachable, &answered = m_answered] {
+            done(reachable);
+            ++answered;
+        });
     }
 
 private:
     bool& m_reachable;
+    int& m_answered;
 };
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
@@ -190,6 +194,7 @@ private:
     std::unique_ptr<CService> m_service;
     Config m_config;
     bool m_reachable = true;
+    int m_probesAnswered = 0;
 };
 
 void TestOperations::initTestCase() {
@@ -221,7 +226,8 @@ void TestOperations::cleanup() {
 }
 
 void TestOperations::Start() {
-    m_service = std::make_unique<CService>(m_config, std::make_unique<CFixedProbe>(m_reachable));
+    m_service =
+        std::make_unique<CService>(m_config, std::make_unique<CFixedProbe>(m_reachable, m_probesAnswered));
     QString error;
     QVERIFY2(m_service->Start(&error), qPrintable(error));
 }
@@ -456,8 +462,9 @@ void TestOperations::quietListingsAskedAndDropped() {
     m_reachable = false;
     Age(3500);
     Restart();
+    const int answered = m_probesAnswered;
     m_service->CheckListings();
-    QTest::qWait(100); // the probe answers on the next turn of the loop
+    QTRY_VERIFY_WITH_TIMEOUT(m_probesAnswered > answered, kWaitMs);
     QVERIFY(ListedAge() >= 3500);
     Age(200); // past listing_hours, and its server did not answer
     Restart();
