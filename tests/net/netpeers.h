@@ -248,6 +248,22 @@ public:
     std::vector<net::TextBlock> blocks;
 };
 
+// A peer that never joins: the server, opened with a 100 ms join time and a home page, sends it the
+// version notice and closes. The notice is German whatever this copy's language.
+inline void ExpectVersionNoticeForASilentPeer(CCopy& host, int waitMs) {
+    net::ServerOptions options;
+    options.joinTimeoutMs = 100;
+    options.homePage = "https://tavo.example/";
+    QVERIFY(host.OpenServer(options));
+    CRawPeer silent(host.server->GamePort());
+    QTRY_COMPARE_WITH_TIMEOUT(silent.socket.state(), QAbstractSocket::UnconnectedState, waitMs);
+    QCOMPARE(silent.Records(), std::string("J M4"));
+    QCOMPARE(silent.blocks[0].Name(), std::string("Server"));
+    QCOMPARE(silent.blocks[0].text,
+             std::string("Deine Version ist veraltet! Unter https://tavo.example/ kannst Du dir "
+                         "die aktuellste Version herunterladen."));
+}
+
 // Ends a connection as a killed program's kernel does: with a reset, not a FIN.
 inline void ResetConnection(QTcpSocket& socket) {
     const linger reset{1, 0};

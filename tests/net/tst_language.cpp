@@ -32,17 +32,7 @@ private:
 // The one text a server writes into a chat line of its own.
 void TestLanguageOnTheWire::versionNoticeStaysGerman() {
     CCopy host;
-    net::ServerOptions options;
-    options.joinTimeoutMs = 100;
-    options.homePage = "https://tavo.example/";
-    QVERIFY(host.OpenServer(options));
-    CRawPeer silent(host.server->GamePort());
-    QTRY_COMPARE_WITH_TIMEOUT(silent.socket.state(), QAbstractSocket::UnconnectedState, kWait);
-    QCOMPARE(silent.Records(), std::string("J M4"));
-    QCOMPARE(silent.blocks[0].Name(), std::string("Server"));
-    QCOMPARE(silent.blocks[0].text,
-             std::string("Deine Version ist veraltet! Unter https://tavo.example/ kannst Du dir "
-                         "die aktuellste Version herunterladen."));
+    ExpectVersionNoticeForASilentPeer(host, kWait);
 }
 
 void TestLanguageOnTheWire::ownLinesInEnglishLocksAsFlags() {

@@ -233,17 +233,9 @@ void TestNetPlay::unusableNamesAreRemovedSilently() {
 
 void TestNetPlay::joinTimeoutSendsTheVersionNotice() {
     CCopy host;
-    net::ServerOptions options;
-    options.joinTimeoutMs = 100;
-    options.homePage = "https://tavo.example/";
-    QVERIFY(host.OpenServer(options));
-    CRawPeer silent(host.server->GamePort());
-    QTRY_COMPARE_WITH_TIMEOUT(silent.socket.state(), QAbstractSocket::UnconnectedState, kWait);
-    QCOMPARE(silent.Records(), std::string("J M4"));
-    QCOMPARE(silent.blocks[0].Name(), std::string("Server"));
-    QCOMPARE(silent.blocks[0].text,
-             std::string("Deine Version ist veraltet! Unter https://tavo.example/ kannst Du dir "
-                         "die aktuellste Version herunterladen."));
+    ExpectVersionNoticeForASilentPeer(host, kWait);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(host.server->ClientCount(), 0);
     QVERIFY(host.chat.empty());
 }
