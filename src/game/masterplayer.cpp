@@ -101,8 +101,8 @@ int MasterPick(const FastBoard& b, int c, int d, unsigned movable, const MasterP
     for (unsigned m = movable; m != 0; m &= m - 1) {
         // Each candidate within its share, so that the search always ends.
         unsigned one = m & (0u - m);
-        ExpectimaxValues(b, c, d, one, options.depth, options.nodeBudget / kBitCount[movable], value, searched,
-                         nodes);
+        ExpectimaxValues(b, c, d, one, options.depth, options.nodeBudget / kBitCount[movable], value,
+                         searched, nodes);
     }
     // Every candidate is played out on the same throws: the differences between them come from
     // the moves, not from the luck of their dice, so a few hundred playouts tell them apart.
