@@ -35,6 +35,8 @@ struct Options {
     long masterNodes = tavo::MasterPlayerOptions{}.nodeBudget;
     int masterPlayouts = tavo::MasterPlayerOptions{}.playouts;
     int masterPlayoutThrows = tavo::MasterPlayerOptions{}.playoutThrows;
+    int masterPlayoutEvery = 0;
+    int masterPlayoutLook = 0;
     double masterSearchWeight = tavo::MasterPlayerOptions{}.searchWeight;
     tavo::MasterWeights masterWeights = tavo::kMasterWeights;
     bool checkIdentity = false;
@@ -114,6 +116,10 @@ bool Parse(int argc, char** argv, Options& options) {
             }
         } else if (std::strcmp(flag, "--master-playouts") == 0 && number && value <= 100000) {
             options.masterPlayouts = static_cast<int>(value);
+        } else if (std::strcmp(flag, "--master-playout-look") == 0 && number && value <= 4) {
+            options.masterPlayoutLook = static_cast<int>(value);
+        } else if (std::strcmp(flag, "--master-playout-every") == 0 && number && value <= 1000) {
+            options.masterPlayoutEvery = static_cast<int>(value);
         } else if (std::strcmp(flag, "--master-playout-throws") == 0 && number && value <= 1000) {
             options.masterPlayoutThrows = static_cast<int>(value);
         } else if (std::strcmp(flag, "--master-nodes") == 0 && number && value > 0 && value <= 100000000) {
@@ -236,6 +242,8 @@ void PlayGames(const Options& options, const std::vector<std::uint64_t>& seeds, 
         chooser.levels.master.nodeBudget = options.masterNodes;
         chooser.levels.master.playouts = options.masterPlayouts;
         chooser.levels.master.playoutThrows = options.masterPlayoutThrows;
+        chooser.levels.master.playoutEvery = options.masterPlayoutEvery;
+        chooser.levels.master.playoutLook = options.masterPlayoutLook;
         chooser.levels.master.searchWeight = options.masterSearchWeight;
         chooser.levels.master.weights = &options.masterWeights;
         const int shift = options.rotate ? static_cast<int>(g / 4 % 4) : 0;

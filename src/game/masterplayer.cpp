@@ -24,8 +24,12 @@ std::uint64_t PositionSeed(const FastBoard& b, int c, int d) {
 // own die so that a six of one candidate's line does not shift the others' throws, the others
 // moving as the standard player does and `me` to the board it values most; then the board's value.
 template <typename Valuation>
-double Playout(FastBoard b, int me, int i, int d, int throws, std::array<CWyRand, 4>& dice,
+double Playout(FastBoard b, int me, int i, int d, const MasterPlayerOptions& o, std::array<CWyRand, 4>& dice,
                const Valuation& value) {
+    const int throws = o.playoutThrows, every = o.playoutEvery;
+    double marks = 0.0;
+    int marked = 0;
+    const int count = every > 0 ? throws / every : 1;
     int c = me, tries = 0;
     const auto pass = [&] {
         tries = 0;
@@ -38,6 +42,10 @@ double Playout(FastBoard b, int me, int i, int d, int throws, std::array<CWyRand
     if (d < 6)
         pass();
     for (int n = 0; n < throws; ++n) {
+        if (every > 0 && n > 0 && n % every == 0) {
+            marks += value(b, c);
+            ++marked;
+        }
         ++tries;
         const int t = dice[c]();
         const std::uint64_t from = b.MovableFrom(c, t);
@@ -56,6 +64,16 @@ double Playout(FastBoard b, int me, int i, int d, int throws, std::array<CWyRand
             int pick = std::countr_zero(movable);
             if (kBitCount[movable] > 1 && c != me) {
                 pick = StandardPick(b, c, t, movable);
+            } else if (kBitCount[movable] > 1 && o.playoutLook > 0) {
+                std::array<double, 4> v{};
+                long nodes = 0;
+                ExpectimaxValues(b, c, t, movable, o.playoutLook, 1000000, value, v, nodes);
+                double best = -1.0;
+                for (unsigned m = movable; m != 0; m &= m - 1)
+                    if (v[std::countr_zero(m)] > best) {
+                        best = v[std::countr_zero(m)];
+                        pick = std::countr_zero(m);
+                    }
             } else if (kBitCount[movable] > 1) {
                 double best = -1.0;
                 for (unsigned m = movable; m != 0; m &= m - 1) {
@@ -71,14 +89,14 @@ double Playout(FastBoard b, int me, int i, int d, int throws, std::array<CWyRand
             }
             tries = 0;
             if (b.MoveTo(c, pick, b.progress[c][pick] + t))
-                return value(b, c);
+                return (marks + (count - marked) * value(b, c)) / count;
             if (t < 6)
                 pass();
             break;
         }
         }
     }
-    return value(b, c);
+    return (marks + value(b, c)) / (marked + 1);
 }
 
 } // namespace
@@ -117,7 +135,7 @@ int MasterPick(const FastBoard& b, int c, int d, unsigned movable, const MasterP
             std::array<CWyRand, 4> dice{CWyRand(base), CWyRand(base ^ 0x1111111111111111ull),
                                         CWyRand(base ^ 0x2222222222222222ull),
                                         CWyRand(base ^ 0x3333333333333333ull)};
-            sum += Playout(b, c, i, d, options.playoutThrows, dice, value);
+            sum += Playout(b, c, i, d, options, dice, value);
         }
         const double played = options.playouts > 0 ? sum / options.playouts : searched[i];
         const double v = options.searchWeight * searched[i] + (1.0 - options.searchWeight) * played;

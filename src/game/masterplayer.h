@@ -19,6 +19,8 @@ struct MasterPlayerOptions {
     // others move as the standard player does, the master to the board it values most.
     int playouts = 200;
     int playoutThrows = 16;
+    int playoutEvery = 0;
+    int playoutLook = 0;
     // A move's value: this share of the search's, the rest the mean of its playouts.
     double searchWeight = 0.5;
     // The valuation's weights; the learned ones of the source unless set.
