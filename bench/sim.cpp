@@ -35,7 +35,6 @@ struct Options {
     long masterNodes = tavo::MasterPlayerOptions{}.nodeBudget;
     int masterPlayouts = tavo::MasterPlayerOptions{}.playouts;
     int masterPlayoutThrows = tavo::MasterPlayerOptions{}.playoutThrows;
-    int masterPlayoutEvery = 0;
     int masterPlayoutLook = 0;
     double masterSearchWeight = tavo::MasterPlayerOptions{}.searchWeight;
     tavo::MasterWeights masterWeights = tavo::kMasterWeights;
@@ -46,13 +45,15 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: tavo-sim [--games N] [--seed S] [--players L,L,L,L] [--rotate] [--threads N]\n"
                  "                [--depth N] [--master-base N] [--master-nodes N] [--master-playouts N]\n"
-                 "                [--master-playout-throws N] [--master-search-weight X]\n"
+                 "                [--master-playout-throws N] [--master-playout-look N]\n"
+                 "                [--master-search-weight X]\n"
                  "                [--master-weights FILE] [--check-identity]\n"
                  "  L is easy, standard, strong or master, one per colour from red to green (default all\n"
                  "  standard); --rotate moves the levels on by one colour every four games, so each level\n"
                  "  sits at every colour in turn; --depth is the number of throws the strong player looks\n"
                  "  at, --master-base the master player's search within --master-nodes boards,\n"
                  "  --master-playouts its playouts per move of --master-playout-throws throws each,\n"
+                 "  its own moves in them by --master-playout-look throws of search (default greedy),\n"
                  "  --master-search-weight the search's share of a move's value (0..1),\n"
                  "  --master-weights its valuation's weights as tavo-learn writes them;\n"
                  "  --check-identity plays every game also on the cells and compares them throw by throw.\n");
@@ -118,8 +119,6 @@ bool Parse(int argc, char** argv, Options& options) {
             options.masterPlayouts = static_cast<int>(value);
         } else if (std::strcmp(flag, "--master-playout-look") == 0 && number && value <= 4) {
             options.masterPlayoutLook = static_cast<int>(value);
-        } else if (std::strcmp(flag, "--master-playout-every") == 0 && number && value <= 1000) {
-            options.masterPlayoutEvery = static_cast<int>(value);
         } else if (std::strcmp(flag, "--master-playout-throws") == 0 && number && value <= 1000) {
             options.masterPlayoutThrows = static_cast<int>(value);
         } else if (std::strcmp(flag, "--master-nodes") == 0 && number && value > 0 && value <= 100000000) {
@@ -242,7 +241,6 @@ void PlayGames(const Options& options, const std::vector<std::uint64_t>& seeds, 
         chooser.levels.master.nodeBudget = options.masterNodes;
         chooser.levels.master.playouts = options.masterPlayouts;
         chooser.levels.master.playoutThrows = options.masterPlayoutThrows;
-        chooser.levels.master.playoutEvery = options.masterPlayoutEvery;
         chooser.levels.master.playoutLook = options.masterPlayoutLook;
         chooser.levels.master.searchWeight = options.masterSearchWeight;
         chooser.levels.master.weights = &options.masterWeights;

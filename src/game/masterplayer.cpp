@@ -1,6 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Expectimax over the next throws and playouts over the next rounds, both valued by the chance to win.
+// Why both: the search sees the next four throws exactly but no further; the playouts see several
+// rounds ahead for a fraction of its time, with the master's own moves only greedy. The mean of the
+// two won more games against three standard players than either alone, than a deeper search
+// within the same time, and than playouts on independent throws, whose luck hid the differences.
 #include "game/masterplayer.h"
 
 #include "game/expectimax.h"
@@ -20,16 +24,12 @@ std::uint64_t PositionSeed(const FastBoard& b, int c, int d) {
     return h;
 }
 
-// One playout after colour `me` moved piece i by d: at most `throws` throws, each colour's from its
-// own die so that a six of one candidate's line does not shift the others' throws, the others
-// moving as the standard player does and `me` to the board it values most; then the board's value.
+// One playout after colour `me` moved piece i by d: at most `playoutThrows` throws, each colour's
+// from its own die so that a six in one candidate's line does not shift the others' throws; then
+// the board's value.
 template <typename Valuation>
 double Playout(FastBoard b, int me, int i, int d, const MasterPlayerOptions& o, std::array<CWyRand, 4>& dice,
                const Valuation& value) {
-    const int throws = o.playoutThrows, every = o.playoutEvery;
-    double marks = 0.0;
-    int marked = 0;
-    const int count = every > 0 ? throws / every : 1;
     int c = me, tries = 0;
     const auto pass = [&] {
         tries = 0;
@@ -41,11 +41,7 @@ double Playout(FastBoard b, int me, int i, int d, const MasterPlayerOptions& o, 
         return value(b, me);
     if (d < 6)
         pass();
-    for (int n = 0; n < throws; ++n) {
-        if (every > 0 && n > 0 && n % every == 0) {
-            marks += value(b, c);
-            ++marked;
-        }
+    for (int n = 0; n < o.playoutThrows; ++n) {
         ++tries;
         const int t = dice[c]();
         const std::uint64_t from = b.MovableFrom(c, t);
@@ -89,14 +85,14 @@ double Playout(FastBoard b, int me, int i, int d, const MasterPlayerOptions& o, 
             }
             tries = 0;
             if (b.MoveTo(c, pick, b.progress[c][pick] + t))
-                return (marks + (count - marked) * value(b, c)) / count;
+                return value(b, c);
             if (t < 6)
                 pass();
             break;
         }
         }
     }
-    return (marks + value(b, c)) / (marked + 1);
+    return value(b, c);
 }
 
 } // namespace

@@ -16,10 +16,10 @@ struct MasterPlayerOptions {
     int depth = 4;
     long nodeBudget = 30000;
     // Playouts per candidate, on the same throws for each, and the throws of one; in them the
-    // others move as the standard player does, the master to the board it values most.
+    // others move as the standard player does, the master to the board it values most, or with
+    // `playoutLook` throws of expectimax (each throw of it multiplies a playout's time about tenfold).
     int playouts = 200;
     int playoutThrows = 16;
-    int playoutEvery = 0;
     int playoutLook = 0;
     // A move's value: this share of the search's, the rest the mean of its playouts.
     double searchWeight = 0.5;
