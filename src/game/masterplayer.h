@@ -19,7 +19,7 @@ struct MasterPlayerOptions {
     // others move as the standard player does, the master to the board it values most, or with
     // `playoutLook` throws of expectimax (each throw of it multiplies a playout's time about tenfold).
     int playouts = 200;
-    int playoutThrows = 16;
+    int playoutThrows = 24;
     int playoutLook = 0;
     // A move's value: this share of the search's, the rest the mean of its playouts.
     double searchWeight = 0.5;
