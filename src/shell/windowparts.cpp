@@ -43,6 +43,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -271,6 +272,7 @@ void CWindowParts::Shown() {
     // The frame is known only once the window is shown.
     if (m_window.frameGeometry().size() != m_window.size() && !m_window.isMaximized())
         PlaceAtStart();
+    PrepareBoardCache();
     // Once the window stands: a game left open at the last leaving is offered.
     QTimer::singleShot(0, this, [this] { m_saved->OfferResume(); });
 }
@@ -531,15 +533,65 @@ void CWindowParts::OnClearChat() {
 
 // --- painting and the background ------------------------------------------------------------------
 
-void CWindowParts::Paint(QPainter& painter) {
-    // The double-size images whenever a board pixel covers more than one screen pixel.
-    m_painter.SetScale(painter.device()->devicePixelRatio() * m_boardScale > 1 ? 2 : 1);
+CBoardCache::Key CWindowParts::BoardCacheKey(const QImage& device, const QTransform& toDevice) const {
+    const QBrush& fill = m_window.palette().brush(m_window.backgroundRole());
+    if (fill.style() != Qt::SolidPattern)
+        return {};
+    return CBoardCache::MakeKey(
+        device, toDevice, QRectF(0, 0, kBoardWidth * m_boardScale, kBoardHeight * m_boardScale), fill.color(),
+        m_boardScale, m_painter.Scale(), m_background.Loaded() ? m_background.Pixmap().cacheKey() : 0);
+}
+
+void CWindowParts::DrawBoardLayer(QPainter& painter) {
     if (m_background.Loaded())
         painter.drawPixmap(0, 0, m_background.Pixmap());
     painter.save();
     painter.scale(m_boardScale, m_boardScale);
     m_painter.DrawCentre(painter);
-    m_painter.DrawBoard(painter, m_game.Cells(), m_game.State().g_finished);
+    m_painter.DrawFields(painter);
+    painter.restore();
+}
+
+// Before the window is mapped, through the transform its first paint will have.
+void CWindowParts::PrepareBoardCache() {
+    QBackingStore* store = m_window.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const qreal ratio = m_window.devicePixelRatio();
+    m_painter.SetScale(ratio * m_boardScale > 1 ? 2 : 1);
+    const QPoint at = m_area->mapTo(&m_window, QPoint());
+    const auto key = BoardCacheKey(*static_cast<QImage*>(device), QTransform::fromTranslate(at.x(), at.y()) *
+                                                                      QTransform::fromScale(ratio, ratio));
+    if (key.format != QImage::Format_Invalid)
+        m_boardCache.Prepare(key, [this](QPainter& painter) { DrawBoardLayer(painter); });
+}
+
+// The layer from the cache where the paint goes to the window's own pixels as the cache was drawn
+// for; drawn anew into the cache when the size or the background changed. A grab draws afresh.
+bool CWindowParts::CopyBoardLayer(QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    QBackingStore* store = m_window.backingStore();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || !store || device != store->paintDevice() || device->devType() != QInternal::Image)
+        return false;
+    const auto key = BoardCacheKey(*static_cast<QImage*>(device), painter.deviceTransform());
+    if (key.format == QImage::Format_Invalid)
+        return false;
+    if (!(m_boardCache.CurrentKey() == key))
+        m_boardCache.Prepare(key, [this](QPainter& layer) { DrawBoardLayer(layer); });
+    m_boardCache.Copy(painter);
+    return true;
+}
+
+void CWindowParts::Paint(QPainter& painter) {
+    // The double-size images whenever a board pixel covers more than one screen pixel.
+    m_painter.SetScale(painter.device()->devicePixelRatio() * m_boardScale > 1 ? 2 : 1);
+    if (!CopyBoardLayer(painter))
+        DrawBoardLayer(painter);
+    painter.save();
+    painter.scale(m_boardScale, m_boardScale);
+    m_painter.DrawPieces(painter, m_game.Cells(), m_game.State().g_finished);
     m_keys.Paint(painter, m_dieFace, m_area->hasFocus());
     painter.restore();
     m_timers[timer::kFlash]->stop();
