@@ -3,6 +3,7 @@
 // The board's unchanging layer, drawn once and copied.
 #include "shell/boardcache.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace tavo {
@@ -45,9 +46,16 @@ void CBoardCache::Prepare(const Key& key, const Draw& draw) {
 }
 
 void CBoardCache::Copy(QPainter& painter) const {
+    // Only what the paint exposes (the system clip, in the device's pixels): a field's paint copies
+    // the field, not the board through a clip.
+    const QPaintEngine* engine = painter.paintEngine();
+    const QRegion exposed =
+        engine && !engine->systemClip().isEmpty() ? engine->systemClip() & m_pixels : QRegion(m_pixels);
+    const QTransform toArea = m_key.toDevice.inverted();
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(m_key.toDevice.inverted().mapRect(QRectF(m_pixels)), m_image, QRectF(m_pixels));
+    for (const QRect& rect : exposed)
+        painter.drawImage(toArea.mapRect(QRectF(rect)), m_image, QRectF(rect));
     painter.restore();
 }
 
