@@ -273,6 +273,7 @@ void CWindowParts::Shown() {
     if (m_window.frameGeometry().size() != m_window.size() && !m_window.isMaximized())
         PlaceAtStart();
     PrepareBoardCache();
+    WarmUpControls();
     // Once the window stands: a game left open at the last leaving is offered.
     QTimer::singleShot(0, this, [this] { m_saved->OfferResume(); });
 }
@@ -565,6 +566,28 @@ void CWindowParts::PrepareBoardCache() {
                                                                       QTransform::fromScale(ratio, ratio));
     if (key.format != QImage::Format_Invalid)
         m_boardCache.Prepare(key, [this](QPainter& painter) { DrawBoardLayer(painter); });
+}
+
+// The menu and the controls on the board painted once, before the window is mapped, into pictures that
+// are thrown away: the glyphs of their fonts at the window's pixel ratio and the style's pictures are
+// then at hand, and the first frame does not rasterise them while the window stands blank.
+void CWindowParts::WarmUpControls() {
+    QBackingStore* store = m_window.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    // The backing store's format, so that the glyphs are rasterised as its paint will ask for them.
+    const QImage::Format format = device && device->devType() == QInternal::Image
+                                      ? static_cast<QImage*>(device)->format()
+                                      : QImage::Format_RGB32;
+    const qreal ratio = m_window.devicePixelRatio();
+    QList<QWidget*> controls = m_area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    controls.append(m_window.menuBar());
+    for (QWidget* control : controls) {
+        if (!control->isVisible() || control->size().isEmpty())
+            continue;
+        QImage scratch(control->size() * ratio, format);
+        scratch.setDevicePixelRatio(ratio);
+        control->render(&scratch);
+    }
 }
 
 // The layer from the cache where the paint goes to the window's own pixels as the cache was drawn

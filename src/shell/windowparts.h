@@ -264,6 +264,7 @@ private:
     CBoardCache::Key BoardCacheKey(const QImage& device, const QTransform& toDevice) const;
     void PrepareBoardCache();
     bool CopyBoardLayer(QPainter& painter);
+    void WarmUpControls();
     void BindCommands();
     void BuildControls();
     void BuildMenu();
