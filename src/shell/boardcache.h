@@ -43,6 +43,8 @@ public:
                        double boardScale, int imageScale, qint64 background);
 
     const Key& CurrentKey() const { return m_key; }
+    // What the layer covers on the device, in its pixels.
+    QRect Pixels() const { return m_pixels; }
     void Prepare(const Key& key, const Draw& draw);
     // Copies the layer into a paint through the key's transform; the clip keeps it to what is exposed.
     void Copy(QPainter& painter) const;

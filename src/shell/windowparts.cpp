@@ -301,6 +301,7 @@ void CWindowParts::BuildControls() {
     InstallBoardAccessibility();
     m_area = new CClientArea(&m_window, *this);
     m_window.setCentralWidget(m_area);
+    m_area->setAttribute(Qt::WA_OpaquePaintEvent);
     m_area->setFocusPolicy(Qt::TabFocus);
     m_statusLine = new CStatusLine(m_area);
     m_statusLine->setObjectName(QStringLiteral("status"));
@@ -592,7 +593,7 @@ void CWindowParts::WarmUpControls() {
 
 // The layer from the cache where the paint goes to the window's own pixels as the cache was drawn
 // for; drawn anew into the cache when the size or the background changed. A grab draws afresh.
-bool CWindowParts::CopyBoardLayer(QPainter& painter) {
+bool CWindowParts::CopyBoardLayer(QPainter& painter, const QBrush& fill) {
     const QPaintEngine* engine = painter.paintEngine();
     QBackingStore* store = m_window.backingStore();
     QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
@@ -603,6 +604,15 @@ bool CWindowParts::CopyBoardLayer(QPainter& painter) {
         return false;
     if (!(m_boardCache.CurrentKey() == key))
         m_boardCache.Prepare(key, [this](QPainter& layer) { DrawBoardLayer(layer); });
+    // Around the layer the window's colour and the background picture, which the layer holds within.
+    const QTransform& toDevice = painter.deviceTransform();
+    const QTransform toArea = toDevice.inverted();
+    const QRegion around =
+        QRegion(toDevice.mapRect(QRectF(m_area->rect())).toAlignedRect()) - m_boardCache.Pixels();
+    for (const QRect& rect : around)
+        painter.fillRect(toArea.mapRect(QRectF(rect)), fill);
+    if (m_background.Loaded())
+        painter.drawPixmap(0, 0, m_background.Pixmap());
     m_boardCache.Copy(painter);
     return true;
 }
@@ -610,8 +620,13 @@ bool CWindowParts::CopyBoardLayer(QPainter& painter) {
 void CWindowParts::Paint(QPainter& painter) {
     // The double-size images whenever a board pixel covers more than one screen pixel.
     m_painter.SetScale(painter.device()->devicePixelRatio() * m_boardScale > 1 ? 2 : 1);
-    if (!CopyBoardLayer(painter))
+    // The area paints all it is asked for, the window's colour included: the window does not fill
+    // what the board layer covers first.
+    const QBrush& fill = m_window.palette().brush(m_window.backgroundRole());
+    if (!CopyBoardLayer(painter, fill)) {
+        painter.fillRect(m_area->rect(), fill);
         DrawBoardLayer(painter);
+    }
     painter.save();
     painter.scale(m_boardScale, m_boardScale);
     m_painter.DrawPieces(painter, m_game.Cells(), m_game.State().g_finished);

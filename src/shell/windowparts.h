@@ -263,7 +263,7 @@ private:
     void DrawBoardLayer(QPainter& painter);
     CBoardCache::Key BoardCacheKey(const QImage& device, const QTransform& toDevice) const;
     void PrepareBoardCache();
-    bool CopyBoardLayer(QPainter& painter);
+    bool CopyBoardLayer(QPainter& painter, const QBrush& fill);
     void WarmUpControls();
     void BindCommands();
     void BuildControls();
