@@ -153,7 +153,7 @@ void CScripts::AuthClient(const CHttpRequest& request, const ReplyPtr& reply) {
 }
 
 void CScripts::ServerList(const CHttpRequest& request, const ReplyPtr& reply) {
-    const QString action = QUrlQuery(request.url()).queryItemValue(Key("action"));
+    const QString action = QueryValue(request, Key("action"));
     if (action == QLatin1String("insert") || action == QLatin1String("renew"))
         return Insert(request, reply);
     if (action == QLatin1String("delete"))
