@@ -141,11 +141,17 @@ players_sql "'\\x00'" | "$pgbin/psql" -q -h 127.0.0.1 -p "$pgport" -U tavo -d be
 listings_sql | sqlite3 "$work/bench.sqlite"
 players_sql "x'00'" | sqlite3 "$work/bench.sqlite"
 cat > "$work/points.lua" << LUA
--- Each request reports a capture of the next player.
+-- Each request reports a capture of the next player; each wrk thread begins at its own part of the
+-- players, as reports from many games do, not all threads at the same player at once.
+local threads = 0
+function setup(thread)
+    thread:set("first", threads * math.floor($players / $threads))
+    threads = threads + 1
+end
 local n = 0
 request = function()
     n = n + 1
-    return wrk.format("GET", "/tavo_points.php?name=P" .. (n % $players + 1) .. "&count=2&ip=127.0.0.1&pass=$check")
+    return wrk.format("GET", "/tavo_points.php?name=P" .. ((first + n) % $players + 1) .. "&count=2&ip=127.0.0.1&pass=$check")
 end
 LUA
 
