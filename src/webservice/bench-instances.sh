@@ -170,7 +170,8 @@ start() { # config port core
 
 proxy() { # backend ports...
     {
-        printf 'global\n    maxconn 4096\n    nbthread %s\ndefaults\n    mode tcp\n    timeout connect 5s\n' \
+        # Buffers that take a list of 1,000 servers whole: one read and one write for each answer.
+        printf 'global\n    maxconn 4096\n    nbthread %s\n    tune.bufsize 65536\ndefaults\n    mode tcp\n    timeout connect 5s\n' \
             "$proxy_count"
         printf '    timeout client 30s\n    timeout server 30s\nfrontend tavo\n    bind 127.0.0.1:%s\n' "$proxyport"
         printf '    default_backend services\nbackend services\n    balance roundrobin\n'
