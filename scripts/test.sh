@@ -24,6 +24,11 @@ bash scripts/format-check.sh
 echo "== licence =="
 reuse lint -q || { reuse lint; exit 1; }
 jobs=${TAVO_JOBS:-$(nproc)}
+# A full disk shows up as a compiler's write error deep in the build; say it first.
+free_mb=$(df -Pm . | awk 'NR == 2 { print $4 }')
+if [ "$free_mb" -lt 8000 ]; then
+  echo "warning: only ${free_mb} MB free here; the whole test command needs about 6000 MB" >&2
+fi
 # An empty launcher undoes one that an earlier run put into the build folder's cache.
 launcher=$(command -v ccache || true)
 presets=(default asan)

@@ -983,6 +983,8 @@ Rot).&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;1&lt;/b&gt; bis &lt;b&gt;4&lt;/b&gt;: die Figur mit dieser Nummer ziehen – die Nummern stehen an den Figuren,
 sobald eine gewählt werden muss.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Pfeiltasten&lt;/b&gt; wählen eine der Figuren, die ziehen dürfen, &lt;b&gt;Eingabe&lt;/b&gt; zieht sie.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;F4&lt;/b&gt; („Spiel &amp;gt; Tipp“) rahmt die Figur ein, die der Computer der Stufe „Meister“ ziehen
+würde, wenn man an diesem Computer ziehen muss; &lt;b&gt;Eingabe&lt;/b&gt; zieht sie.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Tab&lt;/b&gt; wechselt zwischen Brett und Chat-Eingabe, &lt;b&gt;F10&lt;/b&gt; öffnet das Menü, &lt;b&gt;F1&lt;/b&gt;
 diese Seite. Die Tasten der Menübefehle stehen im Menü.&lt;/li&gt;
 &lt;li&gt;Mit einem Bildschirmleser: Die Zeile unter dem Brett wird bei jeder Änderung vorgelesen, jedes
@@ -996,6 +998,8 @@ red).&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;1&lt;/b&gt; to &lt;b&gt;4&lt;/b&gt;: move the piece with this number – the numbers stand beside the pieces
 as soon as one must be chosen.&lt;/li&gt;
 &lt;li&gt;The &lt;b&gt;arrow keys&lt;/b&gt; choose one of the pieces that may move, &lt;b&gt;Return&lt;/b&gt; moves it.&lt;/li&gt;
+&lt;li&gt;&lt;b&gt;F4&lt;/b&gt; (“Game &amp;gt; Hint”) frames the piece the computer at level “Master” would move,
+when a piece must be moved at this computer; &lt;b&gt;Return&lt;/b&gt; moves it.&lt;/li&gt;
 &lt;li&gt;&lt;b&gt;Tab&lt;/b&gt; goes between the board and the chat input, &lt;b&gt;F10&lt;/b&gt; opens the menu, &lt;b&gt;F1&lt;/b&gt;
 this page. The keys of the menu commands are shown in the menu.&lt;/li&gt;
 &lt;li&gt;With a screen reader: the line under the board is read out whenever it changes, every field of

@@ -78,6 +78,8 @@ Rot).</li>
 <li><b>1</b> bis <b>4</b>: die Figur mit dieser Nummer ziehen – die Nummern stehen an den Figuren,
 sobald eine gewählt werden muss.</li>
 <li><b>Pfeiltasten</b> wählen eine der Figuren, die ziehen dürfen, <b>Eingabe</b> zieht sie.</li>
+<li><b>F4</b> („Spiel &gt; Tipp“) rahmt die Figur ein, die der Computer der Stufe „Meister“ ziehen
+würde, wenn man an diesem Computer ziehen muss; <b>Eingabe</b> zieht sie.</li>
 <li><b>Tab</b> wechselt zwischen Brett und Chat-Eingabe, <b>F10</b> öffnet das Menü, <b>F1</b>
 diese Seite. Die Tasten der Menübefehle stehen im Menü.</li>
 <li>Mit einem Bildschirmleser: Die Zeile unter dem Brett wird bei jeder Änderung vorgelesen, jedes
