@@ -103,6 +103,11 @@ void CBoardPainter::DrawCentre(QPainter& painter) {
 
 void CBoardPainter::DrawBoard(QPainter& painter, const CCellStore& cells,
                               const std::array<bool, 4>& finished) {
+    DrawFields(painter);
+    DrawPieces(painter, cells, finished);
+}
+
+void CBoardPainter::DrawFields(QPainter& painter) {
     for (int n = 1; n <= kTrackFields; ++n)
         DrawField(painter, n, bmp::kEmptyTrack, bmp::kTrackMask);
     for (int c = 0; c < kColours; ++c)
@@ -114,6 +119,10 @@ void CBoardPainter::DrawBoard(QPainter& painter, const CCellStore& cells,
     for (int c : kOrder)
         for (int k = 1; k <= 4; ++k)
             DrawField(painter, GoalField(c, k), bmp::kEmptyHouse + c, bmp::kSmallMask);
+}
+
+void CBoardPainter::DrawPieces(QPainter& painter, const CCellStore& cells,
+                               const std::array<bool, 4>& finished) {
     for (int c = 0; c < kColours; ++c) {
         for (int k = 0; k < 4; ++k) {
             const int p = cells.Piece(c, k);

@@ -34,6 +34,11 @@ public:
     void DrawField(QPainter& painter, int field, int image, int mask);
     // Every field, then every piece, from the cells; a finished colour fills its goal row.
     void DrawBoard(QPainter& painter, const CCellStore& cells, const std::array<bool, 4>& finished);
+    // The fields as no piece stands on them: what no move changes.
+    void DrawFields(QPainter& painter);
+    // The pieces over the fields, and the goal rows of the finished colours.
+    void DrawPieces(QPainter& painter, const CCellStore& cells, const std::array<bool, 4>& finished);
+    int Scale() const { return m_scale; }
     // The centre picture at (182, 188); only its left 50 columns.
     void DrawCentre(QPainter& painter);
 

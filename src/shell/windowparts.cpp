@@ -43,6 +43,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -271,6 +272,8 @@ void CWindowParts::Shown() {
     // The frame is known only once the window is shown.
     if (m_window.frameGeometry().size() != m_window.size() && !m_window.isMaximized())
         PlaceAtStart();
+    PrepareBoardCache();
+    WarmUpControls();
     // Once the window stands: a game left open at the last leaving is offered.
     QTimer::singleShot(0, this, [this] { m_saved->OfferResume(); });
 }
@@ -298,6 +301,7 @@ void CWindowParts::BuildControls() {
     InstallBoardAccessibility();
     m_area = new CClientArea(&m_window, *this);
     m_window.setCentralWidget(m_area);
+    m_area->setAttribute(Qt::WA_OpaquePaintEvent);
     m_area->setFocusPolicy(Qt::TabFocus);
     m_statusLine = new CStatusLine(m_area);
     m_statusLine->setObjectName(QStringLiteral("status"));
@@ -531,15 +535,101 @@ void CWindowParts::OnClearChat() {
 
 // --- painting and the background ------------------------------------------------------------------
 
-void CWindowParts::Paint(QPainter& painter) {
-    // The double-size images whenever a board pixel covers more than one screen pixel.
-    m_painter.SetScale(painter.device()->devicePixelRatio() * m_boardScale > 1 ? 2 : 1);
+CBoardCache::Key CWindowParts::BoardCacheKey(const QImage& device, const QTransform& toDevice) const {
+    const QBrush& fill = m_window.palette().brush(m_window.backgroundRole());
+    if (fill.style() != Qt::SolidPattern)
+        return {};
+    return CBoardCache::MakeKey(
+        device, toDevice, QRectF(0, 0, kBoardWidth * m_boardScale, kBoardHeight * m_boardScale), fill.color(),
+        m_boardScale, m_painter.Scale(), m_background.Loaded() ? m_background.Pixmap().cacheKey() : 0);
+}
+
+void CWindowParts::DrawBoardLayer(QPainter& painter) {
     if (m_background.Loaded())
         painter.drawPixmap(0, 0, m_background.Pixmap());
     painter.save();
     painter.scale(m_boardScale, m_boardScale);
     m_painter.DrawCentre(painter);
-    m_painter.DrawBoard(painter, m_game.Cells(), m_game.State().g_finished);
+    m_painter.DrawFields(painter);
+    painter.restore();
+}
+
+// Before the window is mapped, through the transform its first paint will have.
+void CWindowParts::PrepareBoardCache() {
+    QBackingStore* store = m_window.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    const qreal ratio = m_window.devicePixelRatio();
+    m_painter.SetScale(ratio * m_boardScale > 1 ? 2 : 1);
+    const QPoint at = m_area->mapTo(&m_window, QPoint());
+    const auto key = BoardCacheKey(*static_cast<QImage*>(device), QTransform::fromTranslate(at.x(), at.y()) *
+                                                                      QTransform::fromScale(ratio, ratio));
+    if (key.format != QImage::Format_Invalid)
+        m_boardCache.Prepare(key, [this](QPainter& painter) { DrawBoardLayer(painter); });
+}
+
+// The menu and the controls on the board painted once, before the window is mapped, into pictures that
+// are thrown away: the glyphs of their fonts at the window's pixel ratio and the style's pictures are
+// then at hand, and the first frame does not rasterise them while the window stands blank.
+void CWindowParts::WarmUpControls() {
+    QBackingStore* store = m_window.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    // The backing store's format, so that the glyphs are rasterised as its paint will ask for them.
+    const QImage::Format format = device && device->devType() == QInternal::Image
+                                      ? static_cast<QImage*>(device)->format()
+                                      : QImage::Format_RGB32;
+    const qreal ratio = m_window.devicePixelRatio();
+    QList<QWidget*> controls = m_area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    controls.append(m_window.menuBar());
+    for (QWidget* control : controls) {
+        if (!control->isVisible() || control->size().isEmpty())
+            continue;
+        QImage scratch(control->size() * ratio, format);
+        scratch.setDevicePixelRatio(ratio);
+        control->render(&scratch);
+    }
+}
+
+// The layer from the cache where the paint goes to the window's own pixels as the cache was drawn
+// for; drawn anew into the cache when the size or the background changed. A grab draws afresh.
+bool CWindowParts::CopyBoardLayer(QPainter& painter, const QBrush& fill) {
+    const QPaintEngine* engine = painter.paintEngine();
+    QBackingStore* store = m_window.backingStore();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || !store || device != store->paintDevice() || device->devType() != QInternal::Image)
+        return false;
+    const auto key = BoardCacheKey(*static_cast<QImage*>(device), painter.deviceTransform());
+    if (key.format == QImage::Format_Invalid)
+        return false;
+    if (!(m_boardCache.CurrentKey() == key))
+        m_boardCache.Prepare(key, [this](QPainter& layer) { DrawBoardLayer(layer); });
+    // Around the layer the window's colour and the background picture, which the layer holds within.
+    const QTransform& toDevice = painter.deviceTransform();
+    const QTransform toArea = toDevice.inverted();
+    const QRegion around =
+        QRegion(toDevice.mapRect(QRectF(m_area->rect())).toAlignedRect()) - m_boardCache.Pixels();
+    for (const QRect& rect : around)
+        painter.fillRect(toArea.mapRect(QRectF(rect)), fill);
+    if (m_background.Loaded())
+        painter.drawPixmap(0, 0, m_background.Pixmap());
+    m_boardCache.Copy(painter);
+    return true;
+}
+
+void CWindowParts::Paint(QPainter& painter) {
+    // The double-size images whenever a board pixel covers more than one screen pixel.
+    m_painter.SetScale(painter.device()->devicePixelRatio() * m_boardScale > 1 ? 2 : 1);
+    // The area paints all it is asked for, the window's colour included: the window does not fill
+    // what the board layer covers first.
+    const QBrush& fill = m_window.palette().brush(m_window.backgroundRole());
+    if (!CopyBoardLayer(painter, fill)) {
+        painter.fillRect(m_area->rect(), fill);
+        DrawBoardLayer(painter);
+    }
+    painter.save();
+    painter.scale(m_boardScale, m_boardScale);
+    m_painter.DrawPieces(painter, m_game.Cells(), m_game.State().g_finished);
     m_keys.Paint(painter, m_dieFace, m_area->hasFocus());
     painter.restore();
     m_timers[timer::kFlash]->stop();

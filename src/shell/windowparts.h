@@ -18,6 +18,7 @@
 #include "platform/userinterface.h"
 #include "shell/background.h"
 #include "shell/boardaccess.h"
+#include "shell/boardcache.h"
 #include "shell/boardkeys.h"
 #include "shell/boardpainter.h"
 #include "shell/captions.h"
@@ -258,6 +259,12 @@ public:
 
 private:
     void TouchBackingStore();
+    // The board under its pieces: the background, the centre picture, the empty fields.
+    void DrawBoardLayer(QPainter& painter);
+    CBoardCache::Key BoardCacheKey(const QImage& device, const QTransform& toDevice) const;
+    void PrepareBoardCache();
+    bool CopyBoardLayer(QPainter& painter, const QBrush& fill);
+    void WarmUpControls();
     void BindCommands();
     void BuildControls();
     void BuildMenu();
@@ -308,6 +315,7 @@ private:
     std::unique_ptr<CNickChange> m_nickChange;
     std::unique_ptr<CChatCommands> m_chatCommands;
     CBoardPainter m_painter;
+    CBoardCache m_boardCache;
     CStatusTracker m_status;
     CBoardKeys m_keys;
     CStatusLine* m_statusLine = nullptr;

@@ -11,7 +11,10 @@
 # Usage: src/webservice/bench-instances.sh [path/to/tavo-webservice]   (needs postgresql, haproxy,
 # libqt6sql6-psql, openssl, curl, python3, wrk, sqlite3)
 # BENCH_SECONDS (5), BENCH_CONNECTIONS (16), BENCH_THREADS (4), BENCH_SERVERS (1000), BENCH_RUNS (3),
-# BENCH_PLAYERS (1000).
+# BENCH_PLAYERS (1000). The CPUs (lists for taskset -c): BENCH_CPU_ONE (1) and BENCH_CPU_TWO (2) for the
+# instances, BENCH_CPUS_PG (3-6), BENCH_CPUS_PROXY (7-10, a haproxy thread each; 7-8 below 15 cores),
+# BENCH_CPUS_CLIENTS (the rest). BENCH_BUSY=1 keeps a stress-ng worker busy on each instance's CPU
+# throughout, for the figures of a busy machine.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,15 +26,25 @@ servers=${BENCH_SERVERS:-1000}
 runs=${BENCH_RUNS:-3}
 players=${BENCH_PLAYERS:-1000}
 cores=$(nproc)
-[ "$cores" -ge 11 ] || { echo "bench: needs 11 cores to pin the instances, the database and the clients apart" >&2; exit 1; }
+# How many CPUs a list such as 3-5,8 names.
+cpu_count() { python3 -c "import sys
+print(sum(int(b) - int(a) + 1 for a, _, b in (r.partition('-') if '-' in r else (r, '', r) for r in sys.argv[1].split(','))))" "$1"; }
+if [ -z "${BENCH_CPUS_CLIENTS:-}" ]; then
+    [ "$cores" -ge 11 ] || { echo "bench: needs 11 cores to pin the instances, the database and the clients apart (or BENCH_CPU_ONE, BENCH_CPU_TWO, BENCH_CPUS_PG, BENCH_CPUS_PROXY and BENCH_CPUS_CLIENTS)" >&2; exit 1; }
+fi
 # Two instances' lists take about two cores of haproxy: with fewer it, not the instances, sets the
 # figure (both its threads on one core when another process holds the second).
-proxy_count=2
-[ "$cores" -ge 15 ] && proxy_count=4
-core_one=1 core_two=2 pg_cores=3-6 proxy_cores=7-$((6 + proxy_count)) client_cores=$((7 + proxy_count))-$((cores - 1))
+proxy_default=7-8
+[ "$cores" -ge 15 ] && proxy_default=7-10
+core_one=${BENCH_CPU_ONE:-1} core_two=${BENCH_CPU_TWO:-2} pg_cores=${BENCH_CPUS_PG:-3-6}
+proxy_cores=${BENCH_CPUS_PROXY:-$proxy_default}
+proxy_count=$(cpu_count "$proxy_cores")
+client_cores=${BENCH_CPUS_CLIENTS:-$((7 + proxy_count))-$((cores - 1))}
 check=7119 # a check value that fits 127.0.0.1
 
 pgbin=$(ls -d /usr/lib/postgresql/*/bin 2> /dev/null | sort -V | tail -1)
+busy=${BENCH_BUSY:-}
+[ -n "$busy" ] && ! command -v stress-ng > /dev/null && { echo "bench: BENCH_BUSY needs stress-ng" >&2; exit 1; }
 for tool in openssl curl python3 wrk haproxy sqlite3; do
     command -v "$tool" > /dev/null || { echo "bench: $tool is missing" >&2; exit 1; }
 done
@@ -40,10 +53,11 @@ done
 
 work=$(mktemp -d)
 pids=()
+busy_pids=()
 serving=() # the instances behind the proxy now
 runas=()
 cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; wait "$p" 2> /dev/null || true; done
+    for p in "${busy_pids[@]}" "${pids[@]}"; do kill "$p" 2> /dev/null || true; wait "$p" 2> /dev/null || true; done
     [ -d "$work/pg/data" ] && "${runas[@]}" "$pgbin/pg_ctl" -D "$work/pg/data" -m immediate -w stop > /dev/null 2>&1 || true
     rm -rf "$work"
 }
@@ -127,11 +141,17 @@ players_sql "'\\x00'" | "$pgbin/psql" -q -h 127.0.0.1 -p "$pgport" -U tavo -d be
 listings_sql | sqlite3 "$work/bench.sqlite"
 players_sql "x'00'" | sqlite3 "$work/bench.sqlite"
 cat > "$work/points.lua" << LUA
--- Each request reports a capture of the next player.
+-- Each request reports a capture of the next player; each wrk thread begins at its own part of the
+-- players, as reports from many games do, not all threads at the same player at once.
+local threads = 0
+function setup(thread)
+    thread:set("first", threads * math.floor($players / $threads))
+    threads = threads + 1
+end
 local n = 0
 request = function()
     n = n + 1
-    return wrk.format("GET", "/tavo_points.php?name=P" .. (n % $players + 1) .. "&count=2&ip=127.0.0.1&pass=$check")
+    return wrk.format("GET", "/tavo_points.php?name=P" .. ((first + n) % $players + 1) .. "&count=2&ip=127.0.0.1&pass=$check")
 end
 LUA
 
@@ -150,7 +170,8 @@ start() { # config port core
 
 proxy() { # backend ports...
     {
-        printf 'global\n    maxconn 4096\n    nbthread %s\ndefaults\n    mode tcp\n    timeout connect 5s\n' \
+        # Buffers that take a list of 1,000 servers whole: one read and one write for each answer.
+        printf 'global\n    maxconn 4096\n    nbthread %s\n    tune.bufsize 65536\ndefaults\n    mode tcp\n    timeout connect 5s\n' \
             "$proxy_count"
         printf '    timeout client 30s\n    timeout server 30s\nfrontend tavo\n    bind 127.0.0.1:%s\n' "$proxyport"
         printf '    default_backend services\nbackend services\n    balance roundrobin\n'
@@ -169,19 +190,27 @@ non2xx_of() { local n; n=$(sed -n 's/^ *Non-2xx or 3xx responses: *//p' <<< "$1"
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 loadavg() { cut -d' ' -f1-3 /proc/loadavg; }
 ticks=$(getconf CLK_TCK)
-# The CPU ticks each process has used so far (haproxy's, of all its threads).
+# The CPU ticks each process has used so far (haproxy's, of all its threads; PostgreSQL's, of the
+# postmaster and the processes it runs now).
 cpu_of() { for p in "$@"; do awk '{printf "%s ", $14 + $15}' "/proc/$p/stat"; done; }
+pg_cpu() {
+    local main
+    main=$(head -1 "$work/pg/data/postmaster.pid")
+    # shellcheck disable=SC2046
+    cat "/proc/$main/stat" $(pgrep -P "$main" | sed 's|.*|/proc/&/stat|') 2> /dev/null |
+        awk '{t += $14 + $15} END {printf "%s ", t}'
+}
 # One wrk run through the proxy: sets rate and prints the run's line.
 measure() { # label path [wrk args...]
     local label=$1 path=$2 out
     shift 2
     local before after
-    before=$(cpu_of "$hapid" "${serving[@]}")
+    before=$(pg_cpu; cpu_of "$hapid" "${serving[@]}")
     out=$(taskset -c "$client_cores" wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "$@" \
         "https://127.0.0.1:$proxyport/$path" 2> /dev/null)
-    after=$(cpu_of "$hapid" "${serving[@]}")
+    after=$(pg_cpu; cpu_of "$hapid" "${serving[@]}")
     rate=$(rate_of "$out")
-    printf '  %-40s %10s req/s  p99 %9s  (non-2xx %s)  CPU %%: haproxy and instances %s\n' "$label" "$rate" \
+    printf '  %-40s %10s req/s  p99 %9s  (non-2xx %s)  CPU %%: PostgreSQL, haproxy, instances %s\n' "$label" "$rate" \
         "$(p99_of "$out")" "$(non2xx_of "$out")" "$(python3 -c "import sys
 b, a = sys.argv[1].split(), sys.argv[2].split()
 print(' '.join('%.0f' % ((float(y) - float(x)) * 100 / $ticks / $duration) for x, y in zip(b, a)))" "$before" "$after")"
@@ -207,7 +236,13 @@ verdict() { python3 -c "r = $1 / $2; print('%.2f (goal %s %s: %s)' % (r, '$3', $
 
 echo "program: $program; $connections connections, $threads wrk threads, ${duration} s per run, $runs runs;" \
     "$players players; instances on CPUs $core_one and $core_two, PostgreSQL on $pg_cores, haproxy on $proxy_cores," \
-    "clients on $client_cores"
+    "clients on $client_cores${busy:+; busy: a stress-ng worker on the CPU of each instance}"
+if [ -n "$busy" ]; then
+    for c in "$core_one" "$core_two"; do
+        stress-ng --quiet --cpu 1 --taskset "$c" --timeout 1h > /dev/null 2>&1 &
+        busy_pids+=($!)
+    done
+fi
 load=$(loadavg)
 start lite "$port3" "$core_one"
 proxy "$port3"

@@ -12,8 +12,12 @@
 # to and the load average when it was taken.
 # Usage: src/webservice/bench.sh [path/to/tavo-webservice]   (needs openssl, sqlite3, curl, python3, wrk)
 # BENCH_SECONDS (5), BENCH_CONNECTIONS (8), BENCH_THREADS (2), BENCH_SIZES ("10 1000 10000 100000"),
-# BENCH_RUNS (3), BENCH_ONLY (all, or some of: guestbook points login lists attackers limit haproxy tls
-# idle pipelining), BENCH_CPUS (a range such as 10-14 for the service, nginx and the clients; all CPUs).
+# BENCH_RUNS (5), BENCH_ONLY (all, or some of: guestbook points login lists attackers limit haproxy tls
+# idle pipelining), BENCH_CPUS (a range such as 10-14 for the service, nginx and the clients; all CPUs),
+# or each on its own: BENCH_CPU_SERVICE, BENCH_CPU_NGINX, BENCH_CPUS_CLIENTS (lists for taskset -c).
+# BENCH_BUSY=1 keeps a stress-ng worker busy on the service's CPU and one on nginx's throughout, for
+# the figures of a busy machine. Before its runs each compared figure warms both servers up with a
+# run of a second that is not counted, and the runs take the two in turns, each first every other run.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +26,7 @@ duration=${BENCH_SECONDS:-5}
 connections=${BENCH_CONNECTIONS:-8}
 threads=${BENCH_THREADS:-2}
 sizes=${BENCH_SIZES:-10 1000 10000 100000}
-runs=${BENCH_RUNS:-3}
+runs=${BENCH_RUNS:-5}
 only=${BENCH_ONLY:-all}
 want() { [ "$only" = all ] || [[ " ${only//,/ } " == *" $1 "* ]]; }
 check=7119 # a check value that fits 127.0.0.1
@@ -42,6 +46,11 @@ elif [ "$cores" -ge 4 ]; then
 else
     service_core=0 nginx_core=0 client_cores=0-$((cores - 1))
 fi
+service_core=${BENCH_CPU_SERVICE:-$service_core}
+nginx_core=${BENCH_CPU_NGINX:-$nginx_core}
+client_cores=${BENCH_CPUS_CLIENTS:-$client_cores}
+busy=${BENCH_BUSY:-}
+[ -n "$busy" ] && ! command -v stress-ng > /dev/null && { echo "bench: BENCH_BUSY needs stress-ng" >&2; exit 1; }
 
 work=$(mktemp -d)
 pid=
@@ -51,7 +60,9 @@ stop_service() {
     pid=
 }
 hapid=
+busy_pids=()
 cleanup() {
+    for p in "${busy_pids[@]}"; do kill "$p" 2> /dev/null || true; wait "$p" 2> /dev/null || true; done
     stop_service
     if [ -n "$hapid" ]; then kill "$hapid" 2> /dev/null || true; wait "$hapid" 2> /dev/null || true; fi
     if [ -n "$npid" ]; then kill "$npid" 2> /dev/null || true; wait "$npid" 2> /dev/null || true; fi
@@ -191,16 +202,31 @@ compare() { # label service-url static-name [rate-goal] [p99-goal]
         nurl="https://127.0.0.1:$nsport/$static"
         [[ $url == http://* ]] && nurl="http://127.0.0.1:$nport/$static"
     fi
-    for ((r = 1; r <= runs; r++)); do
+    # Not counted: the first answers of a server fault its pages in and fill its caches.
+    wrk_run "$url" -d1s > /dev/null
+    [ -z "$nurl" ] || wrk_run "$nurl" -d1s > /dev/null
+    service_run() {
         out=$(wrk_run "$url")
         rates+=("$(rate_of "$out")")
         p99s+=("$(ms "$(p99_of "$out")")")
         non2xx=$((non2xx + $(non2xx_of "$out")))
-        [ -n "$nurl" ] || continue
+    }
+    nginx_run() {
         out=$(wrk_run "$nurl")
         nrates+=("$(rate_of "$out")")
         np99s+=("$(ms "$(p99_of "$out")")")
         nnon2xx=$((nnon2xx + $(non2xx_of "$out")))
+    }
+    for ((r = 1; r <= runs; r++)); do
+        if [ -z "$nurl" ]; then
+            service_run
+        elif ((r % 2)); then
+            service_run
+            nginx_run
+        else
+            nginx_run
+            service_run
+        fi
     done
     local rate p99
     rate=$(median "${rates[@]}")
@@ -221,7 +247,14 @@ compare() { # label service-url static-name [rate-goal] [p99-goal]
 }
 
 echo "program: $program; $connections connections, $threads threads, ${duration} s per run, $runs runs;" \
-    "service on CPU $service_core, nginx on CPU $nginx_core, clients on CPUs $client_cores; nginx: ${nginx:-not installed}"
+    "service on CPU $service_core, nginx on CPU $nginx_core, clients on CPUs $client_cores; nginx: ${nginx:-not installed}" \
+    "${busy:+; busy: a stress-ng worker on the CPU of the service and one on that of nginx}"
+if [ -n "$busy" ]; then
+    for c in "$service_core" "$nginx_core"; do
+        stress-ng --quiet --cpu 1 --taskset "$c" --timeout 1h > /dev/null 2>&1 &
+        busy_pids+=($!)
+    done
+fi
 
 # Guestbook page with 100 entries.
 list_servers 10

@@ -153,7 +153,7 @@ void CScripts::AuthClient(const CHttpRequest& request, const ReplyPtr& reply) {
 }
 
 void CScripts::ServerList(const CHttpRequest& request, const ReplyPtr& reply) {
-    const QString action = QUrlQuery(request.url()).queryItemValue(Key("action"));
+    const QString action = QueryValue(request, Key("action"));
     if (action == QLatin1String("insert") || action == QLatin1String("renew"))
         return Insert(request, reply);
     if (action == QLatin1String("delete"))
@@ -223,16 +223,17 @@ QString CScripts::PointsRefusal(const Fields& fields) {
         return QStringLiteral("count not allowed");
     if (!CheckValueFitsAddress(fields.value("pass"), ip))
         return QStringLiteral("wrong check value");
-    if (!m_stores.listings.IsListedAndChecked(ip, name))
-        return m_stores.listings.IsListed(ip) ? QStringLiteral("name not checked by the server")
-                                              : QStringLiteral("server not listed");
     // What one name earns at one server is bounded by what real games give: captures in ten minutes
     // and all points in an hour. Bounds, finish and points are taken together: a refused report
     // changes nothing, and one the database failed may come again.
     const bool capture = count == QLatin1String(kCapturePoints);
     const QString pair = CLimits::Pair(name, ip);
+    // The database server checks the listing itself, in the same round trip.
     if (m_stores.db.DefersSync())
         return SharedPointsRefusal(fields, capture, pair);
+    if (!m_stores.listings.IsListedAndChecked(ip, name))
+        return m_stores.listings.IsListed(ip) ? QStringLiteral("name not checked by the server")
+                                              : QStringLiteral("server not listed");
     if (!m_stores.db.Transaction())
         return QStringLiteral("database failed");
     QString refusal;

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -86,7 +87,7 @@ QHostAddress Normalised(const QHostAddress& address) {
     return isV4 ? QHostAddress(v4) : address;
 }
 
-bool IsToken(const QByteArray& text) {
+bool IsToken(QByteArrayView text) {
     if (text.isEmpty())
         return false;
     for (char c : text)
@@ -97,7 +98,7 @@ bool IsToken(const QByteArray& text) {
 
 // Field content: visible characters, blanks and tabs. A CR, LF or NUL in a value could make two readers
 // see two different requests.
-bool IsFieldValue(const QByteArray& value) {
+bool IsFieldValue(QByteArrayView value) {
     for (char c : value)
         if ((static_cast<unsigned char>(c) < ' ' && c != '\t') || c == 0x7f)
             return false;
@@ -105,7 +106,7 @@ bool IsFieldValue(const QByteArray& value) {
 }
 
 // A host name or address with an optional port, nothing else.
-bool IsHostValue(const QByteArray& value) {
+bool IsHostValue(QByteArrayView value) {
     static constexpr std::string_view kAllowed = "-._~!$&'()*+,;=:[]%";
     if (value.isEmpty())
         return false;
@@ -131,14 +132,87 @@ qsizetype HeadEnd(const QByteArray& buffer, qsizetype* consumed) {
     return -1;
 }
 
-bool HasToken(const QByteArray& list, const QByteArray& token) {
-    for (const QByteArray& item : list.split(','))
-        if (item.trimmed().toLower() == token)
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Without the blanks at either end, as QByteArray::trimmed() takes them.
+QByteArrayView Trimmed(QByteArrayView text) {
+    while (!text.isEmpty() && IsBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && IsBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsLower(QByteArrayView text, QByteArrayView lower) {
+    if (text.size() != lower.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (AsciiLower(text[i]) != lower[i])
+            return false;
+    return true;
+}
+
+bool HasToken(QByteArrayView list, QByteArrayView token) {
+    for (qsizetype from = 0; from <= list.size();) {
+        qsizetype comma = list.indexOf(',', from);
+        if (comma < 0)
+            comma = list.size();
+        if (EqualsLower(Trimmed(list.sliced(from, comma - from)), token))
             return true;
+        from = comma + 1;
+    }
     return false;
 }
 
+// One line of a head, without its CR.
+QByteArrayView Line(QByteArrayView head, qsizetype from, qsizetype* next) {
+    qsizetype lf = head.indexOf('\n', from);
+    if (lf < 0)
+        lf = head.size();
+    *next = lf + 1;
+    QByteArrayView line = head.sliced(from, lf - from);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
 } // namespace
+
+bool IsPlainUrlText(QByteArrayView text) {
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
+                                       "-._~!$&'()*+,;=:@/?"))
+            plain[static_cast<unsigned char>(c)] = true;
+        return plain;
+    }();
+    for (char c : text)
+        if (!kPlain[static_cast<unsigned char>(c)])
+            return false;
+    return true;
+}
+
+const CHttpRequest::Field* CHttpRequest::Find(QByteArrayView lowerName) const {
+    for (const Field& field : m_fields)
+        if (EqualsLower(QByteArrayView(m_head).sliced(field.name, field.nameSize), lowerName))
+            return &field;
+    return nullptr;
+}
+
+QByteArray CHttpRequest::header(QByteArrayView lowerName) const {
+    const Field* field = Find(lowerName);
+    if (!field)
+        return {};
+    return field->joined >= 0 ? m_joined[field->joined] : m_head.mid(field->value, field->valueSize);
+}
+
+namespace {} // namespace
 
 class CHttpConnection : public QObject {
     Q_OBJECT
@@ -429,75 +503,17 @@ private:
             }
             return false;
         }
-        QList<QByteArray> lines = m_buffer.left(end).split('\n');
-        m_buffer.remove(0, consumed);
-        for (QByteArray& line : lines)
-            if (line.endsWith('\r'))
-                line.chop(1);
-        m_request = CHttpRequest();
+        m_request.m_method = CHttpRequest::Method::Other;
         m_request.m_peer = m_peer;
-        const QList<QByteArray> start = lines.front().trimmed().split(' ');
-        if (start.size() != 3 || !IsToken(start[0]) || !start[1].startsWith('/') ||
-            !IsFieldValue(lines.front())) {
-            Refuse(Status::BadRequest);
+        m_request.m_body.clear();
+        m_request.m_fields.clear();
+        m_request.m_joined.clear();
+        m_request.m_head = m_buffer.left(end);
+        m_buffer.remove(0, consumed);
+        const Status status = ReadHeadLines();
+        if (status != Status::Ok) {
+            Refuse(status);
             return false;
-        }
-        if (start[2] != "HTTP/1.1" && start[2] != "HTTP/1.0") {
-            Refuse(Status::HttpVersionNotSupported);
-            return false;
-        }
-        m_request.m_method = start[0] == "GET"    ? CHttpRequest::Method::Get
-                             : start[0] == "POST" ? CHttpRequest::Method::Post
-                                                  : CHttpRequest::Method::Other;
-        m_request.m_url = QUrl::fromEncoded(start[1], QUrl::StrictMode);
-        if (!m_request.m_url.isValid()) {
-            Refuse(Status::BadRequest);
-            return false;
-        }
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray& line = lines[i];
-            const qsizetype colon = line.indexOf(':');
-            // Folded or nameless lines are refused: two readers might see two different requests.
-            if (colon <= 0 || !IsToken(line.left(colon)) || !IsFieldValue(line)) {
-                Refuse(Status::BadRequest);
-                return false;
-            }
-            const QByteArray name = line.left(colon).toLower();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            if (m_request.m_headers.contains(name)) {
-                if (name == "content-length" || name == "host") {
-                    Refuse(Status::BadRequest);
-                    return false;
-                }
-                m_request.m_headers[name] += ", " + value;
-            } else {
-                m_request.m_headers.insert(name, value);
-            }
-        }
-        // Without a host (required since HTTP/1.1) or with a malformed one the request is not ours to guess.
-        const bool hasHost = m_request.m_headers.contains("host");
-        if ((start[2] == "HTTP/1.1" && !hasHost) || (hasHost && !IsHostValue(m_request.header("host")))) {
-            Refuse(Status::BadRequest);
-            return false;
-        }
-        const QByteArray connection = m_request.header("connection");
-        m_keepAlive =
-            start[2] == "HTTP/1.1" ? !HasToken(connection, "close") : HasToken(connection, "keep-alive");
-        if (m_request.m_headers.contains("transfer-encoding")) {
-            Refuse(Status::NotImplemented);
-            return false;
-        }
-        m_bodyLength = 0;
-        if (m_request.m_headers.contains("content-length")) {
-            const QByteArray text = m_request.header("content-length");
-            bool ok = !text.isEmpty() && text.size() <= 18;
-            for (char c : text)
-                ok = ok && c >= '0' && c <= '9';
-            if (!ok) {
-                Refuse(Status::BadRequest);
-                return false;
-            }
-            m_bodyLength = text.toLongLong();
         }
         // Refused before a byte of it is read.
         if (m_bodyLength > limits.maxBodyBytes) {
@@ -511,6 +527,112 @@ private:
             CountHeld();
         }
         return true;
+    }
+
+    // The request line and the headers of m_request.m_head into m_request, m_keepAlive and
+    // m_bodyLength; the status to refuse the request with, or Ok.
+    Status ReadHeadLines() {
+        CHttpRequest& request = m_request;
+        const QByteArrayView head(request.m_head);
+        qsizetype next = 0;
+        const QByteArrayView first = Line(head, 0, &next);
+        // Exactly three parts between single blanks.
+        const QByteArrayView start = Trimmed(first);
+        const qsizetype space1 = start.indexOf(' ');
+        const qsizetype space2 = space1 < 0 ? -1 : start.indexOf(' ', space1 + 1);
+        if (space2 < 0 || start.indexOf(' ', space2 + 1) >= 0)
+            return Status::BadRequest;
+        const QByteArrayView method = start.first(space1);
+        const QByteArrayView target = start.sliced(space1 + 1, space2 - space1 - 1);
+        const QByteArrayView version = start.sliced(space2 + 1);
+        if (!IsToken(method) || !target.startsWith('/') || !IsFieldValue(first))
+            return Status::BadRequest;
+        const bool http11 = version == "HTTP/1.1";
+        if (!http11 && version != "HTTP/1.0")
+            return Status::HttpVersionNotSupported;
+        request.m_method = method == "GET"    ? CHttpRequest::Method::Get
+                           : method == "POST" ? CHttpRequest::Method::Post
+                                              : CHttpRequest::Method::Other;
+        request.m_target = target.toByteArray();
+        // A plain target reads as QUrl reads it; "//" would begin an authority.
+        if (IsPlainUrlText(target) && !target.startsWith("//")) {
+            const qsizetype mark = target.indexOf('?');
+            request.m_path = QString::fromLatin1(mark < 0 ? target : target.first(mark));
+            request.m_query = mark < 0 ? QByteArray() : target.sliced(mark + 1).toByteArray();
+        } else {
+            const QUrl url = QUrl::fromEncoded(request.m_target, QUrl::StrictMode);
+            if (!url.isValid())
+                return Status::BadRequest;
+            request.m_path = url.path();
+            request.m_query = url.query(QUrl::FullyEncoded).toLatin1();
+        }
+        while (next <= head.size()) {
+            const qsizetype from = next;
+            const QByteArrayView line = Line(head, from, &next);
+            const qsizetype colon = line.indexOf(':');
+            // Folded or nameless lines are refused: two readers might see two different requests.
+            if (colon <= 0 || !IsToken(line.first(colon)) || !IsFieldValue(line))
+                return Status::BadRequest;
+            const QByteArrayView rest = line.sliced(colon + 1);
+            const QByteArrayView value = Trimmed(rest);
+            CHttpRequest::Field field;
+            field.name = from;
+            field.nameSize = colon;
+            field.value = from + colon + 1 + (value.data() - rest.data());
+            field.valueSize = value.size();
+            const QByteArrayView name = head.sliced(from, colon);
+            const qsizetype index = FieldIndex(name);
+            if (index < 0) {
+                request.m_fields.append(field);
+                continue;
+            }
+            if (EqualsLower(name, "content-length") || EqualsLower(name, "host"))
+                return Status::BadRequest;
+            CHttpRequest::Field& same = request.m_fields[index];
+            if (same.joined < 0) {
+                same.joined = request.m_joined.size();
+                request.m_joined.append(request.m_head.mid(same.value, same.valueSize));
+            }
+            request.m_joined[same.joined].append(", ").append(value);
+        }
+        // Without a host (required since HTTP/1.1) or with a malformed one the request is not ours to guess.
+        const CHttpRequest::Field* host = request.Find("host");
+        if ((http11 && !host) || (host && !IsHostValue(FieldValue(*host))))
+            return Status::BadRequest;
+        const CHttpRequest::Field* connection = request.Find("connection");
+        const QByteArrayView tokens = connection ? FieldValue(*connection) : QByteArrayView();
+        m_keepAlive = http11 ? !HasToken(tokens, "close") : HasToken(tokens, "keep-alive");
+        if (request.Find("transfer-encoding"))
+            return Status::NotImplemented;
+        m_bodyLength = 0;
+        if (const CHttpRequest::Field* length = request.Find("content-length")) {
+            const QByteArrayView text = FieldValue(*length);
+            bool ok = !text.isEmpty() && text.size() <= 18;
+            for (char c : text)
+                ok = ok && c >= '0' && c <= '9';
+            if (!ok)
+                return Status::BadRequest;
+            m_bodyLength = text.toLongLong();
+        }
+        return Status::Ok;
+    }
+
+    // Where m_request's fields hold the header of this name in any case; -1 for none.
+    qsizetype FieldIndex(QByteArrayView name) const {
+        const QByteArrayView head(m_request.m_head);
+        for (qsizetype i = 0; i < m_request.m_fields.size(); ++i) {
+            const CHttpRequest::Field& field = m_request.m_fields[i];
+            if (field.nameSize == name.size() &&
+                std::equal(name.begin(), name.end(), head.begin() + field.name,
+                           [](char a, char b) { return AsciiLower(a) == AsciiLower(b); }))
+                return i;
+        }
+        return -1;
+    }
+
+    QByteArrayView FieldValue(const CHttpRequest::Field& field) const {
+        return field.joined >= 0 ? QByteArrayView(m_request.m_joined[field.joined])
+                                 : QByteArrayView(m_request.m_head).sliced(field.value, field.valueSize);
     }
 
     bool ReadBody() {

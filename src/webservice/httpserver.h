@@ -62,20 +62,41 @@ public:
     enum class Method { Get, Post, Other };
 
     Method method() const { return m_method; }
-    const QUrl& url() const { return m_url; }
+    // The target's path, decoded, and its query as sent, both as QUrl reads them.
+    const QString& path() const { return m_path; }
+    const QByteArray& query() const { return m_query; }
+    QUrl url() const { return QUrl::fromEncoded(m_target, QUrl::StrictMode); }
     const QByteArray& body() const { return m_body; }
     const QHostAddress& remoteAddress() const { return m_peer; }
-    // A header's value by its name in lower case; empty when missing.
-    QByteArray header(const QByteArray& lowerName) const { return m_headers.value(lowerName); }
+    // A header's value by its name in lower case; empty when missing. The values of a repeated
+    // header are joined by ", ".
+    QByteArray header(QByteArrayView lowerName) const;
 
 private:
     friend class CHttpConnection;
+    struct Field {
+        qsizetype name = 0;
+        qsizetype nameSize = 0;
+        qsizetype value = 0;
+        qsizetype valueSize = 0;
+        qsizetype joined = -1; // in m_joined, for a repeated header
+    };
+    const Field* Find(QByteArrayView lowerName) const;
+
     Method m_method = Method::Other;
-    QUrl m_url;
+    QByteArray m_target;
+    QString m_path;
+    QByteArray m_query;
     QByteArray m_body;
     QHostAddress m_peer;
-    QHash<QByteArray, QByteArray> m_headers;
+    QByteArray m_head; // the header lines, which m_fields point into
+    QList<Field> m_fields;
+    QList<QByteArray> m_joined;
 };
+
+// Whether `text` holds only characters a URL carries as they are: letters, digits and
+// - . _ ~ ! $ & ' ( ) * + , ; = : @ / ?, nothing percent-encoded.
+bool IsPlainUrlText(QByteArrayView text);
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 

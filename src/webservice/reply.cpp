@@ -21,15 +21,35 @@ std::optional<Fields> ParseEncoded(const QByteArray& raw, qsizetype maxBytes, co
                                    bool plusIsSpace) {
     if (raw.size() > maxBytes)
         return std::nullopt;
-    QByteArray text = raw;
-    if (plusIsSpace)
-        text.replace('+', ' ');
     Fields fields;
-    const QUrlQuery query(QString::fromLatin1(text));
-    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+    const auto take = [&](QString key, QString value) {
         if (!keys.contains(key) || fields.contains(key))
-            return std::nullopt;
-        fields.insert(key, value);
+            return false;
+        fields.insert(std::move(key), std::move(value));
+        return true;
+    };
+    if (IsPlainUrlText(raw) && !(plusIsSpace && raw.contains('+'))) {
+        // Nothing encoded: the items split as QUrlQuery splits them.
+        const QByteArrayView text(raw);
+        for (qsizetype from = 0; from < text.size();) {
+            qsizetype amp = text.indexOf('&', from);
+            if (amp < 0)
+                amp = text.size();
+            const QByteArrayView item = text.sliced(from, amp - from);
+            const qsizetype equals = item.indexOf('=');
+            if (!take(QString::fromLatin1(equals < 0 ? item : item.first(equals)),
+                      equals < 0 ? QString() : QString::fromLatin1(item.sliced(equals + 1))))
+                return std::nullopt;
+            from = amp + 1;
+        }
+    } else {
+        QByteArray text = raw;
+        if (plusIsSpace)
+            text.replace('+', ' ');
+        const QUrlQuery query(QString::fromLatin1(text));
+        for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
+            if (!take(key, value))
+                return std::nullopt;
     }
     if (fields.size() != keys.size())
         return std::nullopt;
@@ -46,7 +66,25 @@ const QByteArray& SecurityPolicy() {
 } // namespace
 
 std::optional<Fields> ParseQuery(const CHttpRequest& request, const QStringList& keys) {
-    return ParseEncoded(request.url().query(QUrl::FullyEncoded).toLatin1(), kMaxQueryBytes, keys, false);
+    return ParseEncoded(request.query(), kMaxQueryBytes, keys, false);
+}
+
+QString QueryValue(const CHttpRequest& request, const QString& key) {
+    const QByteArray& query = request.query();
+    if (!IsPlainUrlText(query))
+        return QUrlQuery(request.url()).queryItemValue(key);
+    const QByteArrayView text(query);
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype amp = text.indexOf('&', from);
+        if (amp < 0)
+            amp = text.size();
+        const QByteArrayView item = text.sliced(from, amp - from);
+        const qsizetype equals = item.indexOf('=');
+        if (QLatin1String(equals < 0 ? item : item.first(equals)) == key)
+            return equals < 0 ? QString() : QString::fromLatin1(item.sliced(equals + 1));
+        from = amp + 1;
+    }
+    return {};
 }
 
 std::optional<Fields> ParseForm(const CHttpRequest& request, const QStringList& keys) {

@@ -28,6 +28,8 @@ using Fields = QHash<QString, QString>;
 // The decoded values of exactly `keys`: nothing when a key is missing, repeated or unknown,
 // or when the raw text is longer than `maxBytes`.
 std::optional<Fields> ParseQuery(const CHttpRequest& request, const QStringList& keys);
+// The first value of `key` in the request's query, as QUrlQuery::queryItemValue() gives it.
+QString QueryValue(const CHttpRequest& request, const QString& key);
 // The same for an application/x-www-form-urlencoded body.
 std::optional<Fields> ParseForm(const CHttpRequest& request, const QStringList& keys);
 

@@ -51,7 +51,7 @@ QString Describe(const CHttpRequest& request) {
                                                                          : "other method";
     // The path only: queries carry passwords and tokens.
     return QStringLiteral("%1 %2 from %3")
-        .arg(QLatin1String(method), request.url().path(), request.remoteAddress().toString());
+        .arg(QLatin1String(method), request.path(), request.remoteAddress().toString());
 }
 
 const Route* Find(const QString& basePath, const QList<Route>& routes, const QString& path) {
@@ -67,14 +67,14 @@ const Route* Find(const QString& basePath, const QList<Route>& routes, const QSt
 
 void Dispatch(const QString& basePath, const QList<Route>& routes, const CHttpRequest& request,
               CHttpResponder responder, ReplyContext context) {
-    const QString path = request.url().path();
+    const QString path = request.path();
     const Route* route = Find(basePath, routes, path);
     context.route = !route                  ? QStringLiteral("other")
                     : route->name.isEmpty() ? QStringLiteral("index")
                                             : route->name;
     context.language = PageLanguageFor(request.header("accept-language"));
     auto reply = std::make_shared<CReply>(std::move(responder), Describe(request), std::move(context));
-    if (request.url().query(QUrl::FullyEncoded).size() > kMaxQueryBytes)
+    if (request.query().size() > kMaxQueryBytes)
         return reply->Error(Status::UriTooLong);
     const bool isGet = request.method() == CHttpRequest::Method::Get;
     const bool isPost = request.method() == CHttpRequest::Method::Post;

@@ -8,11 +8,13 @@
 #include "shell/gamedlg.h"
 #include "shell/windowparts.h"
 
+#include <QBackingStore>
 #include <QDeadlineTimer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <qpa/qplatformbackingstore.h>
 
 #include <algorithm>
 #include <array>
@@ -32,6 +34,13 @@ namespace {
 
 // What the screen holds of the window, and the window painted anew, in one format.
 QImage OnScreen(CGameDlg& window) {
+    // The offscreen screen grabs a window at its size in points: at a higher pixel ratio the window's
+    // own pixels are read from its backing store.
+    if (window.devicePixelRatio() > 1) {
+        QImage pixels = window.backingStore()->handle()->toImage().convertToFormat(QImage::Format_RGB32);
+        pixels.setDevicePixelRatio(window.devicePixelRatio());
+        return pixels;
+    }
     return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
 }
 QImage Fresh(CGameDlg& window) {

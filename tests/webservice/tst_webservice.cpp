@@ -19,6 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
@@ -142,6 +143,10 @@ private slots:
     void oversizedRequestsRefusedAtOnce();
     void requestFraming_data();
     void requestFraming();
+    void targetsReadAsQtReadsThem_data();
+    void targetsReadAsQtReadsThem();
+    void headersAsTheHandlerSeesThem_data();
+    void headersAsTheHandlerSeesThem();
     void answersCarryDateAndAllow_data();
     void answersCarryDateAndAllow();
     void pipelinedAnswersWaitForTheReader_data();
@@ -1309,6 +1314,50 @@ void TestWebService::requestFraming_data() {
                                     << QList<int>{400} << true;
     QTest::newRow("tab in a value") << get + "HTTP/1.1\r\nHost: a\r\nX-Note: b\tc\r\n\r\n"
                                     << QList<int>{200} << false;
+    QTest::newRow("two blanks in the request line")
+        << QByteArray("GET  /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\n\r\n") << QList<int>{400}
+        << true;
+    QTest::newRow("blank after the version") << get + "HTTP/1.1 \r\nHost: a\r\nConnection: close\r\n\r\n"
+                                             << QList<int>{200} << true;
+    QTest::newRow("tab between the parts")
+        << QByteArray("GET\t/tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\n\r\n") << QList<int>{400}
+        << true;
+    QTest::newRow("four parts") << get + "HTTP/1.1 x\r\nHost: a\r\n\r\n" << QList<int>{400} << true;
+    QTest::newRow("lower-case version") << get + "http/1.1\r\nHost: a\r\n\r\n" << QList<int>{505} << true;
+    QTest::newRow("bad version before a bad header") << get + "HTTP/3\r\n: a\r\n\r\n"
+                                                     << QList<int>{505} << true;
+    QTest::newRow("host in other case, twice") << get + "HTTP/1.1\r\nHost: a\r\nHOST: a\r\n\r\n"
+                                               << QList<int>{400} << true;
+    QTest::newRow("length in other case, twice")
+        << QByteArray("POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\ncontent-length: 0\r\n"
+                      "Content-LENGTH: 0\r\n\r\n")
+        << QList<int>{400} << true;
+    QTest::newRow("length with blanks around")
+        << "POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nContent-Length:  5 \r\n\r\nab=cd" + get +
+               "HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"
+        << QList<int>{400, 200} << true;
+    QTest::newRow("close among other tokens") << get + "HTTP/1.1\r\nHost: a\r\nConnection: x, CLOSE \r\n\r\n"
+                                              << QList<int>{200} << true;
+    QTest::newRow("keep-alive among other tokens") << get + "HTTP/1.0\r\nConnection: x,Keep-Alive\r\n\r\n"
+                                                   << QList<int>{200} << false;
+    QTest::newRow("close in a repeated header")
+        << get + "HTTP/1.1\r\nHost: a\r\nConnection: x\r\nConnection: close\r\n\r\n"
+        << QList<int>{200} << true;
+    QTest::newRow("transfer coding in other case")
+        << QByteArray("POST /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nTRANSFER-encoding: x\r\n\r\n")
+        << QList<int>{501} << true;
+    QTest::newRow("blank before the colon") << get + "HTTP/1.1\r\nHost : a\r\n\r\n"
+                                            << QList<int>{400} << true;
+    QTest::newRow("fragment in the target")
+        << QByteArray("GET /tavo_showgb.php?name=Alice#x HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n")
+        << QList<int>{200} << true;
+    QTest::newRow("encoded path")
+        << QByteArray("GET /tavo_%73howgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nConnection: "
+                      "close\r\n\r\n")
+        << QList<int>{200} << true;
+    QTest::newRow("authority in the target")
+        << QByteArray("GET //a/tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n")
+        << QList<int>{200} << true;
 }
 
 void TestWebService::requestFraming() {
@@ -1339,6 +1388,189 @@ void TestWebService::requestFraming() {
         socket->write("GET /tavo_showgb.php?name=Alice HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
         QTRY_VERIFY_WITH_TIMEOUT(answer.mid(before).contains("HTTP/1.1 200 "), kWaitMs);
     }
+}
+
+namespace {
+
+// The answers to `requests`, written at once to a server on `port` that closes after the last: each
+// status with its body.
+QList<QPair<int, QByteArray>> Exchange(quint16 port, const QByteArray& requests) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QByteArray got;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { got += socket.readAll(); });
+    socket.write(requests);
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QAbstractSocket::UnconnectedState, kWaitMs); }();
+    got += socket.readAll();
+    QList<QPair<int, QByteArray>> answers;
+    while (!got.isEmpty()) {
+        const qsizetype end = got.indexOf("\r\n\r\n");
+        if (end < 0 || !got.startsWith("HTTP/1.1 "))
+            break;
+        static const QRegularExpression length(QStringLiteral("\r\nContent-Length: (\\d+)\r"));
+        const auto match = length.match(QString::fromLatin1(got.left(end + 2)));
+        const qsizetype size = match.hasMatch() ? match.captured(1).toLongLong() : 0;
+        answers.append({got.mid(9, 3).toInt(), got.mid(end + 4, size)});
+        got.remove(0, end + 4 + size);
+    }
+    return answers;
+}
+
+// What a handler makes of a request's target: path, query, the fields a and b, and the first a.
+QByteArray TargetAsSeen(const CHttpRequest& request) {
+    const auto fields = ParseQuery(request, {QStringLiteral("a"), QStringLiteral("b")});
+    const QString parsed =
+        fields ? fields->value(QStringLiteral("a")) + u'|' + fields->value(QStringLiteral("b"))
+               : QStringLiteral("refused");
+    return (request.path() + u'\n' + QString::fromLatin1(request.query()) + u'\n' + parsed + u'\n' +
+            QueryValue(request, QStringLiteral("a")))
+        .toUtf8();
+}
+
+// The same as QUrl and QUrlQuery read it; empty for a target QUrl refuses.
+QByteArray TargetAsQtReadsIt(const QByteArray& target) {
+    const QUrl url = QUrl::fromEncoded(target, QUrl::StrictMode);
+    if (!url.isValid())
+        return {};
+    QString parsed;
+    QHash<QString, QString> fields;
+    bool refused = false;
+    for (const auto& [key, value] : QUrlQuery(url.query(QUrl::FullyEncoded)).queryItems(QUrl::FullyDecoded)) {
+        refused = refused || (key != u'a' && key != u'b') || fields.contains(key);
+        fields.insert(key, value);
+    }
+    refused = refused || fields.size() != 2;
+    parsed = refused ? QStringLiteral("refused")
+                     : fields.value(QStringLiteral("a")) + u'|' + fields.value(QStringLiteral("b"));
+    return (url.path() + u'\n' + url.query(QUrl::FullyEncoded) + u'\n' + parsed + u'\n' +
+            QUrlQuery(url).queryItemValue(QStringLiteral("a")))
+        .toUtf8();
+}
+
+} // namespace
+
+// Targets plain and encoded, odd and random: the handler sees each as QUrl and QUrlQuery read it,
+// and a target QUrl refuses is refused.
+void TestWebService::targetsReadAsQtReadsThem_data() {
+    QTest::addColumn<QByteArrayList>("targets");
+    const QByteArrayList odd = {"/",
+                                "/a",
+                                "/a/../b",
+                                "/./x",
+                                "/a?",
+                                "/a?b?c",
+                                "/x?a=1&b=2",
+                                "/x?b=2&a=1",
+                                "/x?a=1&a=2&b=3",
+                                "/x?a=1&&b=2",
+                                "/x?&a=1&b=2",
+                                "/x?a=1&b=2&",
+                                "/x?a&b",
+                                "/x?a=&b=",
+                                "/x?a==&b=c=d",
+                                "/x?=1&a=1&b=2",
+                                "/x?a=1+2&b=3",
+                                "/x?a='!$*()',;:@/?&b=~._-",
+                                "/:a?a=1&b=2",
+                                "/a:b@c",
+                                "/x?a=%41&b=%2f",
+                                "/%7e?a=%7E&b=1",
+                                "/x?a=%C3%A4&b=%e4",
+                                "/x?a=%zz&b=1",
+                                "/x?a=%&b=1",
+                                "/x?a=1#f&b=2",
+                                "/a b?a=1&b=2",
+                                "/x?a=[1]&b=2",
+                                "/x?a=\"1\"&b=2",
+                                "/x?a=1\\&b=2",
+                                "/x?a={}&b=|^`",
+                                "//host/x?a=1&b=2",
+                                "/\xc3\xa4?a=\xc3\xa4&b=1",
+                                "/x?a=%00&b=1",
+                                "/x?a=1&b=2%26a=3"};
+    for (const QByteArray& target : odd)
+        QTest::newRow(target.constData()) << QByteArrayList{target};
+    // Random targets of the characters a URL carries as they are, with some escapes among them.
+    QRandomGenerator random(24);
+    static constexpr char kCharacters[] = "ab=&=&1-._~!$'()*+,;:@/?%2F%41";
+    QByteArrayList targets;
+    for (int i = 0; i < 400; ++i) {
+        QByteArray target = "/";
+        for (int n = random.bounded(14); n > 0; --n)
+            target += kCharacters[random.bounded(int(sizeof kCharacters - 1))];
+        targets.append(target);
+    }
+    QTest::newRow("random") << targets;
+}
+
+void TestWebService::targetsReadAsQtReadsThem() {
+    QFETCH(QByteArrayList, targets);
+    HttpLimits limits;
+    limits.requestMs = kWaitMs;
+    CHttpServer server(
+        limits,
+        [](const CHttpRequest& request, CHttpResponder responder) {
+            responder.Write(Status::Ok, {{"Content-Type", "text/plain"}}, TargetAsSeen(request));
+        },
+        nullptr);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    // A refused target ends its connection: each goes on one of its own.
+    for (const QByteArray& target : targets) {
+        const auto answers = Exchange(server.serverPort(),
+                                      "GET " + target + " HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+        QVERIFY2(answers.size() == 1, target.constData());
+        const QByteArray expected = TargetAsQtReadsIt(target);
+        if (expected.isEmpty()) {
+            QVERIFY2(answers[0].first == 400, target.constData());
+            continue;
+        }
+        QVERIFY2(answers[0].first == 200, target.constData());
+        QCOMPARE(answers[0].second, expected);
+    }
+}
+
+// Header lines in odd forms: the values a handler sees.
+void TestWebService::headersAsTheHandlerSeesThem_data() {
+    QTest::addColumn<QByteArray>("headers");
+    QTest::addColumn<QByteArray>("seen"); // host, x-a, x-b, connection
+    QTest::newRow("plain") << QByteArray("Host: h\r\nX-A: 1\r\n") << QByteArray("h|1||");
+    QTest::newRow("names in any case")
+        << QByteArray("hOST: h\r\nx-a: 1\r\nX-B: 2\r\n") << QByteArray("h|1|2|");
+    QTest::newRow("blanks and tabs around values")
+        << QByteArray("Host:h\r\nX-A: \t 1 2 \t\r\nX-B:\t\r\n") << QByteArray("h|1 2||");
+    QTest::newRow("repeated, joined")
+        << QByteArray("Host: h\r\nX-A: 1\r\nx-a: 2\r\nX-B: 3\r\nX-A:  4 \r\n") << QByteArray("h|1, 2, 4|3|");
+    QTest::newRow("empty, then repeated")
+        << QByteArray("Host: h\r\nX-A:\r\nX-A: 2\r\n") << QByteArray("h|, 2||");
+    QTest::newRow("colon in a value")
+        << QByteArray("Host: h:80\r\nX-A: a: b\r\n") << QByteArray("h:80|a: b||");
+    QTest::newRow("lines ended by LF alone") << QByteArray("Host: h\nX-A: 1\nConnection: keep-alive, Close\n")
+                                             << QByteArray("h|1||keep-alive, Close");
+    QTest::newRow("bytes above ASCII")
+        << QByteArray("Host: h\r\nX-A: \xe4\xf6\r\n") << QByteArray("h|\xe4\xf6||");
+}
+
+void TestWebService::headersAsTheHandlerSeesThem() {
+    QFETCH(QByteArray, headers);
+    QFETCH(QByteArray, seen);
+    HttpLimits limits;
+    limits.requestMs = kWaitMs;
+    CHttpServer server(
+        limits,
+        [](const CHttpRequest& request, CHttpResponder responder) {
+            responder.Write(Status::Ok, {{"Content-Type", "text/plain"}},
+                            request.header("host") + '|' + request.header("x-a") + '|' +
+                                request.header("x-b") + '|' + request.header("connection"));
+        },
+        nullptr);
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    // The last request closes; the first is answered as it stands.
+    const auto answers =
+        Exchange(server.serverPort(), "GET /x HTTP/1.1\r\n" + headers +
+                                          "\r\nGET /x HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    QVERIFY(!answers.isEmpty());
+    QCOMPARE(answers[0].first, 200);
+    QCOMPARE(answers[0].second, seen);
 }
 
 void TestWebService::answersCarryDateAndAllow_data() {
