@@ -149,7 +149,7 @@ void PrintWeights(const char* name, const Vector& w, int from) {
 int Usage() {
     std::fputs(
         "usage: tavo-learn [--games N] [--seed S] [--threads N] [--every N] [--player LEVEL]\n"
-        "                  [--master-weights FILE] [--master-base N] [--master-depth N] [--write FILE]\n"
+        "                  [--master-weights FILE] [--master-base N] [--master-playouts N] [--write FILE]\n"
         "  plays N games, one colour at LEVEL (default strong) and three standard players, and\n"
         "  learns from every N-th position of each (default 2); a master player plays with the\n"
         "  weights of FILE and searches as tavo-sim's options say; --write keeps the learned\n"
@@ -181,8 +181,8 @@ int main(int argc, char** argv) {
             }
         } else if (std::strcmp(argv[i], "--master-base") == 0 && value >= 1 && value <= 8)
             master.depth = static_cast<int>(value);
-        else if (std::strcmp(argv[i], "--master-depth") == 0 && value <= 8)
-            master.maxDepth = static_cast<int>(value);
+        else if (std::strcmp(argv[i], "--master-playouts") == 0 && value <= 100000)
+            master.playouts = static_cast<int>(value);
         else if (std::strcmp(argv[i], "--write") == 0)
             write = argv[i + 1];
         else if (std::strcmp(argv[i], "--games") == 0 && value > 0)

@@ -31,11 +31,12 @@ struct Options {
     bool rotate = false;
     unsigned threads = 1;
     int depth = tavo::StrongPlayerOptions{}.depth;
-    int masterDepth = tavo::MasterPlayerOptions{}.maxDepth;
-    long masterBudget = tavo::MasterPlayerOptions{}.deepBudget;
     int masterBase = tavo::MasterPlayerOptions{}.depth;
     long masterNodes = tavo::MasterPlayerOptions{}.nodeBudget;
-    double masterCloseness = tavo::MasterPlayerOptions{}.closeness;
+    int masterPlayouts = tavo::MasterPlayerOptions{}.playouts;
+    int masterPlayoutThrows = tavo::MasterPlayerOptions{}.playoutThrows;
+    int masterPlayoutLook = 0;
+    double masterSearchWeight = tavo::MasterPlayerOptions{}.searchWeight;
     tavo::MasterWeights masterWeights = tavo::kMasterWeights;
     bool checkIdentity = false;
 };
@@ -43,15 +44,17 @@ struct Options {
 void Usage() {
     std::fprintf(stderr,
                  "usage: tavo-sim [--games N] [--seed S] [--players L,L,L,L] [--rotate] [--threads N]\n"
-                 "                [--depth N] [--master-base N] [--master-nodes N] [--master-depth N]\n"
-                 "                [--master-budget N] [--master-closeness X] [--master-weights FILE]\n"
-                 "                [--check-identity]\n"
+                 "                [--depth N] [--master-base N] [--master-nodes N] [--master-playouts N]\n"
+                 "                [--master-playout-throws N] [--master-playout-look N]\n"
+                 "                [--master-search-weight X]\n"
+                 "                [--master-weights FILE] [--check-identity]\n"
                  "  L is easy, standard, strong or master, one per colour from red to green (default all\n"
                  "  standard); --rotate moves the levels on by one colour every four games, so each level\n"
                  "  sits at every colour in turn; --depth is the number of throws the strong player looks\n"
-                 "  at, --master-base the master player's first search within --master-nodes boards,\n"
-                 "  --master-depth the most it looks at where --master-budget boards suffice for a whole\n"
-                 "  search, for the moves within --master-closeness of the best one's chance to win,\n"
+                 "  at, --master-base the master player's search within --master-nodes boards,\n"
+                 "  --master-playouts its playouts per move of --master-playout-throws throws each,\n"
+                 "  its own moves in them by --master-playout-look throws of search (default greedy),\n"
+                 "  --master-search-weight the search's share of a move's value (0..1),\n"
                  "  --master-weights its valuation's weights as tavo-learn writes them;\n"
                  "  --check-identity plays every game also on the cells and compares them throw by throw.\n");
 }
@@ -105,8 +108,6 @@ bool Parse(int argc, char** argv, Options& options) {
             options.threads = static_cast<unsigned>(value);
         } else if (std::strcmp(flag, "--depth") == 0 && number && value <= 8) {
             options.depth = static_cast<int>(value);
-        } else if (std::strcmp(flag, "--master-depth") == 0 && number && value <= 8) {
-            options.masterDepth = static_cast<int>(value);
         } else if (std::strcmp(flag, "--master-base") == 0 && number && value >= 1 && value <= 8) {
             options.masterBase = static_cast<int>(value);
         } else if (std::strcmp(flag, "--master-weights") == 0) {
@@ -114,15 +115,19 @@ bool Parse(int argc, char** argv, Options& options) {
                 std::fprintf(stderr, "tavo-sim: no weights in %s\n", text);
                 return false;
             }
-        } else if (std::strcmp(flag, "--master-budget") == 0 && number && value > 0 && value <= 100000000) {
-            options.masterBudget = static_cast<long>(value);
+        } else if (std::strcmp(flag, "--master-playouts") == 0 && number && value <= 100000) {
+            options.masterPlayouts = static_cast<int>(value);
+        } else if (std::strcmp(flag, "--master-playout-look") == 0 && number && value <= 4) {
+            options.masterPlayoutLook = static_cast<int>(value);
+        } else if (std::strcmp(flag, "--master-playout-throws") == 0 && number && value <= 1000) {
+            options.masterPlayoutThrows = static_cast<int>(value);
         } else if (std::strcmp(flag, "--master-nodes") == 0 && number && value > 0 && value <= 100000000) {
             options.masterNodes = static_cast<long>(value);
-        } else if (std::strcmp(flag, "--master-closeness") == 0) {
+        } else if (std::strcmp(flag, "--master-search-weight") == 0) {
             char* end = nullptr;
-            options.masterCloseness = std::strtod(text, &end);
+            options.masterSearchWeight = std::strtod(text, &end);
             if (end == text || *end != '\0' ||
-                !(options.masterCloseness >= 0.0 && options.masterCloseness <= 1.0))
+                !(options.masterSearchWeight >= 0.0 && options.masterSearchWeight <= 1.0))
                 return false;
         } else if (std::strcmp(flag, "--players") == 0) {
             if (!ParsePlayers(text, options.players))
@@ -232,11 +237,12 @@ void PlayGames(const Options& options, const std::vector<std::uint64_t>& seeds, 
         }
         TimedChooser chooser{{}, &tally.time};
         chooser.levels.strong.depth = options.depth;
-        chooser.levels.master.maxDepth = options.masterDepth;
-        chooser.levels.master.deepBudget = options.masterBudget;
         chooser.levels.master.depth = options.masterBase;
         chooser.levels.master.nodeBudget = options.masterNodes;
-        chooser.levels.master.closeness = options.masterCloseness;
+        chooser.levels.master.playouts = options.masterPlayouts;
+        chooser.levels.master.playoutThrows = options.masterPlayoutThrows;
+        chooser.levels.master.playoutLook = options.masterPlayoutLook;
+        chooser.levels.master.searchWeight = options.masterSearchWeight;
         chooser.levels.master.weights = &options.masterWeights;
         const int shift = options.rotate ? static_cast<int>(g / 4 % 4) : 0;
         for (int c = 0; c < 4; ++c)

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The master computer player: looks as far ahead as the strong one, further where the moves come
-// out close, and values the boards it reaches by each colour's chance to finish first, a formula
-// learned from simulated games.
+// The master computer player: values each move twice, by an expectimax over the next throws as the
+// strong player's and by playouts of the next rounds on throws shared by the candidates, both on
+// boards valued by each colour's chance to finish first, a formula learned from simulated games.
 #pragma once
 
 #include "game/fastboard.h"
@@ -11,16 +11,18 @@
 namespace tavo {
 
 struct MasterPlayerOptions {
-    // Throws looked at after the move being chosen, whoever makes them, in every position; each
-    // candidate within its share of the budget, as the strong player does.
+    // Throws looked at after the move being chosen, whoever makes them; each candidate within its
+    // share of `nodeBudget` boards, as the strong player does.
     int depth = 4;
     long nodeBudget = 30000;
-    // Then one throw deeper at a time, up to `maxDepth`, for the candidates whose chance to win is
-    // within `closeness` of the best one's, as long as the next search is expected to fit in what
-    // is left of `deepBudget` boards; the deepest search decides. Bounds the time of a decision.
-    int maxDepth = 7;
-    long deepBudget = 60000;
-    double closeness = 0.01;
+    // Playouts per candidate, on the same throws for each, and the throws of one; in them the
+    // others move as the standard player does, the master to the board it values most, or with
+    // `playoutLook` throws of expectimax (each throw of it multiplies a playout's time about tenfold).
+    int playouts = 200;
+    int playoutThrows = 24;
+    int playoutLook = 0;
+    // A move's value: this share of the search's, the rest the mean of its playouts.
+    double searchWeight = 0.5;
     // The valuation's weights; the learned ones of the source unless set.
     const MasterWeights* weights = &kMasterWeights;
 };

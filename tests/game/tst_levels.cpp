@@ -51,6 +51,7 @@ private slots:
     void gameMovesByTheChosenLevel();
     void easyTakesTheGoalAndClearsItsStart();
     void easyMissesSomeCapturesButNotAll();
+    void masterTakesTheLeadersPiece_data();
     void masterTakesTheLeadersPiece();
     void raceTableTurnsAlone_data();
     void raceTableTurnsAlone();
@@ -184,13 +185,33 @@ void TestLevels::easyMissesSomeCapturesButNotAll() {
              qPrintable(QString("%1 of %2").arg(taken).arg(chances)));
 }
 
+// Each way the master values a move sees it alone: the search, the playouts, and the playouts
+// that look a throw ahead for its own moves.
+void TestLevels::masterTakesTheLeadersPiece_data() {
+    QTest::addColumn<double>("searchWeight");
+    QTest::addColumn<int>("playouts");
+    QTest::addColumn<int>("look");
+    const MasterPlayerOptions played{};
+    QTest::newRow("as it plays") << played.searchWeight << played.playouts << played.playoutLook;
+    QTest::newRow("search alone") << 1.0 << 0 << 0;
+    QTest::newRow("playouts alone") << 0.0 << 200 << 0;
+    QTest::newRow("playouts looking ahead") << 0.0 << 50 << 1;
+}
+
 // Red with a 4 can send yellow's piece on its progress 34 home, or walk a piece nobody chases.
 void TestLevels::masterTakesTheLeadersPiece() {
+    QFETCH(double, searchWeight);
+    QFETCH(int, playouts);
+    QFETCH(int, look);
     const FastBoard b = Board({10, 26, 0, 0, 0, 0, 0, 0, 14, 0, 0, 0, 0, 0, 0, 0});
     QCOMPARE(b.progress[kYellow][0], 34);
     const unsigned movable = b.Movable(kRed, 4);
     QCOMPARE(movable, 3u);
-    QCOMPARE(MasterPick(b, kRed, 4, movable), 0);
+    MasterPlayerOptions options;
+    options.searchWeight = searchWeight;
+    options.playouts = playouts;
+    options.playoutLook = look;
+    QCOMPARE(MasterPick(b, kRed, 4, movable, options), 0);
 }
 
 void TestLevels::raceTableTurnsAlone_data() {

@@ -31,9 +31,9 @@ namespace {
 
 // Red with a 1: the gentle level takes the goal row's step (piece 2), the standard one the step to
 // field 40 (piece 3), the strong one leaves 26 (piece 1), the master one 32 (piece 4).
-const Cells16 kFourWays{26, 410, 39, 32, 0, 6, 21, 19, 0, 0, 0, 0, 330, 7, 0, 0};
+const Cells16 kFourWays{26, 410, 39, 32, 0, 6, 21, 12, 0, 0, 0, 0, 330, 7, 0, 0};
 // The same board turned one colour on, blue to move: the master again moves piece 4.
-const Cells16 kFourWaysBlue{430, 17, 0, 0, 36, 110, 9, 2, 0, 16, 31, 29, 0, 0, 0, 0};
+const Cells16 kFourWaysBlue{430, 17, 0, 0, 36, 110, 9, 2, 0, 16, 31, 22, 0, 0, 0, 0};
 // Red with a 2: gentle piece 3, standard piece 1, strong piece 2, master piece 4.
 const Cells16 kOtherFourWays{35, 29, 11, 16, 0, 0, 0, 5, 24, 220, 0, 26, 0, 34, 0, 0};
 
