@@ -17,6 +17,28 @@ namespace {
 // The text begins with none of the characters the game reads as success.
 const QByteArray kErrorBody = "Error";
 
+// The key=value items of a query with nothing encoded, split as QUrlQuery splits them; an item
+// without "=" has a value without data. Stops when visit returns false, and says whether it ran to the end.
+template <typename Visit> bool EachPlainItem(QByteArrayView text, Visit visit) {
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype amp = text.indexOf('&', from);
+        if (amp < 0)
+            amp = text.size();
+        const QByteArrayView item = text.sliced(from, amp - from);
+        const qsizetype equals = item.indexOf('=');
+        if (!visit(equals < 0 ? item : item.first(equals),
+                   equals < 0 ? QByteArrayView() : item.sliced(equals + 1)))
+            return false;
+        from = amp + 1;
+    }
+    return true;
+}
+
+// A missing value stays null, as QUrlQuery gives it; an empty one is empty.
+QString Latin1OrNull(QByteArrayView value) {
+    return value.data() ? QString::fromLatin1(value) : QString();
+}
+
 std::optional<Fields> ParseEncoded(const QByteArray& raw, qsizetype maxBytes, const QStringList& keys,
                                    bool plusIsSpace) {
     if (raw.size() > maxBytes)
@@ -29,19 +51,10 @@ std::optional<Fields> ParseEncoded(const QByteArray& raw, qsizetype maxBytes, co
         return true;
     };
     if (IsPlainUrlText(raw) && !(plusIsSpace && raw.contains('+'))) {
-        // Nothing encoded: the items split as QUrlQuery splits them.
-        const QByteArrayView text(raw);
-        for (qsizetype from = 0; from < text.size();) {
-            qsizetype amp = text.indexOf('&', from);
-            if (amp < 0)
-                amp = text.size();
-            const QByteArrayView item = text.sliced(from, amp - from);
-            const qsizetype equals = item.indexOf('=');
-            if (!take(QString::fromLatin1(equals < 0 ? item : item.first(equals)),
-                      equals < 0 ? QString() : QString::fromLatin1(item.sliced(equals + 1))))
-                return std::nullopt;
-            from = amp + 1;
-        }
+        if (!EachPlainItem(raw, [&](QByteArrayView key, QByteArrayView value) {
+                return take(QString::fromLatin1(key), Latin1OrNull(value));
+            }))
+            return std::nullopt;
     } else {
         QByteArray text = raw;
         if (plusIsSpace)
@@ -73,18 +86,14 @@ QString QueryValue(const CHttpRequest& request, const QString& key) {
     const QByteArray& query = request.query();
     if (!IsPlainUrlText(query))
         return QUrlQuery(request.url()).queryItemValue(key);
-    const QByteArrayView text(query);
-    for (qsizetype from = 0; from < text.size();) {
-        qsizetype amp = text.indexOf('&', from);
-        if (amp < 0)
-            amp = text.size();
-        const QByteArrayView item = text.sliced(from, amp - from);
-        const qsizetype equals = item.indexOf('=');
-        if (QLatin1String(equals < 0 ? item : item.first(equals)) == key)
-            return equals < 0 ? QString() : QString::fromLatin1(item.sliced(equals + 1));
-        from = amp + 1;
-    }
-    return {};
+    QString found;
+    EachPlainItem(query, [&](QByteArrayView name, QByteArrayView value) {
+        if (QLatin1String(name) != key)
+            return true;
+        found = Latin1OrNull(value);
+        return false;
+    });
+    return found;
 }
 
 std::optional<Fields> ParseForm(const CHttpRequest& request, const QStringList& keys) {
