@@ -51,6 +51,7 @@ struct Terms {
 
 Terms TermsOf(const FastBoard& b) {
     const std::array<std::uint64_t, 4> reach{Reach(b, 0), Reach(b, 1), Reach(b, 2), Reach(b, 3)};
+    const CRaceTable& race = CRaceTable::Get();
     Terms t;
     int total = 0;
     for (int x = 0; x < 4; ++x) {
@@ -61,7 +62,7 @@ Terms TermsOf(const FastBoard& b) {
         total += way;
         t.work[x] = static_cast<float>(way) * 0.01f;
         t.home[x] = static_cast<float>(b.inHouse[x]);
-        t.turns[x] = CRaceTable::Get().Turns(b.mask[x] & ~std::uint64_t{1}) * 0.1f;
+        t.turns[x] = race.Turns(b.mask[x] & ~std::uint64_t{1}) * 0.1f;
         t.blocked[x] = static_cast<float>(b.inHouse[x] != 0 && b.StartHoldsOwn(x));
         const std::uint64_t r1 = reach[(x + 1) & 3], r2 = reach[(x + 2) & 3], r3 = reach[(x + 3) & 3];
         if (((r1 | r2 | r3) & Fields(b, x)) == 0)
