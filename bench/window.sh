@@ -16,10 +16,10 @@
 #   LINES (default 2000), GAMES (default 8), BUILD (default build/default), PEER_COMMIT (7f076a7),
 #   PEER_DIR (default /tmp/tavo-peer-PEER_COMMIT), REF_BUILD (none), XRESET (0; 1: the X server starts
 #   afresh whenever the last program leaves it, as it did before).
-# The X server stands like a desktop's: it does not start afresh between runs (it would fork its keymap
-# compiler each time, and the copy-on-write faults that leaves in its screen memory cost it 7,300 faults,
-# 7 ms of CPU, at the next window's first frame), and the paint row's first window of each scale, the
-# one whose frame first touches the server's screen memory, is not counted.
+# The X server stands like a desktop's: it does not start afresh when a run's last program leaves (each
+# fresh start forks its keymap compiler, and the copy-on-write that leaves on the server's screen memory
+# cost the next window's first frame some 7,300 page faults, 7-9 ms of the server's CPU at 3840x2160),
+# and the paint row's first window of each scale, whose frame first touches that memory, is not counted.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build/default}
