@@ -37,6 +37,7 @@ struct Options {
     int masterPlayoutThrows = tavo::MasterPlayerOptions{}.playoutThrows;
     int masterPlayoutLook = 0;
     double masterSearchWeight = tavo::MasterPlayerOptions{}.searchWeight;
+    double masterPlayoutMargin = tavo::MasterPlayerOptions{}.playoutMargin;
     tavo::MasterWeights masterWeights = tavo::kMasterWeights;
     bool checkIdentity = false;
 };
@@ -46,7 +47,7 @@ void Usage() {
                  "usage: tavo-sim [--games N] [--seed S] [--players L,L,L,L] [--rotate] [--threads N]\n"
                  "                [--depth N] [--master-base N] [--master-nodes N] [--master-playouts N]\n"
                  "                [--master-playout-throws N] [--master-playout-look N]\n"
-                 "                [--master-search-weight X]\n"
+                 "                [--master-search-weight X] [--master-playout-margin X]\n"
                  "                [--master-weights FILE] [--check-identity]\n"
                  "  L is easy, standard, strong or master, one per colour from red to green (default all\n"
                  "  standard); --rotate moves the levels on by one colour every four games, so each level\n"
@@ -55,6 +56,8 @@ void Usage() {
                  "  --master-playouts its playouts per move of --master-playout-throws throws each,\n"
                  "  its own moves in them by --master-playout-look throws of search (default greedy),\n"
                  "  --master-search-weight the search's share of a move's value (0..1),\n"
+                 "  --master-playout-margin how far below the best searched chance to win a move is still\n"
+                 "  played out (0..1; -1 every move),\n"
                  "  --master-weights its valuation's weights as tavo-learn writes them;\n"
                  "  --check-identity plays every game also on the cells and compares them throw by throw.\n");
 }
@@ -128,6 +131,12 @@ bool Parse(int argc, char** argv, Options& options) {
             options.masterSearchWeight = std::strtod(text, &end);
             if (end == text || *end != '\0' ||
                 !(options.masterSearchWeight >= 0.0 && options.masterSearchWeight <= 1.0))
+                return false;
+        } else if (std::strcmp(flag, "--master-playout-margin") == 0) {
+            char* end = nullptr;
+            options.masterPlayoutMargin = std::strtod(text, &end);
+            if (end == text || *end != '\0' ||
+                !(options.masterPlayoutMargin >= -1.0 && options.masterPlayoutMargin <= 1.0))
                 return false;
         } else if (std::strcmp(flag, "--players") == 0) {
             if (!ParsePlayers(text, options.players))
@@ -243,6 +252,7 @@ void PlayGames(const Options& options, const std::vector<std::uint64_t>& seeds, 
         chooser.levels.master.playoutThrows = options.masterPlayoutThrows;
         chooser.levels.master.playoutLook = options.masterPlayoutLook;
         chooser.levels.master.searchWeight = options.masterSearchWeight;
+        chooser.levels.master.playoutMargin = options.masterPlayoutMargin;
         chooser.levels.master.weights = &options.masterWeights;
         const int shift = options.rotate ? static_cast<int>(g / 4 % 4) : 0;
         for (int c = 0; c < 4; ++c)
@@ -279,6 +289,9 @@ int main(int argc, char** argv) {
     for (auto& s : seeds)
         s = source();
 
+    // Out of the timed decisions: what a level works out once before its first.
+    for (const tavo::Strength level : options.players)
+        tavo::PrepareLevel(level);
     std::vector<Tally> parts(options.threads);
     const auto start = std::chrono::steady_clock::now();
     {

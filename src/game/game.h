@@ -74,8 +74,12 @@ public:
     bool ComputerMove(int colour);
     // The computer player's view of the board for the colour, with the die in its cell.
     CMoveEvaluator Evaluate(int colour) const;
-    // How strongly the computer plays a colour whenever it plays it; standard unless chosen.
-    void SetComputerStrength(int colour, Strength strength) { m_strength[colour] = strength; }
+    // How strongly the computer plays a colour whenever it plays it; standard unless chosen. What
+    // the level prepares is done here, not in the computer's first move.
+    void SetComputerStrength(int colour, Strength strength) {
+        PrepareLevel(strength);
+        m_strength[colour] = strength;
+    }
     Strength ComputerStrength(int colour) const { return m_strength[colour]; }
 
     // The rules of online games, used alike by the local game, the server and the client.

@@ -4,6 +4,7 @@
 #include "game/levels.h"
 
 #include "game/board.h"
+#include "game/racetable.h"
 
 namespace tavo {
 
@@ -25,6 +26,11 @@ int Pick(Strength level, const FastBoard& b, int c, int d, unsigned movable,
 }
 
 } // namespace
+
+void PrepareLevel(Strength level) {
+    if (level == Strength::kMaster)
+        CRaceTable::Get();
+}
 
 int LevelPick(Strength level, const FastBoard& b, int c, int d, unsigned movable) {
     return Pick(level, b, c, d, movable, {}, {});

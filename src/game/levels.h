@@ -46,6 +46,10 @@ constexpr std::optional<Strength> ParseStrength(std::string_view name) {
     return std::nullopt;
 }
 
+// Works out once what the level's first decision would otherwise pay for (the master's table of
+// turns alone), so that no decision waits for it. Safe from any thread; cheap once done.
+void PrepareLevel(Strength level);
+
 // The choice of colour c with die d among the pieces in `movable` (Movable(c, d), at least one) at
 // the level: a piece index 0..3.
 int LevelPick(Strength level, const FastBoard& board, int c, int d, unsigned movable);

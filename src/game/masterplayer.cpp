@@ -12,6 +12,8 @@
 #include "game/mastervalue.h"
 #include "game/strongplayer.h"
 
+#include <algorithm>
+
 namespace tavo {
 
 namespace {
@@ -118,12 +120,23 @@ int MasterPick(const FastBoard& b, int c, int d, unsigned movable, const MasterP
         ExpectimaxValues(b, c, d, one, options.depth, options.nodeBudget / kBitCount[movable], value,
                          searched, nodes);
     }
+    unsigned close = movable;
+    if (options.playoutMargin >= 0.0) {
+        double best = -1.0;
+        for (unsigned m = movable; m != 0; m &= m - 1)
+            best = std::max(best, searched[std::countr_zero(m)]);
+        for (unsigned m = movable; m != 0; m &= m - 1)
+            if (searched[std::countr_zero(m)] < best - options.playoutMargin)
+                close &= ~(m & (0u - m));
+        if (kBitCount[close] == 1)
+            return std::countr_zero(close);
+    }
     // Every candidate is played out on the same throws: the differences between them come from
     // the moves, not from the luck of their dice, so a few hundred playouts tell them apart.
     const std::uint64_t seed = PositionSeed(b, c, d);
     int pick = -1;
     double bestValue = 0.0;
-    for (unsigned m = movable; m != 0; m &= m - 1) {
+    for (unsigned m = close; m != 0; m &= m - 1) {
         const int i = std::countr_zero(m);
         double sum = 0.0;
         for (int s = 0; s < options.playouts; ++s) {

@@ -23,6 +23,9 @@ struct MasterPlayerOptions {
     int playoutLook = 0;
     // A move's value: this share of the search's, the rest the mean of its playouts.
     double searchWeight = 0.5;
+    // Candidates whose searched chance to win lies more than this below the best one's are not
+    // played out, nor chosen: the playouts go to the close ones. Negative: every one is played out.
+    double playoutMargin = -1.0;
     // The valuation's weights; the learned ones of the source unless set.
     const MasterWeights* weights = &kMasterWeights;
 };

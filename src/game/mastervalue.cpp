@@ -12,11 +12,13 @@
 
 namespace tavo {
 
-// From `tavo-learn --games 12000 --seed 1 --threads 6 --player strong`.
-const MasterWeights kMasterWeights{{-2.097836, -0.082248, 0.071452, 0.557586, 0.119454, -0.232847, 0.097249,
-                                    -0.028508, -0.059157, -0.093746, 1.338567, -1.938968},
-                                   {-5.996154, -0.229554, 0.048449, 2.471931, 0.245909, -0.250014, 0.128009,
-                                    -0.031038, -0.066257, -0.101863, 2.665384, -2.668983}};
+// From `tavo-learn --games 12000 --seed 1 --threads 5 --player master --master-weights W`, the master
+// playing with W, the weights of `tavo-learn --games 12000 --seed 1 --threads 6 --player strong`:
+// fitted to its own games, the master judges its own chances better than from the strong player's.
+const MasterWeights kMasterWeights{{-5.159005, -0.428987, 0.173570, 3.166700, 0.426333, -0.340378, 0.099206,
+                                    -0.015054, -0.062154, -0.088450, 3.116183, -3.544499},
+                                   {-7.460804, -0.357891, 0.081833, 4.679829, 0.405142, -0.286740, 0.125044,
+                                    -0.036387, -0.067318, -0.106475, 3.571725, -3.869014}};
 
 namespace {
 
@@ -51,6 +53,7 @@ struct Terms {
 
 Terms TermsOf(const FastBoard& b) {
     const std::array<std::uint64_t, 4> reach{Reach(b, 0), Reach(b, 1), Reach(b, 2), Reach(b, 3)};
+    const CRaceTable& race = CRaceTable::Get();
     Terms t;
     int total = 0;
     for (int x = 0; x < 4; ++x) {
@@ -61,7 +64,7 @@ Terms TermsOf(const FastBoard& b) {
         total += way;
         t.work[x] = static_cast<float>(way) * 0.01f;
         t.home[x] = static_cast<float>(b.inHouse[x]);
-        t.turns[x] = CRaceTable::Get().Turns(b.mask[x] & ~std::uint64_t{1}) * 0.1f;
+        t.turns[x] = race.Turns(b.mask[x] & ~std::uint64_t{1}) * 0.1f;
         t.blocked[x] = static_cast<float>(b.inHouse[x] != 0 && b.StartHoldsOwn(x));
         const std::uint64_t r1 = reach[(x + 1) & 3], r2 = reach[(x + 2) & 3], r3 = reach[(x + 3) & 3];
         if (((r1 | r2 | r3) & Fields(b, x)) == 0)

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The TAVO developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The master player's valuation: each colour's chance to finish first, a formula whose weights were
-// learned by tavo-learn from games of one strong player against three standard ones.
+// learned by tavo-learn from games of one master player against three standard ones.
 #pragma once
 
 #include "game/fastboard.h"

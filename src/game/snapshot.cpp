@@ -140,6 +140,8 @@ void CGame::Apply(const GameSnapshot& snapshot, bool players) {
     if (players) {
         s.g_computer = snapshot.computer;
         m_strength = snapshot.strength;
+        for (const Strength level : m_strength)
+            PrepareLevel(level);
         s.g_computerSpeedMs = snapshot.computerSpeedMs;
     }
     s.g_diceStats = snapshot.diceStats;

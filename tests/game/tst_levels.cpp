@@ -185,17 +185,21 @@ void TestLevels::easyMissesSomeCapturesButNotAll() {
              qPrintable(QString("%1 of %2").arg(taken).arg(chances)));
 }
 
-// Each way the master values a move sees it alone: the search, the playouts, and the playouts
-// that look a throw ahead for its own moves.
+// Each way the master values a move sees it alone: the search, the playouts, the playouts that
+// look a throw ahead for its own moves, and the playouts of only the moves the search finds close.
 void TestLevels::masterTakesTheLeadersPiece_data() {
     QTest::addColumn<double>("searchWeight");
     QTest::addColumn<int>("playouts");
     QTest::addColumn<int>("look");
+    QTest::addColumn<double>("margin");
     const MasterPlayerOptions played{};
-    QTest::newRow("as it plays") << played.searchWeight << played.playouts << played.playoutLook;
-    QTest::newRow("search alone") << 1.0 << 0 << 0;
-    QTest::newRow("playouts alone") << 0.0 << 200 << 0;
-    QTest::newRow("playouts looking ahead") << 0.0 << 50 << 1;
+    QTest::newRow("as it plays") << played.searchWeight << played.playouts << played.playoutLook
+                                 << played.playoutMargin;
+    QTest::newRow("search alone") << 1.0 << 0 << 0 << -1.0;
+    QTest::newRow("playouts alone") << 0.0 << 200 << 0 << -1.0;
+    QTest::newRow("playouts looking ahead") << 0.0 << 50 << 1 << -1.0;
+    QTest::newRow("close moves played out") << 0.0 << 50 << 1 << 0.5;
+    QTest::newRow("only the best searched") << 0.0 << 50 << 0 << 0.0;
 }
 
 // Red with a 4 can send yellow's piece on its progress 34 home, or walk a piece nobody chases.
@@ -203,6 +207,7 @@ void TestLevels::masterTakesTheLeadersPiece() {
     QFETCH(double, searchWeight);
     QFETCH(int, playouts);
     QFETCH(int, look);
+    QFETCH(double, margin);
     const FastBoard b = Board({10, 26, 0, 0, 0, 0, 0, 0, 14, 0, 0, 0, 0, 0, 0, 0});
     QCOMPARE(b.progress[kYellow][0], 34);
     const unsigned movable = b.Movable(kRed, 4);
@@ -211,6 +216,7 @@ void TestLevels::masterTakesTheLeadersPiece() {
     options.searchWeight = searchWeight;
     options.playouts = playouts;
     options.playoutLook = look;
+    options.playoutMargin = margin;
     QCOMPARE(MasterPick(b, kRed, 4, movable, options), 0);
 }
 
