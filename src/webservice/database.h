@@ -11,13 +11,11 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
-class QObject;
 class QSqlError;
 
 namespace tavo::webservice {
@@ -97,14 +95,6 @@ public:
     bool Commit();
     void Rollback();
 
-    // PostgreSQL: whether statements may commit without waiting for the disk (they set so themselves),
-    // as long as nothing is answered from them before the flush behind them.
-    bool DefersSync() const { return m_dialect == Dialect::PostgreSQL; }
-    // Calls `done` on the next turn of the loop, after one commit that waits for the disk and with it
-    // for every commit before it on this connection: `durable` is false when that failed or the
-    // connection was made anew meanwhile, so that what was committed may be lost.
-    void AfterFlush(std::function<void(bool durable)> done);
-
     // Statements that failed because the database did not answer as a database should: it was
     // stopped, unreachable, full or damaged. A broken rule (a name taken meanwhile) does not count.
     // A request that saw one answers "unavailable", never as if the rows were not there.
@@ -121,7 +111,6 @@ private:
     Result RunOnce(const QString& sql, const QList<QVariant>& values);
     bool IsConnected();
     bool Reconnect();
-    void Flush();
     Dialect m_dialect = Dialect::SQLite;
     QString m_connection;
     QString m_file;
@@ -131,10 +120,6 @@ private:
     std::vector<std::unique_ptr<QSqlQuery>> m_retired; // of connections made anew
     QSqlQuery m_unprepared;                            // stands in for a statement that could not be prepared
     bool m_inTransaction = false;
-    // Waiting for the next flush, each with the connection it committed on.
-    std::vector<std::pair<quint64, std::function<void(bool)>>> m_flushWaiting;
-    std::unique_ptr<QObject> m_flushContext; // the flush is queued on it, dropped with the database
-    quint64 m_connectionSerial = 0;          // counts the connections made anew
     quint64 m_failures = 0;
     quint64 m_failuresThisOutage = 0;
     qint64 m_outageSince = 0; // ms since the epoch; 0 while the database answers

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QThreadPool;
 
@@ -62,7 +63,14 @@ private:
     void Show(const CHttpRequest& request, const ReplyPtr& reply);
     // Why a points report changes nothing; empty when it counts.
     QString PointsRefusal(const Fields& fields);
-    QString SharedPointsRefusal(const Fields& fields, bool capture, const QString& pair);
+    // A report waiting for the database server's decision.
+    struct QueuedReport {
+        Fields fields;
+        ReplyPtr reply;
+    };
+    void QueuePoints(const Fields& fields, const ReplyPtr& reply);
+    void DecideQueuedPoints();
+    void DecidePoints(const std::vector<QueuedReport>& batch);
     void AnswerPoints(const Fields& fields, const QString& refusal, const ReplyPtr& reply);
     void PointsUnavailable(const Fields& fields, const ReplyPtr& reply);
     void Login(const QString& result);
@@ -73,6 +81,7 @@ private:
     QThreadPool& m_pool;
     QSet<QString> m_probing; // addresses with a probe under way
     int m_pendingLogins = 0;
+    std::vector<QueuedReport> m_queuedPoints; // to the database server in the next loop turn
     CLogTally m_refusedPoints{QStringLiteral("points report refused")};
     CLogTally m_unavailable{QStringLiteral("answered 503 as the database failed")};
 };
