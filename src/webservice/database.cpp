@@ -716,4 +716,68 @@ void CDatabase::Rollback() {
     m_inTransaction = false;
 }
 
+CDatabaseThread::CDatabaseThread(QString target, QString passwordFile)
+    : m_target(std::move(target)), m_passwordFile(std::move(passwordFile)) {
+    m_thread.reset(QThread::create([this] { Work(); }));
+    m_thread->start();
+}
+
+CDatabaseThread::~CDatabaseThread() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    m_thread->wait();
+}
+
+void CDatabaseThread::Run(QObject* context, const QString& sql, const QList<QVariant>& values,
+                          std::function<void(bool ok, const QString& value)> done) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back({context, sql, values, std::move(done)});
+    }
+    m_wake.notify_one();
+}
+
+void CDatabaseThread::Work() {
+    // Made, used and closed on this thread only, as Qt SQL wants.
+    std::unique_ptr<CDatabase> db;
+    bool unreachable = false; // told once an outage
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping)
+                return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        if (!db) {
+            db = std::make_unique<CDatabase>();
+            QString error;
+            if (!db->Connect(m_target, m_passwordFile, &error)) {
+                if (!unreachable)
+                    qCWarning(lcService).noquote()
+                        << "database failed, answering 503 until it answers again:" << error;
+                db.reset();
+            }
+            unreachable = !db;
+        }
+        bool ok = false;
+        QString value;
+        if (db) {
+            auto result = db->Run(job.sql, job.values);
+            ok = result.ok && result.query.next();
+            if (ok)
+                value = result.query.value(0).toString();
+        }
+        // Posted to the context, so dropped with it; the destructor waits for this thread before the
+        // context goes.
+        QMetaObject::invokeMethod(
+            job.context, [done = std::move(job.done), ok, value] { done(ok, value); }, Qt::QueuedConnection);
+    }
+}
+
 } // namespace tavo::webservice

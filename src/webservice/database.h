@@ -11,12 +11,18 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
+class QObject;
 class QSqlError;
+class QThread;
 
 namespace tavo::webservice {
 
@@ -123,6 +129,39 @@ private:
     quint64 m_failures = 0;
     quint64 m_failuresThisOutage = 0;
     qint64 m_outageSince = 0; // ms since the epoch; 0 while the database answers
+};
+
+// A connection of its own on a thread of its own: statements run there one after the other while the
+// caller's loop goes on, and each result comes back on the caller's thread.
+class CDatabaseThread {
+public:
+    // Connects on first use to `target` (as CDatabase::Connect takes it), again after a failed attempt.
+    CDatabaseThread(QString target, QString passwordFile);
+    // Waits for the statement under way; the results not yet delivered are dropped.
+    ~CDatabaseThread();
+    CDatabaseThread(const CDatabaseThread&) = delete;
+    CDatabaseThread& operator=(const CDatabaseThread&) = delete;
+
+    // Runs `sql` with `values`; `done` gets whether it ran and the first value of its first row, on the
+    // thread of `context`, unless `context` has gone by then.
+    void Run(QObject* context, const QString& sql, const QList<QVariant>& values,
+             std::function<void(bool ok, const QString& value)> done);
+
+private:
+    struct Job {
+        QObject* context;
+        QString sql;
+        QList<QVariant> values;
+        std::function<void(bool, const QString&)> done;
+    };
+    void Work();
+    QString m_target;
+    QString m_passwordFile;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    bool m_stopping = false;
+    std::unique_ptr<QThread> m_thread;
 };
 
 } // namespace tavo::webservice

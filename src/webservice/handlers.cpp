@@ -277,54 +277,70 @@ constexpr size_t kMaxReportsPerCall = 48;
 } // namespace
 
 void CScripts::QueuePoints(const Fields& fields, const ReplyPtr& reply) {
-    // The reports of one loop turn, and those that came while a call was under way, go to the
+    // The reports of one loop turn, and those that come while a call is under way, go to the
     // database in one call: one round trip and one commit that waits for the disk for all of them.
-    if (m_queuedPoints.empty())
+    if (m_queuedPoints.empty() && !m_pointsInFlight)
         QMetaObject::invokeMethod(
-            this, [this] { DecideQueuedPoints(); }, Qt::QueuedConnection);
+            this, [this] { SendQueuedPoints(); }, Qt::QueuedConnection);
     m_queuedPoints.push_back({fields, reply});
 }
 
-void CScripts::DecideQueuedPoints() {
-    std::vector<QueuedReport> queued = std::exchange(m_queuedPoints, {});
-    for (size_t first = 0; first < queued.size(); first += kMaxReportsPerCall) {
-        const size_t end = std::min(queued.size(), first + kMaxReportsPerCall);
-        std::vector<QueuedReport> batch(std::make_move_iterator(queued.begin() + first),
-                                        std::make_move_iterator(queued.begin() + end));
-        DecidePoints(batch);
-    }
-}
-
-void CScripts::DecidePoints(const std::vector<QueuedReport>& batch) {
+void CScripts::SendQueuedPoints() {
+    if (m_pointsInFlight || m_queuedPoints.empty())
+        return;
+    const size_t count = std::min(m_queuedPoints.size(), kMaxReportsPerCall);
+    auto batch = std::make_shared<std::vector<QueuedReport>>(
+        std::make_move_iterator(m_queuedPoints.begin()),
+        std::make_move_iterator(m_queuedPoints.begin() + static_cast<std::ptrdiff_t>(count)));
+    m_queuedPoints.erase(m_queuedPoints.begin(), m_queuedPoints.begin() + static_cast<std::ptrdiff_t>(count));
     const auto field = [](const char* key) {
         return [key](const QueuedReport& report) { return report.fields.value(key); };
     };
     const CLimits::Window points = m_stores.limits.WindowOf(CLimits::Kind::PointsPerNameAndServer);
     const CLimits::Window captures = m_stores.limits.WindowOf(CLimits::Kind::CapturesPerNameAndServer);
-    QStringList results;
-    bool ran = false;
-    {
-        auto result = m_stores.db.Run(
-            QStringLiteral("SELECT points_reports(CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
-                           " CAST(? AS INTEGER[]), CAST(? AS BOOLEAN[]), ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {ArrayLiteral(batch, field("ip")), ArrayLiteral(batch, field("name")),
-             ArrayLiteral(batch,
-                          [](const QueuedReport& report) {
-                              return CLimits::Pair(report.fields.value("name"), report.fields.value("ip"));
-                          }),
-             ArrayLiteral(batch, field("count")),
-             ArrayLiteral(batch,
-                          [](const QueuedReport& report) {
-                              return report.fields.value("count") == QLatin1String(kCapturePoints)
-                                         ? QStringLiteral("t")
-                                         : QStringLiteral("f");
-                          }),
-             m_stores.listings.OldestKept(), QDateTime::currentSecsSinceEpoch(), points.kind, points.since,
-             points.max, captures.kind, captures.since, captures.max, CListings::FinishesSince()});
-        ran = result.ok && result.query.next();
-        if (ran)
-            results = result.query.value(0).toString().split(QLatin1Char(','));
-    }
+    const QList<QVariant> values = {
+        ArrayLiteral(*batch, field("ip")),
+        ArrayLiteral(*batch, field("name")),
+        ArrayLiteral(*batch,
+                     [](const QueuedReport& report) {
+                         return CLimits::Pair(report.fields.value("name"), report.fields.value("ip"));
+                     }),
+        ArrayLiteral(*batch, field("count")),
+        ArrayLiteral(*batch,
+                     [](const QueuedReport& report) {
+                         return report.fields.value("count") == QLatin1String(kCapturePoints)
+                                    ? QStringLiteral("t")
+                                    : QStringLiteral("f");
+                     }),
+        m_stores.listings.OldestKept(),
+        QDateTime::currentSecsSinceEpoch(),
+        points.kind,
+        points.since,
+        points.max,
+        captures.kind,
+        captures.since,
+        captures.max,
+        CListings::FinishesSince()};
+    // On a connection and thread of their own: the loop answers other requests meanwhile, and the
+    // reports that come meanwhile make the next call.
+    if (!m_pointsDatabase)
+        m_pointsDatabase =
+            std::make_unique<CDatabaseThread>(m_config.databaseFile, m_config.databasePasswordFile);
+    m_pointsInFlight = true;
+    m_pointsDatabase->Run(
+        this,
+        QStringLiteral("SELECT points_reports(CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
+                       " CAST(? AS INTEGER[]), CAST(? AS BOOLEAN[]), ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        values, [this, batch](bool ok, const QString& value) {
+            // The next call first, so that the database server does not wait for these answers.
+            m_pointsInFlight = false;
+            SendQueuedPoints();
+            AnswerDecided(*batch, ok, value);
+        });
+}
+
+void CScripts::AnswerDecided(const std::vector<QueuedReport>& batch, bool ran, const QString& value) {
+    const QStringList results = ran ? value.split(QLatin1Char(',')) : QStringList();
     // Each report is answered only now, after the commit, with its own result; a failed call, or one
     // whose results do not match, is answered 503 for all, so that the servers send them again.
     const bool decided = ran && results.size() == static_cast<qsizetype>(batch.size());

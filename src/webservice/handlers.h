@@ -22,6 +22,7 @@ namespace tavo::webservice {
 
 class CAccounts;
 class CDatabase;
+class CDatabaseThread;
 class CGuestbook;
 class CListings;
 class CMetrics;
@@ -69,8 +70,8 @@ private:
         ReplyPtr reply;
     };
     void QueuePoints(const Fields& fields, const ReplyPtr& reply);
-    void DecideQueuedPoints();
-    void DecidePoints(const std::vector<QueuedReport>& batch);
+    void SendQueuedPoints();
+    void AnswerDecided(const std::vector<QueuedReport>& batch, bool ran, const QString& value);
     void AnswerPoints(const Fields& fields, const QString& refusal, const ReplyPtr& reply);
     void PointsUnavailable(const Fields& fields, const ReplyPtr& reply);
     void Login(const QString& result);
@@ -81,9 +82,12 @@ private:
     QThreadPool& m_pool;
     QSet<QString> m_probing; // addresses with a probe under way
     int m_pendingLogins = 0;
-    std::vector<QueuedReport> m_queuedPoints; // to the database server in the next loop turn
+    std::vector<QueuedReport> m_queuedPoints; // for the next call to the database server
+    bool m_pointsInFlight = false;
     CLogTally m_refusedPoints{QStringLiteral("points report refused")};
     CLogTally m_unavailable{QStringLiteral("answered 503 as the database failed")};
+    // Last of the members: gone first, so that no result comes back to the rest when they are gone.
+    std::unique_ptr<CDatabaseThread> m_pointsDatabase;
 };
 
 // The requesting peer's IPv4 address in dotted form; empty for any other kind of peer.
