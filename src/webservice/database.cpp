@@ -758,6 +758,7 @@ void CDatabaseThread::Work() {
             db = std::make_unique<CDatabase>();
             QString error;
             if (!db->Connect(m_target, m_passwordFile, &error)) {
+                ++m_failures;
                 if (!unreachable)
                     qCWarning(lcService).noquote()
                         << "database failed, answering 503 until it answers again:" << error;
@@ -768,7 +769,9 @@ void CDatabaseThread::Work() {
         bool ok = false;
         QString value;
         if (db) {
+            const quint64 before = db->Failures();
             auto result = db->Run(job.sql, job.values);
+            m_failures += db->Failures() - before;
             ok = result.ok && result.query.next();
             if (ok)
                 value = result.query.value(0).toString();

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -146,6 +147,8 @@ public:
     // thread of `context`, unless `context` has gone by then.
     void Run(QObject* context, const QString& sql, const QList<QVariant>& values,
              std::function<void(bool ok, const QString& value)> done);
+    // Statements that failed as the database did not answer, and failed attempts to connect.
+    quint64 Failures() const { return m_failures.load(); }
 
 private:
     struct Job {
@@ -161,6 +164,7 @@ private:
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
     bool m_stopping = false;
+    std::atomic<quint64> m_failures{0};
     std::unique_ptr<QThread> m_thread;
 };
 

@@ -59,6 +59,10 @@ QString PeerAddress(const CHttpRequest& request) {
 CScripts::CScripts(Stores stores, const Config& config, IReachabilityProbe& probe, QThreadPool& pool)
     : m_stores(stores), m_config(config), m_probe(probe), m_pool(pool) {}
 
+quint64 CScripts::StorageFailures() const {
+    return m_pointsDatabase ? m_pointsDatabase->Failures() : 0;
+}
+
 void CScripts::Login(const QString& result) {
     m_stores.metrics.Count("tavo_logins_total", {{"result", result}});
 }

@@ -53,6 +53,8 @@ public:
 
     // Logins waiting for their hash.
     int PendingLogins() const { return m_pendingLogins; }
+    // Failures on the points reports' own connection to the database.
+    quint64 StorageFailures() const;
 
 private:
     // The limits a login attempt counted in, by kind and subject.
