@@ -14,7 +14,9 @@
 # BENCH_PLAYERS (1000). The CPUs (lists for taskset -c): BENCH_CPU_ONE (1) and BENCH_CPU_TWO (2) for the
 # instances, BENCH_CPUS_PG (3-6), BENCH_CPUS_PROXY (7-10, a haproxy thread each; 7-8 below 15 cores),
 # BENCH_CPUS_CLIENTS (the rest). BENCH_BUSY=1 keeps a stress-ng worker busy on each instance's CPU
-# throughout, for the figures of a busy machine.
+# throughout, for the figures of a busy machine. On fewer cores haproxy keeps cores of its own and
+# the clients get two or more (they may share PostgreSQL's, idle during the lists): with the clients on
+# one core, or haproxy beside PostgreSQL, those and not the instances set the list's figure.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
