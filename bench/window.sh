@@ -14,7 +14,12 @@
 # Usage: bench/window.sh [relay|games|paint|pictures|idle|all] [RUNS]   (build first)
 # Environment: CPUS (default 2,3; games and paint run the program on the first, Xvfb on the last),
 #   LINES (default 2000), GAMES (default 8), BUILD (default build/default), PEER_COMMIT (7f076a7),
-#   PEER_DIR (default /tmp/tavo-peer-PEER_COMMIT), REF_BUILD (none).
+#   PEER_DIR (default /tmp/tavo-peer-PEER_COMMIT), REF_BUILD (none), XRESET (0; 1: the X server starts
+#   afresh whenever the last program leaves it, as it did before).
+# The X server stands like a desktop's: it does not start afresh when a run's last program leaves (each
+# fresh start forks its keymap compiler, and the copy-on-write that leaves on the server's screen memory
+# cost the next window's first frame some 7,300 page faults, 7-9 ms of the server's CPU at 3840x2160),
+# and the paint row's first window of each scale, whose frame first touches that memory, is not counted.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD:-$root/build/default}
@@ -69,7 +74,9 @@ start_x() {
   [ -n "${xvfb:-}" ] && { kill "$xvfb"; wait "$xvfb" 2>/dev/null || true; }
   display=:$((200 + RANDOM % 500))
   display_size=$size
-  taskset -c "$last_cpu" Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  local reset=(-noreset)
+  [ "${XRESET:-0}" = 1 ] && reset=()
+  taskset -c "$last_cpu" Xvfb "$display" "${reset[@]}" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 1 100); do
     [ -e "/tmp/.X11-unix/X${display#:}" ] && break
@@ -132,6 +139,10 @@ paint() {
   local one=() two=() ratio=() a b
   [ -x "$build/bench/tavo-first-paint" ] || { echo "tavo-first-paint was not built (libxcb1-dev)" >&2; exit 1; }
   start_x "${SCREEN:-3840x2160}"
+  if [ "${XRESET:-0}" != 1 ]; then
+    blank 2 0 >/dev/null
+    blank 1 0 >/dev/null
+  fi
   for ((run = 1; run <= runs; run++)); do
     a=$(blank 2 "$run")
     b=$(blank 1 "$run")
@@ -139,8 +150,8 @@ paint() {
     one+=("$b")
     ratio+=($(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}'))
   done
-  echo "first paint of the real program (Xvfb ${SCREEN:-3840x2160}), $runs runs, program on CPUs $program_cpus," \
-    "X server on CPU $last_cpu:"
+  echo "first paint of the real program (Xvfb ${SCREEN:-3840x2160}$([ "${XRESET:-0}" = 1 ] && echo ", afresh each run")), $runs runs," \
+    "program on CPUs $program_cpus, X server on CPU $last_cpu:"
   echo "  blank after mapping at scale 2: median $(median "${two[@]}") ms (runs: ${two[*]})"
   echo "  blank after mapping at scale 1: median $(median "${one[@]}") ms (runs: ${one[*]})"
   echo "  ratio scale 2 / scale 1: median $(median "${ratio[@]}")"

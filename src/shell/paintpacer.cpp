@@ -15,34 +15,37 @@ namespace tavo {
 
 namespace {
 
-// Whether an object lives on this thread's stack. repaint() sends its request from the stack, to be
-// painted at once; the requests update() posts come from the heap.
-bool OnThisStack(const void* object) {
-    static thread_local const auto bounds = [] {
-        std::pair<const char*, const char*> range{nullptr, nullptr};
-        pthread_attr_t attributes;
-        if (pthread_getattr_np(pthread_self(), &attributes) != 0)
-            return range;
-        void* base = nullptr;
-        std::size_t size = 0;
-        if (pthread_attr_getstack(&attributes, &base, &size) == 0)
-            range = {static_cast<const char*>(base), static_cast<const char*>(base) + size};
-        pthread_attr_destroy(&attributes);
+// The calling thread's stack. For the main thread the C library reads the whole memory map to tell,
+// a millisecond at a window's first paint: asked once, when the pacer is made.
+std::pair<const char*, const char*> ThisThreadStack() {
+    std::pair<const char*, const char*> range{nullptr, nullptr};
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
         return range;
-    }();
-    const auto* at = static_cast<const char*>(object);
-    return at >= bounds.first && at < bounds.second;
+    void* base = nullptr;
+    std::size_t size = 0;
+    if (pthread_attr_getstack(&attributes, &base, &size) == 0)
+        range = {static_cast<const char*>(base), static_cast<const char*>(base) + size};
+    pthread_attr_destroy(&attributes);
+    return range;
 }
 
 } // namespace
 
-CPaintPacer::CPaintPacer(QWidget* window) : QObject(window), m_window(window) {
+CPaintPacer::CPaintPacer(QWidget* window) : QObject(window), m_window(window), m_stack(ThisThreadStack()) {
     m_next.setSingleShot(true);
     m_next.setTimerType(Qt::PreciseTimer);
     connect(&m_next, &QTimer::timeout, this, [this] {
         QCoreApplication::postEvent(m_window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     });
     window->installEventFilter(this);
+}
+
+// repaint() sends its request from the stack, to be painted at once; the requests update() posts come
+// from the heap. The window's events are handled on the thread that made the pacer.
+bool CPaintPacer::OnThisStack(const void* object) const {
+    const auto* at = static_cast<const char*>(object);
+    return at >= m_stack.first && at < m_stack.second;
 }
 
 bool CPaintPacer::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <utility>
+
 class QWidget;
 
 namespace tavo {
@@ -24,7 +26,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool OnThisStack(const void* object) const;
+
     QWidget* m_window;
+    // The stack of the thread the window lives on.
+    std::pair<const char*, const char*> m_stack;
     QElapsedTimer m_lastPaint;
     QTimer m_next;
 };
