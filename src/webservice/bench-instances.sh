@@ -111,6 +111,8 @@ log=$1.log
 ; the rate of stored reports is measured, not the bound on what one name earns at one server
 max_captures_per_name_and_server=100000
 max_points_per_name_and_server=1000000
+; every client comes from 127.0.0.1, as many games' servers do from many addresses
+max_connections_per_address=100000
 INI
 }
 read -r port1 port2 port3 proxyport < <(free_ports 4)
