@@ -10,7 +10,7 @@
 # BENCH_RUNS runs, printed beside its peer with the ratio and its goal.
 # Usage: src/webservice/bench-instances.sh [path/to/tavo-webservice]   (needs postgresql, haproxy,
 # libqt6sql6-psql, openssl, curl, python3, wrk, sqlite3)
-# BENCH_SECONDS (5), BENCH_CONNECTIONS (16), BENCH_THREADS (4), BENCH_SERVERS (1000), BENCH_RUNS (3),
+# BENCH_SECONDS (5), BENCH_CONNECTIONS (16), BENCH_POINTS_CONNECTIONS (128), BENCH_THREADS (4), BENCH_SERVERS (1000), BENCH_RUNS (3),
 # BENCH_PLAYERS (1000), BENCH_ONLY (all, list or points: the rows to measure). The CPUs (lists for taskset -c): BENCH_CPU_ONE (1) and BENCH_CPU_TWO (2) for the
 # instances, BENCH_CPUS_PG (3-6), BENCH_CPUS_PROXY (7-10, a haproxy thread each; 7-8 below 15 cores),
 # BENCH_CPUS_CLIENTS (the rest). BENCH_BUSY=1 keeps a stress-ng worker busy on each instance's CPU
@@ -23,6 +23,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "${1:-$here/../../build/default/src/webservice/tavo-webservice}")
 duration=${BENCH_SECONDS:-5}
 connections=${BENCH_CONNECTIONS:-16}
+# More for the reports: one instance takes up to 48 a database call, one call at a time, so below
+# about 100 connections the clients' round trips, not the instances, set the figure (and two
+# instances, splitting them, get smaller calls).
+points_connections=${BENCH_POINTS_CONNECTIONS:-128}
 threads=${BENCH_THREADS:-4}
 servers=${BENCH_SERVERS:-1000}
 runs=${BENCH_RUNS:-3}
@@ -212,7 +216,7 @@ measure() { # label path [wrk args...]
     shift 2
     local before after
     before=$(pg_cpu; cpu_of "$hapid" "${serving[@]}")
-    out=$(taskset -c "$client_cores" wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "$@" \
+    out=$(taskset -c "$client_cores" wrk -t"$threads" -c"${conns:-$connections}" -d"${duration}s" --latency "$@" \
         "https://127.0.0.1:$proxyport/$path" 2> /dev/null)
     after=$(pg_cpu; cpu_of "$hapid" "${serving[@]}")
     rate=$(rate_of "$out")
@@ -237,14 +241,14 @@ run_set() { # label
             list_rates+=("$rate")
         fi
         if [ "$only" != list ]; then
-            measure "$1: points report" "tavo_points.php" -s "$work/points.lua"
+            conns=$points_connections measure "$1: points report" "tavo_points.php" -s "$work/points.lua"
             points_rates+=("$rate")
         fi
     done
 }
 verdict() { python3 -c "r = $1 / $2; print('%.2f (goal %s %s: %s)' % (r, '$3', $4, 'ok' if (r >= $4 if '$3' == '>=' else r <= $4) else 'MISSED'))"; }
 
-echo "program: $program; $connections connections, $threads wrk threads, ${duration} s per run, $runs runs;" \
+echo "program: $program; $connections connections ($points_connections for the reports), $threads wrk threads, ${duration} s per run, $runs runs;" \
     "$players players; instances on CPUs $core_one and $core_two, PostgreSQL on $pg_cores, haproxy on $proxy_cores," \
     "clients on $client_cores${busy:+; busy: a stress-ng worker on the CPU of each instance}"
 if [ -n "$busy" ]; then
