@@ -10,21 +10,29 @@
 # BENCH_RUNS runs, printed beside its peer with the ratio and its goal.
 # Usage: src/webservice/bench-instances.sh [path/to/tavo-webservice]   (needs postgresql, haproxy,
 # libqt6sql6-psql, openssl, curl, python3, wrk, sqlite3)
-# BENCH_SECONDS (5), BENCH_CONNECTIONS (16), BENCH_THREADS (4), BENCH_SERVERS (1000), BENCH_RUNS (3),
-# BENCH_PLAYERS (1000). The CPUs (lists for taskset -c): BENCH_CPU_ONE (1) and BENCH_CPU_TWO (2) for the
+# BENCH_SECONDS (5), BENCH_CONNECTIONS (16), BENCH_POINTS_CONNECTIONS (128), BENCH_THREADS (4), BENCH_SERVERS (1000), BENCH_RUNS (3),
+# BENCH_PLAYERS (1000), BENCH_ONLY (all, list or points: the rows to measure). The CPUs (lists for taskset -c): BENCH_CPU_ONE (1) and BENCH_CPU_TWO (2) for the
 # instances, BENCH_CPUS_PG (3-6), BENCH_CPUS_PROXY (7-10, a haproxy thread each; 7-8 below 15 cores),
 # BENCH_CPUS_CLIENTS (the rest). BENCH_BUSY=1 keeps a stress-ng worker busy on each instance's CPU
-# throughout, for the figures of a busy machine.
+# throughout, for the figures of a busy machine. On fewer cores haproxy keeps cores of its own and
+# the clients get two or more (they may share PostgreSQL's, idle during the lists): with the clients on
+# one core, or haproxy beside PostgreSQL, those and not the instances set the list's figure.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "${1:-$here/../../build/default/src/webservice/tavo-webservice}")
 duration=${BENCH_SECONDS:-5}
 connections=${BENCH_CONNECTIONS:-16}
+# More for the reports: one instance takes up to 48 a database call, one call at a time, so below
+# about 100 connections the clients' round trips, not the instances, set the figure (and two
+# instances, splitting them, get smaller calls).
+points_connections=${BENCH_POINTS_CONNECTIONS:-128}
 threads=${BENCH_THREADS:-4}
 servers=${BENCH_SERVERS:-1000}
 runs=${BENCH_RUNS:-3}
 players=${BENCH_PLAYERS:-1000}
+only=${BENCH_ONLY:-all}
+case $only in all | list | points) ;; *) echo "bench: BENCH_ONLY is all, list or points" >&2; exit 1 ;; esac
 cores=$(nproc)
 # How many CPUs a list such as 3-5,8 names.
 cpu_count() { python3 -c "import sys
@@ -107,6 +115,8 @@ log=$1.log
 ; the rate of stored reports is measured, not the bound on what one name earns at one server
 max_captures_per_name_and_server=100000
 max_points_per_name_and_server=1000000
+; every client comes from 127.0.0.1, as many games' servers do from many addresses
+max_connections_per_address=100000
 INI
 }
 read -r port1 port2 port3 proxyport < <(free_ports 4)
@@ -206,7 +216,7 @@ measure() { # label path [wrk args...]
     shift 2
     local before after
     before=$(pg_cpu; cpu_of "$hapid" "${serving[@]}")
-    out=$(taskset -c "$client_cores" wrk -t"$threads" -c"$connections" -d"${duration}s" --latency "$@" \
+    out=$(taskset -c "$client_cores" wrk -t"$threads" -c"${conns:-$connections}" -d"${duration}s" --latency "$@" \
         "https://127.0.0.1:$proxyport/$path" 2> /dev/null)
     after=$(pg_cpu; cpu_of "$hapid" "${serving[@]}")
     rate=$(rate_of "$out")
@@ -226,15 +236,19 @@ run_set() { # label
     list_rates=() points_rates=()
     login_host
     for ((r = 1; r <= runs; r++)); do
-        measure "$1: server list, $servers" "tavo_server.php?action=show"
-        list_rates+=("$rate")
-        measure "$1: points report" "tavo_points.php" -s "$work/points.lua"
-        points_rates+=("$rate")
+        if [ "$only" != points ]; then
+            measure "$1: server list, $servers" "tavo_server.php?action=show"
+            list_rates+=("$rate")
+        fi
+        if [ "$only" != list ]; then
+            conns=$points_connections measure "$1: points report" "tavo_points.php" -s "$work/points.lua"
+            points_rates+=("$rate")
+        fi
     done
 }
 verdict() { python3 -c "r = $1 / $2; print('%.2f (goal %s %s: %s)' % (r, '$3', $4, 'ok' if (r >= $4 if '$3' == '>=' else r <= $4) else 'MISSED'))"; }
 
-echo "program: $program; $connections connections, $threads wrk threads, ${duration} s per run, $runs runs;" \
+echo "program: $program; $connections connections ($points_connections for the reports), $threads wrk threads, ${duration} s per run, $runs runs;" \
     "$players players; instances on CPUs $core_one and $core_two, PostgreSQL on $pg_cores, haproxy on $proxy_cores," \
     "clients on $client_cores${busy:+; busy: a stress-ng worker on the CPU of each instance}"
 if [ -n "$busy" ]; then
@@ -244,28 +258,35 @@ if [ -n "$busy" ]; then
     done
 fi
 load=$(loadavg)
-start lite "$port3" "$core_one"
-proxy "$port3"
-run_set "SQLite, 1 instance"
-lite_points=$(median "${points_rates[@]}")
-unproxy
-kill "${pids[0]}"
-wait "${pids[0]}" 2> /dev/null || true
-serving=()
+lite_points=
+if [ "$only" != list ]; then
+    start lite "$port3" "$core_one"
+    proxy "$port3"
+    run_set "SQLite, 1 instance"
+    lite_points=$(median "${points_rates[@]}")
+    unproxy
+    kill "${pids[0]}"
+    wait "${pids[0]}" 2> /dev/null || true
+    serving=()
+fi
 start one "$port1" "$core_one"
 proxy "$port1"
 run_set "PostgreSQL, 1 instance"
-one_list=$(median "${list_rates[@]}") one_points=$(median "${points_rates[@]}") one_lists=("${list_rates[@]}")
+one_list=$(median "${list_rates[@]:-0}") one_points=$(median "${points_rates[@]:-0}") one_lists=("${list_rates[@]:-0}")
 unproxy
 start two "$port2" "$core_two"
 proxy "$port1" "$port2"
 run_set "PostgreSQL, 2 instances"
-two_list=$(median "${list_rates[@]}") two_points=$(median "${points_rates[@]}")
+two_list=$(median "${list_rates[@]:-0}") two_points=$(median "${points_rates[@]:-0}")
 unproxy
-echo "points reports, PostgreSQL 1 instance $one_points/s beside SQLite $lite_points/s: ratio $(verdict "$one_points" "$lite_points" '>=' 0.5)"
-echo "points reports, PostgreSQL 2 instances $two_points/s beside 1 instance: ratio $(verdict "$two_points" "$one_points" '>=' 1.7)"
-echo "server list of $servers, PostgreSQL 2 instances $two_list/s beside 1 instance $one_list/s: ratio $(verdict "$two_list" "$one_list" '>=' 1.8)"
-worst=$(python3 -c "print(min([$(IFS=,; echo "${list_rates[*]}")]) / max([$(IFS=,; echo "${one_lists[*]}")]))")
-printf '  worst pairing of the runs: %.2f (goal >= 1.8 in every run)   [load before %s, now %s]\n' "$worst" "$load" "$(loadavg)"
+if [ "$only" != list ]; then
+    echo "points reports, PostgreSQL 1 instance $one_points/s beside SQLite $lite_points/s: ratio $(verdict "$one_points" "$lite_points" '>=' 0.5)"
+    echo "points reports, PostgreSQL 2 instances $two_points/s beside 1 instance: ratio $(verdict "$two_points" "$one_points" '>=' 1.7)"
+fi
+if [ "$only" != points ]; then
+    echo "server list of $servers, PostgreSQL 2 instances $two_list/s beside 1 instance $one_list/s: ratio $(verdict "$two_list" "$one_list" '>=' 1.8)"
+    worst=$(python3 -c "print(min([$(IFS=,; echo "${list_rates[*]}")]) / max([$(IFS=,; echo "${one_lists[*]}")]))")
+    printf '  worst pairing of the runs: %.2f (goal >= 1.8 in every run)   [load before %s, now %s]\n' "$worst" "$load" "$(loadavg)"
+fi
 points=$("$pgbin/psql" -At -h 127.0.0.1 -p "$pgport" -U tavo -d bench -c "SELECT sum(points) FROM users")
 echo "points stored on PostgreSQL: $points"

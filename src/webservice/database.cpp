@@ -8,8 +8,6 @@
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QFile>
-#include <QMetaObject>
-#include <QObject>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
@@ -297,6 +295,113 @@ const QList<Migration>& Migrations() {
                  "END\n"
                  "$$"),
          }},
+        // Points reports come in batches, one call and one commit that waits for the disk for all the
+        // reports of a loop turn. Every call takes its rows in one order, the limits and finishes by
+        // pair and the players by name after them, so that two instances' calls never wait for each
+        // other in a circle. One subtransaction a report, a few dozen a call at most.
+        {5,
+         {},
+         {
+             QStringLiteral(
+                 "CREATE FUNCTION points_reports(p_ips TEXT[], p_names TEXT[], p_pairs TEXT[], p_counts "
+                 "INTEGER[],\n"
+                 "    p_captures BOOLEAN[], p_oldest BIGINT, p_now BIGINT, p_points_kind TEXT, "
+                 "p_points_since BIGINT,\n"
+                 "    p_points_max INTEGER, p_captures_kind TEXT, p_captures_since BIGINT, p_captures_max "
+                 "INTEGER,\n"
+                 "    p_finish_since BIGINT) RETURNS TEXT LANGUAGE plpgsql AS $$\n"
+                 "DECLARE\n"
+                 "    v_results INTEGER[] := array_fill(0, ARRAY[cardinality(p_ips)]);\n"
+                 "    v_i INTEGER;\n"
+                 "    v_ip TEXT;\n"
+                 "    v_name TEXT;\n"
+                 "    v_pair TEXT;\n"
+                 "    v_points BIGINT;\n"
+                 "BEGIN\n"
+                 "    IF p_now % 64 = 0 AND false = ANY(p_captures) THEN\n"
+                 "        DELETE FROM finishes WHERE (ip, name) IN (SELECT ip, name FROM finishes\n"
+                 "            WHERE reported < p_finish_since FOR UPDATE SKIP LOCKED);\n"
+                 "    END IF;\n"
+                 "    FOR v_i IN SELECT r.o FROM unnest(p_pairs, p_names) WITH ORDINALITY AS r(pair, name, "
+                 "o)\n"
+                 "               ORDER BY r.pair COLLATE \"C\", r.name COLLATE \"C\", r.o LOOP\n"
+                 "        v_ip := p_ips[v_i];\n"
+                 "        v_name := p_names[v_i];\n"
+                 "        v_pair := p_pairs[v_i];\n"
+                 "        IF NOT EXISTS (SELECT 1 FROM checked c JOIN listings l ON l.ip = c.ip AND l.listed "
+                 "= c.listed\n"
+                 "                       WHERE c.ip = v_ip AND c.name = v_name AND l.listed >= p_oldest) "
+                 "THEN\n"
+                 "            v_results[v_i] := CASE WHEN EXISTS (SELECT 1 FROM listings WHERE ip = v_ip\n"
+                 "                                                AND listed >= p_oldest) THEN 2 ELSE 1 "
+                 "END;\n"
+                 "            CONTINUE;\n"
+                 "        END IF;\n"
+                 "        IF p_counts[v_i] > p_points_max THEN\n"
+                 "            v_results[v_i] := 3;\n"
+                 "            CONTINUE;\n"
+                 "        END IF;\n"
+                 "        BEGIN\n"
+                 "            INSERT INTO limits AS l (kind, subject, started, count)\n"
+                 "                VALUES (p_points_kind, v_pair, p_now, p_counts[v_i]) ON CONFLICT (kind, "
+                 "subject) DO UPDATE SET\n"
+                 "                count = CASE WHEN l.started > p_points_since THEN l.count + excluded.count "
+                 "ELSE excluded.count END,\n"
+                 "                started = CASE WHEN l.started > p_points_since THEN l.started ELSE "
+                 "excluded.started END\n"
+                 "                WHERE l.started <= p_points_since OR l.count + excluded.count <= "
+                 "p_points_max;\n"
+                 "            IF NOT FOUND THEN\n"
+                 "                RAISE EXCEPTION '3';\n"
+                 "            END IF;\n"
+                 "            IF p_captures[v_i] THEN\n"
+                 "                IF p_captures_max < 1 THEN\n"
+                 "                    RAISE EXCEPTION '4';\n"
+                 "                END IF;\n"
+                 "                INSERT INTO limits AS l (kind, subject, started, count)\n"
+                 "                    VALUES (p_captures_kind, v_pair, p_now, 1) ON CONFLICT (kind, subject) "
+                 "DO UPDATE SET\n"
+                 "                    count = CASE WHEN l.started > p_captures_since THEN l.count + "
+                 "excluded.count\n"
+                 "                        ELSE excluded.count END,\n"
+                 "                    started = CASE WHEN l.started > p_captures_since THEN l.started ELSE "
+                 "excluded.started END\n"
+                 "                    WHERE l.started <= p_captures_since OR l.count + excluded.count <= "
+                 "p_captures_max;\n"
+                 "                IF NOT FOUND THEN\n"
+                 "                    RAISE EXCEPTION '4';\n"
+                 "                END IF;\n"
+                 "            ELSE\n"
+                 "                INSERT INTO finishes AS f (ip, name, reported) VALUES (v_ip, v_name, "
+                 "p_now)\n"
+                 "                    ON CONFLICT (ip, name) DO UPDATE SET reported = excluded.reported\n"
+                 "                    WHERE f.reported <= p_finish_since;\n"
+                 "                IF NOT FOUND THEN\n"
+                 "                    RAISE EXCEPTION '5';\n"
+                 "                END IF;\n"
+                 "            END IF;\n"
+                 "            IF NOT EXISTS (SELECT 1 FROM users WHERE name = v_name) THEN\n"
+                 "                RAISE EXCEPTION '6';\n"
+                 "            END IF;\n"
+                 "        EXCEPTION WHEN raise_exception THEN\n"
+                 "            v_results[v_i] := CAST(SQLERRM AS INTEGER);\n"
+                 "        END;\n"
+                 "    END LOOP;\n"
+                 "    FOR v_name, v_points IN SELECT p_names[o], sum(p_counts[o]) FROM "
+                 "generate_subscripts(p_names, 1) AS o\n"
+                 "                            WHERE v_results[o] = 0 GROUP BY 1 ORDER BY p_names[o] COLLATE "
+                 "\"C\" "
+                 "LOOP\n"
+                 "        UPDATE users SET points = points + v_points WHERE name = v_name;\n"
+                 "        IF NOT FOUND THEN\n"
+                 "            RAISE EXCEPTION 'player % went away during the report', v_name USING ERRCODE = "
+                 "'serialization_failure';\n"
+                 "        END IF;\n"
+                 "    END LOOP;\n"
+                 "    RETURN array_to_string(v_results, ',');\n"
+                 "END\n"
+                 "$$"),
+         }},
     };
     return steps;
 }
@@ -575,7 +680,6 @@ bool CDatabase::Reconnect() {
     m_statements.clear();
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     db.close();
-    ++m_connectionSerial; // commits on the old connection that did not wait for the disk may be lost
     if (!db.open()) {
         NoteFailure(db.lastError());
         return false;
@@ -612,23 +716,71 @@ void CDatabase::Rollback() {
     m_inTransaction = false;
 }
 
-void CDatabase::AfterFlush(std::function<void(bool durable)> done) {
-    if (!m_flushContext)
-        m_flushContext = std::make_unique<QObject>();
-    if (m_flushWaiting.empty())
-        QMetaObject::invokeMethod(
-            m_flushContext.get(), [this] { Flush(); }, Qt::QueuedConnection);
-    m_flushWaiting.emplace_back(m_connectionSerial, std::move(done));
+CDatabaseThread::CDatabaseThread(QString target, QString passwordFile)
+    : m_target(std::move(target)), m_passwordFile(std::move(passwordFile)) {
+    m_thread.reset(QThread::create([this] { Work(); }));
+    m_thread->start();
 }
 
-void CDatabase::Flush() {
-    auto waiting = std::exchange(m_flushWaiting, {});
-    // A row of its own per connection, so that instances do not wait for each other's flushes.
-    const bool ok = Run(QStringLiteral("INSERT INTO flushes (backend, count) VALUES (pg_backend_pid(), 1)"
-                                       " ON CONFLICT (backend) DO UPDATE SET count = flushes.count + 1"))
-                        .ok;
-    for (auto& [serial, done] : waiting)
-        done(ok && serial == m_connectionSerial);
+CDatabaseThread::~CDatabaseThread() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_one();
+    m_thread->wait();
+}
+
+void CDatabaseThread::Run(QObject* context, const QString& sql, const QList<QVariant>& values,
+                          std::function<void(bool ok, const QString& value)> done) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back({context, sql, values, std::move(done)});
+    }
+    m_wake.notify_one();
+}
+
+void CDatabaseThread::Work() {
+    // Made, used and closed on this thread only, as Qt SQL wants.
+    std::unique_ptr<CDatabase> db;
+    bool unreachable = false; // told once an outage
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+            if (m_stopping)
+                return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        if (!db) {
+            db = std::make_unique<CDatabase>();
+            QString error;
+            if (!db->Connect(m_target, m_passwordFile, &error)) {
+                ++m_failures;
+                if (!unreachable)
+                    qCWarning(lcService).noquote()
+                        << "database failed, answering 503 until it answers again:" << error;
+                db.reset();
+            }
+            unreachable = !db;
+        }
+        bool ok = false;
+        QString value;
+        if (db) {
+            const quint64 before = db->Failures();
+            auto result = db->Run(job.sql, job.values);
+            m_failures += db->Failures() - before;
+            ok = result.ok && result.query.next();
+            if (ok)
+                value = result.query.value(0).toString();
+        }
+        // Posted to the context, so dropped with it; the destructor waits for this thread before the
+        // context goes.
+        QMetaObject::invokeMethod(
+            job.context, [done = std::move(job.done), ok, value] { done(ok, value); }, Qt::QueuedConnection);
+    }
 }
 
 } // namespace tavo::webservice

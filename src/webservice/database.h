@@ -11,14 +11,19 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
 class QObject;
 class QSqlError;
+class QThread;
 
 namespace tavo::webservice {
 
@@ -97,14 +102,6 @@ public:
     bool Commit();
     void Rollback();
 
-    // PostgreSQL: whether statements may commit without waiting for the disk (they set so themselves),
-    // as long as nothing is answered from them before the flush behind them.
-    bool DefersSync() const { return m_dialect == Dialect::PostgreSQL; }
-    // Calls `done` on the next turn of the loop, after one commit that waits for the disk and with it
-    // for every commit before it on this connection: `durable` is false when that failed or the
-    // connection was made anew meanwhile, so that what was committed may be lost.
-    void AfterFlush(std::function<void(bool durable)> done);
-
     // Statements that failed because the database did not answer as a database should: it was
     // stopped, unreachable, full or damaged. A broken rule (a name taken meanwhile) does not count.
     // A request that saw one answers "unavailable", never as if the rows were not there.
@@ -121,7 +118,6 @@ private:
     Result RunOnce(const QString& sql, const QList<QVariant>& values);
     bool IsConnected();
     bool Reconnect();
-    void Flush();
     Dialect m_dialect = Dialect::SQLite;
     QString m_connection;
     QString m_file;
@@ -131,13 +127,45 @@ private:
     std::vector<std::unique_ptr<QSqlQuery>> m_retired; // of connections made anew
     QSqlQuery m_unprepared;                            // stands in for a statement that could not be prepared
     bool m_inTransaction = false;
-    // Waiting for the next flush, each with the connection it committed on.
-    std::vector<std::pair<quint64, std::function<void(bool)>>> m_flushWaiting;
-    std::unique_ptr<QObject> m_flushContext; // the flush is queued on it, dropped with the database
-    quint64 m_connectionSerial = 0;          // counts the connections made anew
     quint64 m_failures = 0;
     quint64 m_failuresThisOutage = 0;
     qint64 m_outageSince = 0; // ms since the epoch; 0 while the database answers
+};
+
+// A connection of its own on a thread of its own: statements run there one after the other while the
+// caller's loop goes on, and each result comes back on the caller's thread.
+class CDatabaseThread {
+public:
+    // Connects on first use to `target` (as CDatabase::Connect takes it), again after a failed attempt.
+    CDatabaseThread(QString target, QString passwordFile);
+    // Waits for the statement under way; the results not yet delivered are dropped.
+    ~CDatabaseThread();
+    CDatabaseThread(const CDatabaseThread&) = delete;
+    CDatabaseThread& operator=(const CDatabaseThread&) = delete;
+
+    // Runs `sql` with `values`; `done` gets whether it ran and the first value of its first row, on the
+    // thread of `context`, unless `context` has gone by then.
+    void Run(QObject* context, const QString& sql, const QList<QVariant>& values,
+             std::function<void(bool ok, const QString& value)> done);
+    // Statements that failed as the database did not answer, and failed attempts to connect.
+    quint64 Failures() const { return m_failures.load(); }
+
+private:
+    struct Job {
+        QObject* context;
+        QString sql;
+        QList<QVariant> values;
+        std::function<void(bool, const QString&)> done;
+    };
+    void Work();
+    QString m_target;
+    QString m_passwordFile;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    bool m_stopping = false;
+    std::atomic<quint64> m_failures{0};
+    std::unique_ptr<QThread> m_thread;
 };
 
 } // namespace tavo::webservice

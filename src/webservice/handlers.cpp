@@ -59,6 +59,10 @@ QString PeerAddress(const CHttpRequest& request) {
 CScripts::CScripts(Stores stores, const Config& config, IReachabilityProbe& probe, QThreadPool& pool)
     : m_stores(stores), m_config(config), m_probe(probe), m_pool(pool) {}
 
+quint64 CScripts::StorageFailures() const {
+    return m_pointsDatabase ? m_pointsDatabase->Failures() : 0;
+}
+
 void CScripts::Login(const QString& result) {
     m_stores.metrics.Count("tavo_logins_total", {{"result", result}});
 }
@@ -223,17 +227,17 @@ QString CScripts::PointsRefusal(const Fields& fields) {
         return QStringLiteral("count not allowed");
     if (!CheckValueFitsAddress(fields.value("pass"), ip))
         return QStringLiteral("wrong check value");
+    // The database server decides the rest itself, for a batch of reports in one call.
+    if (m_stores.db.IsShared())
+        return {};
+    if (!m_stores.listings.IsListedAndChecked(ip, name))
+        return m_stores.listings.IsListed(ip) ? QStringLiteral("name not checked by the server")
+                                              : QStringLiteral("server not listed");
     // What one name earns at one server is bounded by what real games give: captures in ten minutes
     // and all points in an hour. Bounds, finish and points are taken together: a refused report
     // changes nothing, and one the database failed may come again.
     const bool capture = count == QLatin1String(kCapturePoints);
     const QString pair = CLimits::Pair(name, ip);
-    // The database server checks the listing itself, in the same round trip.
-    if (m_stores.db.DefersSync())
-        return SharedPointsRefusal(fields, capture, pair);
-    if (!m_stores.listings.IsListedAndChecked(ip, name))
-        return m_stores.listings.IsListed(ip) ? QStringLiteral("name not checked by the server")
-                                              : QStringLiteral("server not listed");
     if (!m_stores.db.Transaction())
         return QStringLiteral("database failed");
     QString refusal;
@@ -252,37 +256,132 @@ QString CScripts::PointsRefusal(const Fields& fields) {
     return {};
 }
 
-QString CScripts::SharedPointsRefusal(const Fields& fields, bool capture, const QString& pair) {
-    // The same decisions in one call on the database server: one round trip, and a commit that waits
-    // for the disk only in the flush after it.
-    const QString ip = fields.value("ip");
-    const QString name = fields.value("name");
+namespace {
+
+// A PostgreSQL array of `values` as text: each element quoted, so that any text stays one element.
+template <typename T, typename Format> QString ArrayLiteral(const std::vector<T>& items, Format format) {
+    QString text = QStringLiteral("{");
+    for (const T& item : items) {
+        if (text.size() > 1)
+            text += QLatin1Char(',');
+        text += QLatin1Char('"');
+        for (const QChar c : format(item)) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                text += QLatin1Char('\\');
+            text += c;
+        }
+        text += QLatin1Char('"');
+    }
+    return text + QLatin1Char('}');
+}
+
+// Each call's subtransactions stay within what PostgreSQL keeps in its snapshots without spilling.
+constexpr size_t kMaxReportsPerCall = 48;
+
+} // namespace
+
+void CScripts::QueuePoints(const Fields& fields, const ReplyPtr& reply) {
+    // The reports of one loop turn, and those that come while a call is under way, go to the
+    // database in one call: one round trip and one commit that waits for the disk for all of them.
+    if (m_queuedPoints.empty() && !m_pointsInFlight)
+        QMetaObject::invokeMethod(
+            this, [this] { SendQueuedPoints(); }, Qt::QueuedConnection);
+    m_queuedPoints.push_back({fields, reply});
+}
+
+void CScripts::SendQueuedPoints() {
+    if (m_pointsInFlight || m_queuedPoints.empty())
+        return;
+    const size_t count = std::min(m_queuedPoints.size(), kMaxReportsPerCall);
+    auto batch = std::make_shared<std::vector<QueuedReport>>(
+        std::make_move_iterator(m_queuedPoints.begin()),
+        std::make_move_iterator(m_queuedPoints.begin() + static_cast<std::ptrdiff_t>(count)));
+    m_queuedPoints.erase(m_queuedPoints.begin(), m_queuedPoints.begin() + static_cast<std::ptrdiff_t>(count));
+    const auto field = [](const char* key) {
+        return [key](const QueuedReport& report) { return report.fields.value(key); };
+    };
     const CLimits::Window points = m_stores.limits.WindowOf(CLimits::Kind::PointsPerNameAndServer);
     const CLimits::Window captures = m_stores.limits.WindowOf(CLimits::Kind::CapturesPerNameAndServer);
-    auto result =
-        m_stores.db.Run(QStringLiteral("SELECT points_report(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {ip, name, m_stores.listings.OldestKept(), pair, fields.value("count").toInt(),
-                         capture, QDateTime::currentSecsSinceEpoch(), points.kind, points.since, points.max,
-                         captures.kind, captures.since, captures.max, CListings::FinishesSince()});
-    if (!result.ok || !result.query.next())
-        return QStringLiteral("database failed");
-    switch (result.query.value(0).toInt()) {
-    case 0:
-        return {};
-    case 1:
-        return QStringLiteral("server not listed");
-    case 2:
-        return QStringLiteral("name not checked by the server");
-    case 3:
-        m_stores.limits.LogRefusal(CLimits::Kind::PointsPerNameAndServer, pair);
-        return QStringLiteral("points of the hour reached");
-    case 4:
-        m_stores.limits.LogRefusal(CLimits::Kind::CapturesPerNameAndServer, pair);
-        return QStringLiteral("captures of ten minutes reached");
-    case 5:
-        return QStringLiteral("finish counted already");
-    default:
-        return QStringLiteral("not registered");
+    const QList<QVariant> values = {
+        ArrayLiteral(*batch, field("ip")),
+        ArrayLiteral(*batch, field("name")),
+        ArrayLiteral(*batch,
+                     [](const QueuedReport& report) {
+                         return CLimits::Pair(report.fields.value("name"), report.fields.value("ip"));
+                     }),
+        ArrayLiteral(*batch, field("count")),
+        ArrayLiteral(*batch,
+                     [](const QueuedReport& report) {
+                         return report.fields.value("count") == QLatin1String(kCapturePoints)
+                                    ? QStringLiteral("t")
+                                    : QStringLiteral("f");
+                     }),
+        m_stores.listings.OldestKept(),
+        QDateTime::currentSecsSinceEpoch(),
+        points.kind,
+        points.since,
+        points.max,
+        captures.kind,
+        captures.since,
+        captures.max,
+        CListings::FinishesSince()};
+    // On a connection and thread of their own: the loop answers other requests meanwhile, and the
+    // reports that come meanwhile make the next call.
+    if (!m_pointsDatabase)
+        m_pointsDatabase =
+            std::make_unique<CDatabaseThread>(m_config.databaseFile, m_config.databasePasswordFile);
+    m_pointsInFlight = true;
+    m_pointsDatabase->Run(
+        this,
+        QStringLiteral("SELECT points_reports(CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]),"
+                       " CAST(? AS INTEGER[]), CAST(? AS BOOLEAN[]), ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        values, [this, batch](bool ok, const QString& value) {
+            // The next call first, so that the database server does not wait for these answers.
+            m_pointsInFlight = false;
+            SendQueuedPoints();
+            AnswerDecided(*batch, ok, value);
+        });
+}
+
+void CScripts::AnswerDecided(const std::vector<QueuedReport>& batch, bool ran, const QString& value) {
+    const QStringList results = ran ? value.split(QLatin1Char(',')) : QStringList();
+    // Each report is answered only now, after the commit, with its own result; a failed call, or one
+    // whose results do not match, is answered 503 for all, so that the servers send them again.
+    const bool decided = ran && results.size() == static_cast<qsizetype>(batch.size());
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const QueuedReport& report = batch[i];
+        report.reply->Resume();
+        if (!decided) {
+            PointsUnavailable(report.fields, report.reply);
+            continue;
+        }
+        const QString pair = CLimits::Pair(report.fields.value("name"), report.fields.value("ip"));
+        QString refusal;
+        switch (results[static_cast<qsizetype>(i)].toInt()) {
+        case 0:
+            break;
+        case 1:
+            refusal = QStringLiteral("server not listed");
+            break;
+        case 2:
+            refusal = QStringLiteral("name not checked by the server");
+            break;
+        case 3:
+            m_stores.limits.LogRefusal(CLimits::Kind::PointsPerNameAndServer, pair);
+            refusal = QStringLiteral("points of the hour reached");
+            break;
+        case 4:
+            m_stores.limits.LogRefusal(CLimits::Kind::CapturesPerNameAndServer, pair);
+            refusal = QStringLiteral("captures of ten minutes reached");
+            break;
+        case 5:
+            refusal = QStringLiteral("finish counted already");
+            break;
+        default:
+            refusal = QStringLiteral("not registered");
+            break;
+        }
+        AnswerPoints(report.fields, refusal, report.reply);
     }
 }
 
@@ -296,15 +395,9 @@ void CScripts::Points(const CHttpRequest& request, const ReplyPtr& reply) {
     // A report the database could not take is answered 503, so that the server may send it again.
     if (reply->StorageFailed())
         return PointsUnavailable(*fields, reply);
-    if (!m_stores.db.DefersSync())
-        return AnswerPoints(*fields, refusal, reply);
-    // Answered once the report is on the disk, with those of the same turn.
-    m_stores.db.AfterFlush([this, reply, fields = *fields, refusal](bool durable) {
-        reply->Resume();
-        if (!durable)
-            return PointsUnavailable(fields, reply);
-        AnswerPoints(fields, refusal, reply);
-    });
+    if (refusal.isEmpty() && m_stores.db.IsShared())
+        return QueuePoints(*fields, reply);
+    AnswerPoints(*fields, refusal, reply);
 }
 
 void CScripts::PointsUnavailable(const Fields& fields, const ReplyPtr& reply) {

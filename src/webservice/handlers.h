@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QThreadPool;
 
@@ -21,6 +22,7 @@ namespace tavo::webservice {
 
 class CAccounts;
 class CDatabase;
+class CDatabaseThread;
 class CGuestbook;
 class CListings;
 class CMetrics;
@@ -51,6 +53,8 @@ public:
 
     // Logins waiting for their hash.
     int PendingLogins() const { return m_pendingLogins; }
+    // Failures on the points reports' own connection to the database.
+    quint64 StorageFailures() const;
 
 private:
     // The limits a login attempt counted in, by kind and subject.
@@ -62,7 +66,14 @@ private:
     void Show(const CHttpRequest& request, const ReplyPtr& reply);
     // Why a points report changes nothing; empty when it counts.
     QString PointsRefusal(const Fields& fields);
-    QString SharedPointsRefusal(const Fields& fields, bool capture, const QString& pair);
+    // A report waiting for the database server's decision.
+    struct QueuedReport {
+        Fields fields;
+        ReplyPtr reply;
+    };
+    void QueuePoints(const Fields& fields, const ReplyPtr& reply);
+    void SendQueuedPoints();
+    void AnswerDecided(const std::vector<QueuedReport>& batch, bool ran, const QString& value);
     void AnswerPoints(const Fields& fields, const QString& refusal, const ReplyPtr& reply);
     void PointsUnavailable(const Fields& fields, const ReplyPtr& reply);
     void Login(const QString& result);
@@ -73,8 +84,12 @@ private:
     QThreadPool& m_pool;
     QSet<QString> m_probing; // addresses with a probe under way
     int m_pendingLogins = 0;
+    std::vector<QueuedReport> m_queuedPoints; // for the next call to the database server
+    bool m_pointsInFlight = false;
     CLogTally m_refusedPoints{QStringLiteral("points report refused")};
     CLogTally m_unavailable{QStringLiteral("answered 503 as the database failed")};
+    // Last of the members: gone first, so that no result comes back to the rest when they are gone.
+    std::unique_ptr<CDatabaseThread> m_pointsDatabase;
 };
 
 // The requesting peer's IPv4 address in dotted form; empty for any other kind of peer.

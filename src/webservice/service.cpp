@@ -191,7 +191,10 @@ void CService::CheckListings() {
 void CService::AddGauges() {
     m_metrics.Gauge(
         "tavo_storage_errors_total", "Database statements that failed.",
-        [this] { return static_cast<double>(m_db.Failures()); }, true);
+        [this] {
+            return static_cast<double>(m_db.Failures() + (m_scripts ? m_scripts->StorageFailures() : 0));
+        },
+        true);
     m_metrics.Gauge("tavo_open_connections", "Connections open on both listeners.", [this] {
         return static_cast<double>((m_https ? m_https->ConnectionCount() : 0) +
                                    (m_http ? m_http->ConnectionCount() : 0));

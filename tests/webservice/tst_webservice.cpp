@@ -164,6 +164,8 @@ private slots:
     void guessesDoNotLockTheOwnerOut();
     void pointsBoundedPerNameAndServer_data();
     void pointsBoundedPerNameAndServer();
+    void pointsArrivingTogether_data();
+    void pointsArrivingTogether();
     void addressFromTrustedProxiesOnly_data();
     void addressFromTrustedProxiesOnly();
     void behindHaproxy();
@@ -2195,6 +2197,58 @@ void TestWebService::behindHaproxy() {
 }
 
 // Two instances on one PostgreSQL database: what one stores, the other shows and counts by; reports
+void TestWebService::pointsArrivingTogether_data() {
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("sqlite") << "sqlite";
+    QTest::newRow("postgresql") << "postgresql";
+}
+
+// Reports read in one loop turn are decided together on PostgreSQL; each is answered with its own
+// result, as if it had come alone.
+void TestWebService::pointsArrivingTogether() {
+    QFETCH(QString, backend);
+    if (!UseBackend(backend))
+        QSKIP(qPrintable(m_clusterProblem));
+    m_config.maxCapturesPerNameAndServer = 3;
+    Start();
+    Register(QStringLiteral("Alice"), QStringLiteral("secret1"));
+    Register(QStringLiteral("Bob"), QStringLiteral("secret2"));
+    Register(QStringLiteral("Carol"), QStringLiteral("secret3"));
+    ListLoopback();
+    QVERIFY(!Login(QStringLiteral("Alice"), QStringLiteral("secret1")).isEmpty());
+    QVERIFY(!Login(QStringLiteral("Bob"), QStringLiteral("secret2")).isEmpty());
+    const auto report = [](const char* name, int count) {
+        return QStringLiteral("tavo_points.php?name=%1&count=%2&ip=127.0.0.1&pass=%3")
+            .arg(QLatin1String(name))
+            .arg(count)
+            .arg(CheckValue(0));
+    };
+    // Alice: four captures, one beyond the bound, and a finish twice; Bob: a capture, a finish and a
+    // count no game gives; Carol was not checked by the server, Dave is nobody.
+    const QStringList paths = {report("Alice", 2),  report("Bob", 2),   report("Alice", 2),
+                               report("Alice", 40), report("Carol", 2), report("Alice", 2),
+                               report("Bob", 40),   report("Dave", 2),  report("Alice", 40),
+                               report("Bob", 41),   report("Alice", 2)};
+    // A connection each, all written at once: the service reads them in one turn.
+    const QList<Answer> answers = Burst(paths, QHostAddress(QHostAddress::LocalHost), int(paths.size()));
+    QCOMPARE(answers.size(), paths.size());
+    QMap<QByteArray, int> results;
+    for (const Answer& answer : answers) {
+        QCOMPARE(answer.status, 200);
+        ++results[answer.body];
+    }
+    const QMap<QByteArray, int> expected = {{"0", 6}, {"1", 5}};
+    QCOMPARE(results, expected);
+    QCOMPARE(PointsOf(QStringLiteral("Alice")), qint64(3 * 2 + 40));
+    QCOMPARE(PointsOf(QStringLiteral("Bob")), qint64(2 + 40));
+    QCOMPARE(PointsOf(QStringLiteral("Carol")), qint64(0));
+    // The bound and the finish hold for what comes after, too.
+    const Answer later = Get(report("Alice", 2));
+    QCOMPARE(later.status, 200);
+    QCOMPARE(later.body, QByteArray("1"));
+    QCOMPARE(Get(report("Bob", 2)).body, QByteArray("0"));
+}
+
 // sent to both at once all count, and a finish sent to both counts once.
 void TestWebService::instancesOnOnePostgresDatabaseAnswerAlike() {
     test::CPostgresCluster cluster;
